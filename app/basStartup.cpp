@@ -1,0 +1,170 @@
+#include "app/basStartup.h"
+
+#include "app/StartupIni.h"
+#include "macro/basJWMacro.h"
+#include "terminal/frmTerm.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace basStartup {
+
+int32_t gLangBase = 100;
+int32_t gModelVariant = 1;
+int32_t gPlcSupported = 0;
+QString gProductName;
+QString gModelName;
+QString gLibraryName;
+int32_t gInterface = 1;
+int32_t gComPort = 0;
+QString gComSettings = "9600,N,8,1";
+int32_t gHandshaking = 0;
+int32_t gPacketSize = 1280;
+QString gTcpHost = kDefaultTcpHost;
+int32_t gTcpPort = 27110;
+QString gUdpHost = kDefaultUdpHost;
+int32_t gUdpPort = 0;
+int32_t gBarPort = 27120;
+int32_t gBmpPort = 27130;
+int32_t gServerPrefix = 3;
+int32_t gAckProtocol = 0;
+QString gConverterName = "Dumpwise.exe";
+int32_t gTurbo = 0;
+int32_t gSettingGUI = 0;
+QString gLiveViewMacro = "@LiveView.prm";
+QString gCaptureMacro = "@Capture.prm";
+QString gAcquireMacro = "@Acquire.prm";
+QString gLibraryFolder;
+int16_t gLogFileNo = -1;
+int32_t gDevelop = 0;
+int32_t gSaveCommandFiles = 0;
+int32_t gCollectReply = 0;
+QString gReplyBuffer;
+QStringList gRestoreText{QString()};
+QStringList gRestoreDate{QString()};
+QStringList gRestoreTime{QString()};
+QStringList gRestoreDescription{QString()};
+QString gTxHeader = "\r";
+QString gTxTerminator = "\r";
+int32_t gSelLeft = 0, gSelTop = 0, gSelWidth = 0, gSelHeight = 0;
+ClipRect gClipSave;
+std::array<ImageRect, kViewerCount> gViewerRect{};
+ImageRect gPreprocRect;
+int16_t gPreprocSizeOption = 0;
+QByteArray gPreprocHeader;
+std::array<QByteArray, 6> gPreprocImage;
+XModemBlock gXModemBlock;
+int16_t gAbort = 0;
+int16_t gImageState = 0;
+int16_t gXModemState = 0;
+int32_t gImageWidth = 0, gImageHeight = 0, gImageBpp = 0, gImageSize = 0, gImageCount = 0, gRdSize = 0, gRdCount = 0;
+std::array<int32_t, 1> gEndWithImage{};
+QByteArray gImageBuffer;
+QByteArray gRdBuffer;
+std::array<QByteArray, kSlotCount + 1> gSlotImage;
+std::array<QByteArray, kSlotCount + 1> gSlotRd;
+std::array<QString, 1> gOverlayText;
+
+QString programProductName()
+{
+    return QStringLiteral("KOVA4937 for PRAX-4937/4938");
+}
+
+QString productWord(const QString& productName)
+{
+    qsizetype p = productName.indexOf(QLatin1String("for"));
+    QString word = p >= 0 ? productName.left(p) : productName;
+    return word.trimmed();
+}
+
+QString programFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
+}
+
+QString programName()
+{
+    QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
+                                                : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFileInfo(path).completeBaseName();
+}
+
+void setDefaults()
+{
+    gRestoreText = QStringList{QString()};
+    gRestoreDate = QStringList{QString()};
+    gRestoreTime = QStringList{QString()};
+    gRestoreDescription = QStringList{QString()};
+
+    gProductName = productWord(programProductName());
+
+    gLangBase = 100;
+    gModelVariant = 1;
+    gPlcSupported = 0;
+    gModelName.clear();
+    gLibraryName.clear();
+    gInterface = 1;
+    gComPort = 0;
+    gComSettings = "9600,N,8,1";
+    gHandshaking = 0;
+    gPacketSize = 1280;
+    gTcpHost = kDefaultTcpHost;
+    gTcpPort = 27110;
+    gUdpHost = kDefaultUdpHost;
+    gUdpPort = 0;
+    gBarPort = 27120;
+    gBmpPort = 27130;
+    gServerPrefix = 3;
+    gAckProtocol = 0;
+    gConverterName = "Dumpwise.exe";
+    gTurbo = 0;
+    gSettingGUI = 0;
+    gLiveViewMacro = "@LiveView.prm";
+    gCaptureMacro = "@Capture.prm";
+    gAcquireMacro = "@Acquire.prm";
+    gLogFileNo = -1;
+    gDevelop = 0;
+    gSaveCommandFiles = 0;
+    gCollectReply = 0;
+    gReplyBuffer.clear();
+    gTxHeader = "\r";
+    gTxTerminator = "\r";
+    gSelLeft = gSelTop = gSelWidth = gSelHeight = 0;
+    gAbort = 0;
+    gImageState = 0;
+    gXModemState = 0;
+    gImageWidth = gImageHeight = gImageBpp = gImageSize = gImageCount = gRdSize = gRdCount = 0;
+    gLibraryFolder = programFolder();
+}
+
+void prepareState(const QString& commandLine)
+{
+    setDefaults();
+
+    QString iniPath = programFolder() + '/' + programName() + ".ini";
+    startupini::CommandLineOptions opts = startupini::applyCommandLine(startupini::fncSplitCommandLine(commandLine));
+    if (!opts.iniPath.isEmpty())
+        iniPath = opts.iniPath;
+
+    basJWMacro::subMacroInit();
+
+    startupini::subReadIniFile(iniPath);
+
+    if (opts.comPort)
+        gComPort = *opts.comPort;
+    if (opts.interfaceKind)
+        gInterface = *opts.interfaceKind;
+
+    if (gConverterName.right(4).toUpper() == QLatin1String(".EXE"))
+        gConverterName.chop(4);
+}
+
+bool Main(const QString& commandLine)
+{
+    prepareState(commandLine);
+    return frmTerm::Load();
+}
+
+} // namespace basStartup

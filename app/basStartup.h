@@ -1,0 +1,117 @@
+// Program-wide shared state and the start-up procedure.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Placement of an image, in pixels.
+struct ImageRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Height = 0;
+    int32_t Width = 0;
+};
+
+// One XModem block as it arrives: SOH, number, its complement, 128 data bytes, checksum.
+struct XModemBlock {
+    uint8_t header = 0;
+    uint8_t number = 0;
+    uint8_t complement = 0;
+    std::array<uint8_t, 128> data{};
+    uint8_t checksum = 0;
+};
+
+struct ClipRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+namespace basStartup {
+
+// Viewers indexed as gViewerRect: Image1, Image2, Image3, multi view.
+constexpr int kViewerCount = 4;
+constexpr int kSlotCount = 64;
+
+extern int32_t gLangBase;
+extern int32_t gModelVariant;
+extern int32_t gPlcSupported;
+extern QString gProductName;
+extern QString gModelName;
+extern QString gLibraryName;
+extern int32_t gInterface;
+extern int32_t gComPort;
+extern QString gComSettings;
+extern int32_t gHandshaking;
+extern int32_t gPacketSize;
+extern QString gTcpHost;
+extern int32_t gTcpPort;
+extern QString gUdpHost;
+extern int32_t gUdpPort;
+extern int32_t gBarPort;
+extern int32_t gBmpPort;
+extern int32_t gServerPrefix;
+extern int32_t gAckProtocol;
+extern QString gConverterName;
+extern int32_t gTurbo;
+extern int32_t gSettingGUI;
+extern QString gLiveViewMacro;
+extern QString gCaptureMacro;
+extern QString gAcquireMacro;
+extern QString gLibraryFolder;
+extern int16_t gLogFileNo;
+extern int32_t gDevelop;
+extern int32_t gSaveCommandFiles;
+extern int32_t gCollectReply;
+extern QString gReplyBuffer;
+extern QStringList gRestoreText;
+extern QStringList gRestoreDate;
+extern QStringList gRestoreTime;
+extern QStringList gRestoreDescription;
+extern QString gTxHeader;
+extern QString gTxTerminator;
+extern int32_t gSelLeft, gSelTop, gSelWidth, gSelHeight;
+extern ClipRect gClipSave;
+extern std::array<ImageRect, kViewerCount> gViewerRect;
+extern ImageRect gPreprocRect;
+extern int16_t gPreprocSizeOption;
+extern QByteArray gPreprocHeader;
+extern std::array<QByteArray, 6> gPreprocImage;
+extern XModemBlock gXModemBlock;
+extern int16_t gAbort;
+extern int16_t gImageState;
+extern int16_t gXModemState;
+extern int32_t gImageWidth, gImageHeight, gImageBpp, gImageSize, gImageCount, gRdSize, gRdCount;
+extern std::array<int32_t, 1> gEndWithImage;
+extern QByteArray gImageBuffer;
+extern QByteArray gRdBuffer;
+extern std::array<QByteArray, kSlotCount + 1> gSlotImage; // 1..64 used
+extern std::array<QByteArray, kSlotCount + 1> gSlotRd;    // 1..64 used
+extern std::array<QString, 1> gOverlayText;
+
+// Defaults of the device network (one private /24 subnet).
+inline const char* kDefaultTcpHost = "192.168.10.100";
+inline const char* kDefaultUdpHost = "192.168.10.255";
+
+// The product name of the program's version information.
+QString programProductName();
+// The product word: text before the first "for", trimmed; the whole name when it has none.
+QString productWord(const QString& productName);
+
+// The program folder (ends without a separator) and the program's own name.
+QString programFolder();
+QString programName();
+
+// Puts every variable back to its start-up default (steps 1-3 of Main).
+void setDefaults();
+
+// Start-up: defaults, command line, macro init, settings file, held-back
+// options, converter name, then the load of frmTerm. args excludes the
+// program name. Returns false when frmTerm could not be loaded.
+bool Main(const QString& commandLine);
+
+// The part of Main before the window load, for tests and for Main itself.
+void prepareState(const QString& commandLine);
+
+} // namespace basStartup

@@ -1,0 +1,158 @@
+#include "platform/Prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+static Prompts* g_override = nullptr;
+
+Prompts& prompts()
+{
+    static QtPrompts real;
+    return g_override ? *g_override : real;
+}
+
+void setPrompts(Prompts* p)
+{
+    g_override = p;
+}
+
+int MsgBox(const QString& text, int style, const QString& title)
+{
+    return prompts().msgBox(QApplication::activeWindow(), text, style, title);
+}
+
+int QtPrompts::msgBox(QWidget* parent, const QString& text, int style, const QString& title)
+{
+    QMessageBox box(parent);
+    box.setText(text);
+    box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B { QMessageBox::StandardButton qt; int answer; };
+    std::vector<B> buttons;
+    switch (style & 0x0F) {
+    case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore: buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}}; break;
+    case vbYesNoCancel: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (auto& b : buttons)
+        set |= b.qt;
+    box.setStandardButtons(set);
+    size_t def = (style & 0x300) >> 8;
+    if (def < buttons.size())
+        box.setDefaultButton(buttons[def].qt);
+    auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (auto& b : buttons)
+        if (b.qt == pressed)
+            return b.answer;
+    return buttons.size() == 1 ? vbOK : vbCancel;
+}
+
+QString QtPrompts::openFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+}
+
+QString QtPrompts::saveFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, dir, filter);
+}
+
+QString QtPrompts::browseFolder(QWidget* parent, const QString& title, const QString& dir)
+{
+    return QFileDialog::getExistingDirectory(parent, title, dir);
+}
+
+bool QtPrompts::chooseFont(QWidget* parent, QFont& font)
+{
+    bool ok = false;
+    QFont f = QFontDialog::getFont(&ok, font, parent);
+    if (ok)
+        font = f;
+    return ok;
+}
+
+QString QtPrompts::inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& def, bool* ok)
+{
+    return QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, def, ok);
+}
+
+int ScriptedPrompts::msgBox(QWidget*, const QString& text, int style, const QString& title)
+{
+    shown.push_back({"msgbox", text, title, style});
+    if (answers.empty())
+        return defaultAnswer;
+    int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+QString ScriptedPrompts::takeFile()
+{
+    if (files.empty())
+        return QString();
+    QString f = files.front();
+    files.pop_front();
+    return f;
+}
+
+QString ScriptedPrompts::openFile(QWidget*, const QString& title, const QString&, const QString&)
+{
+    shown.push_back({"open", QString(), title, 0});
+    return takeFile();
+}
+
+QString ScriptedPrompts::saveFile(QWidget*, const QString& title, const QString&, const QString&)
+{
+    shown.push_back({"save", QString(), title, 0});
+    return takeFile();
+}
+
+QString ScriptedPrompts::browseFolder(QWidget*, const QString& title, const QString&)
+{
+    shown.push_back({"folder", QString(), title, 0});
+    return takeFile();
+}
+
+bool ScriptedPrompts::chooseFont(QWidget*, QFont&)
+{
+    shown.push_back({"font", QString(), QString(), 0});
+    return false;
+}
+
+QString ScriptedPrompts::inputBox(QWidget*, const QString& prompt, const QString& title, const QString& def, bool* ok)
+{
+    shown.push_back({"input", prompt, title, 0});
+    if (files.empty()) {
+        if (ok)
+            *ok = false;
+        return def;
+    }
+    if (ok)
+        *ok = true;
+    return takeFile();
+}
+
+int ScriptedPrompts::count(const QString& kind) const
+{
+    int n = 0;
+    for (auto& s : shown)
+        n += (s.kind == kind);
+    return n;
+}
+
+} // namespace platform

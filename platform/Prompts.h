@@ -1,0 +1,80 @@
+// Message boxes and file/folder/font dialogs, behind an interface so tests can
+// answer them without a modal loop.
+#pragma once
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+// Buttons and answers of a message box (values as the original's constants).
+enum MsgButtons { vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5 };
+enum MsgIcon { vbNoIcon = 0, vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64 };
+enum MsgAnswer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // style = buttons + icon (+ 256/512 for the second/third default button).
+    virtual int msgBox(QWidget* parent, const QString& text, int style, const QString& title) = 0;
+    // Empty result = cancelled.
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString browseFolder(QWidget* parent, const QString& title, const QString& dir) = 0;
+    // Returns false when cancelled.
+    virtual bool chooseFont(QWidget* parent, QFont& font) = 0;
+    // A line of input; ok=false when cancelled.
+    virtual QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& def, bool* ok) = 0;
+};
+
+// The prompts in use; the real dialogs unless a test installed others.
+Prompts& prompts();
+void setPrompts(Prompts* p); // nullptr restores the real dialogs
+
+// Short forms used all over the program.
+int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
+
+class QtPrompts : public Prompts {
+public:
+    int msgBox(QWidget* parent, const QString& text, int style, const QString& title) override;
+    QString openFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter) override;
+    QString browseFolder(QWidget* parent, const QString& title, const QString& dir) override;
+    bool chooseFont(QWidget* parent, QFont& font) override;
+    QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& def, bool* ok) override;
+};
+
+// Scripted answers for tests. Every call is recorded; answers are taken from
+// the queues in order, with defaults when a queue is empty (OK/cancel).
+class ScriptedPrompts : public Prompts {
+public:
+    struct Shown { QString kind, text, title; int style = 0; };
+
+    std::deque<int> answers;          // message box answers
+    std::deque<QString> files;        // open/save/folder/input answers ("" = cancel)
+    std::vector<Shown> shown;
+    int defaultAnswer = vbOK;
+
+    int msgBox(QWidget*, const QString& text, int style, const QString& title) override;
+    QString openFile(QWidget*, const QString& title, const QString& dir, const QString& filter) override;
+    QString saveFile(QWidget*, const QString& title, const QString& dir, const QString& filter) override;
+    QString browseFolder(QWidget*, const QString& title, const QString& dir) override;
+    bool chooseFont(QWidget*, QFont& font) override;
+    QString inputBox(QWidget*, const QString& prompt, const QString& title, const QString& def, bool* ok) override;
+
+    // Installs itself for the lifetime of the object.
+    ScriptedPrompts() { setPrompts(this); }
+    ~ScriptedPrompts() override { setPrompts(nullptr); }
+    int count(const QString& kind) const;
+    QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
+private:
+    QString takeFile();
+};
+
+} // namespace platform

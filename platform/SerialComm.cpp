@@ -1,0 +1,23 @@
+#include "platform/SerialComm.h"
+
+#include <QSerialPort>
+
+namespace platform {
+
+SerialComm::SerialComm(QObject* parent) : QObject(parent), m_port(new QSerialPort(this))
+{
+}
+
+SerialComm::~SerialComm() = default;
+
+bool SerialComm::PortOpen() const
+{
+    return m_port && m_port->isOpen();
+}
+
+int SerialComm::OutBufferCount() const
+{
+    return m_port && m_port->isOpen() ? int(m_port->bytesToWrite()) : 0;
+}
+
+} // namespace platform

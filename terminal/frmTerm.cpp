@@ -1,0 +1,455 @@
+#include "terminal/frmTerm.h"
+
+#include "app/basStartup.h"
+#include "editor/frmSetting.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/SerialComm.h"
+#include "platform/Twips.h"
+#include "platform/Winsock.h"
+#include "terminal/frmImage.h"
+#include "terminal/frmSplash.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSerialPort>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace basStartup;
+
+static frmTerm* g_frmTerm = nullptr;
+
+frmTerm* frmTerm::instance()
+{
+    return g_frmTerm;
+}
+
+bool frmTerm::Load()
+{
+    if (g_frmTerm)
+        return true;
+    g_frmTerm = new frmTerm();
+    g_frmTerm->Form_Load();
+    return true;
+}
+
+void frmTerm::postClose()
+{
+    if (g_frmTerm)
+        QMetaObject::invokeMethod(g_frmTerm, "close", Qt::QueuedConnection);
+}
+
+frmTerm::frmTerm()
+{
+    setObjectName("frmTerm");
+    setAttribute(Qt::WA_QuitOnClose, false);
+    // No Close in the system menu: the window is closed through its keys.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint);
+    buildControls();
+}
+
+frmTerm::~frmTerm()
+{
+    if (g_frmTerm == this)
+        g_frmTerm = nullptr;
+}
+
+// Creates every control the window's code refers to. Placement is done by the
+// layout code; here they only get their names and parents.
+void frmTerm::buildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto named = [](QObject* o, const QString& n) { o->setObjectName(n); return o; };
+
+    picCopylight = new QFrame(central);
+    named(picCopylight, "picCopylight");
+    imgCopylight = new QLabel(picCopylight);
+    named(imgCopylight, "imgCopylight");
+    picComm = new QLabel(central);
+    named(picComm, "picComm");
+    platform::SetTag(picComm, "NG");
+    picTool.append(new QWidget(central));
+    named(picTool[0], "picTool0");
+    lblDir = new QLabel(central);
+    named(lblDir, "lblDir");
+    lblDebug = new QLabel(central);
+    named(lblDebug, "lblDebug");
+    lblStartTime = new QLabel(central);
+    named(lblStartTime, "lblStartTime");
+    lblStatus = new QLabel(central);
+    named(lblStatus, "lblStatus");
+
+    chkDelay = new QCheckBox("Tx Delay (1ms)", central);
+    named(chkDelay, "chkDelay");
+    chkPacked = new QCheckBox("Packed Tx", central);
+    named(chkPacked, "chkPacked");
+    chkACK = new QCheckBox("ACK", central);
+    named(chkACK, "chkACK");
+    cboTxData = new QComboBox(central);
+    named(cboTxData, "cboTxData");
+    cboTxData->setEditable(true);
+    txtTxData = cboTxData->lineEdit();
+    named(txtTxData, "txtTxData");
+    for (int i = 0; i < 2; ++i) {
+        txtHead[i] = new QLineEdit(central);
+        named(txtHead[i], QString("txtHead%1").arg(i));
+        txtTerm[i] = new QLineEdit(central);
+        named(txtTerm[i], QString("txtTerm%1").arg(i));
+    }
+    cboChar = new QComboBox(central);
+    named(cboChar, "cboChar");
+    cmdCancelSend = new QPushButton("Cancel", central);
+    named(cmdCancelSend, "cmdCancelSend");
+    cmdCancelSend->hide();
+
+    txtRxData = new QPlainTextEdit(central);
+    named(txtRxData, "txtRxData");
+    rtfRxData = new QTextEdit(central);
+    named(rtfRxData, "rtfRxData");
+    txtSubData = new QPlainTextEdit(central);
+    named(txtSubData, "txtSubData");
+    lvwRxData = new QTreeWidget(central);
+    named(lvwRxData, "lvwRxData");
+
+    cmdBitmapReceive = new QPushButton(central);
+    named(cmdBitmapReceive, "cmdBitmapReceive");
+    cmdBitmapLoad = new QPushButton(central);
+    named(cmdBitmapLoad, "cmdBitmapLoad");
+    cmdServer = new QPushButton(central);
+    named(cmdServer, "cmdServer");
+    for (int i = 0; i < 4; ++i) {
+        optBitmap[i] = new QRadioButton(central);
+        named(optBitmap[i], QString("optBitmap%1").arg(i));
+        optSize[i] = new QRadioButton(central);
+        named(optSize[i], QString("optSize%1").arg(i));
+        imgBitmap[i] = new QLabel(central);
+        named(imgBitmap[i], QString("imgBitmap%1").arg(i));
+        lblBitmapSize[i] = new QLabel(central);
+        named(lblBitmapSize[i], QString("lblBitmapSize%1").arg(i));
+    }
+    for (int i = 0; i < 2; ++i) {
+        optMode[i] = new QRadioButton(central);
+        named(optMode[i], QString("optMode%1").arg(i));
+    }
+    fraServer = new QGroupBox(central);
+    named(fraServer, "fraServer");
+    prgRxBar = new QProgressBar(central);
+    named(prgRxBar, "prgRxBar");
+    prgRxBmp = new QProgressBar(central);
+    named(prgRxBmp, "prgRxBmp");
+
+    mnuBitmap = menuBar()->addMenu("&Image");
+    for (int i = 0; i <= 17; ++i) {
+        auto* a = mnuBitmap->addAction(QString());
+        a->setObjectName(QString("mnuBitmapItem%1").arg(i));
+        mnuBitmapItem.append(a);
+    }
+
+    comUSB = new platform::SerialComm(this);
+    comUSB->setObjectName("comUSB");
+    comRS232C = new platform::SerialComm(this);
+    comRS232C->setObjectName("comRS232C");
+    wsTCP = new platform::Winsock(platform::Winsock::sckTCPProtocol, this);
+    wsTCP->setObjectName("wsTCP");
+    wsUDP = new platform::Winsock(platform::Winsock::sckUDPProtocol, this);
+    wsUDP->setObjectName("wsUDP");
+    wsBAR.append(new platform::Winsock(platform::Winsock::sckTCPProtocol, this));
+    wsBMP.append(new platform::Winsock(platform::Winsock::sckTCPProtocol, this));
+    tmrBAR.append(new QTimer(this));
+    tmrBMP.append(new QTimer(this));
+}
+
+void frmTerm::Form_Load()
+{
+    // 1. logo cleared; Close is not offered by the window frame (see constructor)
+    imgCopylight->clear();
+
+    // 2. splash
+    frmSplash::Load();
+
+    // 3. sending options
+    chkDelay->setChecked(true);
+    chkPacked->setChecked(false);
+    if (QLocale::system().language() == QLocale::Japanese) {
+        if (gInterface == 1 || gInterface == 3) {
+            chkDelay->setChecked(true);
+            chkPacked->setChecked(true);
+        }
+        txtTxData->setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
+    }
+
+    // 4. maximised on small screens (at most 9000 twips high)
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        if (platform::pixelsToTwips(s->geometry().height()) <= 9000)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
+
+    // 5. line elements of the image viewers
+    linBitmap.resize(1);
+    for (int i = 1; i <= 3; ++i) {
+        auto* l = new QFrame(centralWidget());
+        l->setObjectName(QString("linBitmap%1").arg(i));
+        l->hide();
+        linBitmap.append(l);
+    }
+    linArea.resize(1);
+    for (int i = 1; i <= 36; ++i) {
+        auto* l = new QFrame(centralWidget());
+        l->setObjectName(QString("linArea%1").arg(i));
+        l->hide();
+        linArea.append(l);
+    }
+    imgCopylight->setGeometry(picCopylight->rect());
+
+    // 7. framing: CR before and after each command
+    chkACK->setChecked(gAckProtocol != 0);
+    gTxHeader = "\r";
+    gTxTerminator = "\r";
+    prgRxBar->setValue(0);
+    prgRxBmp->setValue(0);
+    for (int i = 0; i < 2; ++i) {
+        txtHead[i]->clear();
+        txtTerm[i]->clear();
+    }
+
+    // 8.
+    platform::SetTag(picCopylight, QString::number(gModelVariant));
+
+    // 10. sockets
+    wsTCP->RemoteHost = gTcpHost;
+    wsTCP->RemotePort = gTcpPort;
+    wsUDP->RemoteHost = gUdpHost;
+    wsBAR[0]->LocalPort = gBarPort;
+    wsBMP[0]->LocalPort = gBmpPort;
+    prgRxBar->setMaximum(64);
+    prgRxBmp->setMaximum(64);
+    platform::SetTag(prgRxBar, "64");
+    platform::SetTag(prgRxBmp, "64");
+    lvwRxData->clear();
+
+    // 11. serial components
+    for (platform::SerialComm* c : {comUSB, comRS232C}) {
+        if (gComPort != 0)
+            c->CommPort = gComPort;
+        c->Settings = gComSettings;
+        c->Handshaking = gHandshaking;
+    }
+
+    // 12. views and labels
+    txtRxData->clear();
+    rtfRxData->clear();
+    txtSubData->clear();
+    txtTxData->clear();
+    cboTxData->clear();
+    lblStatus->clear();
+    QFont dirFont("Terminal", 14);
+    dirFont.setBold(true);
+    lblDir->setFont(dirFont);
+    lblDir->setFrameShape(QFrame::Box);
+    lblDir->setText("Please click this.");
+    lblDebug->setText("!");
+
+    // 13. link flags
+    m_bTcpConnected = false;
+    m_bSendComplete = true;
+    m_szUdpHost = wsUDP->RemoteHost;
+
+    // 14. viewers
+    for (auto& r : gViewerRect)
+        r = ImageRect{0, 0, 480, 640};
+    for (int i = 0; i < 4; ++i) {
+        imgBitmap[i]->clear();
+        imgBitmap[i]->hide();
+        lblBitmapSize[i]->clear();
+        lblBitmapSize[i]->setFont(txtRxData->font());
+    }
+    txtSubData->setFont(txtRxData->font());
+    rtfRxData->setFont(txtRxData->font());
+
+    // 15. control-character names; list position = byte value
+    static const char* const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                           "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                           "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                           "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    cboChar->clear();
+    for (const char* n : kNames)
+        cboChar->addItem(QString::fromLatin1(n));
+    cboChar->setCurrentIndex(3);
+
+    // 16. open the configured link; the first indicator update loads the editor
+    if (auto* s = frmSplash::instance())
+        s->Repaint();
+    fncComm_Open();
+    if (auto* s = frmSplash::instance())
+        s->Repaint();
+    fncConnectLog();
+
+    // 17. centred
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    picCopylight->raise();
+    picComm->raise();
+    picTool[0]->raise();
+
+    // 18. zoom window, editor and its start-up timer; the splash goes
+    frmImage::Load();
+    frmSetting::instance()->tmrStartup->start();
+    frmSplash::Unload();
+
+    // 19. transfer size 1/4
+    optSize[2]->setChecked(true);
+    optSize_Click(2);
+}
+
+void frmTerm::optSize_Click(int index)
+{
+    (void)index;
+}
+
+void frmTerm::optMode_Click(int index)
+{
+    (void)index;
+}
+
+void frmTerm::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmTerm::Form_Activate()
+{
+    bool logoShown = imgCopylight->isVisible();
+    picCopylight->setFrameShape(logoShown ? QFrame::Panel : QFrame::Box);
+    picCopylight->setFrameShadow(logoShown ? QFrame::Raised : QFrame::Plain);
+
+    bool dev = gDevelop != 0;
+    cmdBitmapLoad->setVisible(dev);
+    lblDebug->setVisible(dev);
+    lblStartTime->setVisible(dev);
+
+    if (mnuBitmapItem.size() > 17) {
+        mnuBitmapItem[3]->setEnabled(false);
+        mnuBitmapItem[7]->setEnabled(optBitmap[2]->isEnabled());
+        mnuBitmapItem[17]->setEnabled(optSize[3]->isEnabled());
+    }
+
+    if (gInterface == 1 || gInterface == 3 || gInterface == 5)
+        optMode[1]->setEnabled(false);
+    if (gInterface == 0 || gInterface == 4) {
+        optMode[1]->setEnabled(false);
+        optMode[0]->setChecked(true);
+        if (mnuBitmapItem.size() > 3) {
+            mnuBitmapItem[3]->setEnabled(false);
+            mnuBitmapItem[3]->setChecked(false);
+        }
+        optMode_Click(0);
+    }
+    if (gInterface == 5) {
+        cmdBitmapReceive->hide();
+        cmdServer->show();
+        optMode[0]->setEnabled(false);
+        optMode[1]->setChecked(true);
+        txtTxData->setEnabled(false);
+        cboTxData->setEnabled(false);
+        for (int i = 0; i < 3; ++i)
+            imgBitmap[i]->hide();
+        imgBitmap[3]->show();
+        fraServer->show();
+        fraServer->raise();
+    } else {
+        cmdServer->hide();
+        cmdBitmapReceive->show();
+        optMode[0]->setEnabled(true);
+        txtTxData->setEnabled(true);
+        cboTxData->setEnabled(true);
+        fraServer->hide();
+        lvwRxData->hide();
+        cboTxData->show();
+    }
+}
+
+bool frmTerm::Form_QueryUnload()
+{
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+        return false;
+    if (m_picCommBusy || comUSB->Tag != "0")
+        return false;
+    if (comUSB->PortOpen() && comUSB->OutBufferCount() > 0) {
+        comUSB->port()->close();
+        fncComm_Close();
+        return false;
+    }
+    if (comRS232C->Tag != "0")
+        return false;
+    if (comRS232C->PortOpen() && comRS232C->OutBufferCount() > 0) {
+        comRS232C->port()->close();
+        fncComm_Close();
+        return false;
+    }
+    if (wsTCP->Tag != "0")
+        return false;
+    return true;
+}
+
+void frmTerm::closeEvent(QCloseEvent* e)
+{
+    if (m_unloaded || !Form_QueryUnload()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    Form_Unload();
+    QCoreApplication::quit();
+}
+
+void frmTerm::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    // 1-3. links; errors are ignored
+    if (wsUDP->State() != platform::Winsock::sckClosed)
+        wsUDP->Close();
+    if (wsTCP->State() != platform::Winsock::sckClosed)
+        wsTCP->Close();
+    for (platform::SerialComm* c : {comUSB, comRS232C}) {
+        if (c->PortOpen()) {
+            c->port()->setRequestToSend(false);
+            c->port()->close();
+        }
+    }
+    // 4.
+    QDir::setCurrent(programFolder());
+    // 5.
+    frmImage::Unload();
+    frmSetting::Unload();
+    // 6. line elements, highest first
+    for (qsizetype i = linArea.size() - 1; i >= 1; --i)
+        delete linArea[i];
+    linArea.resize(1);
+    for (qsizetype i = linBitmap.size() - 1; i >= 1; --i)
+        delete linBitmap[i];
+    linBitmap.resize(1);
+}

@@ -1,0 +1,14 @@
+// A main() for GoogleTest programs that need a QApplication (offscreen).
+#pragma once
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#define KOVA_QT_GTEST_MAIN()                                   \
+    int main(int argc, char** argv)                            \
+    {                                                          \
+        qputenv("QT_QPA_PLATFORM", "offscreen");               \
+        QApplication app(argc, argv);                          \
+        app.setQuitOnLastWindowClosed(false);                  \
+        ::testing::InitGoogleTest(&argc, argv);                \
+        return RUN_ALL_TESTS();                                \
+    }

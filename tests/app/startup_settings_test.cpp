@@ -1,0 +1,212 @@
+// Settings file lines and command lines against the resulting shared state.
+#include "app/StartupIni.h"
+#include "app/VbConvert.h"
+#include "app/basStartup.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace basStartup;
+using namespace startupini;
+
+namespace {
+
+struct IniCase {
+    const char* name;
+    const char* text;
+    std::function<void()> check;
+};
+
+class IniTest : public ::testing::Test {
+protected:
+    void SetUp() override { setDefaults(); }
+};
+
+TEST_F(IniTest, DefaultsMatchTheTable)
+{
+    EXPECT_EQ(gLangBase, 100);
+    EXPECT_EQ(gInterface, 1);
+    EXPECT_EQ(gComPort, 0);
+    EXPECT_EQ(gComSettings, "9600,N,8,1");
+    EXPECT_EQ(gHandshaking, 0);
+    EXPECT_EQ(gPacketSize, 1280);
+    EXPECT_EQ(gTcpPort, 27110);
+    EXPECT_EQ(gBarPort, 27120);
+    EXPECT_EQ(gBmpPort, 27130);
+    EXPECT_EQ(gServerPrefix, 3);
+    EXPECT_EQ(gConverterName, "Dumpwise.exe");
+    EXPECT_EQ(gLogFileNo, -1);
+    EXPECT_EQ(gModelVariant, 1);
+    EXPECT_EQ(gLiveViewMacro, "@LiveView.prm");
+    EXPECT_EQ(gCaptureMacro, "@Capture.prm");
+    EXPECT_EQ(gAcquireMacro, "@Acquire.prm");
+    EXPECT_EQ(gRestoreText.size(), 1);
+    EXPECT_EQ(gRestoreDescription.size(), 1);
+    EXPECT_EQ(gProductName, "KOVA4937");
+    EXPECT_EQ(gTxHeader, "\r");
+    EXPECT_EQ(gTxTerminator, "\r");
+}
+
+TEST_F(IniTest, KeyRules)
+{
+    const std::vector<IniCase> cases = {
+        {"COM with comment", "COM = 3 ; port", [] { EXPECT_EQ(gComPort, 3); }},
+        {"COM negative", "COM=-2", [] { EXPECT_EQ(gComPort, 0); }},
+        {"COM not a number", "COM=abc", [] { EXPECT_EQ(gComPort, 0); }},
+        {"COM half to even", "COM=2.5", [] { EXPECT_EQ(gComPort, 2); }},
+        {"COM half to even odd", "COM=3.5", [] { EXPECT_EQ(gComPort, 4); }},
+        {"COM hex", "COM=&H0A", [] { EXPECT_EQ(gComPort, 10); }},
+        {"LANG en", "LANG=en", [] { EXPECT_EQ(gLangBase, 500); }},
+        {"Lang US", "Lang=US", [] { EXPECT_EQ(gLangBase, 500); }},
+        {"lang lower key ignored", "lang=en", [] { EXPECT_EQ(gLangBase, 100); }},
+        {"LANG other keeps", "LANG=de", [] { EXPECT_EQ(gLangBase, 100); }},
+        {"LANG jp after en", "LANG=en\r\nLANG=Ja", [] { EXPECT_EQ(gLangBase, 100); }},
+        {"Interface 2 unchanged", "Interface=2", [] { EXPECT_EQ(gInterface, 1); }},
+        {"Interface 4 UDP", "Interface=4", [] { EXPECT_EQ(gInterface, 4); }},
+        {"Interface 0", "Interface = 0", [] { EXPECT_EQ(gInterface, 0); }},
+        {"Flow 7", "Flow=7", [] { EXPECT_EQ(gHandshaking, 0); }},
+        {"Flow RTS", "Flow=RTS", [] { EXPECT_EQ(gHandshaking, 2); }},
+        {"Flow rts lower", "Flow=rts", [] { EXPECT_EQ(gHandshaking, 0); }},
+        {"Flow RTSXonXoff", "Flow=RTSXonXoff", [] { EXPECT_EQ(gHandshaking, 3); }},
+        {"Flow XonXoff", "Flow=XonXoff", [] { EXPECT_EQ(gHandshaking, 1); }},
+        {"Flow number prefix", "Flow=2abc", [] { EXPECT_EQ(gHandshaking, 2); }},
+        {"Flow 2.5 rounds to 2", "Flow=2.5", [] { EXPECT_EQ(gHandshaking, 2); }},
+        {"USBcompat 1", "USBcompat=1", [] { EXPECT_EQ(gPacketSize, 128); }},
+        {"USBcompat 0", "USBcompat=1\r\nUSBcompat=0", [] { EXPECT_EQ(gPacketSize, 1280); }},
+        {"TCPADDR quoted", "TCPADDR = \"10.1.2.3\" ; scanner", [] { EXPECT_EQ(gTcpHost, "10.1.2.3"); }},
+        {"TCPADDR plain", "TCPADDR=10.9.9.9", [] { EXPECT_EQ(gTcpHost, "10.9.9.9"); }},
+        {"quote not opening the value skips", "TCPADDR=ab\"cd\"", [] { EXPECT_EQ(gTcpHost, kDefaultTcpHost); }},
+        {"single quote skips", "TCPADDR=\"abc", [] { EXPECT_EQ(gTcpHost, kDefaultTcpHost); }},
+        {"MODEL veri", "MODEL=veri", [] { EXPECT_EQ(gModelVariant, 2); }},
+        {"MODEL Veri", "MODEL=Veri", [] { EXPECT_EQ(gModelVariant, 1); }},
+        {"TransSet", "TransSet=Other.EXE", [] { EXPECT_EQ(gConverterName, "Other.EXE"); }},
+        {"develop negative", "develop=-5", [] { EXPECT_EQ(gDevelop, 0); }},
+        {"develop 2", "develop=2", [] { EXPECT_EQ(gDevelop, 2); }},
+        {"SettingGUI", "SettingGUI=1", [] { EXPECT_EQ(gSettingGUI, 1); }},
+        {"ports", "TCPPORT=1000\r\nBARPORT=2000\r\nBMPPORT=3000\r\nTurbo=1",
+         [] {
+             EXPECT_EQ(gTcpPort, 1000);
+             EXPECT_EQ(gBarPort, 2000);
+             EXPECT_EQ(gBmpPort, 3000);
+             EXPECT_EQ(gTurbo, 1);
+         }},
+        {"semicolon before equals skips", "COM;x=5", [] { EXPECT_EQ(gComPort, 0); }},
+        {"comment line", ";COM=5", [] { EXPECT_EQ(gComPort, 0); }},
+        {"no equals", "COM 5", [] { EXPECT_EQ(gComPort, 0); }},
+        {"tab stays part of key", "COM\t=5", [] { EXPECT_EQ(gComPort, 0); }},
+        {"last good line wins", "COM=4\r\nCOM=x\r\nCOM=6\r\nCOM=y", [] { EXPECT_EQ(gComPort, 6); }},
+        {"LF-only file", "COM=7\nInterface=3\n", [] {
+             EXPECT_EQ(gComPort, 7);
+             EXPECT_EQ(gInterface, 3);
+         }},
+        {"Frame valid", "Frame=38400,E,7,2", [] { EXPECT_EQ(gComSettings, "38400,E,7,2"); }},
+        {"Frame 1.5 stop bits", "Frame=9600,N,8,1.5", [] { EXPECT_EQ(gComSettings, "9600,N,8,1.5"); }},
+        {"Frame malformed ignored", "Frame=fast", [] { EXPECT_EQ(gComSettings, "9600,N,8,1"); }},
+        {"Frame bad parity ignored", "Frame=9600,X,8,1", [] { EXPECT_EQ(gComSettings, "9600,N,8,1"); }},
+        {"Frame short ignored", "Frame=9600,N,8", [] { EXPECT_EQ(gComSettings, "9600,N,8,1"); }},
+        {"out of range number keeps", "COM=99999999999", [] { EXPECT_EQ(gComPort, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDefaults();
+        applyIniText(QString::fromUtf8(c.text));
+        c.check();
+    }
+}
+
+TEST(CommandLine, Split)
+{
+    struct Case {
+        const char* line;
+        QStringList expect;
+    };
+    const std::vector<Case> cases = {
+        {"", {""}},
+        {"/USB", {"/USB"}},
+        {"/USB /COM3", {"/USB", "/COM3"}},
+        {"/USB  /COM3", {"/USB", "", "/COM3"}},
+        {"\"/tmp/my dir/k.ini\" /USB", {"/tmp/my dir/k.ini", "/USB"}},
+        {"\"/tmp/k.ini\"", {"/tmp/k.ini"}},
+        {"\"/tmp/never closed", {"/tmp/never closed"}},
+        {"\"/tmp/nc", {"/tmp/nc"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(fncSplitCommandLine(QString::fromUtf8(c.line)), c.expect);
+    }
+}
+
+TEST(CommandLine, OptionsAndPrecedence)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.path() + "/my settings.ini";
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Interface=0\r\nCOM=9\r\nMODEL=other\r\ndevelop=0\r\nTransSet=Conv.ExE\r\n");
+    }
+    prepareState(QStringLiteral("/veri /preliminary \"%1\" /tcp /COM15").arg(ini));
+    EXPECT_EQ(gInterface, 3);      // held back option beats the file
+    EXPECT_EQ(gComPort, 15);
+    EXPECT_EQ(gModelVariant, 1);   // the file's MODEL beats /VERI
+    EXPECT_EQ(gDevelop, 0);        // the file's develop beats /PRELIMINARY
+    EXPECT_EQ(gConverterName, "Conv");
+
+    prepareState(QStringLiteral("/VERI /PRELIMINARY /COM16"));
+    EXPECT_EQ(gModelVariant, 2);
+    EXPECT_EQ(gDevelop, 2);
+    EXPECT_EQ(gComPort, 0); // "/COM16" names a settings file that does not exist
+
+    prepareState(QStringLiteral("/232 /usb /RS-232C"));
+    EXPECT_EQ(gInterface, 0);
+
+    prepareState(QString());
+    EXPECT_EQ(gInterface, 1);
+    EXPECT_EQ(gComSettings, "9600,N,8,1");
+    EXPECT_EQ(gLangBase, 100);
+    EXPECT_EQ(gConverterName, "Dumpwise");
+}
+
+TEST(CommandLine, ConverterNameKeepsOtherEndings)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.path() + "/k.ini";
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("TransSet=conv.bin\r\n");
+    f.close();
+    prepareState(ini);
+    EXPECT_EQ(gConverterName, "conv.bin");
+}
+
+TEST(Numbers, CLngAndVal)
+{
+    EXPECT_EQ(vb::CLng(" 12 "), 12);
+    EXPECT_EQ(vb::CLng("-0.5"), 0);
+    EXPECT_EQ(vb::CLng("1.5"), 2);
+    EXPECT_EQ(vb::CLng("1e3"), 1000);
+    EXPECT_EQ(vb::CLng("&HFF"), 255);
+    EXPECT_EQ(vb::CLng("&O17"), 15);
+    EXPECT_FALSE(vb::CLng("12abc"));
+    EXPECT_FALSE(vb::CLng(""));
+    EXPECT_FALSE(vb::CLng("3000000000"));
+    EXPECT_DOUBLE_EQ(vb::Val(" 1 2 3"), 123);
+    EXPECT_DOUBLE_EQ(vb::Val("12abc"), 12);
+    EXPECT_DOUBLE_EQ(vb::Val("abc"), 0);
+    EXPECT_DOUBLE_EQ(vb::Val("-2.5e1x"), -25);
+    EXPECT_DOUBLE_EQ(vb::Val("&H10"), 16);
+    EXPECT_EQ(productWord("KOVA4937 for PRAX"), "KOVA4937");
+    EXPECT_EQ(productWord("  Scanner Tool  "), "Scanner Tool");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,87 @@
+// Start-up of the hidden terminal window, its close-request rules and unload.
+#include "app/basStartup.h"
+#include "editor/frmSetting.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/SerialComm.h"
+#include "platform/Winsock.h"
+#include "qt_gtest_main.h"
+#include "terminal/frmTerm.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace basStartup;
+
+namespace {
+
+void pump(int rounds = 20)
+{
+    for (int i = 0; i < rounds; ++i)
+        QCoreApplication::processEvents();
+}
+
+TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.path() + "/KOVA4937.ini";
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // UDP needs no peer, so start-up cannot wait on a link here.
+    f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
+    f.close();
+
+    ASSERT_TRUE(Main(ini));
+    frmTerm* term = frmTerm::instance();
+    ASSERT_NE(term, nullptr);
+    EXPECT_FALSE(term->isVisible());
+    EXPECT_EQ(gLangBase, 500);
+    ASSERT_TRUE(frmSetting::isLoaded());
+    EXPECT_TRUE(frmSetting::instance()->tmrStartup->isActive());
+    EXPECT_EQ(term->cboChar->count(), 32);
+    EXPECT_EQ(term->cboChar->currentText(), "ETX");
+    EXPECT_EQ(term->linArea.size(), 37);
+    EXPECT_EQ(term->linBitmap.size(), 4);
+    EXPECT_EQ(gViewerRect[3].Width, 640);
+    EXPECT_EQ(gViewerRect[3].Height, 480);
+    EXPECT_EQ(gTxHeader, "\r");
+    EXPECT_EQ(term->wsUDP->RemoteHost, "127.0.0.1");
+    EXPECT_EQ(platform::Tag(term->picCopylight), "1");
+
+    // Close-request rules: each busy condition refuses, in turn.
+    basJWMacro::gMacroRunning = -1;
+    EXPECT_FALSE(term->Form_QueryUnload());
+    basJWMacro::gMacroRunning = 0;
+    gCollectReply = 1;
+    EXPECT_FALSE(term->Form_QueryUnload());
+    gCollectReply = 0;
+    term->comUSB->Tag = "1";
+    EXPECT_FALSE(term->Form_QueryUnload());
+    term->comUSB->Tag = "0";
+    term->comRS232C->Tag = "1";
+    EXPECT_FALSE(term->Form_QueryUnload());
+    term->comRS232C->Tag = "0";
+    term->wsTCP->Tag = "1";
+    EXPECT_FALSE(term->Form_QueryUnload());
+    term->wsTCP->Tag = "0";
+    EXPECT_TRUE(term->Form_QueryUnload());
+
+    // A refused posted close leaves everything loaded.
+    basJWMacro::gMacroRunning = -1;
+    frmTerm::postClose();
+    pump();
+    EXPECT_FALSE(term->isUnloaded());
+    basJWMacro::gMacroRunning = 0;
+
+    frmTerm::postClose();
+    pump();
+    EXPECT_TRUE(term->isUnloaded());
+    EXPECT_FALSE(frmSetting::isLoaded());
+    EXPECT_EQ(term->linArea.size(), 1);
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()
