@@ -1,0 +1,87 @@
+// The 3 x 3 and 5 x 5 convolutions with a caller's kernel and divisor.
+//
+// For output pixel (r, c) the exact integer sum s of kernel[n*i + j] x
+// src(r + i, c + j), i and j from 0 to n - 1, becomes s / divisor clamped to
+// 0..255 and truncated (see QuotientTable). Window pixels below the last row
+// or right of the last column read the nearest edge pixel, so no read leaves
+// the image; windows inside the image give exactly the plain sum.
+#include <algorithm>
+#include <vector>
+
+#include "frame.h"
+#include "pixfold.h"
+#include "quotient_table.h"
+
+namespace pixfold {
+namespace {
+
+// Accumulates one output row of sums. `Acc` is int16_t when the kernel
+// cannot reach beyond 16 bits, else int32_t.
+template <int N, class Acc>
+void convolveRows(const Frame& f, const int8_t* kernel, const QuotientTable& q, int lastRow)
+{
+    const int w = f.width;
+    const int outW = w - 1; // the last column is not written
+    std::vector<Acc> accBuf(static_cast<size_t>(outW));
+    Acc* __restrict acc = accBuf.data();
+    for (int r = 0; r <= lastRow; ++r) {
+        std::fill(acc, acc + outW, Acc(0));
+        for (int i = 0; i < N; ++i) {
+            const uint8_t* __restrict s = f.srcRowClamped(r + i);
+            for (int j = 0; j < N; ++j) {
+                const int k = kernel[N * i + j];
+                if (k == 0)
+                    continue;
+                // Columns c with c + j inside the row, then the edge pixel for the rest.
+                const int inside = std::min(outW, w - j);
+                for (int c = 0; c < inside; ++c)
+                    acc[c] = static_cast<Acc>(acc[c] + k * s[c + j]);
+                const Acc edge = static_cast<Acc>(k * s[w - 1]);
+                for (int c = inside; c < outW; ++c)
+                    acc[c] = static_cast<Acc>(acc[c] + edge);
+            }
+        }
+        uint8_t* __restrict d = f.dstRow(r);
+        for (int c = 0; c < outW; ++c)
+            d[c] = q(acc[c]);
+    }
+}
+
+// Writes rows 0..rows-minRows and columns 0..width-2; an image of fewer than
+// minRows rows or of a single column is not written. A null kernel fails.
+template <int N>
+int32_t convolve(uint8_t* dst, const uint8_t* src, const int8_t* kernel, double divisor, int minRows)
+{
+    Frame f;
+    if (auto c = openFrame(dst, src, f); c != FrameCheck::Run)
+        return resultFor(c);
+    if (!kernel)
+        return 0;
+    if (f.rows < minRows || f.width < 2)
+        return 1;
+    int32_t minSum = 0, maxSum = 0;
+    for (int i = 0; i < N * N; ++i)
+        (kernel[i] < 0 ? minSum : maxSum) += kernel[i] * 255;
+    const QuotientTable q(minSum, maxSum, divisor);
+    const int lastRow = f.rows - minRows;
+    if (minSum >= -32768 && maxSum <= 32767)
+        convolveRows<N, int16_t>(f, kernel, q, lastRow);
+    else
+        convolveRows<N, int32_t>(f, kernel, q, lastRow);
+    return 1;
+}
+
+} // namespace
+} // namespace pixfold
+
+// 3 x 3 kernel: rows 0..rows-2, columns 0..width-2; needs 2 rows.
+PIXFOLD_EXPORT int32_t ProcImage3x3Filter(uint8_t* dst, const uint8_t* src, const int8_t* kernel, double divisor)
+{
+    return pixfold::convolve<3>(dst, src, kernel, divisor, 2);
+}
+
+// 5 x 5 kernel: rows 0..rows-3, columns 0..width-2; needs 3 rows.
+PIXFOLD_EXPORT int32_t ProcImage5x5Filter(uint8_t* dst, const uint8_t* src, const int8_t* kernel, double divisor)
+{
+    return pixfold::convolve<5>(dst, src, kernel, divisor, 3);
+}

@@ -1,0 +1,103 @@
+// Half-size reduction into the middle of a grey field, and 2x enlargement of
+// the middle quarter. Both keep the image size.
+//
+// The block offset is (rows x stride) / 4 + width / 4 bytes, counted from the
+// start of the image. When rows is a multiple of 4 that is row rows / 4,
+// column width / 4; otherwise it lands part way along a row and the block is
+// laid out from there byte by byte, row padding included. For any rows >= 1
+// and width <= stride the block stays inside the rows x stride buffer.
+#include <cstring>
+
+#include "frame.h"
+#include "pixfold.h"
+
+namespace pixfold {
+namespace {
+
+std::ptrdiff_t blockOffset(const Frame& f, std::ptrdiff_t stride)
+{
+    return static_cast<std::ptrdiff_t>(f.rows) * stride / 4 + f.width / 4;
+}
+
+// Every pixel of the image becomes 127, then every second row and column of
+// the source lands in a half-size block at the offset: source pixel (r, c),
+// r and c even, goes to byte offset + (r / 2) x stride + c / 2 of dst.
+// Averaging takes the mean of the 2 x 2 block from (r, c), rounded down; an
+// odd last column or row reads itself in place of the missing neighbour.
+template <bool Averaging>
+int32_t reduce(uint8_t* dst, const uint8_t* src)
+{
+    Frame f;
+    if (auto c = openFrame(dst, src, f); c != FrameCheck::Run)
+        return resultFor(c);
+    const int w = f.width;
+    for (int r = 0; r < f.rows; ++r)
+        std::memset(f.dstRow(r), 127, static_cast<size_t>(w));
+
+    const std::ptrdiff_t offset = blockOffset(f, f.dstStride);
+    const std::ptrdiff_t bufferEnd = static_cast<std::ptrdiff_t>(f.rows) * f.dstStride;
+    const int outW = (w + 1) / 2;
+    const int pairs = w / 2;
+    for (int r = 0; r < f.rows; r += 2) {
+        const std::ptrdiff_t at = offset + (r / 2) * f.dstStride;
+        if (at + outW > bufferEnd) // cannot happen while width <= stride; never write past the buffer
+            break;
+        uint8_t* __restrict d = f.dst + at;
+        const uint8_t* __restrict s0 = f.srcRow(r);
+        if constexpr (Averaging) {
+            const uint8_t* __restrict s1 = f.srcRowClamped(r + 1);
+            for (int k = 0; k < pairs; ++k)
+                d[k] = static_cast<uint8_t>((s0[2 * k] + s0[2 * k + 1] + s1[2 * k] + s1[2 * k + 1]) >> 2);
+            if (w & 1)
+                d[pairs] = static_cast<uint8_t>((2 * s0[w - 1] + 2 * s1[w - 1]) >> 2);
+        } else {
+            for (int k = 0; k < outW; ++k)
+                d[k] = s0[2 * k];
+        }
+    }
+    return 1;
+}
+
+} // namespace
+} // namespace pixfold
+
+PIXFOLD_EXPORT int32_t ProcImageDownSizeSampling(uint8_t* dst, const uint8_t* src)
+{
+    return pixfold::reduce<false>(dst, src);
+}
+
+PIXFOLD_EXPORT int32_t ProcImageDownSizeAveraging(uint8_t* dst, const uint8_t* src)
+{
+    return pixfold::reduce<true>(dst, src);
+}
+
+// Source byte offset + (r / 2) x stride + c / 2 (r and c even) fills the
+// 2 x 2 block of destination pixels from (r, c). With an odd width or row
+// count the block's half past the last column or row is not written.
+PIXFOLD_EXPORT int32_t ProcImageUpSizeSampling(uint8_t* dst, const uint8_t* src)
+{
+    using namespace pixfold;
+    Frame f;
+    if (auto c = openFrame(dst, src, f); c != FrameCheck::Run)
+        return resultFor(c);
+    const int w = f.width;
+    const std::ptrdiff_t offset = blockOffset(f, f.srcStride);
+    const std::ptrdiff_t bufferEnd = static_cast<std::ptrdiff_t>(f.rows) * f.srcStride;
+    const int pairs = w / 2;
+    for (int r = 0; r < f.rows; r += 2) {
+        const std::ptrdiff_t at = offset + (r / 2) * f.srcStride;
+        if (at + (w + 1) / 2 > bufferEnd) // cannot happen while width <= stride
+            break;
+        const uint8_t* __restrict s = f.src + at;
+        uint8_t* __restrict d = f.dstRow(r);
+        for (int k = 0; k < pairs; ++k) {
+            d[2 * k] = s[k];
+            d[2 * k + 1] = s[k];
+        }
+        if (w & 1)
+            d[w - 1] = s[pairs];
+        if (r + 1 < f.rows)
+            std::memcpy(f.dstRow(r + 1), d, static_cast<size_t>(w));
+    }
+    return 1;
+}
