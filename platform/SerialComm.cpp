@@ -21,3 +21,14 @@ int SerialComm::OutBufferCount() const
 }
 
 } // namespace platform
+
+namespace platform {
+
+bool SerialComm::Output(const QByteArray& bytes)
+{
+    if (!PortOpen())
+        return false;
+    return m_port->write(bytes) == bytes.size();
+}
+
+} // namespace platform

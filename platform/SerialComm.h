@@ -25,6 +25,9 @@ public:
     // Number of bytes still waiting to go out (Qt's buffer and the driver queue).
     int OutBufferCount() const;
 
+    // Writes bytes to the open port; false when it is not open.
+    bool Output(const QByteArray& bytes);
+
     QSerialPort* port() const { return m_port; }
 
 protected:

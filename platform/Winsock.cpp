@@ -13,4 +13,9 @@ void Winsock::Close()
     m_state = sckClosed;
 }
 
+void Winsock::SendData(const QByteArray& bytes)
+{
+    (void)bytes;
+}
+
 } // namespace platform

@@ -1,6 +1,7 @@
 // The socket component: TCP client, TCP listener with connection requests, or UDP.
 #pragma once
 #include <QObject>
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -25,6 +26,17 @@ public:
 
     virtual int State() const { return m_state; }
     virtual void Close();
+    // Sends bytes (a datagram on UDP); completion is reported by SendComplete.
+    virtual void SendData(const QByteArray& bytes);
+
+signals:
+    void Connect();
+    void DataArrival(int bytesTotal);
+    void CloseEvent();
+    void Error(int number, const QString& description);
+    void SendComplete();
+    void SendProgress(int bytesSent, int bytesRemaining);
+    void ConnectionRequest(int requestId);
 
 protected:
     int m_state = sckClosed;

@@ -55,6 +55,12 @@ public:
     bool fncComm_Close();
     // Refreshes the toolbar's port buttons.
     void fncConnectLog();
+    // The channels whose received bytes reach the receive paths.
+    enum class Channel { RS232C, USB, TCP, UDP };
+
+    // ---- receive paths (frmTerm_receive.cpp) ----
+    // Every byte a channel receives in terminal mode (Tag "0") enters here.
+    void onChannelData(Channel channel, const QByteArray& bytes);
 
     // ---- link indicator (frmTerm_indicator.cpp) ----
     // Whether picComm shows its busy picture (connecting, or a pending double click).
