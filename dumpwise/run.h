@@ -1,0 +1,41 @@
+// One run of the converter program: command line, key files, dump, output file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dumpwise {
+
+class Converter;
+
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitNoDumpPath = 1,
+    kExitDumpUnreadable = 2,
+    kExitOutputNotCreated = 8,
+};
+
+struct OwnName {
+    std::string name;    // file name without folder, cut at its last "."
+    std::string folder;  // up to and including the last "/"
+};
+
+OwnName own_name_and_folder(std::string_view program_path);
+
+// The lines of a key file (read in text mode, each cut at its LF), at most max_lines;
+// a missing or unreadable file gives none.
+std::vector<std::string> read_key_file(const std::string& path, std::size_t max_lines);
+
+// The output folder: the second argument with a "/" added when it lacks one, or the
+// own folder when there is none (or it is empty).
+std::string output_folder(const std::vector<std::string>& args, const OwnName& own);
+
+// args[0] is the dump path, args[1] the optional output folder; further ones are
+// ignored. Returns the exit code.
+int run_converter(const std::vector<std::string>& args, const std::string& program_path, Converter& converter);
+
+// The path of the running program file, from /proc/self/exe, else argv0.
+std::string running_program_path(const char* argv0);
+
+}  // namespace dumpwise
