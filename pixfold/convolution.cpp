@@ -32,8 +32,9 @@ void convolveRows(const Frame& f, const int8_t* kernel, const QuotientTable& q, 
                 const int k = kernel[N * i + j];
                 if (k == 0)
                     continue;
-                // Columns c with c + j inside the row, then the edge pixel for the rest.
-                const int inside = std::min(outW, w - j);
+                // Columns c with c + j inside the row, then the edge pixel for
+                // the rest (all of them when the row is narrower than j).
+                const int inside = std::clamp(w - j, 0, outW);
                 for (int c = 0; c < inside; ++c)
                     acc[c] = static_cast<Acc>(acc[c] + k * s[c + j]);
                 const Acc edge = static_cast<Acc>(k * s[w - 1]);
