@@ -38,6 +38,23 @@ double exitDistance(Pt p, Pt d, Pt lo, Pt hi)
 }
 } // namespace
 
+double FrameAngle(double areaAngle, const double amp[4])
+{
+    // a solid finder side has the lower amplitude; the solid sides go left and bottom
+    double ang;
+    if (amp[2] >= amp[3])
+        ang = amp[0] < amp[1] ? areaAngle : areaAngle + 90;
+    else
+        ang = amp[0] < amp[1] ? areaAngle - 90 : areaAngle + 180;
+    if (ang > 180)
+        ang -= 360;
+    else if (ang < -180)
+        ang += 360;
+    return ang;
+}
+
+double ResidualCorrection(double x) { return std::fabs(x) > 0.6 ? x : 0.0; }
+
 uint8_t OutlineReader::sample(double x, double y) const
 {
     // Points are kept on the image; a neighbour beyond the last column or row
@@ -348,15 +365,7 @@ bool OutlineReader::FindFrame(int area)
     geo.pitchX = pitch.px * 200 / (2 * geo.W);
     geo.pitchY = pitch.py * 200 / (2 * geo.H);
 
-    double ang;
-    if (amp[2] >= amp[3])
-        ang = amp[0] < amp[1] ? a.angle : a.angle + 90;
-    else
-        ang = amp[0] < amp[1] ? a.angle - 90 : a.angle + 180;
-    if (ang > 180)
-        ang -= 360;
-    else if (ang < -180)
-        ang += 360;
+    const double ang = FrameAngle(a.angle, amp);
     geo.angle = ang;
     const double W = geo.W, H = geo.H;
     const double corners[4][2] = {{-W, -H}, {W, -H}, {-W, H}, {W, H}};
@@ -400,8 +409,8 @@ bool OutlineReader::create_rotate_image()
         appendTrace("[create_rotate_image]");
         return false;
     }
-    double x = MeasureResidualRotation();
-    if (std::fabs(x) > 0.6) {
+    double x = ResidualCorrection(MeasureResidualRotation());
+    if (x != 0) {
         geo.angle += x;
         if (!AffinImage_d(geo.angle)) {
             appendTrace("[create_rotate_image]");

@@ -119,6 +119,12 @@ extern const int32_t AtanTable64[65];
 // Angle in degrees (-90 to 89) of a gradient; false when there is none.
 bool GradientAngle(int gx, int gy, int* angle);
 
+// Resampling angle from the area angle and the side amplitudes (left, right,
+// top, bottom), so that the solid sides come out left and bottom.
+double FrameAngle(double areaAngle, const double amp[4]);
+// The remaining rotation to apply once, or 0 when it is small enough to keep.
+double ResidualCorrection(double x);
+
 // Straight line y = a x + b (form 0) or x = a y + b (form 1).
 struct LineEq {
     int form = 0;
