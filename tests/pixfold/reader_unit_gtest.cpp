@@ -580,3 +580,107 @@ TEST_F(ReaderBorders, AllBordersNeedEqualCounts)
             EXPECT_LE(r.vev(y, x), 0.95);
         }
 }
+
+// ---- whole reads ------------------------------------------------------------
+
+class ReaderRead : public ::testing::Test {
+protected:
+    OutlineReader r;
+    // A small-module symbol that the reader reads through to the end.
+    reader_test::Image readable()
+    {
+        reader_test::Grid g = reader_test::makeGrid(20, 1);
+        reader_test::DrawOptions o;
+        o.module = 3;
+        return reader_test::drawSymbol(g, 640, 480, o);
+    }
+};
+
+TEST_F(ReaderRead, SuccessfulReadWritesModulesAndACentredGrid)
+{
+    reader_test::Image img = readable();
+    std::vector<uint8_t> cells(4096, 0xEE);
+    int32_t cap = 4096;
+    std::vector<uint8_t> dst(img.px.size(), 0x55);
+    ASSERT_EQ(r.read_outline_dmat(img.px.data(), img.width, img.rows, img.stride, cells.data(), &cap, dst.data(),
+                                  int64_t(dst.size()), img.stride),
+              1)
+        << ReaderError << " " << ReaderTrace;
+    EXPECT_EQ(ReaderError, 0);
+    const int n = r.n;
+    EXPECT_EQ(cap, (n - 2) * (n - 2));
+    for (int i = 0; i < cap; ++i)
+        EXPECT_EQ(cells[size_t(i)], r.cell(1 + i / (n - 2), 1 + i % (n - 2)) >= 0.5 ? 1 : 0);
+    EXPECT_EQ(cells[size_t(cap)], 0xEE);
+
+    const int side = 6 * n + 24;
+    const int x0 = (r.geo.boxLeft + r.geo.boxRight) / 2 - side / 2;
+    const int y0 = (r.geo.boxTop + r.geo.boxBottom) / 2 - side / 2;
+    for (int y = 0; y < img.rows; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            bool inGrid = x >= x0 && x < x0 + side && y >= y0 && y < y0 + side;
+            uint8_t got = dst[size_t(y) * img.stride + x];
+            if (!inGrid) {
+                ASSERT_EQ(got, img.px[size_t(y) * img.stride + x]) << y << "," << x;
+            } else {
+                int gx = x - x0, gy = y - y0;
+                bool quiet = gx < 12 || gy < 12 || gx >= side - 12 || gy >= side - 12;
+                uint8_t want = quiet ? 190 : (r.cell((gy - 12) / 6, (gx - 12) / 6) >= 0.5 ? 30 : 190);
+                ASSERT_EQ(got, want) << y << "," << x;
+            }
+        }
+    // the grid is centred on the symbol
+    EXPECT_NEAR(x0 + side / 2.0, 320, 12);
+    EXPECT_NEAR(y0 + side / 2.0, 240, 12);
+}
+
+TEST_F(ReaderRead, ModuleBufferTooSmallLeavesTheDestination)
+{
+    reader_test::Image img = readable();
+    std::vector<uint8_t> cells(4, 0xEE);
+    int32_t cap = 4;
+    std::vector<uint8_t> dst(img.px.size(), 0x55);
+    EXPECT_EQ(r.read_outline_dmat(img.px.data(), img.width, img.rows, img.stride, cells.data(), &cap, dst.data(),
+                                  int64_t(dst.size()), img.stride),
+              0);
+    EXPECT_EQ(ReaderError, kErrModuleBuffer);
+    EXPECT_NE(std::string(ReaderTrace).find("[OutputCellDat]"), std::string::npos);
+    EXPECT_EQ(cap, 4);
+    EXPECT_EQ(cells, std::vector<uint8_t>(4, 0xEE));
+    EXPECT_EQ(dst, std::vector<uint8_t>(img.px.size(), 0x55));
+}
+
+TEST_F(ReaderRead, ArgumentChecks)
+{
+    std::vector<uint8_t> img(size_t(200) * 200, 128);
+    int32_t cap = 10;
+    std::vector<uint8_t> cells(10);
+    struct Case {
+        const uint8_t* src;
+        int w, h, stride;
+        uint8_t* cells;
+        int32_t* cap;
+        const char* tag;
+    } cases[] = {
+        {nullptr, 200, 200, 200, nullptr, nullptr, "[read_outline_dmat]"},
+        {img.data(), 0, 200, 200, nullptr, nullptr, "[read_outline_dmat]"},
+        {img.data(), 200, 0, 200, nullptr, nullptr, "[read_outline_dmat]"},
+        {img.data(), 200, 200, 199, nullptr, nullptr, "[read_outline_dmat]"},
+        {img.data(), 200, 200, 200, cells.data(), nullptr, "[read_outline_dmat]"},
+        {img.data(), 127, 200, 200, nullptr, nullptr, "[push_image]"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(r.read_outline_dmat(c.src, c.w, c.h, c.stride, c.cells, c.cap, nullptr, 0, 0), 0);
+        EXPECT_EQ(ReaderError, kErrArgument);
+        EXPECT_NE(std::string(ReaderTrace).find(c.tag), std::string::npos) << ReaderTrace;
+    }
+    // a plain image has no candidate areas: no error code of its own
+    EXPECT_EQ(r.read_outline_dmat(img.data(), 200, 200, 200, cells.data(), &cap, nullptr, 0, 0), 0);
+    EXPECT_EQ(ReaderError, 0);
+    EXPECT_NE(std::string(ReaderTrace).find("[DetectTarg_step1]"), std::string::npos);
+    // 128 columns make two area columns
+    std::vector<uint8_t> narrow(size_t(128) * 64, 9);
+    EXPECT_EQ(r.read_outline_dmat(narrow.data(), 128, 64, 128, nullptr, nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(r.areaCols, 2);
+    EXPECT_EQ(r.areaRows, 1);
+}
