@@ -32,6 +32,7 @@ struct Entry {
 
 struct Tables {
     std::array<Entry, 256> display, padded, command, hex;
+    CharTableEntries views[4];
 
     Tables()
     {
@@ -69,6 +70,12 @@ struct Tables {
             command[b] = c;
             hex[b] = h;
         }
+        for (int b = 0; b < 256; ++b) {
+            views[0][b] = display[b].view();
+            views[1][b] = padded[b].view();
+            views[2][b] = command[b].view();
+            views[3][b] = hex[b].view();
+        }
     }
 
     const std::array<Entry, 256>& of(CharTable t) const
@@ -91,9 +98,9 @@ const Tables& tables()
 
 }  // namespace
 
-std::string_view char_entry(CharTable table, unsigned char byte)
+const CharTableEntries& char_table(CharTable table)
 {
-    return tables().of(table)[byte].view();
+    return tables().views[static_cast<int>(table)];
 }
 
 NameMatch match_name(const TextView& text, std::size_t pos, CharTable table)

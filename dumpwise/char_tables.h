@@ -1,6 +1,7 @@
 // The four character tables of the converter and the bracketed-name lookup.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -15,8 +16,15 @@ enum class CharTable {
     Hex       // "00" .. "FF"
 };
 
+// All 256 entries of one table, indexed by byte value.
+using CharTableEntries = std::array<std::string_view, 256>;
+const CharTableEntries& char_table(CharTable table);
+
 // Text of one table entry for a byte value.
-std::string_view char_entry(CharTable table, unsigned char byte);
+inline std::string_view char_entry(CharTable table, unsigned char byte)
+{
+    return char_table(table)[byte];
+}
 
 struct NameMatch {
     int byte = -1;        // -1: no entry matched

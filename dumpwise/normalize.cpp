@@ -7,7 +7,7 @@ namespace {
 
 bool starts_at(const char* text, std::size_t length, std::size_t pos, const char* word, std::size_t n)
 {
-    return length - pos >= n && std::memcmp(text + pos, word, n) == 0;
+    return length - pos >= n && text[pos] == word[0] && std::memcmp(text + pos, word, n) == 0;
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ void put_command_char(OutputWriter& out, const TextView& t, std::size_t pos)
 // position is converted and passed.
 std::size_t sweep_names(const TextView& t, std::size_t pos, CharTable table, OutputWriter& out)
 {
-    for (int b = 0; b < 256; ++b) {
+    for (int b = 0; b < 256 && t.at(pos) == '['; ++b) {
         const auto byte = static_cast<unsigned char>(b);
         const std::string_view name = char_entry(table, byte);
         if (t.starts_with(pos, name)) {
@@ -135,12 +135,13 @@ void put_converted_name(OutputWriter& out, std::string_view head)
         length = head.size() - 2;
         std::memcpy(text, head.data() + 2, length);
     }
+    const CharTableEntries& commands = char_table(CharTable::Command);
     for (CharTable table : {CharTable::Display, CharTable::Padded}) {
+        const CharTableEntries& names = char_table(table);
         for (int b = 0; b < 256; ++b) {
-            const auto byte = static_cast<unsigned char>(b);
-            const std::string_view name = char_entry(table, byte);
-            if (std::string_view(text, length).starts_with(name)) {
-                const std::string_view command = char_entry(CharTable::Command, byte);
+            if (length == 0 || text[0] != '[') break;  // every name opens with "["
+            if (TextView{text, length}.starts_with(0, names[b])) {
+                const std::string_view command = commands[b];
                 std::memcpy(text, command.data(), command.size());
                 length = command.size();
             }

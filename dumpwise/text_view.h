@@ -19,8 +19,10 @@ struct TextView {
 
     bool starts_with(std::size_t pos, std::string_view word) const
     {
-        return pos <= length && length - pos >= word.size() &&
-               std::memcmp(data + pos, word.data(), word.size()) == 0;
+        if (pos > length || length - pos < word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if (data[pos + i] != word[i]) return false;
+        return true;
     }
 
     // First occurrence of word at or behind `from`, anywhere up to the end of the text.
