@@ -206,6 +206,7 @@ TEST(CharRules, SingleCharacter)
         {"TAGVFORM printable", "TAGVFORM=1 (sep 1:[;])\n", "TAGVFORM=1,;\n"},
         {"byte 4F like any printable", "TAGVFORM=2 (2:[O])\n", "TAGVFORM=2,O\n"},
         {"blank", "DMGS=1 (1:[ ])\n", "DMGS=1, \n"},
+        {"padded comma loses its space to the normaliser", "QRGS=0 (1:[ ,])\n", "QRGS=0,,\n"},
     });
 }
 
