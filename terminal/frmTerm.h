@@ -3,10 +3,12 @@
 // scanner through its public methods. Its code is spread over frmTerm_*.cpp
 // files by topic.
 #pragma once
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QVector>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -61,6 +63,25 @@ public:
     // ---- receive paths (frmTerm_receive.cpp) ----
     // Every byte a channel receives in terminal mode (Tag "0") enters here.
     void onChannelData(Channel channel, const QByteArray& bytes);
+
+    // ---- image transfers (frmTerm_image.cpp) ----
+    // Every byte a channel receives while its Tag is "1" (an image transfer runs) enters here.
+    void onTransferData(Channel channel, const QByteArray& bytes);
+
+    // ---- save as command file (frmTerm_savecmd.cpp) ----
+    // Asks the scanner for its status, converts it and writes the result to
+    // szCmdFile (or the file chosen in the save dialog when empty).
+    void subSaveCommands(const QString& szCmdFile);
+    // Start time shown by the macro strip while the save runs.
+    QDateTime StartMacro;
+    // The status queries of the model check, the read and the save go out
+    // framed through the send path and their end is awaited here. A test puts
+    // a stand-in scanner in their place with setStatusQueryHooks (empty
+    // functions restore the send path).
+    void sendStatusQuery(const QString& query);
+    void waitStatusReplies();
+    static void setStatusQueryHooks(std::function<void(const QString&)> send,
+                                    std::function<void()> waitIdle);
 
     // ---- link indicator (frmTerm_indicator.cpp) ----
     // Whether picComm shows its busy picture (connecting, or a pending double click).
