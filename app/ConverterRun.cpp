@@ -1,0 +1,103 @@
+#include "app/ConverterRun.h"
+
+#include "app/basStartup.h"
+#include "platform/Timing.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace converterrun {
+
+namespace {
+QString g_folderOverride;
+} // namespace
+
+QString converterFolder()
+{
+    return g_folderOverride.isEmpty() ? basStartup::programFolder() : g_folderOverride;
+}
+
+void setConverterFolder(const QString& folder)
+{
+    g_folderOverride = folder;
+}
+
+QString converterPath(const QString& folder, const QString& name)
+{
+    if (name.isEmpty() || name.contains(QChar('/')) || name.contains(QChar('\\'))
+        || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    QString dir = folder;
+    while (dir.size() > 1 && dir.endsWith(QChar('/')))
+        dir.chop(1);
+    return dir + QChar('/') + name;
+}
+
+bool converterExists(const QString& folder, const QString& name)
+{
+    const QString path = converterPath(folder, name);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo fi(path);
+    return fi.isFile() && fi.isExecutable();
+}
+
+QString outputFileName(const QString& name)
+{
+    return name + QStringLiteral(".s");
+}
+
+QString missingMessage(const QString& name)
+{
+    return name + QStringLiteral(".exe が見つかりません\r\n修復セットアップしてください");
+}
+
+QString timeoutMessage(const QString& name, bool japanese)
+{
+    if (japanese)
+        return name + QStringLiteral(" が終了しないため停止しました");
+    return name + QStringLiteral(" did not finish and was stopped.");
+}
+
+Result run(const QString& folder, const QString& name, const QStringList& args, int timeLimitMs)
+{
+    Result r;
+    if (!converterExists(folder, name)) {
+        r.status = Status::Missing;
+        return r;
+    }
+    QProcess proc;
+    proc.setProgram(converterPath(folder, name));
+    proc.setArguments(args);
+    proc.setStandardInputFile(QProcess::nullDevice());
+    proc.setStandardOutputFile(QProcess::nullDevice());
+    proc.setStandardErrorFile(QProcess::nullDevice());
+    proc.start();
+    if (!proc.waitForStarted(5000)) {
+        r.status = Status::FailedToStart;
+        return r;
+    }
+    const uint32_t t0 = platform::timeGetTime();
+    for (;;) {
+        if (proc.waitForFinished(100) || proc.state() == QProcess::NotRunning)
+            break;
+        platform::doEvents();
+        if (platform::elapsedSince(t0) > uint32_t(timeLimitMs)) {
+            proc.kill();
+            proc.waitForFinished(5000);
+            r.status = Status::TimedOut;
+            return r;
+        }
+    }
+    platform::doEvents();
+    if (proc.exitStatus() == QProcess::CrashExit) {
+        r.status = Status::Finished;
+        r.exitCode = -1;
+        return r;
+    }
+    r.status = Status::Finished;
+    r.exitCode = proc.exitCode();
+    return r;
+}
+
+} // namespace converterrun

@@ -1,0 +1,48 @@
+// Starting the status dump converter and waiting for it. Shared by the
+// editor's read and the terminal's save as command file.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace converterrun {
+
+// The longest the main program waits for one conversion.
+constexpr int kTimeLimitMs = 60000;
+
+// The folder the converter is taken from: the program folder, unless a test
+// pointed it elsewhere.
+QString converterFolder();
+// Tests only: take the converter from this folder ("" = the program folder).
+void setConverterFolder(const QString& folder);
+
+// Full path of the converter named name (gConverterName) in folder; "" when
+// the name is empty or carries a path separator (only a file in that folder
+// may be started).
+QString converterPath(const QString& folder, const QString& name);
+// Whether that file exists and can be run.
+bool converterExists(const QString& folder, const QString& name);
+// The file name the converter writes into its output folder.
+QString outputFileName(const QString& name);
+// The warning shown when the converter cannot be found.
+QString missingMessage(const QString& name);
+// The warning shown when the converter did not end in time and was stopped.
+QString timeoutMessage(const QString& name, bool japanese);
+
+enum class Status {
+    Finished,      // the process ran and ended (its exit code is not judged)
+    Missing,       // no such converter
+    FailedToStart, // it could not be started
+    TimedOut,      // it did not end within the limit and was killed
+};
+
+struct Result {
+    Status status = Status::Missing;
+    int exitCode = -1;
+};
+
+// Starts folder/name with args (no shell), waits until it has ended, running
+// the message loop every 100 ms, and kills it after timeLimitMs.
+Result run(const QString& folder, const QString& name, const QStringList& args,
+           int timeLimitMs = kTimeLimitMs);
+
+} // namespace converterrun

@@ -1,0 +1,200 @@
+// Saving the scanner's configuration as a command file, and the way the status
+// queries of the editor and the terminal reach the scanner.
+#include "terminal/frmTerm.h"
+
+#include "app/ConverterRun.h"
+#include "app/basStartup.h"
+#include "editor/ReadSettings.h"
+#include "platform/CodePage.h"
+#include "platform/Prompts.h"
+#include "platform/Timing.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace basStartup;
+
+namespace {
+
+std::function<void(const QString&)> g_sendHook;
+std::function<void()> g_waitIdleHook;
+
+} // namespace
+
+void frmTerm::setStatusQueryHooks(std::function<void(const QString&)> send, std::function<void()> waitIdle)
+{
+    g_sendHook = std::move(send);
+    g_waitIdleHook = std::move(waitIdle);
+}
+
+void frmTerm::sendStatusQuery(const QString& query)
+{
+    if (g_sendHook) {
+        g_sendHook(query);
+        return;
+    }
+    // Framed send without echo: fncTxCmd2 (send path, frmTerm_send.cpp).
+    (void)query;
+}
+
+void frmTerm::waitStatusReplies()
+{
+    if (g_waitIdleHook) {
+        g_waitIdleHook();
+        return;
+    }
+    // Bounded wait for the end of the replies: fncWaitRxIdle (send path,
+    // frmTerm_send.cpp).
+}
+
+void frmTerm::subSaveCommands(const QString& szCmdFile)
+{
+    if (gInterface == 5)
+        return;
+
+    const bool insideMacro = picTool.size() > 1 && picTool[1] && picTool[1]->isVisible();
+    const bool inputWasLocked = txtTxData && txtTxData->isReadOnly();
+    if (txtTxData)
+        txtTxData->setReadOnly(true);
+    platform::doEvents();
+
+    auto* tmrMacro = findChild<QTimer*>(QStringLiteral("tmrMacro"));
+    auto label = [this](const QString& name) { return findChild<QLabel*>(name); };
+    QWidget* picBitmap = findChild<QWidget*>(QStringLiteral("picBitmap"));
+    bool stripShown = false;
+
+    // Everything after the file choice ends here, whatever happened.
+    auto finish = [&]() {
+        if (txtTxData)
+            txtTxData->setReadOnly(inputWasLocked);
+        if (insideMacro)
+            return;
+        if (stripShown) {
+            if (tmrMacro)
+                tmrMacro->stop();
+            // Controls locked for the save are unlocked by subUnlockControls(0)
+            // (busy lock module) once it is in.
+            if (picBitmap)
+                picBitmap->setEnabled(true);
+            if (picTool.size() > 1 && picTool[1])
+                picTool[1]->setVisible(false);
+            QApplication::restoreOverrideCursor();
+        }
+        gReplyBuffer.clear();
+    };
+
+    // The file. An existing one is replaced only once a new configuration is
+    // ready, so a failed save never costs the user the old file.
+    QString target = szCmdFile;
+    if (target.isEmpty()) {
+        target = platform::prompts().saveFile(this, QStringLiteral("Save Imager Config"), QString(),
+                                              QStringLiteral("S-file (*.S)"));
+        if (target.isEmpty()) {
+            finish();
+            return;
+        }
+        if (QFileInfo::exists(target)
+            && platform::MsgBox(target + QStringLiteral(" is overwrite?"), int(platform::vbQuestion) + platform::vbYesNo,
+                                gProductName)
+                   != platform::vbYes) {
+            finish();
+            return;
+        }
+    }
+
+    if (!insideMacro) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        stripShown = true;
+        if (tmrMacro)
+            tmrMacro->stop();
+        StartMacro = QDateTime::currentDateTime();
+        if (QLabel* l = label(QStringLiteral("lblTime4")))
+            l->setVisible(true);
+        if (QLabel* l = label(QStringLiteral("lblTime5")))
+            l->setVisible(true);
+        if (QLabel* l = label(QStringLiteral("lblTime6"))) {
+            l->setText(StartMacro.toString(QStringLiteral("HH:mm:ss")));
+            l->setVisible(true);
+        }
+        if (QLabel* l = label(QStringLiteral("lblTime7"))) {
+            l->setText(QStringLiteral("00:00:00"));
+            l->setVisible(true);
+        }
+        if (tmrMacro)
+            tmrMacro->start();
+        if (QLabel* l = label(QStringLiteral("lblMacro0")))
+            l->setText(QStringLiteral(" Save Command File -"));
+        if (QLabel* l = label(QStringLiteral("lblMacro1"))) {
+            l->setText(target);
+            l->setToolTip(target);
+        }
+        if (picTool.size() > 1 && picTool[1])
+            picTool[1]->setVisible(true);
+        if (picBitmap)
+            picBitmap->setEnabled(false);
+        // subLockControls (busy lock module) belongs here once it is in.
+    }
+
+    gReplyBuffer.clear();
+    gCollectReply = 1;
+    for (const QString& q : readsettings::terminalQueries())
+        sendStatusQuery(q);
+    waitStatusReplies();
+    gCollectReply = 0;
+
+    if (gReplyBuffer.isEmpty()) {
+        finish();
+        return;
+    }
+    const QString dump = readsettings::cleanReplies(gReplyBuffer);
+
+    const QString folder = converterrun::converterFolder();
+    if (!converterrun::converterExists(folder, gConverterName)) {
+        platform::MsgBox(converterrun::missingMessage(gConverterName), platform::vbExclamation, gProductName);
+        finish();
+        return;
+    }
+
+    // The dump and the converter's output live in a private folder per run.
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        finish();
+        return;
+    }
+    const QString dumpPath = work.filePath(programName() + QStringLiteral(".DEF"));
+    const QString outPath = work.filePath(converterrun::outputFileName(gConverterName));
+    QFile::remove(outPath);
+    {
+        QFile f(dumpPath);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || f.write(platform::CodePage::fromUnicode(dump)) < 0 || !f.flush()) {
+            finish();
+            return;
+        }
+    }
+
+    const converterrun::Result run = converterrun::run(folder, gConverterName, {dumpPath, work.path()});
+    if (run.status == converterrun::Status::TimedOut) {
+        platform::MsgBox(converterrun::timeoutMessage(gConverterName, false), platform::vbExclamation, gProductName);
+        finish();
+        return;
+    }
+    QFile out(outPath);
+    if (run.status != converterrun::Status::Finished || !out.open(QIODevice::ReadOnly)) {
+        finish();
+        return;
+    }
+    const QByteArray bytes = out.readAll();
+    out.close();
+
+    QSaveFile save(target);
+    if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit())
+        platform::MsgBox(target + QStringLiteral(" could not be written."), platform::vbExclamation, gProductName);
+    finish();
+}
