@@ -6,6 +6,7 @@
 // or right of the last column read the nearest edge pixel, so no read leaves
 // the image; windows inside the image give exactly the plain sum.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "frame.h"
@@ -14,6 +15,36 @@
 
 namespace pixfold {
 namespace {
+
+// d[x] = sum clamped to 0..255: the table of a divisor of 1.
+template <class Acc>
+void clampToBytes(const Acc* __restrict sums, uint8_t* __restrict d, int n)
+{
+    for (int x = 0; x < n; ++x)
+        d[x] = static_cast<uint8_t>(std::clamp<Acc>(sums[x], 0, 255));
+}
+
+// index[x] = sum clamped to lo..hi, minus lo.
+template <class Acc>
+void tableIndices(const Acc* __restrict sums, int32_t lo, int32_t hi, uint32_t* __restrict index, int n)
+{
+    for (int x = 0; x < n; ++x)
+        index[x] = static_cast<uint32_t>(std::min<int32_t>(std::max<int32_t>(sums[x], lo), hi) - lo);
+}
+
+// d[x] = table[index[x]], eight pixels per store.
+void lookUp(const uint32_t* __restrict index, const uint8_t* __restrict table, uint8_t* __restrict d, int n)
+{
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        uint64_t out = 0;
+        for (int k = 0; k < 8; ++k)
+            out |= static_cast<uint64_t>(table[index[x + k]]) << (8 * k);
+        std::memcpy(d + x, &out, 8);
+    }
+    for (; x < n; ++x)
+        d[x] = table[index[x]];
+}
 
 // Accumulates one output row of sums. `Acc` is int16_t when the kernel
 // cannot reach beyond 16 bits, else int32_t.
@@ -24,6 +55,8 @@ void convolveRows(const Frame& f, const int8_t* kernel, const QuotientTable& q, 
     const int outW = w - 1; // the last column is not written
     std::vector<Acc> accBuf(static_cast<size_t>(outW));
     Acc* __restrict acc = accBuf.data();
+    const bool plainClamp = q.isPlainClamp();
+    std::vector<uint32_t> index(plainClamp ? 0 : static_cast<size_t>(outW));
     for (int r = 0; r <= lastRow; ++r) {
         std::fill(acc, acc + outW, Acc(0));
         for (int i = 0; i < N; ++i) {
@@ -42,9 +75,12 @@ void convolveRows(const Frame& f, const int8_t* kernel, const QuotientTable& q, 
                     acc[c] = static_cast<Acc>(acc[c] + edge);
             }
         }
-        uint8_t* __restrict d = f.dstRow(r);
-        for (int c = 0; c < outW; ++c)
-            d[c] = q(acc[c]);
+        if (plainClamp)
+            clampToBytes(acc, f.dstRow(r), outW);
+        else {
+            tableIndices(acc, q.lo(), q.hi(), index.data(), outW);
+            lookUp(index.data(), q.data(), f.dstRow(r), outW);
+        }
     }
 }
 

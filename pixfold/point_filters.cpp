@@ -8,6 +8,33 @@
 using pixfold::Frame;
 using pixfold::FrameCheck;
 
+namespace {
+
+// d[x] = lut[s[x]], eight pixels per load and store.
+void lutRow(const uint8_t* __restrict s, uint8_t* __restrict d, const uint8_t* __restrict lut, int n)
+{
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        uint64_t in;
+        std::memcpy(&in, s + x, 8);
+        uint64_t out = 0;
+        for (int k = 0; k < 8; ++k)
+            out |= static_cast<uint64_t>(lut[(in >> (8 * k)) & 0xFF]) << (8 * k);
+        std::memcpy(d + x, &out, 8);
+    }
+    for (; x < n; ++x)
+        d[x] = lut[s[x]];
+}
+
+// d[x] = 255 - s[x].
+void invertRow(const uint8_t* __restrict s, uint8_t* __restrict d, int n)
+{
+    for (int x = 0; x < n; ++x)
+        d[x] = static_cast<uint8_t>(255 - s[x]);
+}
+
+} // namespace
+
 // Copies width bytes of every row. Padding is left alone.
 PIXFOLD_EXPORT int32_t ProcImageDummy(uint8_t* dst, const uint8_t* src)
 {
@@ -29,12 +56,8 @@ PIXFOLD_EXPORT int32_t LutTrans(int32_t table, uint8_t* dst, const uint8_t* src)
     if (auto c = pixfold::openFrame(dst, src, f); c != FrameCheck::Run)
         return pixfold::resultFor(c);
     const uint8_t* lut = pixfold::lutTable(table).data();
-    for (int r = 0; r < f.rows; ++r) {
-        const uint8_t* s = f.srcRow(r);
-        uint8_t* d = f.dstRow(r);
-        for (int c = 0; c < f.width; ++c)
-            d[c] = lut[s[c]];
-    }
+    for (int r = 0; r < f.rows; ++r)
+        lutRow(f.srcRow(r), f.dstRow(r), lut, f.width);
     return 1;
 }
 
@@ -46,11 +69,7 @@ PIXFOLD_EXPORT int32_t ProcImageRev(uint8_t* dst, const uint8_t* src)
     if (auto c = pixfold::openFrame(dst, src, f); c != FrameCheck::Run)
         return pixfold::resultFor(c);
     const int n = f.width / 4 * 4;
-    for (int r = 0; r < f.rows; ++r) {
-        const uint8_t* s = f.srcRow(r);
-        uint8_t* d = f.dstRow(r);
-        for (int c = 0; c < n; ++c)
-            d[c] = static_cast<uint8_t>(255 - s[c]);
-    }
+    for (int r = 0; r < f.rows; ++r)
+        invertRow(f.srcRow(r), f.dstRow(r), n);
     return 1;
 }

@@ -42,6 +42,16 @@ QuotientTable::QuotientTable(int32_t minSum, int32_t maxSum, double divisor)
     fill(lo_, hi_, first, last);
 }
 
+bool QuotientTable::isPlainClamp() const
+{
+    if (lo_ != 0 || hi_ != 255)
+        return false;
+    for (int s = 0; s <= 255; ++s)
+        if (table_[static_cast<size_t>(s)] != s)
+            return false;
+    return true;
+}
+
 // Fills [a, b] knowing f(a) = fa and f(b) = fb; a monotonic f is constant
 // between two equal ends.
 void QuotientTable::fill(int32_t a, int32_t b, uint8_t fa, uint8_t fb)

@@ -20,6 +20,8 @@ public:
     int32_t lo() const { return lo_; }
     int32_t hi() const { return hi_; }
     const uint8_t* data() const { return table_.data(); }
+    // True when the table is the sum itself clamped to 0..255 (a divisor of 1).
+    bool isPlainClamp() const;
     uint8_t operator()(int32_t s) const
     {
         const int32_t t = s < lo_ ? lo_ : (s > hi_ ? hi_ : s);

@@ -6,6 +6,7 @@
 // column width / 4; otherwise it lands part way along a row and the block is
 // laid out from there byte by byte, row padding included. For any rows >= 1
 // and width <= stride the block stays inside the rows x stride buffer.
+#include <algorithm>
 #include <cstring>
 
 #include "frame.h"
@@ -17,6 +18,36 @@ namespace {
 std::ptrdiff_t blockOffset(const Frame& f, std::ptrdiff_t stride)
 {
     return static_cast<std::ptrdiff_t>(f.rows) * stride / 4 + f.width / 4;
+}
+
+// d[k] = s[2k] for every even column of the row.
+void samplePairs(const uint8_t* __restrict s, uint8_t* __restrict d, int w)
+{
+    for (int k = 0; k < (w + 1) / 2; ++k)
+        d[k] = s[2 * k];
+}
+
+// d[k] = mean of the 2 x 2 block from column 2k of rows a and b, rounded
+// down; an odd last column counts twice.
+void averagePairs(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict d, int w)
+{
+    const int pairs = w / 2;
+    for (int k = 0; k < pairs; ++k)
+        d[k] = static_cast<uint8_t>((a[2 * k] + a[2 * k + 1] + b[2 * k] + b[2 * k + 1]) >> 2);
+    if (w & 1)
+        d[pairs] = static_cast<uint8_t>((2 * a[w - 1] + 2 * b[w - 1]) >> 2);
+}
+
+// d[2k] = d[2k + 1] = s[k] along a row of w pixels.
+void doublePixels(const uint8_t* __restrict s, uint8_t* __restrict d, int w)
+{
+    const int pairs = w / 2;
+    for (int k = 0; k < pairs; ++k) {
+        d[2 * k] = s[k];
+        d[2 * k + 1] = s[k];
+    }
+    if (w & 1)
+        d[w - 1] = s[pairs];
 }
 
 // Every pixel of the image becomes 127, then every second row and column of
@@ -31,30 +62,32 @@ int32_t reduce(uint8_t* dst, const uint8_t* src)
     if (auto c = openFrame(dst, src, f); c != FrameCheck::Run)
         return resultFor(c);
     const int w = f.width;
-    for (int r = 0; r < f.rows; ++r)
-        std::memset(f.dstRow(r), 127, static_cast<size_t>(w));
-
-    const std::ptrdiff_t offset = blockOffset(f, f.dstStride);
-    const std::ptrdiff_t bufferEnd = static_cast<std::ptrdiff_t>(f.rows) * f.dstStride;
+    const std::ptrdiff_t stride = f.dstStride;
+    const std::ptrdiff_t offset = blockOffset(f, stride);
+    const std::ptrdiff_t bufferEnd = static_cast<std::ptrdiff_t>(f.rows) * stride;
     const int outW = (w + 1) / 2;
-    const int pairs = w / 2;
+
+    // The grey field is laid down just ahead of the block rows, while those
+    // destination rows are still in cache: every row up to the one holding
+    // byte `last` is filled before a block row writes into it.
+    int filled = 0;
+    auto fillThrough = [&](std::ptrdiff_t last) {
+        const std::ptrdiff_t row = std::min<std::ptrdiff_t>(f.rows - 1, last / stride);
+        for (; filled <= row; ++filled)
+            std::memset(f.dstRow(filled), 127, static_cast<size_t>(w));
+    };
+
     for (int r = 0; r < f.rows; r += 2) {
-        const std::ptrdiff_t at = offset + (r / 2) * f.dstStride;
+        const std::ptrdiff_t at = offset + (r / 2) * stride;
         if (at + outW > bufferEnd) // cannot happen while width <= stride; never write past the buffer
             break;
-        uint8_t* __restrict d = f.dst + at;
-        const uint8_t* __restrict s0 = f.srcRow(r);
-        if constexpr (Averaging) {
-            const uint8_t* __restrict s1 = f.srcRowClamped(r + 1);
-            for (int k = 0; k < pairs; ++k)
-                d[k] = static_cast<uint8_t>((s0[2 * k] + s0[2 * k + 1] + s1[2 * k] + s1[2 * k + 1]) >> 2);
-            if (w & 1)
-                d[pairs] = static_cast<uint8_t>((2 * s0[w - 1] + 2 * s1[w - 1]) >> 2);
-        } else {
-            for (int k = 0; k < outW; ++k)
-                d[k] = s0[2 * k];
-        }
+        fillThrough(at + outW - 1);
+        if constexpr (Averaging)
+            averagePairs(f.srcRow(r), f.srcRowClamped(r + 1), f.dst + at, w);
+        else
+            samplePairs(f.srcRow(r), f.dst + at, w);
     }
+    fillThrough(bufferEnd - 1);
     return 1;
 }
 
@@ -83,19 +116,12 @@ PIXFOLD_EXPORT int32_t ProcImageUpSizeSampling(uint8_t* dst, const uint8_t* src)
     const int w = f.width;
     const std::ptrdiff_t offset = blockOffset(f, f.srcStride);
     const std::ptrdiff_t bufferEnd = static_cast<std::ptrdiff_t>(f.rows) * f.srcStride;
-    const int pairs = w / 2;
     for (int r = 0; r < f.rows; r += 2) {
         const std::ptrdiff_t at = offset + (r / 2) * f.srcStride;
         if (at + (w + 1) / 2 > bufferEnd) // cannot happen while width <= stride
             break;
-        const uint8_t* __restrict s = f.src + at;
-        uint8_t* __restrict d = f.dstRow(r);
-        for (int k = 0; k < pairs; ++k) {
-            d[2 * k] = s[k];
-            d[2 * k + 1] = s[k];
-        }
-        if (w & 1)
-            d[w - 1] = s[pairs];
+        uint8_t* d = f.dstRow(r);
+        doublePixels(f.src + at, d, w);
         if (r + 1 < f.rows)
             std::memcpy(f.dstRow(r + 1), d, static_cast<size_t>(w));
     }

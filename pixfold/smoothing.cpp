@@ -9,6 +9,40 @@
 using pixfold::Frame;
 using pixfold::FrameCheck;
 
+namespace {
+
+// lo, mid, hi = the three pixels of each column of rows a, b, c, sorted.
+void sortColumns(const uint8_t* __restrict a, const uint8_t* __restrict b, const uint8_t* __restrict c,
+                 uint8_t* __restrict lo, uint8_t* __restrict mid, uint8_t* __restrict hi, int n)
+{
+    for (int x = 0; x < n; ++x) {
+        const uint8_t l1 = std::min(a[x], b[x]);
+        const uint8_t h1 = std::max(a[x], b[x]);
+        const uint8_t t = std::max(l1, c[x]);
+        lo[x] = std::min(l1, c[x]);
+        mid[x] = std::min(h1, t);
+        hi[x] = std::max(h1, t);
+    }
+}
+
+uint8_t median3(uint8_t p, uint8_t q, uint8_t r)
+{
+    return std::max(std::min(p, q), std::min(std::max(p, q), r));
+}
+
+// d[x] = median of the nine pixels of sorted columns x, x + 1, x + 2.
+void windowMedians(const uint8_t* __restrict lo, const uint8_t* __restrict mid, const uint8_t* __restrict hi,
+                   uint8_t* __restrict d, int n)
+{
+    for (int x = 0; x < n; ++x) {
+        const uint8_t maxLo = std::max(std::max(lo[x], lo[x + 1]), lo[x + 2]);
+        const uint8_t minHi = std::min(std::min(hi[x], hi[x + 1]), hi[x + 2]);
+        d[x] = median3(maxLo, median3(mid[x], mid[x + 1], mid[x + 2]), minHi);
+    }
+}
+
+} // namespace
+
 // Mean of src(r..r+2, c..c+2), rounded down, for rows 0..rows-2 and every
 // column; the last row is not written. The window's third row past the image
 // and its columns past the right edge read the nearest edge pixel. Column
@@ -51,29 +85,12 @@ PIXFOLD_EXPORT int32_t ProcImageMedian9(uint8_t* dst, const uint8_t* src)
         return 1;
     const int cols = w - 1; // columns 0..width-2 feed the windows
     std::vector<uint8_t> scratch(static_cast<size_t>(cols) * 3);
-    uint8_t* __restrict lo = scratch.data();
-    uint8_t* __restrict mid = lo + cols;
-    uint8_t* __restrict hi = mid + cols;
+    uint8_t* lo = scratch.data();
+    uint8_t* mid = lo + cols;
+    uint8_t* hi = mid + cols;
     for (int r = 0; r + 2 < f.rows; ++r) {
-        const uint8_t* a = f.srcRow(r);
-        const uint8_t* b = f.srcRow(r + 1);
-        const uint8_t* c3 = f.srcRow(r + 2);
-        for (int c = 0; c < cols; ++c) {
-            const uint8_t l1 = std::min(a[c], b[c]);
-            const uint8_t h1 = std::max(a[c], b[c]);
-            const uint8_t t = std::max(l1, c3[c]);
-            lo[c] = std::min(l1, c3[c]);
-            mid[c] = std::min(h1, t);
-            hi[c] = std::max(h1, t);
-        }
-        uint8_t* __restrict d = f.dstRow(r);
-        for (int c = 0; c + 3 < w; ++c) {
-            const uint8_t maxLo = std::max(std::max(lo[c], lo[c + 1]), lo[c + 2]);
-            const uint8_t minHi = std::min(std::min(hi[c], hi[c + 1]), hi[c + 2]);
-            const uint8_t m0 = mid[c], m1 = mid[c + 1], m2 = mid[c + 2];
-            const uint8_t medMid = std::max(std::min(m0, m1), std::min(std::max(m0, m1), m2));
-            d[c] = std::max(std::min(maxLo, medMid), std::min(std::max(maxLo, medMid), minHi));
-        }
+        sortColumns(f.srcRow(r), f.srcRow(r + 1), f.srcRow(r + 2), lo, mid, hi, cols);
+        windowMedians(lo, mid, hi, f.dstRow(r), w - 3);
     }
     return 1;
 }
