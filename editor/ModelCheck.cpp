@@ -74,7 +74,7 @@ bool illum4FrameVisible(const QString& systemVersion, const QString& decodeVersi
 
 int32_t plcSupported(const QString& systemVersion)
 {
-    if (systemVersion.size() < 9 || systemVersion.at(5) != QChar('V'))
+    if (systemVersion.size() < 7 || systemVersion.at(5) != QChar('V'))
         return 0;
     const QString family = systemVersion.left(3);
     if (family == QLatin1String("K27") || family == QLatin1String("K31"))

@@ -1,0 +1,107 @@
+// Starting the converter: which file may be started, the real converter on a
+// dump, a missing one and one that never ends.
+#include "app/ConverterRun.h"
+#include "sim/status_replies.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace converterrun;
+
+namespace {
+
+QString binDir()
+{
+    return qEnvironmentVariable("KOVA_BIN_DIR");
+}
+
+// A program folder of its own: the converter and its key files.
+bool makeConverterFolder(const QString& dir)
+{
+    const QString exe = dir + "/Dumpwise";
+    return QFile::copy(binDir() + "/Dumpwise", exe)
+           && QFile::setPermissions(exe, QFile::permissions(binDir() + "/Dumpwise"))
+           && QFile::copy(sim::converterKeyFile(".ini"), dir + "/Dumpwise.ini")
+           && QFile::copy(sim::converterKeyFile(".tbl"), dir + "/Dumpwise.tbl");
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(ReadConverter, OnlyAFileInTheFolderMayBeStarted)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"Dumpwise", "/opt/kova/Dumpwise"},
+        {"Conv 2", "/opt/kova/Conv 2"},
+        {"../Dumpwise", ""},
+        {"/bin/sh", ""},
+        {"sub\\Dumpwise", ""},
+        {"..", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(converterPath("/opt/kova/", c.name), c.path) << c.name;
+    EXPECT_EQ(outputFileName("Dumpwise"), "Dumpwise.s");
+    EXPECT_EQ(missingMessage("Dumpwise"), QString::fromUtf8("Dumpwise.exe が見つかりません\r\n修復セットアップしてください"));
+}
+
+TEST(ReadConverter, MissingOrRefusedConverterIsNotStarted)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_FALSE(converterExists(dir.path(), "Dumpwise"));
+    EXPECT_EQ(run(dir.path(), "Dumpwise", {"x.DEF"}).status, Status::Missing);
+    // A file that is there but not a program is not started either.
+    QFile f(dir.filePath("Dumpwise"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a program");
+    f.close();
+    EXPECT_FALSE(converterExists(dir.path(), "Dumpwise"));
+    // The path refusal holds even when the named file exists.
+    EXPECT_EQ(run(dir.path(), "../" + QDir(dir.path()).dirName() + "/Dumpwise", {}).status, Status::Missing);
+}
+
+TEST(ReadConverter, RealConverterWritesIntoAFolderWithBlanks)
+{
+    QTemporaryDir prog, work;
+    ASSERT_TRUE(prog.isValid() && work.isValid());
+    ASSERT_TRUE(makeConverterFolder(prog.path()));
+    const QString outDir = work.filePath("out folder");
+    ASSERT_TRUE(QDir().mkpath(outDir));
+    const QString dump = outDir + "/KOVA 4937.DEF";
+    ASSERT_TRUE(QFile::copy(sim::fullDumpPath(), dump));
+
+    const Result r = run(prog.path(), "Dumpwise", {dump, outDir});
+    EXPECT_EQ(r.status, Status::Finished);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(readAll(outDir + "/Dumpwise.s"), readAll(sim::fullDumpExpectedPath()));
+    EXPECT_FALSE(QFile::exists(prog.filePath("Dumpwise.s")));
+}
+
+TEST(ReadConverter, HungConverterIsKilledAtTheLimit)
+{
+    const QString helpers = QDir::cleanPath(binDir() + "/../tests-helpers");
+    ASSERT_TRUE(converterExists(helpers, "read_hang_converter")) << helpers.toStdString();
+    const Result r = run(helpers, "read_hang_converter", {"dump.DEF"}, 300);
+    EXPECT_EQ(r.status, Status::TimedOut);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,91 @@
+#include "status_replies.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace sim {
+
+namespace {
+
+QString dataDir()
+{
+    // The fixture lives beside the converter's own tests.
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../dumpwise/data");
+}
+
+const QHash<QString, QByteArray>& cutReplies()
+{
+    static const QHash<QString, QByteArray> replies = [] {
+        QHash<QString, QByteArray> h;
+        QFile f(fullDumpPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return h;
+        const QStringList queries = statusQueries();
+        QString current;
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QByteArray line = lines[i];
+            if (i == lines.size() - 1 && line.isEmpty())
+                break;
+            const QByteArray bare = line.endsWith('\r') ? line.left(line.size() - 1) : line;
+            if (queries.contains(QString::fromLatin1(bare)))
+                current = QString::fromLatin1(bare);
+            if (!current.isEmpty())
+                h[current] += bare + "\r\n";
+        }
+        return h;
+    }();
+    return replies;
+}
+
+} // namespace
+
+QStringList statusQueries()
+{
+    return {QStringLiteral("?ddmtbl"), QStringLiteral("?"), QStringLiteral("??"), QStringLiteral("???"),
+            QStringLiteral("?4"), QStringLiteral("?pre"), QStringLiteral("?LF"), QStringLiteral("?PROC"),
+            QStringLiteral("?IMG"), QStringLiteral("?PLC")};
+}
+
+QByteArray statusReply(const QString& query)
+{
+    if (query == QLatin1String("?CAM")) {
+        return "?CAM\r\n"
+               "CAPX=752 (capture width)\r\n"
+               "CAPY=480 (capture height)\r\n"
+               "SHUTT2=6 (second shutter)\r\n"
+               "DDMexgain=0 (extra gain)\r\n"
+               "\r\n";
+    }
+    return cutReplies().value(query);
+}
+
+QByteArray verReply(const QString& model, const QString& systemVersion, const QString& decodeVersion)
+{
+    QByteArray r = "?ver\r\n";
+    r += "KOVA series 2D code reader (PRAX)\r\n";
+    if (!model.isEmpty())
+        r += model.toLatin1() + "\r\n";
+    r += "System version = " + systemVersion.toLatin1() + "\r\n";
+    r += "Decode version = " + decodeVersion.toLatin1() + "\r\n";
+    return r;
+}
+
+QString fullDumpPath()
+{
+    return QDir::cleanPath(dataDir() + QStringLiteral("/full_dump.DEF"));
+}
+
+QString fullDumpExpectedPath()
+{
+    return QDir::cleanPath(dataDir() + QStringLiteral("/full_dump.expected.s"));
+}
+
+QString converterKeyFile(const QString& suffix)
+{
+    return QDir::cleanPath(dataDir() + QStringLiteral("/Dumpwise") + suffix);
+}
+
+} // namespace sim
