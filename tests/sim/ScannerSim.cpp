@@ -1,0 +1,486 @@
+#include "ScannerSim.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QNetworkDatagram>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+bool isTerminator(char c) { return c == '\r' || c == '\n' || c == 0x03; }
+bool isLeadIn(char c) { return c == '\r' || c == '\n' || c == 0x02 || c == 0x00; }
+
+int speedToBaud(speed_t s)
+{
+    switch (s) {
+    case B50: return 50;
+    case B75: return 75;
+    case B110: return 110;
+    case B134: return 134;
+    case B150: return 150;
+    case B200: return 200;
+    case B300: return 300;
+    case B600: return 600;
+    case B1200: return 1200;
+    case B1800: return 1800;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    case B460800: return 460800;
+    case B921600: return 921600;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+ScannerSim::ScannerSim(QObject* parent) : QObject(parent)
+{
+    m_replies.insert("?ver", defaultVersionReply());
+}
+
+ScannerSim::~ScannerSim()
+{
+    stopAll();
+}
+
+QByteArray ScannerSim::defaultVersionReply()
+{
+    return QByteArrayLiteral("PRAX-4937\rSystem version = K27C-V1.1h\rDecode version = K27A-V1.2a\r");
+}
+
+// ---------------------------------------------------------------- pty
+
+bool ScannerSim::startPty(int comNumber, const QString& comDir)
+{
+    closePty();
+    if (comNumber < 1) {
+        m_lastError = QStringLiteral("COM number must be 1 or more");
+        return false;
+    }
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        m_lastError = QStringLiteral("cannot open a pseudo-terminal: ") + QString::fromLocal8Bit(strerror(errno));
+        if (master >= 0)
+            ::close(master);
+        return false;
+    }
+    char name[128] = {};
+    if (::ptsname_r(master, name, sizeof name) != 0) {
+        m_lastError = QStringLiteral("ptsname failed");
+        ::close(master);
+        return false;
+    }
+    // Holding the slave open keeps the master readable-quiet (no EIO) while
+    // the program has the port closed. The line starts raw so nothing echoes.
+    int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (slave < 0) {
+        m_lastError = QStringLiteral("cannot open the pty slave");
+        ::close(master);
+        return false;
+    }
+    termios t{};
+    if (::tcgetattr(slave, &t) == 0) {
+        ::cfmakeraw(&t);
+        ::cfsetispeed(&t, B9600);
+        ::cfsetospeed(&t, B9600);
+        ::tcsetattr(slave, TCSANOW, &t);
+    }
+    QDir().mkpath(comDir);
+    const QString link = QDir(comDir).absoluteFilePath(QStringLiteral("COM%1").arg(comNumber));
+    QFile::remove(link);
+    if (::symlink(name, QFile::encodeName(link).constData()) != 0) {
+        m_lastError = QStringLiteral("cannot create the link ") + link;
+        ::close(slave);
+        ::close(master);
+        return false;
+    }
+    m_master = master;
+    m_slaveKeep = slave;
+    m_slavePath = QString::fromLocal8Bit(name);
+    m_linkPath = link;
+    m_readNotifier = new QSocketNotifier(master, QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, [this] { ptyReadable(); });
+    m_writeNotifier = new QSocketNotifier(master, QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, [this] { ptyWritable(); });
+    return true;
+}
+
+int ScannerSim::ptyBaud() const
+{
+    if (m_master < 0)
+        return 0;
+    termios t{};
+    if (::tcgetattr(m_master, &t) != 0)
+        return 0;
+    return speedToBaud(::cfgetospeed(&t));
+}
+
+void ScannerSim::ptyReadable()
+{
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n > 0) {
+            onBytes(Peer{Channel::Pty, {}, {}, 0}, QByteArray(buf, int(n)));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        // EIO: no slave open at the moment. Back off so the notifier does not spin.
+        if (m_readNotifier) {
+            m_readNotifier->setEnabled(false);
+            QTimer::singleShot(20, this, [this] {
+                if (m_readNotifier)
+                    m_readNotifier->setEnabled(true);
+            });
+        }
+        return;
+    }
+}
+
+void ScannerSim::ptyWritable()
+{
+    while (!m_ptyOut.isEmpty() && m_master >= 0) {
+        const ssize_t n = ::write(m_master, m_ptyOut.constData(), size_t(m_ptyOut.size()));
+        if (n > 0) {
+            m_ptyOut.remove(0, int(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    if (m_writeNotifier)
+        m_writeNotifier->setEnabled(!m_ptyOut.isEmpty());
+}
+
+void ScannerSim::closePty()
+{
+    delete m_readNotifier;
+    m_readNotifier = nullptr;
+    delete m_writeNotifier;
+    m_writeNotifier = nullptr;
+    if (m_slaveKeep >= 0)
+        ::close(m_slaveKeep);
+    if (m_master >= 0)
+        ::close(m_master);
+    m_slaveKeep = m_master = -1;
+    if (!m_linkPath.isEmpty())
+        QFile::remove(m_linkPath);
+    m_linkPath.clear();
+    m_slavePath.clear();
+    m_ptyOut.clear();
+    m_ptyCarry.clear();
+}
+
+// ---------------------------------------------------------------- sockets
+
+quint16 ScannerSim::startTcp(quint16 port)
+{
+    delete m_server;
+    m_server = new QTcpServer(this);
+    if (!m_server->listen(QHostAddress::LocalHost, port)) {
+        m_lastError = m_server->errorString();
+        delete m_server;
+        m_server = nullptr;
+        return 0;
+    }
+    connect(m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* s = m_server->nextPendingConnection()) {
+            s->setParent(this);
+            m_clients.append(s);
+            connect(s, &QTcpSocket::readyRead, this, [this, s] {
+                onBytes(Peer{Channel::Tcp, s, {}, 0}, s->readAll());
+            });
+            connect(s, &QTcpSocket::disconnected, this, [this, s] {
+                m_clients.removeAll(s);
+                m_tcpCarry.remove(s);
+                s->deleteLater();
+            });
+        }
+    });
+    return m_server->serverPort();
+}
+
+quint16 ScannerSim::tcpPort() const
+{
+    return m_server ? m_server->serverPort() : 0;
+}
+
+int ScannerSim::tcpClientCount() const
+{
+    int n = 0;
+    for (const auto& c : m_clients)
+        if (c && c->state() == QAbstractSocket::ConnectedState)
+            ++n;
+    return n;
+}
+
+quint16 ScannerSim::startUdp(quint16 port)
+{
+    delete m_udp;
+    m_udp = new QUdpSocket(this);
+    if (!m_udp->bind(QHostAddress::LocalHost, port)) {
+        m_lastError = m_udp->errorString();
+        delete m_udp;
+        m_udp = nullptr;
+        return 0;
+    }
+    connect(m_udp, &QUdpSocket::readyRead, this, [this] {
+        while (m_udp && m_udp->hasPendingDatagrams()) {
+            const QNetworkDatagram d = m_udp->receiveDatagram();
+            m_udpPeerHost = d.senderAddress();
+            m_udpPeerPort = quint16(d.senderPort());
+            onBytes(Peer{Channel::Udp, {}, m_udpPeerHost, m_udpPeerPort}, d.data());
+        }
+    });
+    return m_udp->localPort();
+}
+
+quint16 ScannerSim::udpPort() const
+{
+    return m_udp ? m_udp->localPort() : 0;
+}
+
+void ScannerSim::stopAll()
+{
+    closePty();
+    for (auto& c : m_clients)
+        if (c)
+            c->abort();
+    m_clients.clear();
+    m_tcpCarry.clear();
+    delete m_server;
+    m_server = nullptr;
+    delete m_udp;
+    m_udp = nullptr;
+}
+
+void ScannerSim::dropLink()
+{
+    closePty();
+    const auto clients = m_clients;
+    m_clients.clear();
+    for (const auto& c : clients)
+        if (c) {
+            c->disconnectFromHost();
+            c->deleteLater();
+        }
+    m_tcpCarry.clear();
+    delete m_udp;
+    m_udp = nullptr;
+}
+
+// ---------------------------------------------------------------- traffic
+
+QByteArray ScannerSim::receivedOn(Channel channel) const
+{
+    return m_receivedBy.value(int(channel));
+}
+
+void ScannerSim::clearReceived()
+{
+    m_receivedAll.clear();
+    m_receivedBy.clear();
+    m_commands.clear();
+}
+
+void ScannerSim::pump(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
+
+bool ScannerSim::waitForReceived(const QByteArray& needle, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!m_receivedAll.contains(needle)) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void ScannerSim::setReply(const QByteArray& command, const QByteArray& reply)
+{
+    m_replies.insert(command, reply);
+}
+
+void ScannerSim::removeReply(const QByteArray& command)
+{
+    m_replies.remove(command);
+}
+
+void ScannerSim::clearReplies()
+{
+    m_replies.clear();
+}
+
+void ScannerSim::setReplyFunction(std::function<QByteArray(const QByteArray&)> fn)
+{
+    m_replyFn = std::move(fn);
+}
+
+void ScannerSim::setSplitReplies(int chunk, int gapMs)
+{
+    m_splitChunk = qMax(0, chunk);
+    m_splitGapMs = qMax(0, gapMs);
+}
+
+QByteArray& ScannerSim::carryOf(const Peer& peer)
+{
+    switch (peer.channel) {
+    case Channel::Pty: return m_ptyCarry;
+    case Channel::Udp: return m_udpCarry;
+    case Channel::Tcp: break;
+    }
+    return m_tcpCarry[peer.tcp.data()];
+}
+
+void ScannerSim::onBytes(const Peer& peer, const QByteArray& bytes)
+{
+    m_receivedAll += bytes;
+    m_receivedBy[int(peer.channel)] += bytes;
+    emit bytesReceived(peer.channel, bytes);
+
+    QByteArray& carry = carryOf(peer);
+    carry += bytes;
+    for (;;) {
+        qsizetype end = -1;
+        for (qsizetype i = 0; i < carry.size(); ++i)
+            if (isTerminator(carry[i])) {
+                end = i;
+                break;
+            }
+        if (end < 0)
+            break;
+        QByteArray command = carry.left(end);
+        carry.remove(0, end + 1);
+        qsizetype start = 0;
+        while (start < command.size() && isLeadIn(command[start]))
+            ++start;
+        command.remove(0, start);
+        if (command.isEmpty())
+            continue;
+        m_commands.append(command);
+        emit commandReceived(peer.channel, command);
+        answer(peer, command);
+    }
+    // A runaway line without terminator is not a command; keep memory bounded.
+    if (carry.size() > 65536)
+        carry.clear();
+}
+
+void ScannerSim::answer(const Peer& peer, const QByteArray& command)
+{
+    if (m_silent)
+        return;
+    QByteArray reply;
+    if (m_replies.contains(command)) {
+        reply = m_replies.value(command);
+    } else if (const qsizetype eq = command.indexOf('='); eq > 0 && m_replies.contains(command.left(eq))) {
+        reply = m_replies.value(command.left(eq));
+    } else if (m_replyFn) {
+        reply = m_replyFn(command);
+    }
+    if (reply.isEmpty())
+        return;
+    if (m_garbage > 0) {
+        reply.clear();
+        for (int i = 0; i < m_garbage; ++i) {
+            m_garbageSeed = m_garbageSeed * 1103515245u + 12345u;
+            reply.append(char((m_garbageSeed >> 16) & 0xFF));
+        }
+    }
+    sendTo(peer, reply);
+}
+
+void ScannerSim::sendTo(const Peer& peer, const QByteArray& bytes)
+{
+    if (m_splitChunk <= 0 || bytes.size() <= m_splitChunk) {
+        writeNow(peer, bytes);
+        return;
+    }
+    int delay = 0;
+    for (qsizetype pos = 0; pos < bytes.size(); pos += m_splitChunk) {
+        const QByteArray piece = bytes.mid(pos, m_splitChunk);
+        QTimer::singleShot(delay, this, [this, peer, piece] { writeNow(peer, piece); });
+        delay += m_splitGapMs;
+    }
+}
+
+void ScannerSim::writeNow(const Peer& peer, const QByteArray& bytes)
+{
+    switch (peer.channel) {
+    case Channel::Pty:
+        if (m_master < 0)
+            return;
+        m_ptyOut += bytes;
+        ptyWritable();
+        return;
+    case Channel::Tcp:
+        if (peer.tcp && peer.tcp->state() == QAbstractSocket::ConnectedState) {
+            peer.tcp->write(bytes);
+            peer.tcp->flush();
+        }
+        return;
+    case Channel::Udp:
+        if (m_udp && peer.udpPort != 0)
+            m_udp->writeDatagram(bytes, peer.udpHost, peer.udpPort);
+        return;
+    }
+}
+
+void ScannerSim::sendRaw(const QByteArray& bytes)
+{
+    if (m_master >= 0)
+        sendRaw(Channel::Pty, bytes);
+    if (!m_clients.isEmpty())
+        sendRaw(Channel::Tcp, bytes);
+    if (m_udp && m_udpPeerPort != 0)
+        sendRaw(Channel::Udp, bytes);
+}
+
+void ScannerSim::sendRaw(Channel channel, const QByteArray& bytes)
+{
+    switch (channel) {
+    case Channel::Pty:
+        sendTo(Peer{Channel::Pty, {}, {}, 0}, bytes);
+        return;
+    case Channel::Tcp:
+        for (const auto& c : m_clients)
+            if (c)
+                sendTo(Peer{Channel::Tcp, c, {}, 0}, bytes);
+        return;
+    case Channel::Udp:
+        sendTo(Peer{Channel::Udp, {}, m_udpPeerHost, m_udpPeerPort}, bytes);
+        return;
+    }
+}

@@ -1,0 +1,151 @@
+// A simulated scanner for tests and for trying the program by hand.
+//
+// It lives in the thread that creates it and is driven by that thread's event
+// loop (QSocketNotifier on the pty master, Qt sockets for TCP and UDP), so a
+// test that waits with a bounded loop of processEvents sees it answer.
+//
+//   ScannerSim sim;
+//   sim.startPty(5, comDir);          // <comDir>/COM5 -> the pty's slave
+//   quint16 port = sim.startTcp(0);   // 127.0.0.1, 0 picks a free port
+//   sim.setReply("?ver", "...\r");
+//   ... the program opens COM5 / connects and sends "\r?ver\r" ...
+//   sim.waitForReceived("?ver", 2000);
+//
+// Every byte received on any channel is recorded (received(), receivedOn()).
+// A command is the text between framing bytes: a command ends at CR, LF or ETX
+// and leading CR, LF, STX and NUL are dropped. Known commands are answered from
+// the reply table (exact match first, then the part before "=", then a reply
+// function if one is set); unknown commands get no answer.
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QSocketNotifier;
+class QTcpServer;
+class QTcpSocket;
+class QUdpSocket;
+class QTimer;
+
+class ScannerSim : public QObject {
+    Q_OBJECT
+public:
+    enum class Channel { Pty, Tcp, Udp };
+
+    explicit ScannerSim(QObject* parent = nullptr);
+    ~ScannerSim() override;
+
+    // ---- channels ----
+    // Opens a pseudo-terminal and links its slave as <comDir>/COM<comNumber>
+    // (an existing COM<n> link there is replaced). False on failure (see lastError()).
+    bool startPty(int comNumber, const QString& comDir);
+    // The pty's slave device path ("/dev/pts/7"), empty when no pty runs.
+    QString ptySlavePath() const { return m_slavePath; }
+    // The link made by startPty, empty when none.
+    QString ptyLinkPath() const { return m_linkPath; }
+    // Baud rate the pty's line is set to (read on the master), 0 when unknown.
+    int ptyBaud() const;
+    // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
+    quint16 startTcp(quint16 port = 0);
+    quint16 tcpPort() const;
+    int tcpClientCount() const;
+    // Binds a UDP socket on 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
+    quint16 startUdp(quint16 port = 0);
+    quint16 udpPort() const;
+    // Closes everything: pty (and its link), TCP listener and clients, UDP.
+    void stopAll();
+    QString lastError() const { return m_lastError; }
+
+    // ---- what arrived ----
+    QByteArray received() const { return m_receivedAll; }
+    QByteArray receivedOn(Channel channel) const;
+    // The commands seen so far, in order (without framing bytes).
+    QList<QByteArray> commands() const { return m_commands; }
+    void clearReceived();
+    // Runs the event loop until `needle` is in received() (from the last
+    // clearReceived()) or ms milliseconds have passed. True when found.
+    bool waitForReceived(const QByteArray& needle, int ms);
+    // Runs the event loop for ms milliseconds.
+    static void pump(int ms);
+
+    // ---- answers ----
+    // Reply bytes for a command, sent as given (include the CRs you want).
+    void setReply(const QByteArray& command, const QByteArray& reply);
+    void removeReply(const QByteArray& command);
+    void clearReplies();
+    // Called for commands without a table entry; returns the answer (empty: none).
+    void setReplyFunction(std::function<QByteArray(const QByteArray& command)> fn);
+    // The standard answer to "?ver".
+    static QByteArray defaultVersionReply();
+    // Sends bytes on every open channel (the last UDP peer for UDP).
+    void sendRaw(const QByteArray& bytes);
+    void sendRaw(Channel channel, const QByteArray& bytes);
+
+    // ---- faults ----
+    // Records but never answers.
+    void setSilent(bool on) { m_silent = on; }
+    // Answers every command with `count` bytes of garbage instead of its reply.
+    void setGarbage(int count) { m_garbage = count; }
+    // Sends each answer in pieces of `chunk` bytes, `gapMs` apart (0: whole).
+    void setSplitReplies(int chunk, int gapMs = 20);
+    // Ends the links as a pulled cable would: the pty disappears (master,
+    // slave and link closed), TCP clients are cut, the UDP socket closes.
+    // The TCP listener keeps listening.
+    void dropLink();
+
+signals:
+    void bytesReceived(ScannerSim::Channel channel, const QByteArray& bytes);
+    void commandReceived(ScannerSim::Channel channel, const QByteArray& command);
+
+private:
+    struct Peer {
+        Channel channel;
+        QPointer<QTcpSocket> tcp;
+        QHostAddress udpHost;
+        quint16 udpPort = 0;
+    };
+    void onBytes(const Peer& peer, const QByteArray& bytes);
+    void answer(const Peer& peer, const QByteArray& command);
+    void sendTo(const Peer& peer, const QByteArray& bytes);
+    void writeNow(const Peer& peer, const QByteArray& bytes);
+    void ptyReadable();
+    void ptyWritable();
+    void closePty();
+    QByteArray& carryOf(const Peer& peer);
+
+    // pty
+    int m_master = -1;
+    int m_slaveKeep = -1; // keeps the line alive while the program has it closed
+    QString m_slavePath;
+    QString m_linkPath;
+    QSocketNotifier* m_readNotifier = nullptr;
+    QSocketNotifier* m_writeNotifier = nullptr;
+    QByteArray m_ptyOut;
+    // sockets
+    QTcpServer* m_server = nullptr;
+    QList<QPointer<QTcpSocket>> m_clients;
+    QUdpSocket* m_udp = nullptr;
+    QHostAddress m_udpPeerHost;
+    quint16 m_udpPeerPort = 0;
+
+    QMap<QByteArray, QByteArray> m_replies;
+    std::function<QByteArray(const QByteArray&)> m_replyFn;
+    QByteArray m_receivedAll;
+    QMap<int, QByteArray> m_receivedBy;
+    QMap<QObject*, QByteArray> m_tcpCarry;
+    QByteArray m_ptyCarry;
+    QByteArray m_udpCarry;
+    QList<QByteArray> m_commands;
+    bool m_silent = false;
+    int m_garbage = 0;
+    int m_splitChunk = 0;
+    int m_splitGapMs = 20;
+    quint32 m_garbageSeed = 12345;
+    QString m_lastError;
+};
