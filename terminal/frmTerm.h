@@ -8,7 +8,12 @@
 #include <QPointer>
 #include <QVector>
 #include <array>
+
+#include "link/AckCounter.h"
+#include "platform/CodePage.h"
+#include "terminal/ReceiveLog.h"
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +32,7 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QGroupBox;
+class QKeyEvent;
 
 namespace platform {
 class SerialComm;
@@ -63,10 +69,223 @@ public:
     // ---- receive paths (frmTerm_receive.cpp) ----
     // Every byte a channel receives in terminal mode (Tag "0") enters here.
     void onChannelData(Channel channel, const QByteArray& bytes);
+    // What the receive paths hold back between reads: one code-page decoder
+    // and one ACK search carry per channel. clear() drops it (every link close).
+    struct RxCarry {
+        std::array<platform::CodePage::Decoder, 4> decoder;
+        std::array<AckCounter, 4> ack;
+        qint64 arrived = 0;              // bytes that reached the receive paths
+        void clear();
+    };
+    RxCarry m_sRxCarry;
+    QTimer* tmrRx = nullptr;             // on for 150 ms after each received text
+    // Font dialog for the receive views.
+    void SubSelectFont();
+
+    // ---- command framing and send path (frmTerm_send.cpp) ----
+    void fncTxCmd2(const QString& szCmd);      // framed, no echo
+    void fncTxCmd(const QString& szCmd);       // echo + CR unless Silent, then framed
+    void fncTx(const QString& szCmd);          // echo unless Silent, then raw
+    void fncTxChar(const QString& TxChr);      // text in the code page, errors ignored
+    void fncTxChar(const QByteArray& TxChr);   // bytes unchanged, errors ignored
+    void subTxRaw(const QString& szData);      // raw text, no echo
+    void fncSetup();
+    void fncSetup_FLOQ8810();
+    void fncSetup_FLOQ86();
+    void fncSetup2();
+    void fncSetupCancel();
+    // Returns once the link has been quiet for six samples (at most about 5 s).
+    void fncWaitRxIdle();
+    // Framing from the four boxes into gTxHeader/gTxTerminator.
+    void subSetFraming();
+    void mnuEditHeadItem_Click(int index);
+    void mnuEditTermItem_Click(int index);
+    void cmdChar_Click(int index);
+    bool echoOn() const;                       // not Silent
+    QFrame* picHeader = nullptr;
+    QFrame* picTerminater = nullptr;
+    QFrame* picChar = nullptr;
+    QLineEdit* txtChar = nullptr;
+    std::array<QPushButton*, 4> cmdChar{};     // Send, NAK, ACK, CAN
+    QCheckBox* chkErrStop = nullptr;           // "RxErr Stop"
+    QMenu* mnuEditHead = nullptr;              // "Header"
+    QMenu* mnuEditTerm = nullptr;              // "Termnator"
+    QVector<QAction*> mnuEditHeadItem;
+    QVector<QAction*> mnuEditTermItem;
+
+    // ---- receive views and input line (frmTerm_views.cpp) ----
+    void ShowTxtData(QPlainTextEdit* Term, const QString& Data);
+    void ShowRtfData(QTextEdit* Term, const QString& Data);
+    void SubShowControlCode();
+    // Enter in the input line (also from the views and the window's keys).
+    // False when the key must go on to the control (odd-length HEX text).
+    bool txtTxData_Send();
+    void cmdTxASCII_Click();
+    void optTerminal_Click(int index);
+    void cmdTrim_Click();
+    void mnuClearLog_Click();
+    std::array<QRadioButton*, 2> optTerminal{}; // 0 "&Silent", 1 "&Normal"
+    QComboBox* cboHistory = nullptr;            // hidden twin of cboTxData's list
+    QPushButton* cmdTxASCII = nullptr;          // Tag "0" ASCII, "1" HEX
+    QLineEdit* txtTxDummy = nullptr;            // input lock box
+    QPushButton* cmdTrim = nullptr;
+    QVector<QAction*> mnuViewItem;              // 1 "&Font", 3 "Show &Control Code"
+    QAction* mnuClearLog = nullptr;             // "&Clear Text"
+
+    // ---- receive log (frmTerm_log.cpp) ----
+    // Opens the receive log; "" asks for a file. False when no log was opened.
+    bool fncLogOpen(const QString& szFilename);
+    void fncLogClose();
+    QAction* mnuLogFile = nullptr;              // "&Log...", checked while a log is open
+    ReceiveLog m_log;
+    // The toolbar buttons of the log carry their key and image index as the
+    // action properties "Key" and "Image".
+    void subSetLogButtons(const QString& key, int image);
+    // Creates this topic's controls while the window is constructed and wires
+    // them (and the input line, views and framing boxes) once they all exist.
+    struct TextControlsInit {
+        explicit TextControlsInit(frmTerm* w);
+    };
+    TextControlsInit m_textControlsInit{this};
+    void subWireTextControls();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+private:
+    void buildTextControls();
+    void ShowTxtLog(const QString& text);
+    bool keyPressWindow(QWidget* target, QKeyEvent* e);
+    bool keyPressInput(QKeyEvent* e);
+    bool keyPressView(QWidget* view, QKeyEvent* e);
+    bool keyDownView(QWidget* view, QKeyEvent* e);
+    void subFocusInput();
+    void framingBox_LostFocus(QLineEdit* box);
+    bool m_bTextWired = false;
+    const QEvent* m_pKeyPassed = nullptr;   // a key passed on to its control...
+    QPointer<QWidget> m_keyPassedTo;        // ...and the control it went to
+    bool m_bLogBoxShown = false;
+    QString m_sLogPending;
+public:
 
     // ---- image transfers (frmTerm_image.cpp) ----
     // Every byte a channel receives while its Tag is "1" (an image transfer runs) enters here.
     void onTransferData(Channel channel, const QByteArray& bytes);
+    // Capture button, F9, the Bitmap menu's "&Get Image" and the macro's capture.
+    void cmdBitmapReceive_Click();
+    // Single capture into the chosen viewer; 0 for a complete image.
+    int fncReceiveImage();
+    // Continuous capture (numbered files); only a message-loop pass until it exists.
+    void fncReceiveImage2();
+    // The Cancel button (also F9 and the stop buttons while Cancel is shown).
+    void cmdCancelSend_Click();
+    // The capture watchdog fired.
+    void tmrTimeout_Timer();
+    // Fits an image control into a box: stretched to the box with the aspect
+    // kept, or one-to-one and centred.
+    static void subFitImage(QWidget* box, QLabel* image, int width, int height, bool stretch);
+    // Where a capture into Image3 goes: the settings editor's preview shows
+    // gPreprocImage(0). The editor installs its handler; nullptr removes it.
+    static void setPreprocViewHook(std::function<void()> hook);
+    QWidget* picBitmap = nullptr;          // tool strip of the image pane
+    QWidget* picTransInfo = nullptr;       // progress area
+    QProgressBar* prgRxImage = nullptr;
+    std::array<QLabel*, 2> lblSize{};      // 0 bytes done, 1 " Bytes / " total
+    QVector<QLabel*> lblTime;              // 0 start, 1 elapsed, 2 and 3 their captions
+    QGroupBox* fraDIB = nullptr;           // Tag: viewer of a single capture
+    QGroupBox* fraSize = nullptr;          // Tag: size option
+    QGroupBox* fraMode = nullptr;          // Tag: 0 single, 1 multi
+    QGroupBox* fraOKNG = nullptr;          // Tag: output condition of continuous capture
+    QWidget* picImageCount = nullptr;
+    std::array<QLineEdit*, 3> txtMultiCount{}; // Count, Min, Max
+    QTimer* tmrTimeout = nullptr;          // capture watchdog
+    QTimer* tmrXModem = nullptr;
+    QDateTime m_vStartTx;
+    int m_iProgressCountdown = 0;
+    int m_iProgressInterval = 0;
+    int32_t m_lImageNumber = 0;
+    void txtMultiCount_LostFocus(int index);
+private:
+    int fncReceiveImageUSB(int viewer, int sizeOption);
+    void onUsbTransferData(const QByteArray& bytes);
+    void subTransferDisplayStart(const QString& status);
+    void subTransferDisplayImageStart();
+    void subTransferDisplaySize();
+    void subTransferDisplayProgress();
+    void subMovePrgImgTime();
+    void subImageControlsBuild();
+    bool m_bUsbDraining = false;
+    int m_iUsbDrainBytes = 0;
+    int m_iPrgImgTime = -1;
+    std::shared_ptr<class UsbImageState> m_usbImage;
+public:
+
+    // ---- image viewers (frmTerm_viewers.cpp) ----
+    bool fncBitmapLoad(int Index);
+    bool fncBitmapLoadFile(int Index, const QString& path);
+    void fncBitmapSave(int Index);
+    // Writes the raw bytes of viewer Index (0..2; any other: gImageBuffer).
+    bool fncSaveDIB(const QString& Fname, int Index);
+    int fncArea_Redraw(int Bank);
+    void subShowBank(int i);
+    void subBitmapPlace(int i);
+    void txtBitmap_GotFocus(int Index);
+    void txtBitmap_LostFocus(int Index);
+    void optBitmap_Click(int i);
+    // The Click rules of the size and mode options (the window's option
+    // handlers forward here).
+    void subOptSize_Click(int i);
+    void subOptMode_Click(int i);
+    void mnuBitmapItem_Click(int n);
+    void mnuClearBmp_Click();
+    void lblDir_MouseUp(Qt::MouseButton button);
+    void cmdBitmapSave_Click();
+    void cmdBitmapLoad_Click();
+    // Mouse on a viewer picture; x, y in twips within the picture.
+    void imgBitmap_MouseDown(int i, Qt::MouseButton button, Qt::KeyboardModifiers mods, double x, double y);
+    void imgBitmap_MouseMove(int i, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, double x, double y);
+    void imgBitmap_MouseUp(int i, Qt::MouseButton button, Qt::KeyboardModifiers mods, double x, double y);
+    void imgBitmap_DblClick(int i);
+    void picImage_MouseUp(Qt::MouseButton button);
+    void picImage_LostFocus();
+    void picImage_Drop(int viewer, const QStringList& files);
+    // Refreshes the position label while the position panel is shown.
+    void subImgPositionRefresh(bool shift);
+    bool isStretch(int i) const;
+    void setStretch(int i, bool on);
+    QFrame* picImage = nullptr;            // the image pane
+    QWidget* picPosition = nullptr;
+    QLabel* lblImgPosition = nullptr;
+    QPushButton* cmdBitmapSave = nullptr;
+    std::array<QPlainTextEdit*, 4> txtBitmap{};
+    QVector<QFrame*> linEndPoints;         // 0 is the template, never shown
+    std::array<QFrame*, 4> linSelect{};    // the selection rectangle's sides
+    QAction* mnuClearBmp = nullptr;
+    QMenu* mnuZoom = nullptr;
+    QVector<QAction*> mnuZoomItem;
+    QMenu* mnuView = nullptr;
+    int m_bImageDrag = 0;
+    int32_t m_lDragX = 0, m_lDragY = 0;
+    int m_iViewerButton = 0;
+    // Geometry of controls in twips, relative to their parent.
+    static void setTwips(QWidget* w, int left, int top, int width, int height);
+    static int twipsLeft(const QWidget* w);
+    static int twipsTop(const QWidget* w);
+    static int twipsWidth(const QWidget* w);
+    static int twipsHeight(const QWidget* w);
+private:
+    void subImageWire();
+    void subOverlayDestroy();
+    void subSelectionMove(int i, double x, double y);
+    bool m_bImageWired = false;
+    double m_dSelStartX = 0, m_dSelStartY = 0;
+    bool m_bSelecting = false;
+    std::function<void()> m_popupZoom; // how the zoom menu pops up (tests replace it)
+public:
+    void setZoomPopup(std::function<void()> f) { m_popupZoom = std::move(f); }
+    // Creates this topic's controls while the window is constructed (after
+    // every member above is initialised).
+    struct ImageControlsInit {
+        explicit ImageControlsInit(frmTerm* w);
+    };
+    ImageControlsInit m_imageControlsInit{this};
 
     // ---- save as command file (frmTerm_savecmd.cpp) ----
     // Asks the scanner for its status, converts it and writes the result to

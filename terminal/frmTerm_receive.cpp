@@ -1,8 +1,96 @@
-// Receive paths: what happens to bytes a channel received.
+// Receive paths: bytes a channel received in terminal mode become text (one
+// stateful code-page decoder per channel) and go to the macro capture, the
+// reply collection or the receive views; received terminators are answered
+// with ACK when the ACK protocol is on.
 #include "terminal/frmTerm.h"
+
+#include "app/basStartup.h"
+#include "link/CommandFrame.h"
+#include "macro/basJWMacro.h"
+#include "platform/Prompts.h"
+#include "platform/SerialComm.h"
+#include "platform/Winsock.h"
+
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTime>
+#include <QTimer>
+
+using namespace basStartup;
+
+void frmTerm::RxCarry::clear()
+{
+    for (auto& d : decoder)
+        d.reset();
+    for (auto& a : ack)
+        a.reset();
+}
 
 void frmTerm::onChannelData(Channel channel, const QByteArray& bytes)
 {
-    (void)channel;
-    (void)bytes;
+    subWireTextControls();
+    if (lblDebug)
+        lblDebug->setText(QString::fromUtf8("最終受信時間") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    m_sRxCarry.arrived += bytes.size();
+    if (channel != Channel::UDP && tmrRx)
+        tmrRx->start();
+    if (bytes.isEmpty())
+        return;
+
+    const int idx = int(channel);
+    const QString text = m_sRxCarry.decoder[idx].decode(bytes);
+
+    if (channel != Channel::UDP && gAckProtocol != 0) {
+        const int acks = m_sRxCarry.ack[idx].feed(text, AckCounter::terminatorAsText(gTxTerminator));
+        if (acks > 0) {
+            const QByteArray ack(acks, cmdframe::kACK);
+            switch (channel) {
+            case Channel::RS232C:
+                comRS232C->Output(ack);
+                break;
+            case Channel::USB:
+                comUSB->Output(ack);
+                break;
+            case Channel::TCP:
+                wsTCP->SendData(ack);
+                break;
+            case Channel::UDP:
+                break;
+            }
+        }
+    }
+
+    // A lead byte alone waits in the decoder for its second byte.
+    if (text.isEmpty())
+        return;
+
+    const RxRoute r = routeReceivedText(basJWMacro::gMacroCapture, gCollectReply);
+    if (r.macro)
+        basJWMacro::gMacroRxBuf += text;
+    if (r.reply)
+        gReplyBuffer += text;
+    if (r.views) {
+        ShowRtfData(rtfRxData, text);
+        ShowTxtData(txtRxData, text);
+    }
+}
+
+void frmTerm::SubSelectFont()
+{
+    QFont font = txtRxData->font();
+    if (!platform::prompts().chooseFont(this, font))
+        return;
+    txtRxData->setFont(font);
+    rtfRxData->setFont(font);
+    if (txtSubData)
+        txtSubData->setFont(font);
+    // The image viewers' coordinate boxes take the same font.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        if (box->objectName().startsWith(QLatin1String("txtBitmap")))
+            box->setFont(font);
+    }
 }

@@ -1,0 +1,128 @@
+#include "terminal/RxView.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace rxview {
+
+int dropCount(int viewLength)
+{
+    return viewLength >= kTrimAt ? kKeepFrom - 1 : 0;
+}
+
+static QString crToCrLf(const QString& s)
+{
+    QString out;
+    out.reserve(s.size() + s.size() / 8);
+    for (QChar c : s) {
+        out += c;
+        if (c == QLatin1Char('\r'))
+            out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString plainText(const QString& data)
+{
+    QString s = data;
+    s.remove(QChar(0));
+    s.remove(QLatin1Char('\n'));
+    return crToCrLf(s);
+}
+
+QString richText(const QString& data)
+{
+    QString s = data;
+    s.remove(QLatin1Char('\n'));
+    return crToCrLf(s);
+}
+
+bool isMarked(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u == 13 || u == 10)
+        return false;
+    return u < 32 || u == 127;
+}
+
+std::vector<Run> richRuns(const QString& data)
+{
+    std::vector<Run> runs;
+    const QString s = richText(data);
+    QString pending;
+    for (QChar c : s) {
+        if (!isMarked(c)) {
+            pending += c;
+            continue;
+        }
+        if (!pending.isEmpty()) {
+            runs.push_back({pending, false});
+            pending.clear();
+        }
+        runs.push_back({QStringLiteral("[%1]").arg(int(c.unicode()), 2, 16, QLatin1Char('0')).toUpper(), true});
+    }
+    if (!pending.isEmpty())
+        runs.push_back({pending, false});
+    return runs;
+}
+
+QString trimEscapes(QString text)
+{
+    for (;;) {
+        const qsizetype esc = text.indexOf(QChar(27));
+        if (esc < 0)
+            break;
+        const qsizetype m = text.indexOf(QLatin1Char('m'), esc + 1);
+        text.remove(esc, m < 0 ? 1 : m - esc + 1);
+    }
+    return text;
+}
+
+int windowsLength(const QTextDocument* doc)
+{
+    // characterCount counts one separator per block and one closing paragraph mark.
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+void dropFront(QTextDocument* doc, int n)
+{
+    if (n <= 0)
+        return;
+    int win = 0;    // characters passed, line ends counting two
+    int docPos = 0; // the same place in the document
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const int textLen = b.length() - 1;
+        const bool last = !b.next().isValid();
+        if (win + textLen >= n) {
+            docPos += n - win;
+            win = n;
+            break;
+        }
+        win += textLen;
+        docPos += textLen;
+        if (last)
+            break;
+        // The line end: two characters here, one in the document.
+        win += 2;
+        docPos += 1;
+        if (win >= n)
+            break;
+    }
+    QTextCursor c(doc);
+    c.setPosition(0);
+    c.setPosition(qMin(docPos, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+}
+
+int historyRemoveIndex(const QStringList& entries, const QString& text)
+{
+    const qsizetype i = entries.indexOf(text);
+    if (i >= 0)
+        return int(i);
+    if (entries.size() > kHistoryMax - 1)
+        return int(entries.size() - 1);
+    return -1;
+}
+
+} // namespace rxview

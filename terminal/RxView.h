@@ -1,0 +1,56 @@
+// Text rules of the two receive views and the input line, without widgets.
+//
+// View lengths are counted as the text of a Windows edit control: a line end
+// is CR LF, two characters.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QTextDocument;
+
+namespace rxview {
+
+// 0.75 x 65,535 and 0.25 x 65,535: a view of kTrimAt characters or more first
+// keeps its text from character kKeepFrom (1-based) on.
+constexpr int kTrimAt = 49152;
+constexpr int kKeepFrom = 16384;
+constexpr int kHistoryMax = 8;
+
+// Characters to drop from the front of a view of this length before an append.
+int dropCount(int viewLength);
+
+// Plain view: NUL and LF removed, an LF inserted after every CR.
+QString plainText(const QString& data);
+
+// Rich view: LF removed, an LF inserted after every CR (NUL stays).
+QString richText(const QString& data);
+
+// Whether the rich view shows the character as a red "[XX]".
+bool isMarked(QChar c);
+
+// The rich view's text as runs: ordinary text in black, marked characters as
+// "[XX]" runs in red.
+struct Run {
+    QString text;
+    bool red = false;
+};
+std::vector<Run> richRuns(const QString& data);
+
+// Removes every ESC up to and including the first lower-case "m" after it (or
+// the ESC alone when no "m" follows).
+QString trimEscapes(QString text);
+
+// Length of a document's text counted with two-character line ends.
+int windowsLength(const QTextDocument* doc);
+
+// Removes the first n characters (line ends counting two) from a document,
+// keeping the formats of what stays. A line end cut in half goes entirely.
+void dropFront(QTextDocument* doc, int n);
+
+// History of the input line, newest first, at most kHistoryMax entries.
+// Returns the index of the entry that leaves the list (-1 for none); the
+// text is then inserted at the front.
+int historyRemoveIndex(const QStringList& entries, const QString& text);
+
+} // namespace rxview

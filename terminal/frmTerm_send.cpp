@@ -1,0 +1,226 @@
+// Command framing and the send path: framed commands, raw text, single control
+// bytes, the framing boxes with their presets, and the wait for a quiet link.
+#include "terminal/frmTerm.h"
+
+#include "app/basStartup.h"
+#include "link/CommandFrame.h"
+#include "platform/Controls.h"
+#include "platform/SerialComm.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPort>
+#include <QTextEdit>
+
+using namespace basStartup;
+
+namespace {
+
+// Writes bytes on the active link. txCharTable: the kinds other than 0, 1, 3
+// and 4 send nothing (otherwise they fall back to the RS-232C port, which is
+// closed while the TCP server runs).
+void sendOnLink(frmTerm* w, const QByteArray& bytes, bool txCharTable)
+{
+    switch (gInterface) {
+    case 4:
+        if (w->wsUDP->State() == platform::Winsock::sckOpen) {
+            w->wsUDP->RemoteHost = w->m_szUdpHost;
+            w->wsUDP->SendData(bytes);
+        }
+        return;
+    case 3:
+        if (w->wsTCP->State() == platform::Winsock::sckConnected)
+            w->wsTCP->SendData(bytes);
+        return;
+    case 1:
+        if (w->comUSB->PortOpen())
+            w->comUSB->Output(bytes);
+        return;
+    case 0:
+        break;
+    default:
+        if (txCharTable)
+            return;
+        break;
+    }
+    if (w->comRS232C->PortOpen())
+        w->comRS232C->Output(bytes);
+}
+
+} // namespace
+
+bool frmTerm::echoOn() const
+{
+    return !(optTerminal[0] && optTerminal[0]->isChecked());
+}
+
+void frmTerm::fncTxCmd2(const QString& szCmd)
+{
+    sendOnLink(this, cmdframe::frameBytes(gTxHeader, szCmd, gTxTerminator), false);
+}
+
+void frmTerm::fncTxCmd(const QString& szCmd)
+{
+    if (echoOn()) {
+        ShowTxtData(txtRxData, szCmd + QLatin1Char('\r'));
+        ShowRtfData(rtfRxData, szCmd + QLatin1Char('\r'));
+    }
+    fncTxCmd2(szCmd);
+}
+
+void frmTerm::fncTx(const QString& szCmd)
+{
+    if (echoOn()) {
+        ShowTxtData(txtRxData, szCmd);
+        ShowRtfData(rtfRxData, szCmd);
+    }
+    subTxRaw(szCmd);
+}
+
+void frmTerm::subTxRaw(const QString& szData)
+{
+    sendOnLink(this, cmdframe::textBytes(szData), false);
+}
+
+void frmTerm::fncTxChar(const QString& TxChr)
+{
+    sendOnLink(this, cmdframe::textBytes(TxChr), true);
+}
+
+void frmTerm::fncTxChar(const QByteArray& TxChr)
+{
+    sendOnLink(this, TxChr, true);
+}
+
+void frmTerm::fncSetup()
+{
+    fncTxCmd2(QStringLiteral("TEST=SETUP"));
+}
+
+void frmTerm::fncSetup_FLOQ8810()
+{
+    fncTxCmd2(QStringLiteral("TEST=SETUP"));
+}
+
+void frmTerm::fncSetup_FLOQ86()
+{
+    fncTxCmd2(QStringLiteral("TEST=SETUP_FLOQ86"));
+}
+
+void frmTerm::fncSetup2()
+{
+    fncTxCmd2(QStringLiteral("TEST=SETUP2"));
+}
+
+void frmTerm::fncSetupCancel()
+{
+    fncTxCmd2(QStringLiteral("TEST=STOP"));
+}
+
+void frmTerm::fncWaitRxIdle()
+{
+    if (gInterface == 5)
+        return;
+    const int step = gInterface == 0 ? 50 : 25;
+    // A scanner that never pauses would keep the caller here for ever.
+    constexpr uint32_t kLimitMs = 5000;
+    const uint32_t start = platform::timeGetTime();
+
+    // Pending input: what the port still holds plus what the receive path
+    // took since the last sample.
+    qint64 seen = m_sRxCarry.arrived;
+    auto sample = [&]() -> qint64 {
+        qint64 n = m_sRxCarry.arrived - seen;
+        seen = m_sRxCarry.arrived;
+        platform::SerialComm* c = gInterface == 0 ? comRS232C : gInterface == 1 ? comUSB : nullptr;
+        if (c && c->PortOpen())
+            n += c->port()->bytesAvailable();
+        return n;
+    };
+
+    for (;;) {
+        platform::sleepMs(step);
+        bool quiet = true;
+        for (int i = 0; i < 6; ++i) {
+            if (sample() != 0)
+                quiet = false;
+            if (i < 5) {
+                platform::sleepMs(step);
+                platform::doEvents();
+            }
+        }
+        if (quiet || platform::elapsedSince(start) >= kLimitMs)
+            return;
+    }
+}
+
+void frmTerm::subSetFraming()
+{
+    const cmdframe::Framing f =
+        cmdframe::buildFraming(txtHead[0]->text(), txtHead[1]->text(), txtTerm[0]->text(), txtTerm[1]->text(),
+                               chkErrStop && chkErrStop->isChecked());
+    gTxHeader = f.header;
+    gTxTerminator = f.terminator;
+}
+
+void frmTerm::framingBox_LostFocus(QLineEdit* box)
+{
+    const bool framing = box != txtChar;
+    box->setText(cmdframe::normaliseHexBox(box->text(), framing));
+    if (framing)
+        subSetFraming();
+}
+
+static void focusInputAfterPreset(frmTerm* w)
+{
+    if (w->txtTxData->isEnabled() && w->txtTxData->isVisible())
+        w->txtTxData->setFocus();
+    if (w->txtTxDummy && w->txtTxDummy->isVisible())
+        w->txtTxDummy->setFocus();
+}
+
+void frmTerm::mnuEditHeadItem_Click(int index)
+{
+    const auto& p = cmdframe::headerPresets();
+    if (index < 0 || index >= int(p.size()))
+        return;
+    txtHead[0]->setText(QString::fromLatin1(p[index].box0));
+    txtHead[1]->setText(QString::fromLatin1(p[index].box1));
+    subSetFraming();
+    focusInputAfterPreset(this);
+}
+
+void frmTerm::mnuEditTermItem_Click(int index)
+{
+    const auto& p = cmdframe::terminatorPresets();
+    if (index < 0 || index >= int(p.size()))
+        return;
+    txtTerm[0]->setText(QString::fromLatin1(p[index].box0));
+    txtTerm[1]->setText(QString::fromLatin1(p[index].box1));
+    subSetFraming();
+    focusInputAfterPreset(this);
+}
+
+void frmTerm::cmdChar_Click(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    setFocus();
+    static const int kFixed[4] = {0, 21, 6, 24};
+    const int code = index == 0 ? cmdframe::hexBoxValue(txtChar->text()) : kFixed[index];
+    platform::SetTag(cmdChar[index], QString::number(code));
+    const QByteArray byte(1, char(code));
+    fncTxChar(byte);
+    if (echoOn()) {
+        const QString ch = code < 0x80 ? QString(QChar(code)) : platform::CodePage::toUnicode(byte);
+        ShowTxtData(txtRxData, ch);
+        ShowRtfData(rtfRxData, ch);
+    }
+}
