@@ -34,3 +34,11 @@ FrameCheck openFrame(uint8_t* dst, const uint8_t* src, Frame& f);
 inline int32_t resultFor(FrameCheck c) { return c == FrameCheck::Refuse ? 0 : 1; }
 
 } // namespace pixfold
+
+// Row kernels that gain from wider vectors get an AVX2 copy picked at load
+// time on processors that have it; the plain copy runs everywhere else.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PIXFOLD_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define PIXFOLD_ROW_KERNEL
+#endif

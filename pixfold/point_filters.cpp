@@ -27,7 +27,7 @@ void lutRow(const uint8_t* __restrict s, uint8_t* __restrict d, const uint8_t* _
 }
 
 // d[x] = 255 - s[x].
-void invertRow(const uint8_t* __restrict s, uint8_t* __restrict d, int n)
+PIXFOLD_ROW_KERNEL void invertRow(const uint8_t* __restrict s, uint8_t* __restrict d, int n)
 {
     for (int x = 0; x < n; ++x)
         d[x] = static_cast<uint8_t>(255 - s[x]);

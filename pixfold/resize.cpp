@@ -21,19 +21,28 @@ std::ptrdiff_t blockOffset(const Frame& f, std::ptrdiff_t stride)
 }
 
 // d[k] = s[2k] for every even column of the row.
-void samplePairs(const uint8_t* __restrict s, uint8_t* __restrict d, int w)
+PIXFOLD_ROW_KERNEL void samplePairs(const uint8_t* __restrict s, uint8_t* __restrict d, int w)
 {
     for (int k = 0; k < (w + 1) / 2; ++k)
         d[k] = s[2 * k];
 }
 
+// Sum of the two bytes of a pixel pair read as one 16-bit word (the same
+// whichever byte order the machine has).
+inline uint16_t pairSum(const uint8_t* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return static_cast<uint16_t>((v & 0xFF) + (v >> 8));
+}
+
 // d[k] = mean of the 2 x 2 block from column 2k of rows a and b, rounded
 // down; an odd last column counts twice.
-void averagePairs(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict d, int w)
+PIXFOLD_ROW_KERNEL void averagePairs(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict d, int w)
 {
     const int pairs = w / 2;
     for (int k = 0; k < pairs; ++k)
-        d[k] = static_cast<uint8_t>((a[2 * k] + a[2 * k + 1] + b[2 * k] + b[2 * k + 1]) >> 2);
+        d[k] = static_cast<uint8_t>((pairSum(a + 2 * k) + pairSum(b + 2 * k)) >> 2);
     if (w & 1)
         d[pairs] = static_cast<uint8_t>((2 * a[w - 1] + 2 * b[w - 1]) >> 2);
 }
