@@ -1,8 +1,37 @@
-// The settings editor: the first visible window.
+// The settings editor: the first visible window. Its controls are the
+// settings model; the pages fill the skeleton built here (frames, tab pages,
+// fixed lists, menus) and register their load rules and text builders in
+// SettingPages.cpp. Code by topic: frmSetting_layout.cpp (size and scrolling),
+// frmSetting_load.cpp (loader and builders), frmSetting_language.cpp (texts),
+// frmSetting_restore.cpp (restore points), frmSetting_helpers.cpp (check-box
+// and range helpers), frmSetting_keys.cpp (command keys).
 #pragma once
-#include <QMainWindow>
+#include "editor/PixfoldLibrary.h"
+#include "editor/SettingLoader.h"
+#include "editor/SettingTextBuilders.h"
 
+#include <QMainWindow>
+#include <QVector>
+#include <array>
+#include <cstdint>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+class QTableWidget;
 class QTimer;
+class VbScrollBar;
 
 class frmSetting : public QMainWindow {
     Q_OBJECT
@@ -16,6 +45,61 @@ public:
     ~frmSetting() override;
 
     QTimer* tmrStartup = nullptr;
+
+    // ---- settings text (frmSetting_load.cpp) ----
+    // Loads a settings text into the controls; keys the text does not carry
+    // leave their controls as they were.
+    void subSettingLoad(const QString& strTxCommand);
+    // Where the pages register their load rules and text builders.
+    settingstext::SettingLoadRegistry& loadRules() { return m_loadRules; }
+    settingstext::SettingTextBuilders& textBuilders() { return m_builders; }
+    // The three parts of the full settings text, and the whole of it.
+    QString fncSetTable() const;
+    QString fncSetCamera() const;
+    QString fncSetOmni() const;
+    QString fncSettingsText() const;
+
+    // ---- restore points (frmSetting_restore.cpp) ----
+    // Puts the full settings text into txtSendData.
+    void subGetRestore();
+    // Applies the text of a restore point to the table grid and the controls.
+    void subSetRestore(QString& szData);
+    // Makes point 0 ("Startup") from txtSendData when it does not exist yet
+    // and enables the restore-points menu item. Returns true when it was made.
+    bool subMakeStartupRestorePoint();
+
+    // ---- command keys (frmSetting_keys.cpp) ----
+    bool ClickCommandMenu(const QString& strKey);
+
+    // ---- helpers of the pages (frmSetting_helpers.cpp) ----
+    // Caption "YES"/"NO" (when it has one) and colour by state; the focus moves
+    // only while this window is the active one.
+    void subCheckBox(QCheckBox* ctlCheckBox, QWidget* ctlSetFocus);
+    // Colour by state; the focus moves whether or not the window is active.
+    void subCheckBox2(QCheckBox* ctlCheckBox, QWidget* ctlSetFocus);
+    // Limits value to the control's range (either way round) and stores it as
+    // the control's value. Controls: VbScrollBar, other sliders, spin boxes.
+    static void subClampValue(int32_t& value, QObject* control);
+    // Fills a combo box with the 256 character names and selects "[NUL]".
+    static void subSetByteList(QComboBox* combo);
+    // Selects the item whose text is the name; when none is, the list ends on
+    // its last item. Returns the selected index.
+    static int fncSelectByteName(QComboBox* combo, const QString& name);
+
+    // ---- texts (frmSetting_language.cpp) ----
+    void subSetLanguage();
+
+    // ---- size and scrolling (frmSetting_layout.cpp) ----
+    void subLayoutScrollBars(QWidget* panel, VbScrollBar* hBar, VbScrollBar* vBar, QWidget* corner);
+    // Positions in twips of a control inside its parent.
+    static void setTwipsGeometry(QWidget* w, int left, int top, int width, int height);
+    static int twipsLeft(const QWidget* w);
+    static int twipsTop(const QWidget* w);
+    static int twipsWidth(const QWidget* w);
+    static int twipsHeight(const QWidget* w);
+    // The window's inside size in twips.
+    int insideWidth() const;
+    int insideHeight() const;
 
     // ---- model check and read (frmSetting_read.cpp) ----
     // Finds the connected model ("?ver", or szCmd when a command file's text is
@@ -35,13 +119,111 @@ public:
     // Whether the lower light's brightness frame (ILLUM=4) applies to the firmware.
     bool m_bIllum4Frame = true;
 
+    // ================= form state =================
+    int32_t m_lSensorWidth = 0;
+    int32_t m_lSensorHeight = 0;
+    int32_t m_lDpiX = 96;
+    int32_t m_lDpiY = 96;
+    PixfoldLibrary m_imageLib; // m_hImageLib: loaded or not
+    bool m_hImageLib() const { return m_imageLib.isLoaded(); }
+
+    // ================= controls =================
+    QWidget* Picture1 = nullptr;         // the scrollable panel
+    VbScrollBar* HScroll1 = nullptr;
+    VbScrollBar* VScroll1 = nullptr;
+    QWidget* Picture2 = nullptr;         // corner box between the bars
+    QWidget* clientArea = nullptr;       // the window's inside
+
+    QTabWidget* mstSettings = nullptr;                // 3 pages
+    std::array<QTabWidget*, 2> mstSettingsItem{};    // 0 camera pages, 1 symbology list pages
+    QTabWidget* mstCodeType = nullptr;                // one page per symbology
+    QVector<QGroupBox*> fraSettingsItem;              // 0..31, nullptr where there is none
+    std::array<QGroupBox*, 15> fraCodeType{};
+    std::array<QLabel*, 15> lblCodeType{};
+
+    QLabel* picComm = nullptr;            // connection icon
+    QVector<QPushButton*> cmdMenu;        // 0..22, command key in the Tag
+    std::array<QPushButton*, 2> cmdWIZ{}; // 0 read wizard, 1 write wizard
+    QProgressBar* prgRxTime = nullptr;
+    QProgressBar* prgTxTime = nullptr;
+    QPushButton* cmdMacroExec = nullptr;
+    QPushButton* cmdMacro = nullptr;      // stop button of the acquisition runs
+    QFrame* picDebug = nullptr;           // hidden debug panel
+    QPlainTextEdit* txtSendData = nullptr;
+    QPlainTextEdit* txtMacroData = nullptr;
+
+    QTableWidget* fgrDdmTable = nullptr;  // camera tables
+    QTableWidget* fgrLibTable = nullptr;  // setting library
+    std::array<QFrame*, 1> picINFO{};
+    std::array<QLabel*, 2> lblINFO{};
+    QFrame* picImage = nullptr;
+    QFrame* picTableSet = nullptr;
+    QFrame* picIPFUNC = nullptr;
+    QFrame* picSlideShow = nullptr;
+    QLabel* imgCAPs = nullptr;
+
+    // Fixed lists
+    QComboBox* cboBR = nullptr;
+    QComboBox* cboHEAD = nullptr;
+    QComboBox* cboTERM = nullptr;
+    QComboBox* cboLFDECLIM = nullptr;
+    QComboBox* cboLFMOVELIM = nullptr;
+    QComboBox* cboLFVWAIT = nullptr;
+    QComboBox* cboVWAIT = nullptr;
+    QComboBox* cboSEPA = nullptr;
+    QComboBox* cboDDMshutt = nullptr;
+    QSlider* sldDDMshutt = nullptr;
+    QComboBox* cboLIGHT = nullptr;
+    QCheckBox* chkLIGHT = nullptr;
+    // Sort labels 1 to 4 are elements 0 to 3.
+    std::array<QComboBox*, 4> cboSortSymbol{};
+    std::array<QLineEdit*, 4> txtSortDigit{};
+    std::array<VbScrollBar*, 4> vsSortDigit{};
+    std::array<QComboBox*, 4> cboPREFIX{};
+    std::array<QComboBox*, 4> cboSUFFIX{};
+    std::array<QComboBox*, 15> cboSYMHEAD{};
+    std::array<QComboBox*, 15> cboSYMFOOT{};
+    QComboBox* cboE128GS = nullptr;
+    QComboBox* cboDMGS = nullptr;
+    std::array<QComboBox*, 2> cboSENDCHAR{};
+    std::array<QRadioButton*, 4> opt5PLC{};
+    std::array<QComboBox*, 5> cboIpStep{};
+    VbScrollBar* vsIPFUNC = nullptr;
+
+    // Menus
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuLang = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QVector<QAction*> mnuFileItem; // 0 restore points, 1 separator, 2 exit
+    QVector<QAction*> mnuViewItem; // 0 terminal, 1 communication settings
+    QVector<QAction*> mnuLangItem; // 0 Japanese, 1 English, 2 Chinese (hidden)
+    QVector<QAction*> mnuHelpItem; // 0 About
+
+    // Handlers of the window (public so the other windows and tests reach them).
+    void tmrStartup_Timer();
+    void cmdMenu_Click(int index);
+    void cmdMacroExec_Click();
+    void cmdWIZ_Click(int index);
+    void picComm_Click();
+    void mstSettings_Click();
+    void VScroll1_Change();
+    void HScroll1_Change();
+    void Form_Resize();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     frmSetting();
+    void Form_Initialize();
+    void buildControls();
+    void buildMenus();
+    void fillFixedLists();
     void Form_Load();
-    void tmrStartup_Timer();
+    void Form_Unload();
+    void placeConnectionIcon();
 
     // ---- model check and read (frmSetting_read.cpp) ----
     void subGetVersionInfo(const QString& text);
@@ -50,4 +232,9 @@ private:
     void subAfterModelCheck(bool reloadLibrary, bool relayout);
     bool fncTableModeMarker() const;
     QString m_szTableModeTag; // the marker while the TABLE gain option is not built
+
+    settingstext::SettingLoadRegistry m_loadRules;
+    settingstext::SettingTextBuilders m_builders;
+    bool m_inResize = false;
+    bool m_unloaded = false;
 };

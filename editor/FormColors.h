@@ -1,0 +1,18 @@
+// Back colours of the editor's controls, as the forms set them (00BBGGRR);
+// the button-face colour is the style's own.
+#pragma once
+#include <QWidget>
+#include <cstdint>
+
+namespace formcolors {
+
+constexpr uint32_t kButtonFace = 0x8000000F; // the system's button-face colour
+constexpr uint32_t kChosen = 0x80FFFF;       // a chosen option or a set check box
+constexpr uint32_t kRunning = 0x80FF80;      // a running button
+
+void setBackColor(QWidget* w, uint32_t bgr);
+void setButtonFace(QWidget* w);
+// The colour last set (kButtonFace when none was).
+uint32_t backColor(const QWidget* w);
+
+} // namespace formcolors

@@ -1,0 +1,16 @@
+#include "editor/SettingPages.h"
+
+#include "editor/frmSetting.h"
+
+// Every page adds one call here, in the order its builder lines belong in the
+// settings text (camera tables, camera, then reading, symbology and output):
+//     registerCameraPage(form, rules, builders);
+// A page's load rules go in with rules.addKey("KEY", ...) or, for "SET" lines,
+// rules.addSetHead("AM", ...); its lines with builders.add(TextPart::..., ...).
+void registerSettingPages(frmSetting& form, settingstext::SettingLoadRegistry& rules,
+                          settingstext::SettingTextBuilders& builders)
+{
+    (void)form;
+    (void)rules;
+    (void)builders;
+}

@@ -1,0 +1,254 @@
+// The editor's language texts: captions, tab captions, tool tips and menu
+// captions from the numbered text table, and the preprocessing step lists.
+#include "editor/frmSetting.h"
+
+#include "app/StringTable.h"
+#include "app/basStartup.h"
+#include "editor/VbScrollBar.h"
+#include "platform/CodePage.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+
+using namespace basStartup;
+
+namespace {
+
+enum class Kind { Caption, Tab, ToolTip };
+
+struct TextTarget {
+    int n;
+    const char* control; // object name; arrays carry their index ("lblITEM1")
+    Kind kind;
+    int page;            // tab page for Kind::Tab
+};
+
+// Controls a page has not built yet are skipped.
+const TextTarget kTargets[] = {
+    {2, "mstSettings", Kind::Tab, 0},
+    {3, "mstSettings", Kind::Tab, 1},
+    {4, "mstSettings", Kind::Tab, 2},
+    {11, "fraSettingsItem15", Kind::Caption, 0},
+    {6, "mstSettingsItem0", Kind::Tab, 0},
+    {7, "mstSettingsItem0", Kind::Tab, 1},
+    {12, "fraSettingsItem1", Kind::Caption, 0},
+    {13, "fraSettingsItem4", Kind::Caption, 0},
+    {16, "lblITEM1", Kind::Caption, 0},
+    {18, "lblITEM0", Kind::Caption, 0},
+    {19, "lblINFO0", Kind::Caption, 0},
+    {20, "lblINFO1", Kind::Caption, 0},
+    {21, "fraSettingsItem2", Kind::Caption, 0},
+    {23, "fraSettingsItem19", Kind::Caption, 0},
+    {24, "lblILLUMReady", Kind::Caption, 0},
+    {25, "lblILLUMCapture", Kind::Caption, 0},
+    {26, "lblImage", Kind::Caption, 0},
+    {27, "lblIPFunc", Kind::Caption, 0},
+    {28, "optDDMpreproc0", Kind::Caption, 0},
+    {29, "fraIPFUNC0", Kind::Caption, 0},
+    {30, "optDDMpreproc1", Kind::Caption, 0},
+    {31, "optDDMpreproc2", Kind::Caption, 0},
+    {32, "optDDMpreproc3", Kind::Caption, 0},
+    {33, "optDDMpreproc4", Kind::Caption, 0},
+    {34, "optDDMpreproc5", Kind::Caption, 0},
+    {35, "fraIPFUNC1", Kind::Caption, 0},
+    {36, "optDDMpreproc6", Kind::Caption, 0},
+    {37, "optDDMpreproc7", Kind::Caption, 0},
+    {38, "optDDMpreproc8", Kind::Caption, 0},
+    {39, "optDDMpreproc9", Kind::Caption, 0},
+    {40, "optDDMpreproc10", Kind::Caption, 0},
+    {41, "fraIPFUNC2", Kind::Caption, 0},
+    {42, "optDDMpreproc11", Kind::Caption, 0},
+    {44, "optDDMpreproc12", Kind::Caption, 0},
+    {46, "optDDMpreproc13", Kind::Caption, 0},
+    {43, "optDDMpreproc14", Kind::Caption, 0},
+    {45, "optDDMpreproc15", Kind::Caption, 0},
+    {47, "optDDMpreproc16", Kind::Caption, 0},
+    {48, "fraIPFUNC3", Kind::Caption, 0},
+    {49, "optDDMpreproc17", Kind::Caption, 0},
+    {51, "optDDMpreproc18", Kind::Caption, 0},
+    {53, "optDDMpreproc19", Kind::Caption, 0},
+    {50, "optDDMpreproc20", Kind::Caption, 0},
+    {52, "optDDMpreproc21", Kind::Caption, 0},
+    {54, "optDDMpreproc22", Kind::Caption, 0},
+    {67, "fraSettingsItem0", Kind::Caption, 0},
+    {71, "fraSettingsItem13", Kind::Caption, 0},
+    {72, "lblITEM40", Kind::Caption, 0},
+    {73, "lblITEM38", Kind::Caption, 0},
+    {74, "fraSettingsItem16", Kind::Caption, 0},
+    {81, "fraSettingsItem9", Kind::Caption, 0},
+    {82, "cmdLiveView", Kind::Caption, 0},
+    {83, "cmdAcquire", Kind::Caption, 0},
+    {84, "cmdCapture", Kind::Caption, 0},
+    {85, "fraSettingsItem10", Kind::Caption, 0},
+    {86, "fraSettingsItem11", Kind::Caption, 0},
+    {87, "cmdMenu7", Kind::ToolTip, 0},
+    {88, "cmdMenu6", Kind::ToolTip, 0},
+    {89, "cmdMenu22", Kind::ToolTip, 0},
+    {90, "fraSettingsItem12", Kind::Caption, 0},
+    {92, "lblDDMTBLLP", Kind::Caption, 0},
+    {93, "lblENABLEDDMTBL", Kind::Caption, 0},
+    {94, "lblEDITDMTBL", Kind::Caption, 0},
+    {99, "mstSettingsItem1", Kind::Tab, 0},
+    {100, "mstSettingsItem1", Kind::Tab, 1},
+    {101, "fraSettingsItem17", Kind::Caption, 0},
+    {102, "lblITEM8", Kind::Caption, 0},
+    {103, "lblITEM10", Kind::Caption, 0},
+    {104, "lblVIBRATE", Kind::Caption, 0},
+    {105, "lblITEM13", Kind::Caption, 0},
+    {106, "lblGS1AI", Kind::Caption, 0},
+    {107, "lblITEM15", Kind::Caption, 0},
+    {108, "lblITEM16", Kind::Caption, 0},
+    {109, "lblITEM31", Kind::Caption, 0},
+    {111, "fraSettingsItem5", Kind::Caption, 0},
+    {112, "lblITEM20", Kind::Caption, 0},
+    {113, "lblITEM21", Kind::Caption, 0},
+    {114, "lblITEM22", Kind::Caption, 0},
+    {115, "lblITEM23", Kind::Caption, 0},
+    {116, "lblITEM24", Kind::Caption, 0},
+    {117, "fraSettingsItem6", Kind::Caption, 0},
+    {118, "lblITEM25", Kind::Caption, 0},
+    {119, "lblITEM27", Kind::Caption, 0},
+    {120, "lblVERIFY", Kind::Caption, 0},
+    {121, "lblVWAIT", Kind::Caption, 0},
+    {122, "fraSettingsItem7", Kind::Caption, 0},
+    {123, "lblLABELS", Kind::Caption, 0},
+    {124, "lblSEPA", Kind::Caption, 0},
+    {126, "optOutputOrder0", Kind::Caption, 0},
+    {127, "optOutputOrder1", Kind::Caption, 0},
+    {128, "optOutputOrder2", Kind::Caption, 0},
+    {129, "optOutputOrder3", Kind::Caption, 0},
+    {130, "fraSettingsItem8", Kind::Caption, 0},
+    {131, "lblPresetItem0", Kind::Caption, 0},
+    {132, "lblPREN", Kind::Caption, 0},
+    {133, "lblPresetItem2", Kind::Caption, 0},
+    {134, "optPreset0", Kind::Caption, 0},
+    {135, "optPreset1", Kind::Caption, 0},
+    {136, "optPreset2", Kind::Caption, 0},
+    {139, "lblITEM44", Kind::Caption, 0},
+    {141, "mnuFile", Kind::Caption, 0},
+    {140, "mnuFileItem0", Kind::Caption, 0},
+    {142, "mnuFileItem2", Kind::Caption, 0},
+    {143, "mnuView", Kind::Caption, 0},
+    {144, "mnuViewItem0", Kind::Caption, 0},
+    {145, "mnuViewItem1", Kind::Caption, 0},
+    {149, "mnuHelp", Kind::Caption, 0},
+    {150, "mnuHelpItem0", Kind::Caption, 0},
+    {151, "lblITEM19", Kind::Caption, 0},
+    {152, "lblITEM45", Kind::Caption, 0},
+    {153, "fraSettingsItem18", Kind::Caption, 0},
+    {155, "lblITEM64", Kind::Caption, 0},
+    {161, "lblLFMOVELIM", Kind::Caption, 0},
+    {162, "lblLFDECLIM", Kind::Caption, 0},
+    {163, "lblLFVERIFY", Kind::Caption, 0},
+    {164, "lblLFVWAIT", Kind::Caption, 0},
+    {168, "lblLFINTVL", Kind::Caption, 0},
+    {166, "lblLFLIGHT", Kind::Caption, 0},
+    {167, "lblVSENS", Kind::Caption, 0},
+    {165, "fraSettingsItem22", Kind::Caption, 0},
+    {172, "optFNCBTN0", Kind::Caption, 0},
+    {173, "optFNCBTN1", Kind::Caption, 0},
+    {174, "optFNCBTN2", Kind::Caption, 0},
+    {175, "lblSENDCHAR", Kind::Caption, 0},
+    {312, "fraSettingsItem29", Kind::Caption, 0},
+    {313, "fraSettingsItem31", Kind::Caption, 0},
+    {314, "lblPLC8", Kind::Caption, 0},
+    {315, "lblPLC7", Kind::Caption, 0},
+    {316, "lblPLC2", Kind::Caption, 0},
+    {317, "lblPLC3", Kind::Caption, 0},
+    {318, "opt3PLC0", Kind::Caption, 0},
+    {319, "opt3PLC1", Kind::Caption, 0},
+    {320, "lblPLC4", Kind::Caption, 0},
+    {321, "lblPLC14", Kind::Caption, 0},
+    {322, "lblPLC5", Kind::Caption, 0},
+    {323, "lblPLC6", Kind::Caption, 0},
+};
+
+// Text n of the current language; English where that language has none.
+QString text(int n)
+{
+    return stringtable::fncTextOrEnglish(n);
+}
+
+void setCaption(QObject* o, const QString& t)
+{
+    if (auto* g = qobject_cast<QGroupBox*>(o))
+        g->setTitle(t);
+    else if (auto* l = qobject_cast<QLabel*>(o))
+        l->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(o))
+        b->setText(t);
+    else if (auto* m = qobject_cast<QMenu*>(o))
+        m->setTitle(t);
+    else if (auto* a = qobject_cast<QAction*>(o))
+        a->setText(t);
+    else if (o)
+        o->setProperty("text", t);
+}
+
+// The step lists of the preview: list index -> text number (the index is a
+// step code by the order 0-10, 20, 21-26, 27, 40, 41, 70, 71).
+constexpr int kStepTexts[23] = {55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66,
+                                42, 43, 44, 45, 46, 47, 50, 51, 52, 53, 54};
+
+} // namespace
+
+void frmSetting::subSetLanguage()
+{
+    // 1.
+    Picture1->hide();
+    mstSettings->hide();
+
+    // 2-3. tabs keep their selected page; every other caption by name
+    for (const TextTarget& t : kTargets) {
+        const QString name = QString::fromLatin1(t.control);
+        if (t.kind == Kind::Tab) {
+            if (auto* tabs = findChild<QTabWidget*>(name); tabs && t.page < tabs->count())
+                tabs->setTabText(t.page, text(t.n));
+            continue;
+        }
+        QObject* o = findChild<QObject*>(name);
+        if (!o)
+            continue;
+        if (t.kind == Kind::ToolTip) {
+            if (auto* w = qobject_cast<QWidget*>(o))
+                w->setToolTip(text(t.n));
+        } else {
+            setCaption(o, text(t.n));
+        }
+    }
+    // Built captions.
+    chkLIGHT->setText(text(chkLIGHT->isChecked() ? 69 : 68));
+    if (auto* f = fraSettingsItem.value(14))
+        f->setTitle(gLibraryName.isEmpty() ? text(95) : gLibraryName + QStringLiteral(" - ") + text(96));
+    if (auto* pred = findChild<QLabel*>(QStringLiteral("lblPRED"))) {
+        const auto* data = findChild<QLineEdit*>(QStringLiteral("txtPRED"));
+        const qsizetype bytes = data ? platform::CodePage::fromUnicode(data->text()).size() : 0;
+        pred->setText(QString::number(bytes) + u' ' + text(133));
+    }
+
+    // 4. the five step lists keep their selection; the step bar its value
+    const int stepValue = vsIPFUNC->value();
+    for (QComboBox* c : cboIpStep) {
+        const int sel = c->count() == 0 ? 0 : std::max(0, c->currentIndex());
+        c->clear();
+        c->view()->setMinimumWidth(300);
+        for (int n : kStepTexts)
+            c->addItem(text(n));
+        c->setCurrentIndex(sel);
+    }
+    vsIPFUNC->setValue(stepValue);
+
+    // 5.
+    mstSettings->show();
+    Picture1->show();
+    if (mstSettings->isVisible())
+        mstSettings->setFocus();
+}

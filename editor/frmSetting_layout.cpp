@@ -1,0 +1,136 @@
+// Size and scrolling of the editor window.
+#include "editor/frmSetting.h"
+
+#include "editor/EditorLayout.h"
+#include "editor/VbScrollBar.h"
+#include "platform/Timing.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+
+namespace {
+int prop(const QWidget* w, const char* name, int fallback)
+{
+    const QVariant v = w->property(name);
+    return v.isValid() ? v.toInt() : fallback;
+}
+} // namespace
+
+void frmSetting::setTwipsGeometry(QWidget* w, int left, int top, int width, int height)
+{
+    if (!w)
+        return;
+    w->setProperty("twLeft", left);
+    w->setProperty("twTop", top);
+    w->setProperty("twWidth", width);
+    w->setProperty("twHeight", height);
+    w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
+                   platform::twipsToPixels(height));
+}
+
+int frmSetting::twipsLeft(const QWidget* w) { return prop(w, "twLeft", platform::pixelsToTwips(w->x())); }
+int frmSetting::twipsTop(const QWidget* w) { return prop(w, "twTop", platform::pixelsToTwips(w->y())); }
+int frmSetting::twipsWidth(const QWidget* w) { return prop(w, "twWidth", platform::pixelsToTwips(w->width())); }
+int frmSetting::twipsHeight(const QWidget* w) { return prop(w, "twHeight", platform::pixelsToTwips(w->height())); }
+
+int frmSetting::insideWidth() const { return platform::pixelsToTwips(clientArea->width()); }
+int frmSetting::insideHeight() const { return platform::pixelsToTwips(clientArea->height()); }
+
+bool frmSetting::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == clientArea && e->type() == QEvent::Resize)
+        Form_Resize();
+    else if (watched == picComm && e->type() == QEvent::MouseButtonRelease)
+        picComm_Click();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void frmSetting::Form_Resize()
+{
+    if (m_inResize)
+        return;
+    m_inResize = true;
+    auto size = editorlayout::panelSize(insideWidth(), insideHeight());
+    setTwipsGeometry(Picture1, twipsLeft(Picture1), twipsTop(Picture1), size.width, size.height);
+    platform::doEvents();
+    if (!isLoaded()) {
+        m_inResize = false;
+        return;
+    }
+    QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (scr) {
+        const QRect g = scr->geometry();
+        size = editorlayout::panelSizeForScreen(size, platform::pixelsToTwips(g.width()), platform::pixelsToTwips(g.height()));
+        setTwipsGeometry(Picture1, twipsLeft(Picture1), twipsTop(Picture1), size.width, size.height);
+    }
+    subLayoutScrollBars(Picture1, HScroll1, VScroll1, Picture2);
+    placeConnectionIcon();
+    m_inResize = false;
+}
+
+void frmSetting::subLayoutScrollBars(QWidget* panel, VbScrollBar* hBar, VbScrollBar* vBar, QWidget* corner)
+{
+    QStyle* st = QApplication::style();
+    editorlayout::ScrollInput in;
+    in.insideWidth = insideWidth();
+    in.insideHeight = insideHeight();
+    in.panelWidth = twipsWidth(panel);
+    in.panelHeight = twipsHeight(panel);
+    const int extent = st ? st->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    in.hBarHeight = platform::pixelsToTwips(extent);
+    in.vBarWidth = platform::pixelsToTwips(extent);
+    // The classic look has no visual style; every other style counts as one.
+    in.visualStyle = st && st->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) != 0;
+    const auto lay = editorlayout::layoutScrollBars(in);
+
+    corner->setAutoFillBackground(true);
+    corner->setBackgroundRole(QPalette::Button);
+    setTwipsGeometry(corner, lay.cornerLeft, lay.cornerTop, lay.cornerWidth, lay.cornerHeight);
+    corner->hide();
+
+    auto apply = [](VbScrollBar* bar, const editorlayout::Bar& b) {
+        if (b.visible) {
+            frmSetting::setTwipsGeometry(bar, b.left, b.top, b.width, b.height);
+            bar->setMinMax(0, b.max);
+            bar->setPageStep(b.largeChange);
+            bar->setSingleStep(std::max(1, b.smallChange));
+            bar->raise();
+            bar->show();
+        } else {
+            bar->hide();
+        }
+    };
+    apply(hBar, lay.h);
+    apply(vBar, lay.v);
+    if (lay.cornerVisible) {
+        corner->raise();
+        corner->show();
+    }
+}
+
+void frmSetting::VScroll1_Change()
+{
+    setTwipsGeometry(Picture1, twipsLeft(Picture1), VScroll1->value(), twipsWidth(Picture1), twipsHeight(Picture1));
+    placeConnectionIcon();
+    Picture1->setFocus();
+}
+
+void frmSetting::HScroll1_Change()
+{
+    setTwipsGeometry(Picture1, HScroll1->value(), twipsTop(Picture1), twipsWidth(Picture1), twipsHeight(Picture1));
+    placeConnectionIcon();
+    Picture1->setFocus();
+}
+
+void frmSetting::placeConnectionIcon()
+{
+    const int left = editorlayout::picCommLeft(insideWidth(), VScroll1->isVisibleTo(this), twipsLeft(Picture1));
+    const int top = editorlayout::picCommTop(twipsTop(mstSettings), twipsTop(Picture1));
+    setTwipsGeometry(picComm, left, top, twipsWidth(picComm), twipsHeight(picComm));
+    picComm->raise();
+}
