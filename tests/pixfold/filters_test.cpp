@@ -126,6 +126,7 @@ TEST(PixfoldFrame, UnusableArgumentsWriteNothingAndFail)
         {"width past source stride", 4, 9, 8, 12, false, false},
         {"width past destination stride", 4, 9, 12, 8, false, false},
         {"negative strides", 4, 1, -8, -8, false, false},
+        {"widths at the 32-bit limit", 1, INT_MAX, INT_MAX, INT_MAX, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
