@@ -1,0 +1,123 @@
+// Key filters, range limits and the check-box helpers of the editor's pages.
+#include "app/basStartup.h"
+#include "editor/FormColors.h"
+#include "editor/InputFilters.h"
+#include "editor/VbScrollBar.h"
+#include "editor/frmSetting.h"
+#include "qt_gtest_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSlider>
+#include <QSpinBox>
+
+using namespace editorinput;
+
+namespace {
+
+TEST(EditorInput, KeyFilters)
+{
+    const struct {
+        int16_t key;
+        int16_t digit, sign, hex;
+    } cases[] = {
+        {13, 13, 13, 13},    {8, 8, 8, 8},        {'0', '0', '0', '0'}, {'9', '9', '9', '9'},
+        {'-', 0, '-', 0},    {'+', 0, '+', 0},    {'a', 0, 0, 'A'},     {'f', 0, 0, 'F'},
+        {'A', 0, 0, 'A'},    {'F', 0, 0, 'F'},    {'g', 0, 0, 0},       {'G', 0, 0, 0},
+        {' ', 0, 0, 0},      {'.', 0, 0, 0},      {27, 0, 0, 0},        {0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(fncKeyDigit(c.key), c.digit);
+        EXPECT_EQ(fncKeySigned(c.key), c.sign);
+        EXPECT_EQ(fncKeyHex(c.key), c.hex);
+    }
+}
+
+TEST(EditorInput, ClampValueEitherWayRound)
+{
+    // A number field's bar holds the upper bound in Min.
+    VbScrollBar bar(Qt::Vertical);
+    bar.setMinMax(8, 0);
+    const struct {
+        int32_t in, out;
+    } cases[] = {{9999, 8}, {-5, 0}, {3, 3}, {8, 8}, {0, 0}, {INT32_MIN, 0}, {INT32_MAX, 8}};
+    for (const auto& c : cases) {
+        int32_t v = c.in;
+        frmSetting::subClampValue(v, &bar);
+        EXPECT_EQ(v, c.out) << c.in;
+        EXPECT_EQ(bar.Value(), c.out);
+    }
+
+    QSlider slider(Qt::Horizontal);
+    slider.setRange(0, 8);
+    int32_t v = 12;
+    frmSetting::subClampValue(v, &slider);
+    EXPECT_EQ(v, 8);
+    EXPECT_EQ(slider.value(), 8);
+
+    QSpinBox spin;
+    spin.setRange(-3, 3);
+    v = -10;
+    frmSetting::subClampValue(v, &spin);
+    EXPECT_EQ(v, -3);
+    EXPECT_EQ(spin.value(), -3);
+
+    EXPECT_EQ(clampToRange(5, 10, 1), 5);
+    EXPECT_EQ(clampToRange(11, 10, 1), 10);
+}
+
+TEST(EditorInput, ByteListLookUp)
+{
+    QComboBox combo;
+    frmSetting::subSetByteList(&combo);
+    ASSERT_EQ(combo.count(), 256);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(combo.itemText(0x20), " ");
+    EXPECT_EQ(combo.itemText(0x5C), "\\");
+    EXPECT_EQ(combo.itemText(0x7F), "\\7F");
+    EXPECT_EQ(frmSetting::fncSelectByteName(&combo, "[GS]"), 0x1D);
+    EXPECT_EQ(combo.currentIndex(), 0x1D);
+    // No such name: the list ends on its last item.
+    EXPECT_EQ(frmSetting::fncSelectByteName(&combo, "[gs]"), 255);
+    EXPECT_EQ(combo.currentText(), "\\FF");
+}
+
+TEST(EditorInput, CheckBoxHelpers)
+{
+    basStartup::setDefaults();
+    frmSetting* f = frmSetting::instance();
+    QCheckBox captioned(QStringLiteral("NO"), f);
+    QCheckBox bare(f);
+    QCheckBox focusTarget(f);
+
+    // The editor is not the active window here: caption and colour change, the focus stays.
+    ASSERT_FALSE(f->isActiveWindow());
+    captioned.setChecked(true);
+    f->subCheckBox(&captioned, &focusTarget);
+    EXPECT_EQ(captioned.text(), "YES");
+    EXPECT_EQ(formcolors::backColor(&captioned), formcolors::kChosen);
+    EXPECT_FALSE(focusTarget.hasFocus());
+    captioned.setChecked(false);
+    f->subCheckBox(&captioned, &focusTarget);
+    EXPECT_EQ(captioned.text(), "NO");
+    EXPECT_EQ(formcolors::backColor(&captioned), formcolors::kButtonFace);
+
+    // An empty caption stays empty; only the colour follows.
+    bare.setChecked(true);
+    f->subCheckBox(&bare, nullptr);
+    EXPECT_EQ(bare.text(), "");
+    EXPECT_EQ(formcolors::backColor(&bare), formcolors::kChosen);
+
+    // subCheckBox2 leaves the caption alone.
+    QCheckBox strip(QStringLiteral("Strip"), f);
+    strip.setChecked(true);
+    f->subCheckBox2(&strip, nullptr);
+    EXPECT_EQ(strip.text(), "Strip");
+    EXPECT_EQ(formcolors::backColor(&strip), formcolors::kChosen);
+    frmSetting::Unload();
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()

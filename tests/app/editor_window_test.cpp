@@ -1,0 +1,319 @@
+// The settings editor window: first start, fixed lists, texts, size and
+// scrolling on a small screen, the SettingGUI frame swap, restore points and
+// the image library.
+#include "app/basStartup.h"
+#include "editor/EditorLayout.h"
+#include "editor/PixfoldLibrary.h"
+#include "editor/VbScrollBar.h"
+#include "editor/frmSetting.h"
+#include "macro/basJWMacro.h"
+#include "qt_gtest_main.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace basStartup;
+
+namespace {
+
+void pump()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A fresh editor for each test.
+class EditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setDefaults();
+        gLangBase = 500;
+    }
+    void TearDown() override
+    {
+        frmSetting::Unload();
+        pump();
+    }
+};
+
+TEST_F(EditorWindow, StartUpTimerLoadsTheDefaultsAndShowsTheEditor)
+{
+    frmSetting* f = frmSetting::instance();
+    QStringList seen;
+    f->loadRules().addKey("AGC", [&](const settingstext::SettingLine& l) { seen << l.key + '=' + l.value; });
+    for (const char* h : {"AM", "CM", "dM", "EM", "IM", "FM", "LM", "UM", "QM", "pM", "eM", "GM", "zM"})
+        f->loadRules().addSetHead(QString::fromLatin1(h),
+                                  [&](const settingstext::SettingLine&, const QString& v) { seen << v; });
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->tmrStartup->interval(), 300);
+    EXPECT_EQ(gModelName, "PRAX-4937");
+
+    basJWMacro::gMacroRunning = -1;
+    f->tmrStartup->start();
+    f->tmrStartup_Timer();
+    EXPECT_FALSE(f->tmrStartup->isActive());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+    EXPECT_EQ(seen, (QStringList{"AGC=S", "AM1", "CM1", "dM1", "EM1", "IM1", "FM1", "LM1", "UM3F", "QM1", "pM0",
+                                 "eM1", "eM00-RSS", "GM1", "eM00-CC", "zM1"}));
+    // Nothing was read: no restore point, the grid hidden, the read request in front.
+    EXPECT_FALSE(f->mnuFileItem[0]->isEnabled());
+    EXPECT_FALSE(f->fgrDdmTable->isVisible());
+    EXPECT_TRUE(f->picINFO[0]->isVisible());
+    EXPECT_TRUE(f->mstSettings->isVisible());
+}
+
+TEST_F(EditorWindow, FixedListsMenusAndKeys)
+{
+    frmSetting* f = frmSetting::instance();
+    EXPECT_EQ(f->cboBR->currentText(), "1:BR");
+    EXPECT_EQ(f->cboHEAD->currentIndex(), 0);
+    EXPECT_EQ(f->cboTERM->currentText(), "3:[CR][LF]");
+    ASSERT_EQ(f->cboLFDECLIM->count(), 20);
+    EXPECT_EQ(f->cboLFDECLIM->itemText(0), " 0.5s");
+    EXPECT_EQ(f->cboLFDECLIM->itemText(18), " 9.5s");
+    EXPECT_EQ(f->cboLFDECLIM->itemText(19), "10.0s");
+    EXPECT_EQ(f->cboLFDECLIM->currentIndex(), -1);
+    EXPECT_EQ(f->cboLFMOVELIM->currentText(), " 3.0s");
+    EXPECT_EQ(f->cboLFVWAIT->currentText(), " 3.0s");
+    EXPECT_EQ(f->cboVWAIT->currentText(), " 1.5s");
+    EXPECT_EQ(f->cboSEPA->currentText(), "2:,");
+    EXPECT_EQ(f->cboDDMshutt->currentText(), "2:1/250");
+    EXPECT_EQ(f->cboLIGHT->currentText(), "LIGHT=4");
+    for (QComboBox* c : f->cboSortSymbol) {
+        EXPECT_EQ(c->count(), 16);
+        EXPECT_EQ(c->currentIndex(), 0);
+    }
+    for (QComboBox* c : {f->cboPREFIX[3], f->cboSUFFIX[0], f->cboSYMHEAD[14], f->cboSYMFOOT[0], f->cboE128GS, f->cboDMGS}) {
+        EXPECT_EQ(c->count(), 256);
+        EXPECT_EQ(c->currentText(), "[NUL]");
+    }
+    EXPECT_EQ(f->cboSENDCHAR[0]->count(), 256);
+    EXPECT_EQ(f->cboSENDCHAR[1]->count(), 257);
+    EXPECT_EQ(f->opt5PLC[3]->text(), QStringLiteral("KV command\r\n\r\n(KEYENCE KV)"));
+    EXPECT_EQ(f->mstCodeType->count(), 15);
+    EXPECT_EQ(f->fraCodeType[13]->title(), "Composite");
+
+    const struct {
+        QAction* item;
+        const char* key;
+    } menus[] = {{f->mnuFileItem[0], "###RESTORE###"}, {f->mnuFileItem[2], "###Close###"},
+                 {f->mnuViewItem[0], "###Terminal###"}, {f->mnuViewItem[1], "###RS232C###"},
+                 {f->mnuLangItem[0], "###Language###1"}, {f->mnuLangItem[1], "###Language###0"},
+                 {f->mnuLangItem[2], "###Language###2"}, {f->mnuHelpItem[0], "###Version###"}};
+    for (const auto& m : menus)
+        EXPECT_EQ(m.item->property("Tag").toString(), QString::fromLatin1(m.key));
+    EXPECT_FALSE(f->mnuLangItem[2]->isVisible());
+    EXPECT_EQ(f->cmdMenu[0]->property("Tag").toString(), "###TxIR@TERM###");
+    EXPECT_EQ(f->cmdMenu[22]->property("Tag").toString(), "###Calibration###");
+}
+
+TEST_F(EditorWindow, LanguageTextsAndTheBaseWithoutTexts)
+{
+    frmSetting* f = frmSetting::instance();
+    EXPECT_EQ(f->lblINFO[0]->text(), "[Read settings] is required");
+    EXPECT_EQ(f->fraSettingsItem[10]->title(), "Read Settings");
+    EXPECT_EQ(f->mstSettings->tabText(1), "Decoder settings");
+    EXPECT_EQ(f->cmdMenu[7]->toolTip(), "Show terminal");
+    EXPECT_EQ(f->mnuFile->title(), "&File");
+    EXPECT_EQ(f->fraSettingsItem[14]->title(), "Selected setting library");
+    ASSERT_EQ(f->cboIpStep[0]->count(), 23);
+    EXPECT_EQ(f->cboIpStep[0]->itemText(11), "20 :Invert");
+    EXPECT_EQ(f->cboIpStep[4]->itemText(22), "71 :Down size (Ave.)");
+
+    // Switching languages keeps pages and list selections.
+    f->mstSettings->setCurrentIndex(2);
+    f->cboIpStep[2]->setCurrentIndex(7);
+    f->chkLIGHT->setChecked(true);
+    EXPECT_TRUE(f->ClickCommandMenu("###Language###1"));
+    EXPECT_EQ(gLangBase, 100);
+    EXPECT_EQ(f->lblINFO[0]->text(), QStringLiteral("[設定読み込み] が必要です"));
+    EXPECT_EQ(f->chkLIGHT->text(), QStringLiteral("固定設定"));
+    EXPECT_EQ(f->mstSettings->currentIndex(), 2);
+    EXPECT_EQ(f->cboIpStep[2]->currentIndex(), 7);
+    f->chkLIGHT->setChecked(false);
+    f->subSetLanguage();
+    EXPECT_EQ(f->chkLIGHT->text(), QStringLiteral("自動制御"));
+
+    // The hidden third language has no texts: English captions, never empty ones.
+    EXPECT_TRUE(f->ClickCommandMenu("###Language###2"));
+    EXPECT_EQ(gLangBase, 900);
+    EXPECT_EQ(f->lblINFO[0]->text(), "[Read settings] is required");
+    EXPECT_EQ(f->cboIpStep[0]->itemText(1), " 1 :Enlarge Black 2x2");
+    EXPECT_EQ(f->mstSettings->currentIndex(), 2);
+}
+
+TEST_F(EditorWindow, SmallScreenGivesBothScrollBars)
+{
+    QScreen* scr = QGuiApplication::primaryScreen();
+    ASSERT_NE(scr, nullptr);
+    if (scr->geometry().size() != QSize(800, 600))
+        GTEST_SKIP() << "the offscreen screen is not 800x600";
+    frmSetting* f = frmSetting::instance();
+    EXPECT_TRUE(f->windowState() & Qt::WindowMaximized);
+    f->showMaximized();
+    pump();
+    f->Form_Resize();
+    EXPECT_EQ(frmSetting::twipsWidth(f->Picture1), 15210);
+    EXPECT_EQ(frmSetting::twipsHeight(f->Picture1), 11505);
+    EXPECT_TRUE(f->HScroll1->isVisible());
+    EXPECT_TRUE(f->VScroll1->isVisible());
+    EXPECT_TRUE(f->Picture2->isVisible());
+    EXPECT_LT(f->VScroll1->Max(), 0);
+    EXPECT_EQ(f->VScroll1->LargeChange(), 11505);
+    EXPECT_EQ(f->VScroll1->SmallChange(), 2301);
+
+    // Scrolling moves the panel; the connection icon keeps its place in the window.
+    const QPoint iconBefore = f->picComm->mapTo(f, QPoint(0, 0));
+    f->VScroll1->setValue(-600);
+    EXPECT_EQ(frmSetting::twipsTop(f->Picture1), -600);
+    EXPECT_EQ(f->picComm->mapTo(f, QPoint(0, 0)), iconBefore);
+}
+
+TEST(EditorLayout, PanelSizeAndScrollBars)
+{
+    using namespace editorlayout;
+    const struct {
+        int w, h, pw, ph;
+    } panel[] = {{16000, 12000, 15225, 10710}, {15220, 10700, 15210, 10700}, {15210, 10560, 15150, 10560},
+                 {12000, 8000, 15150, 10560},  {15226, 10711, 15225, 10710}, {15000, 10561, 15150, 10561}};
+    for (const auto& c : panel) {
+        const Size s = panelSize(c.w, c.h);
+        EXPECT_EQ(s.width, c.pw) << c.w;
+        EXPECT_EQ(s.height, c.ph) << c.h;
+    }
+    EXPECT_TRUE(startMaximised(12000, 9000));
+    EXPECT_TRUE(startMaximised(15360, 11520));
+    EXPECT_FALSE(startMaximised(28800, 16200));
+    const Size small = panelSizeForScreen({15150, 10560}, 12000, 9000);
+    EXPECT_EQ(small.width, 15210);
+    EXPECT_EQ(small.height, 11505);
+    const Size big = panelSizeForScreen({15225, 10710}, 28800, 16200);
+    EXPECT_EQ(big.width, 15225);
+    EXPECT_EQ(big.height, 10710);
+
+    // Thresholds: 30 twips across, 180 down with a visual style and 30 without.
+    ScrollInput in{15196, 10900, 15225, 10710, 255, 255, true};
+    ScrollLayout l = layoutScrollBars(in);
+    EXPECT_FALSE(l.h.visible);
+    EXPECT_FALSE(l.v.visible);
+    EXPECT_FALSE(l.cornerVisible);
+    in.insideWidth = 15194;
+    in.insideHeight = 10529;
+    l = layoutScrollBars(in);
+    EXPECT_TRUE(l.h.visible);
+    EXPECT_TRUE(l.v.visible);
+    EXPECT_TRUE(l.cornerVisible);
+    EXPECT_EQ(l.h.width, 15194 - 255);
+    EXPECT_EQ(l.v.height, 10529 - 255);
+    EXPECT_EQ(l.h.max, 15194 - 255 - 15225);
+    EXPECT_EQ(l.h.smallChange, 3045);
+    in.insideHeight = 10600;
+    in.visualStyle = false;
+    l = layoutScrollBars(in);
+    EXPECT_FALSE(l.v.visible);
+    EXPECT_EQ(l.h.width, 15194);
+
+    EXPECT_EQ(picCommLeft(12000, true, 0), 12000 - 615);
+    EXPECT_EQ(picCommLeft(20000, false, -300), 14850 + 300);
+    EXPECT_EQ(picCommTop(60, -600), 690);
+    EXPECT_EQ(swapAcquisitionAndRead(6945).acquisitionTop, 5820);
+    EXPECT_EQ(swapAcquisitionAndRead(6945).readTop, 7305);
+    EXPECT_EQ(swapAcquisitionAndRead(5820).acquisitionTop, 6945);
+    EXPECT_EQ(swapAcquisitionAndRead(5820).readTop, 5820);
+}
+
+TEST_F(EditorWindow, SettingGuiPutsTheAcquisitionFrameAboveTheReadFrame)
+{
+    {
+        frmSetting* f = frmSetting::instance();
+        EXPECT_EQ(frmSetting::twipsTop(f->fraSettingsItem[9]), 6945);
+        EXPECT_EQ(frmSetting::twipsTop(f->fraSettingsItem[10]), 5820);
+        frmSetting::Unload();
+        pump();
+    }
+    gSettingGUI = 1;
+    frmSetting* f = frmSetting::instance();
+    EXPECT_EQ(frmSetting::twipsTop(f->fraSettingsItem[9]), 5820);
+    EXPECT_EQ(frmSetting::twipsTop(f->fraSettingsItem[10]), 7305);
+}
+
+TEST_F(EditorWindow, RestorePointRoundTrip)
+{
+    frmSetting* f = frmSetting::instance();
+    // A stand-in page: one value with its rule, its builder and the table hooks.
+    int capx = 640;
+    QStringList tableLoads;
+    f->loadRules().addKey("CAPX", [&](const settingstext::SettingLine& l) { capx = l.n; });
+    f->textBuilders().add(settingstext::TextPart::Camera, [&] { return QStringLiteral("CAPX=%1\r\n").arg(capx); });
+    f->textBuilders().add(settingstext::TextPart::Table, [] { return QStringLiteral("DDMwindow=0\r\n"); });
+    f->textBuilders().tableLoad = [&](const QString& t) { tableLoads << t; };
+    f->textBuilders().cameraOfEditedTable = [&] { return QStringLiteral("CAPX=%1\r\n").arg(capx + 1); };
+
+    f->subGetRestore();
+    QString point = f->txtSendData->toPlainText();
+    EXPECT_EQ(point, QStringLiteral("DDMwindow=0\r\nCAPX=640\r\n"));
+    capx = 320;
+    f->txtSendData->clear();
+    f->subSetRestore(point);
+    // The text, then the camera lines of the edited table.
+    EXPECT_EQ(capx, 641);
+    EXPECT_EQ(tableLoads, QStringList{point});
+    EXPECT_EQ(f->txtSendData->toPlainText(), point);
+}
+
+TEST_F(EditorWindow, StartupPointIsMadeOnce)
+{
+    frmSetting* f = frmSetting::instance();
+    ASSERT_EQ(gRestoreText.size(), 1);
+    // Nothing read: no point.
+    EXPECT_FALSE(f->subMakeStartupRestorePoint());
+    EXPECT_FALSE(f->mnuFileItem[0]->isEnabled());
+    f->txtSendData->setPlainText("PRAX-4937\r\nCAPX=640\r\n");
+    EXPECT_TRUE(f->subMakeStartupRestorePoint());
+    EXPECT_EQ(gRestoreDescription[0], "Startup");
+    EXPECT_EQ(gRestoreText[0], "PRAX-4937\r\nCAPX=640\r\n");
+    EXPECT_FALSE(gRestoreDate[0].isEmpty());
+    EXPECT_FALSE(gRestoreTime[0].isEmpty());
+    EXPECT_TRUE(f->mnuFileItem[0]->isEnabled());
+    // A second read keeps the first point.
+    f->txtSendData->setPlainText("CAPX=320\r\n");
+    EXPECT_FALSE(f->subMakeStartupRestorePoint());
+    EXPECT_EQ(gRestoreText[0], "PRAX-4937\r\nCAPX=640\r\n");
+}
+
+TEST_F(EditorWindow, ImageLibraryFromTheProgramFolderOnly)
+{
+    // The test program's folder holds no image library: the editor loads anyway.
+    ASSERT_FALSE(QFileInfo::exists(programFolder() + "/libPixfold.so"));
+    frmSetting* f = frmSetting::instance();
+    EXPECT_FALSE(f->m_hImageLib());
+    EXPECT_EQ(f->m_imageLib.ProcImageRev, nullptr);
+
+    PixfoldLibrary lib;
+    EXPECT_FALSE(lib.load(QStringLiteral("/nonexistent-folder")));
+    EXPECT_FALSE(lib.isLoaded());
+    const QString binDir = qEnvironmentVariable("KOVA_BIN_DIR");
+    if (binDir.isEmpty() || !QFileInfo::exists(binDir + "/libPixfold.so"))
+        GTEST_SKIP() << "no built image library";
+    ASSERT_TRUE(lib.load(binDir)) << lib.errorString().toStdString();
+    EXPECT_NE(lib.SetImgSize, nullptr);
+    EXPECT_NE(lib.ProcImageEdgeDetect, nullptr);
+    lib.unload();
+    EXPECT_EQ(lib.ProcImageRev, nullptr);
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()
