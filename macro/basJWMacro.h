@@ -1,7 +1,14 @@
-// Shared state of the macro interpreter.
+// The macro interpreter: shared state, module state and the procedures that
+// load, prepare and run macro programs (.prm files and macro texts).
 #pragma once
+#include "macro/MacroHost.h"
+
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace basJWMacro {
 
@@ -10,7 +17,98 @@ extern int16_t gMacroCapture; // -1 while a macro captures received text
 extern QString gMacroRxBuf;   // text received while capturing
 extern QString gMacroKeys;    // keys typed in the terminal while a macro runs
 
+// A label of the running program.
+struct MacroLabel {
+    int32_t line = 0;
+    QString name; // at most 15 characters; empty for a colon inside a statement
+};
+
+// A variable's value: a number or a text.
+struct MacroValue {
+    bool isText = true;
+    double number = 0;
+    QString text;
+
+    static MacroValue fromNumber(double v);
+    static MacroValue fromText(const QString& t);
+    // The text form (numbers as the original language writes them).
+    QString toText() const;
+    bool operator==(const MacroValue& o) const;
+};
+
+struct MacroVariable {
+    QString name; // upper case
+    MacroValue value;
+};
+
+constexpr int kMacroKeywordMax = 26;
+constexpr int kMacroMaxLabels = 64;
+constexpr int kMacroLabelSlots = 1025;
+constexpr int kMacroMaxVars = 40;
+constexpr int kMacroMaxArgs = 11;
+
+extern std::array<QString, kMacroKeywordMax + 1> gMacroKeywords;
+extern int32_t gMacroKeywordMax;
+extern std::vector<MacroLabel> gMacroLabels;
+extern std::vector<MacroVariable> gMacroVars;
+extern int32_t gMacroVarCount;
+extern int32_t gMacroResult;
+extern std::array<QString, kMacroMaxArgs> gMacroArgs;
+extern int32_t gMacroLastArg;
+extern int32_t gMacroTimeout;
+extern QString gMacroLastRx;
+extern QString gMacroFolder;
+extern QString gMacroFile;
+extern QDateTime gMacroSet1;
+extern QDateTime gMacroSet2;
+
 // Puts the interpreter into its start-up state (called once by Main).
 void subMacroInit();
+
+// Runs a macro file (its folder becomes gMacroFolder).
+void subMacroInterpretFile(const QString& path);
+// Shows the file on the running strip and reads it whole ("" when unreadable).
+QString fncMacroReadFile(const QString& path);
+// Runs a macro text; returns when the run has ended.
+void subMacroInterpret(const QString& text);
+// Executes one line; returns the index of the next line (negative ends the run).
+int32_t fncMacroExecLine(const QString& line, int32_t index);
+
+// ---- values, variables, escapes and warnings ----
+QString fncMacroUnescape(const QString& text);
+QString fncMacroLTrim(const QString& text);
+// The operand is replaced by its trimmed upper-case form.
+MacroValue fncMacroGetValue(QString& operand);
+bool fncMacroIsVar(QString& name);
+void subMacroSetVar(const QString& name, const MacroValue& value);
+// The line index of a label (index + 1 when none matches).
+int32_t fncMacroFindLabel(const QString& text, int32_t index);
+// The Yes/No warning box; No stops the run. Returns true for Yes.
+bool fncMacroWarning(const QString& text);
+
+// The value of a variable, or nullptr when there is none of that name.
+const MacroValue* macroVariable(const QString& name);
+
+// ---- helpers shared with the front end ----
+// Splits a macro text into lines: line 0 is empty, the text's first line has
+// index 1. Lines end at CR LF or at a bare LF; a lone CR stays in its line.
+QStringList macroSplitLines(const QString& text);
+// Index of the end line (first line starting with END), else the line count.
+int32_t macroEndIndex(const QStringList& lines);
+// Registers the labels and empties the label lines.
+void macroScanLabels(QStringList& lines);
+// The caption of a macro path on the running strip.
+QString macroShortPath(const QString& path, bool exists, const QString& programFolder);
+// A path of a statement: relative names are placed in the macro's folder.
+QString macroResolvePath(const QString& name);
+// Elapsed time as HH:MM:SS.
+QString macroElapsedText(qint64 ms);
+// The number as the original language writes it in text.
+QString macroNumberText(double v);
+
+// ---- decode overlay points ----
+// Builds the overlay rows from a received decode result. keepPrevious is set
+// when the previous overlay stays (two or three points).
+QString fncMacroOverlayText(const QString& received, bool* keepPrevious);
 
 } // namespace basJWMacro

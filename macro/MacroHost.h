@@ -1,0 +1,92 @@
+// What the macro interpreter needs from the rest of the program. The real
+// host binds these calls to the terminal window; tests install a fake host
+// with a fake clock so the interpreter's waits run without real time passing.
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+namespace basJWMacro {
+
+// The link kinds as gInterface numbers them (open/close dispatch).
+enum class MacroChannel { RS232C, USB, TCPClient, UDP, TCPServer };
+
+// Channel to open or close for a gInterface value: 5 TCP server, 4 UDP,
+// 3 TCP client, 1 USB, anything else RS-232C.
+MacroChannel channelForInterface(int32_t iface);
+
+class MacroHost {
+public:
+    virtual ~MacroHost() = default;
+
+    // ---- running display of the terminal window ----
+    // A run starts: running state of the window (strip, clock, locked menus).
+    virtual void runBegin(const QDateTime& start) { (void)start; }
+    // A run ended, however it ended.
+    virtual void runEnd() {}
+    // The macro file's name on the running strip: caption and tool tip.
+    virtual void showMacroFile(const QString& caption, const QString& toolTip) { (void)caption; (void)toolTip; }
+    // Progress bar of the run: maximum, value and tool tip.
+    virtual void progress(int maximum, int value, const QString& toolTip) { (void)maximum; (void)value; (void)toolTip; }
+    // Empties the terminal's input line.
+    virtual void clearInput() {}
+
+    // ---- link and terminal ----
+    // Echo, then send raw without header and terminator.
+    virtual void sendRaw(const QString& text) { (void)text; }
+    // Runs a terminal command key; false when it was not handled.
+    virtual bool clickCommand(const QString& key) { (void)key; return false; }
+    // Single capture of one image from the active link; returns when it ended.
+    virtual void capture() {}
+    // File sends; false when the send failed or was cancelled.
+    virtual bool sendTextFile(const QString& path) { (void)path; return false; }
+    virtual bool sendBinaryFile(const QString& path) { (void)path; return false; }
+    // Sends a block of text line by line with the editor's progress bar.
+    virtual void sendTextData(const QString& text) { (void)text; }
+    // The settings editor's camera settings text.
+    virtual QString cameraSettingsText() { return QString(); }
+    // Saves the scanner's configuration as a command file ("" asks for a name).
+    virtual void saveCommands(const QString& path) { (void)path; }
+    // Shows a text in both receive views.
+    virtual void showText(const QString& text) { (void)text; }
+    // Opens the receive log under that name.
+    virtual void logOpen(const QString& path) { (void)path; }
+    // Writes the first viewer's image to a file.
+    virtual void saveImage(const QString& path) { (void)path; }
+    // Draws overlay rows (already stored in gOverlayText(0)) in the viewer in use.
+    virtual void showOverlay(const QString& text) { (void)text; }
+    // Link indicator reads "OK".
+    virtual bool linkOpen() { return false; }
+    virtual void closeChannel(MacroChannel ch) { (void)ch; }
+    virtual void openChannel(MacroChannel ch) { (void)ch; }
+    // The first settings string at which the scanner answers (RS-232C).
+    virtual QString autoBaud(const QString& settings) { return settings; }
+
+    // ---- platform ----
+    virtual void pump();
+    virtual void sleep(int ms);
+    virtual uint32_t tick();
+    virtual QDateTime now();
+    // The Yes/No warning box; true for Yes.
+    virtual bool askYesNo(const QString& text);
+    virtual QString programFolder();
+};
+
+// The host in use: the installed one, or a plain host that only waits, asks
+// and reads the clock.
+MacroHost& host();
+// Installs a host (nullptr restores the plain one). The caller keeps ownership.
+void setHost(MacroHost* h);
+
+// Installs a host for the lifetime of the object and puts the previous back.
+class ScopedMacroHost {
+public:
+    explicit ScopedMacroHost(MacroHost* h);
+    ~ScopedMacroHost();
+    ScopedMacroHost(const ScopedMacroHost&) = delete;
+    ScopedMacroHost& operator=(const ScopedMacroHost&) = delete;
+private:
+    MacroHost* m_previous;
+};
+
+} // namespace basJWMacro

@@ -1,0 +1,592 @@
+// One line of a macro program: comments, keywords, assignments.
+#include "macro/basJWMacro.h"
+#include "macro/MacroTexts.h"
+
+#include "app/VbConvert.h"
+#include "app/basStartup.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace basJWMacro {
+
+namespace {
+
+enum Keyword {
+    kwBREAK, kwCASE, kwEND, kwGOTO, kwIF, kwINPUT, kwKEYWAIT, kwMESSAGE, kwPROTOCOL,
+    kwREM, kwSEND, kwSPEED, kwTIMEOUT, kwUPLOAD, kwWAIT, kwWEND, kwWHILE, kwNSEND,
+    kwGETBMP, kwIMGSAVE, kwSAVE, kwHOGEHOGE, kwTIME, kwFOPEN, kwFCLOSE, kwAUTOBAUD, kwHOGERA
+};
+
+// A run-time error of a statement (a text where a number is needed, an
+// overflow): the run ends.
+struct MacroError {};
+
+bool running()
+{
+    return gMacroRunning != 0;
+}
+
+// Whole number from a sum step; outside the 32-bit range is an error.
+double toLong(double v)
+{
+    double r = std::nearbyint(v);
+    if (!std::isfinite(r) || r > 2147483647.0 || r < -2147483648.0)
+        throw MacroError{};
+    return r;
+}
+
+// A value used as a number: texts must read as a number as a whole.
+double numberOf(const MacroValue& v)
+{
+    if (!v.isText)
+        return v.number;
+    auto d = vb::CDbl(v.text);
+    if (!d)
+        throw MacroError{};
+    return *d;
+}
+
+// The quoted strings of CASE and SEND into gMacroArgs; returns their number.
+int collectStrings(const QString& arg, bool isCase)
+{
+    int n = 0;
+    qsizetype pos = 0;
+    while (n < kMacroMaxArgs) {
+        qsizetype open = arg.indexOf(u'"', pos);
+        if (open < 0)
+            break;
+        qsizetype close = arg.indexOf(u'"', open + 1);
+        if (close < 0)
+            break;
+        QString s = fncMacroUnescape(arg.mid(open + 1, close - open - 1));
+        if (arg.indexOf(QLatin1String("+CRLF"), close + 1) >= 0)
+            s += QLatin1String("\r\n");
+        gMacroArgs[n++] = s;
+        pos = close + 1;
+    }
+    if (n == 0)
+        fncMacroWarning(macrotext::kBadString);
+    else if (n == kMacroMaxArgs)
+        fncMacroWarning(isCase ? macrotext::kCaseTooMany : macrotext::kSendTooMany);
+    gMacroLastArg = n - 1;
+    return n;
+}
+
+// The text between the first pair of double quotes; false without a pair.
+bool quoted(const QString& arg, QString* inner, qsizetype* closeAt = nullptr)
+{
+    qsizetype open = arg.indexOf(u'"');
+    if (open < 0)
+        return false;
+    qsizetype close = arg.indexOf(u'"', open + 1);
+    if (close < 0)
+        return false;
+    *inner = arg.mid(open + 1, close - open - 1);
+    if (closeAt)
+        *closeAt = close;
+    return true;
+}
+
+// For NSEND and IMGSAVE: the argument (escapes resolved) must open with a
+// quote; the name runs to the next quote, without a trailing CR.
+QString leadingQuotedName(const QString& arg)
+{
+    QString a = fncMacroUnescape(arg);
+    if (!a.startsWith(u'"'))
+        return QString();
+    qsizetype close = a.indexOf(u'"', 1);
+    if (close < 0)
+        return QString();
+    QString name = a.mid(1, close - 1);
+    if (name.endsWith(u'\r'))
+        name.chop(1);
+    return name;
+}
+
+QString dateText(const QDateTime& t)
+{
+    return QLocale::system().toString(t.date(), QLocale::ShortFormat);
+}
+
+QString timeText(const QDateTime& t)
+{
+    return t.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString dateTimeText(const QDateTime& t)
+{
+    return dateText(t) + u' ' + timeText(t);
+}
+
+// ---------------------------------------------------------------- statements
+
+int32_t stCase(const QString& arg, int32_t index)
+{
+    MacroHost& h = host();
+    int n = collectStrings(arg, true);
+    gMacroResult = n;
+    uint32_t since = h.tick();
+    qsizetype lastLen = 0;
+    for (;;) {
+        h.sleep(5);
+        h.pump();
+        if (!running())
+            break;
+        if (gMacroRxBuf.size() != lastLen) {
+            for (int i = 0; i < n; ++i) {
+                if (gMacroArgs[i].isEmpty())
+                    continue;
+                if (gMacroRxBuf.contains(gMacroArgs[i])) {
+                    gMacroResult = i;
+                    h.sleep(1);
+                    h.pump();
+                    gMacroLastRx = gMacroRxBuf;
+                    gMacroRxBuf.clear();
+                    return index + 1;
+                }
+            }
+            lastLen = gMacroRxBuf.size();
+            since = h.tick();
+        }
+        if (static_cast<uint32_t>(h.tick() - since) > static_cast<uint32_t>(std::max(gMacroTimeout, 0)))
+            break;
+    }
+    gMacroLastRx = gMacroRxBuf;
+    gMacroRxBuf.clear();
+    return index + 1;
+}
+
+int32_t stGoto(const QString& arg, int32_t index)
+{
+    int32_t skip = gMacroResult == -1 ? 0 : gMacroResult;
+    QString rest = arg;
+    for (int32_t i = 0; i < skip; ++i) {
+        rest = fncMacroLTrim(rest);
+        qsizetype sp = rest.indexOf(u' ');
+        if (sp < 0) {
+            fncMacroWarning(macrotext::kLabelsShort);
+            return index + 1;
+        }
+        rest = rest.mid(sp + 1);
+    }
+    gMacroResult = 0;
+    return fncMacroFindLabel(rest, index);
+}
+
+int32_t stIf(const QString& arg, int32_t index)
+{
+    for (int i = 0; i < 10; ++i)
+        gMacroArgs[i].clear();
+    QStringList words;
+    QString rest = arg;
+    for (;;) {
+        rest = fncMacroLTrim(rest);
+        qsizetype sp = rest.indexOf(u' ');
+        if (sp < 0) {
+            words << rest;
+            break;
+        }
+        words << rest.left(sp);
+        rest = rest.mid(sp + 1);
+    }
+    if (words.size() > 10) {
+        fncMacroWarning(macrotext::kBadIf);
+        return index + 1;
+    }
+    for (qsizetype i = 0; i < words.size(); ++i)
+        gMacroArgs[i] = words[i];
+    gMacroLastArg = static_cast<int32_t>(words.size()) - 1;
+    while (words.size() < 5)
+        words << QString();
+
+    QString first = words[0];
+    bool isVar = fncMacroIsVar(first);
+    if (!isVar || words[3] != QLatin1String("then") || words[4].isEmpty()) {
+        fncMacroWarning(macrotext::kBadIf);
+        return index + 1;
+    }
+    QString a = words[0], b = words[2];
+    MacroValue va = fncMacroGetValue(a);
+    MacroValue vb_ = fncMacroGetValue(b);
+    const QString& op = words[1];
+    bool jump = (op == QLatin1String("==") && va == vb_) || (op == QLatin1String("!=") && !(va == vb_));
+    if (!jump)
+        return index + 1;
+    return fncMacroFindLabel(words[4], index) + 1;
+}
+
+int32_t stKeyWait(const QString& arg, int32_t index)
+{
+    MacroHost& h = host();
+    gMacroKeys.clear();
+    h.clearInput();
+    while (gMacroKeys.isEmpty() && running()) {
+        h.pump();
+        h.sleep(5);
+    }
+    subMacroSetVar(arg, MacroValue::fromText(gMacroKeys));
+    return index + 1;
+}
+
+int32_t stMessage(const QString& arg, int32_t index)
+{
+    MacroHost& h = host();
+    QString a = fncMacroUnescape(arg);
+    QString text;
+    QString inner;
+    qsizetype close = -1;
+    if (quoted(a, &inner, &close)) {
+        text = fncMacroUnescape(inner);
+        if (a.indexOf(QLatin1String("+CRLF"), close + 1) >= 0)
+            text += QLatin1String("\r\n");
+    } else {
+        const QStringList items = a.toUpper().split(u'+');
+        for (const QString& raw : items) {
+            QString item = vb::trimBlanks(raw);
+            if (item == QLatin1String("CR"))
+                text += u'\r';
+            else if (item == QLatin1String("CRLF"))
+                text += QLatin1String("\r\n");
+            else if (item == QLatin1String("LF"))
+                text += u'\n';
+            else if (item == QLatin1String("DATE"))
+                text += dateText(h.now());
+            else if (item == QLatin1String("TIME"))
+                text += timeText(h.now());
+            else if (item == QLatin1String("SET1"))
+                text += dateTimeText(gMacroSet1);
+            else if (item == QLatin1String("SET2"))
+                text += dateTimeText(gMacroSet2);
+            else if (item == QLatin1String("PAS1"))
+                text += macroElapsedText(gMacroSet1.msecsTo(h.now()));
+            else if (item == QLatin1String("PAS2"))
+                text += macroElapsedText(gMacroSet2.msecsTo(h.now()));
+            else if (item == QLatin1String("RESULT"))
+                text += QString::number(gMacroResult);
+            else
+                text += fncMacroGetValue(item).toText();
+        }
+    }
+    h.showText(text);
+    return index + 1;
+}
+
+// The three characters of a frame: parity letter, data bits, stop-bit code.
+bool frameSettings(const QString& frame, QString* parity, QString* data, QString* stop)
+{
+    if (frame.size() != 3)
+        return false;
+    QChar p = frame[0].toUpper();
+    if (!QStringLiteral("NEOMS").contains(p))
+        return false;
+    QChar d = frame[1];
+    if (d < u'5' || d > u'8')
+        return false;
+    switch (frame[2].unicode()) {
+    case u'1': *stop = QStringLiteral("1"); break;
+    case u'2': *stop = QStringLiteral("1.5"); break;
+    case u'3': *stop = QStringLiteral("2"); break;
+    default: return false;
+    }
+    *parity = p;
+    *data = d;
+    return true;
+}
+
+int32_t stProtocol(const QString& arg, int32_t index)
+{
+    MacroHost& h = host();
+    QString frame, parity, data, stop;
+    // a frame the port cannot take leaves the link as it is
+    if (!quoted(arg, &frame) || !frameSettings(frame, &parity, &data, &stop)) {
+        fncMacroWarning(macrotext::kBadFrameString);
+        return index + 1;
+    }
+    h.pump();
+    h.sleep(5);
+    int tries = h.linkOpen() ? 10 : 2;
+    const MacroChannel ch = channelForInterface(basStartup::gInterface);
+    h.closeChannel(ch);
+    h.pump();
+    h.sleep(500);
+    h.pump();
+    QString& settings = basStartup::gComSettings;
+    qsizetype comma = settings.indexOf(u',');
+    settings = settings.left(comma + 1) + parity + u',' + data + u',' + stop;
+    do {
+        --tries;
+        h.openChannel(ch);
+        h.pump();
+        h.sleep(200);
+    } while (tries > 0 && !h.linkOpen());
+    return index + 1;
+}
+
+int32_t stSend(const QString& arg, int32_t index)
+{
+    int n = collectStrings(arg, false);
+    if (n == 1)
+        gMacroResult = 0;
+    if (gMacroResult > gMacroLastArg)
+        gMacroResult = gMacroLastArg;
+    if (n == 0)
+        return index + 1;
+    int32_t pick = std::max(gMacroResult, 0);
+    QString s = fncMacroUnescape(gMacroArgs[pick]);
+    host().clearInput();
+    host().sendRaw(s);
+    return index + 1;
+}
+
+QString wholeNumberText(double v)
+{
+    return macroNumberText(v);
+}
+
+int32_t stSpeed(const QString& arg, int32_t index)
+{
+    host().clickCommand(QStringLiteral("###") + wholeNumberText(vb::Val(arg)) + QStringLiteral("bps###"));
+    return index + 1;
+}
+
+int32_t stTimeout(const QString& arg, int32_t index)
+{
+    QString operand = arg;
+    double seconds = numberOf(fncMacroGetValue(operand));
+    gMacroTimeout = vb::roundToLong(seconds * 1000.0);
+    gMacroRxBuf.clear();
+    return index + 1;
+}
+
+int32_t stUpload(const QString& arg, int32_t index)
+{
+    QString name;
+    if (!quoted(arg, &name)) {
+        fncMacroWarning(macrotext::kCannotUpload);
+        return index + 1;
+    }
+    if (!host().sendTextFile(macroResolvePath(name)))
+        gMacroRunning = 0;
+    return index + 1;
+}
+
+int32_t stWait(const QString& arg, int32_t index)
+{
+    MacroHost& h = host();
+    const double limit = vb::Val(arg) * 1000.0;
+    const uint32_t start = h.tick();
+    do {
+        h.sleep(100);
+        h.pump();
+    } while (running() && static_cast<double>(static_cast<uint32_t>(h.tick() - start)) < limit);
+    return index + 1;
+}
+
+int32_t stNsend(const QString& arg, int32_t index)
+{
+    basStartup::gCollectReply = 1;
+    QString key = leadingQuotedName(arg);
+    if (!key.isEmpty()) {
+        host().clearInput();
+        host().clickCommand(key);
+    }
+    basStartup::gCollectReply = 0;
+    return index + 1;
+}
+
+int32_t stImgSave(const QString& arg, int32_t index)
+{
+    QString name = leadingQuotedName(arg);
+    if (name.isEmpty())
+        name = QStringLiteral("MACRO.BMP");
+    host().saveImage(macroResolvePath(name));
+    return index + 1;
+}
+
+int32_t stSave(const QString& arg, int32_t index)
+{
+    QString name;
+    qsizetype open = arg.indexOf(u'"');
+    if (quoted(arg, &name))
+        name = macroResolvePath(name);
+    else if (open >= 0)
+        name = macroResolvePath(QStringLiteral("MACRO.S"));
+    else
+        name = arg;
+    host().saveCommands(name);
+    return index + 1;
+}
+
+int32_t stTime(const QString& arg, int32_t index)
+{
+    if (fncMacroUnescape(arg) == QLatin1String("SET2"))
+        gMacroSet2 = host().now();
+    else
+        gMacroSet1 = host().now();
+    return index + 1;
+}
+
+int32_t stFopen(const QString& arg, int32_t index)
+{
+    QString name;
+    qsizetype close = -1;
+    if (!quoted(arg, &name, &close)) {
+        fncMacroWarning(macrotext::kCannotFopen);
+        return index + 1;
+    }
+    const QString mode = vb::trimBlanks(arg.mid(close + 1)).toUpper();
+    const QString path = macroResolvePath(name);
+    if (mode == QLatin1String("BU")) {
+        if (!host().sendBinaryFile(path))
+            gMacroRunning = 0;
+    } else if (mode == QLatin1String("BD")) {
+        // nothing
+    } else if (mode == QLatin1String("UPLOAD")) {
+        if (!host().sendTextFile(path))
+            gMacroRunning = 0;
+    } else {
+        host().logOpen(path);
+    }
+    return index + 1;
+}
+
+int32_t stAutoBaud(int32_t index)
+{
+    if (basStartup::gInterface != 0)
+        return index + 1;
+    MacroHost& h = host();
+    h.closeChannel(MacroChannel::RS232C);
+    basStartup::gComSettings = h.autoBaud(basStartup::gComSettings);
+    h.clickCommand(QStringLiteral("###") + wholeNumberText(vb::Val(basStartup::gComSettings)) +
+                   QStringLiteral("bps###"));
+    return index + 1;
+}
+
+int32_t stHogera(int32_t index)
+{
+    bool keep = false;
+    QString text = fncMacroOverlayText(gMacroLastRx, &keep);
+    if (!keep)
+        basStartup::gOverlayText[0] = text;
+    host().showOverlay(basStartup::gOverlayText[0]);
+    return index + 1;
+}
+
+int32_t stAssign(const QString& name, const QString& arg, int32_t index)
+{
+    QString value = vb::trimBlanks(arg.mid(arg.indexOf(u'=') + 1));
+    if (!value.contains(u'"')) {
+        double result = 0;
+        if (value.contains(u'+')) {
+            const QStringList parts = value.toUpper().split(u'+');
+            for (const QString& part : parts) {
+                if (!part.isEmpty() && part[0] >= u'0' && part[0] <= u'9') {
+                    result += vb::Val(part);
+                } else {
+                    QString operand = part;
+                    result += numberOf(fncMacroGetValue(operand));
+                }
+                result = toLong(result);
+            }
+        } else {
+            result = toLong(vb::Val(value));
+        }
+        subMacroSetVar(name, MacroValue::fromNumber(result));
+        return index + 1;
+    }
+    QString text;
+    if (!quoted(value, &text)) {
+        fncMacroWarning(macrotext::kBadAssignString);
+        return index + 1;
+    }
+    subMacroSetVar(name, MacroValue::fromText(text));
+    return index + 1;
+}
+
+int keywordIndex(const QString& upperWord)
+{
+    for (int i = 0; i <= gMacroKeywordMax && i <= kMacroKeywordMax; ++i)
+        if (gMacroKeywords[i] == upperWord)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+int32_t fncMacroFindLabel(const QString& text, int32_t index)
+{
+    QString t = fncMacroLTrim(text);
+    if (t.isEmpty()) {
+        fncMacroWarning(macrotext::kBadLabelName);
+        return index + 1;
+    }
+    if (!running() || t.startsWith(u'*'))
+        return index + 1;
+    qsizetype sp = t.indexOf(u' ');
+    const QString name = sp < 0 ? t : t.left(sp);
+    for (const MacroLabel& label : gMacroLabels)
+        if (!label.name.isEmpty() && label.name == name)
+            return label.line;
+    return index + 1;
+}
+
+int32_t fncMacroExecLine(const QString& line, int32_t index)
+{
+    if (line.isEmpty())
+        return index + 1;
+    qsizetype sp = line.indexOf(u' ');
+    const QString word = sp < 0 ? line : line.left(sp);
+    const QString arg = sp < 0 ? QString() : line.mid(sp + 1);
+    const QString upper = word.toUpper();
+    if (upper.startsWith(u';') || upper.startsWith(u'\'') || upper.left(3) == QLatin1String("REM"))
+        return index + 1;
+
+    try {
+        switch (keywordIndex(upper)) {
+        case kwBREAK:
+        case kwINPUT:
+        case kwWEND:
+        case kwWHILE:
+        case kwFCLOSE:
+        case kwREM:
+            return index + 1;
+        case kwCASE: return stCase(arg, index);
+        case kwEND:
+            gMacroRunning = 0;
+            return index + 1;
+        case kwGOTO: return stGoto(arg, index);
+        case kwIF: return stIf(arg, index);
+        case kwKEYWAIT: return stKeyWait(arg, index);
+        case kwMESSAGE: return stMessage(arg, index);
+        case kwPROTOCOL: return stProtocol(arg, index);
+        case kwSEND: return stSend(arg, index);
+        case kwSPEED: return stSpeed(arg, index);
+        case kwTIMEOUT: return stTimeout(arg, index);
+        case kwUPLOAD: return stUpload(arg, index);
+        case kwWAIT: return stWait(arg, index);
+        case kwNSEND: return stNsend(arg, index);
+        case kwGETBMP:
+            host().capture();
+            return index + 1;
+        case kwIMGSAVE: return stImgSave(arg, index);
+        case kwSAVE: return stSave(arg, index);
+        case kwHOGEHOGE:
+            host().sendTextData(host().cameraSettingsText());
+            return index + 1;
+        case kwTIME: return stTime(arg, index);
+        case kwFOPEN: return stFopen(arg, index);
+        case kwAUTOBAUD: return stAutoBaud(index);
+        case kwHOGERA: return stHogera(index);
+        default: break;
+        }
+        if (arg.contains(u'='))
+            return stAssign(word, arg, index);
+        fncMacroWarning(word + macrotext::kUndefinedSuffix);
+        return index + 1;
+    } catch (const MacroError&) {
+        return -1;
+    }
+}
+
+} // namespace basJWMacro
