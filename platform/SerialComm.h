@@ -1,17 +1,36 @@
 // The serial port component: a port number, a settings string such as
 // "9600,N,8,1", handshaking, RTS/DTR and comm events, over QSerialPort.
+//
+// COM numbers resolve through platform::ComPortMap. Where the device has no
+// modem lines (a pseudo-terminal), CTS and DSR read as on and RTS/DTR
+// requests are accepted silently, so every path can run on a pty.
+//
+// Events arrive as OnComm(event): comEvReceive when bytes wait (receive
+// threshold 1 and more), the modem-line changes, and the line errors the
+// driver counts (break, framing, overrun, buffer overflow, parity). A device
+// that disappears while open reads DSR off and raises comEvDSR once.
 #pragma once
 #include <QObject>
 #include <QString>
 #include <cstdint>
 
 class QSerialPort;
+class QTimer;
 
 namespace platform {
 
 class SerialComm : public QObject {
     Q_OBJECT
 public:
+    // Event codes of OnComm.
+    enum CommEvent {
+        comEvSend = 1, comEvReceive = 2, comEvCTS = 3, comEvDSR = 4, comEvCD = 5, comEvRing = 6, comEvEOF = 7,
+        comEventBreak = 1001, comEventCTSTO = 1002, comEventDSRTO = 1003, comEventFrame = 1004,
+        comEventCDTO = 1007, comEventOverrun = 1006, comEventRxOver = 1008, comEventRxParity = 1009,
+        comEventTxFull = 1010, comEventDCB = 1011
+    };
+    enum HandshakeValue { comNone = 0, comXOnXoff = 1, comRTS = 2, comRTSXOnXOff = 3 };
+
     explicit SerialComm(QObject* parent = nullptr);
     ~SerialComm() override;
 
@@ -20,18 +39,73 @@ public:
     QString Settings = "9600,N,8,1";
     int Handshaking = 0; // 0 none, 1 XON/XOFF, 2 RTS, 3 RTS and XON/XOFF
     QString Tag = "0";   // "0" terminal mode, "1" an image transfer runs
+    int InputLen = 0;    // bytes Input() takes at most; 0 takes all
+    int RThreshold = 1;  // comEvReceive is raised when at least this many bytes wait; 0 never
+    int SThreshold = 1;
 
     bool PortOpen() const;
+    // Opens the port CommPort names with Settings and Handshaking. False on
+    // failure, with the reason in lastError().
+    bool Open();
+    // Closes the port (no event). Harmless when closed.
+    void Close();
+    QString lastError() const { return m_lastError; }
+    // The device the port number names (empty when none).
+    QString devicePath() const;
+
     // Number of bytes still waiting to go out (Qt's buffer and the driver queue).
     int OutBufferCount() const;
+    // Bytes received and not yet taken.
+    int InBufferCount() const;
+    // Drops every byte received and not yet taken (InBufferCount = 0).
+    void ClearInput();
+    // Drops bytes not yet sent.
+    void ClearOutput();
+    // Takes up to InputLen bytes (all when 0).
+    QByteArray Input();
 
     // Writes bytes to the open port; false when it is not open.
     bool Output(const QByteArray& bytes);
 
+    // Modem lines. Setting RTS/DTR on a closed port only remembers the value.
+    bool RTSEnable() const { return m_rts; }
+    void setRTSEnable(bool on);
+    bool DTREnable() const { return m_dtr; }
+    void setDTREnable(bool on);
+    bool CTSHolding() const;
+    bool DSRHolding() const;
+    bool CDHolding() const;
+    // Holds the line in the break state while on.
+    void setBreak(bool on);
+    // Whether the device reports modem lines (false for a pseudo-terminal).
+    bool hasModemLines() const { return m_hasModemLines; }
+
     QSerialPort* port() const { return m_port; }
+
+signals:
+    void OnComm(int commEvent);
 
 protected:
     QSerialPort* m_port = nullptr;
+
+private:
+    void applyHandshaking();
+    void poll();
+    int readModemBits() const;
+    void onPortError(int error);
+    void raise(int event);
+
+    QTimer* m_poll = nullptr;
+    QString m_lastError;
+    bool m_rts = false;
+    bool m_dtr = false;
+    bool m_hasModemLines = false;
+    bool m_deviceGone = false;
+    int m_lastBits = 0;
+    // Line error counters last seen (break, frame, overrun, buffer overrun, parity).
+    int m_counts[5] = {0, 0, 0, 0, 0};
+    bool m_haveCounts = false;
+    bool m_inEvent = false;
 };
 
 } // namespace platform

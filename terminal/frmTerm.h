@@ -66,6 +66,54 @@ public:
     // The channels whose received bytes reach the receive paths.
     enum class Channel { RS232C, USB, TCP, UDP };
 
+    // ---- link channels (frmTerm_link.cpp) ----
+    // One open and close per link kind; each ends with the indicator update.
+    void fncRS232_Open();
+    void fncRS232_Close();
+    void fncUSB_Open();
+    void fncUSB_Close();
+    void fncTCPC_Open();
+    void fncTCPC_Close();
+    void fncUDP_Open();
+    void fncUDP_Close();
+    void fncTCPS_Open();
+    void fncTCPS_Close();
+    // Link indicator: state 0 down, 1 up, -1 being opened; a non-empty text
+    // becomes its tool tip. picComm's Tag reads "OK" or "NG".
+    void subSetConnectState(int state, const QString& text);
+    // Port information after an open or close (title and caption here).
+    void subShowComInfo(QObject* component);
+    QTimer* tmrTCP = nullptr;                   // limit of the TCP connect wait
+    QMenu* mnuSetup = nullptr;                  // "&Setup"
+    QAction* mnuComProperty = nullptr;          // "&COM Property"
+    QAction* mnuUSBProperty = nullptr;          // "&USB Property"
+    QAction* mnuTCPProperty = nullptr;          // "&TCP Client"
+    QAction* mnuUDPProperty = nullptr;          // "U&DP Client"
+    QAction* mnuServerProperty = nullptr;       // "TCP &Server"
+    QAction* mnu9600bps = nullptr;
+    QAction* mnu115200bps = nullptr;
+    std::array<QFrame*, 5> picLine{};           // 0 panel; lamps 1 CTS, 2 DSR, 3 RTS, 4 DTR
+    QLabel* lblRxBar = nullptr;
+    QLabel* lblPortBar = nullptr;
+    QLabel* lblRxBmp = nullptr;
+    QLabel* lblPortBmp = nullptr;
+    struct LinkControlsInit {
+        explicit LinkControlsInit(frmTerm* w);
+    };
+    LinkControlsInit m_linkControlsInit{this};
+private:
+    void buildLinkControls();
+    void subWireLink();
+    void subSetMenuState(int kind, bool opening);
+    void subSetLamp(int index, bool on);
+    void comm_OnComm(platform::SerialComm* com, int commEvent);
+    void subUsbErrorEnd();
+    void subWaitWithEvents(int ms);
+    void subSetTitle(const QString& title);
+    bool m_bLinkWired = false;
+    bool m_linkMenuClosing = false;
+public:
+
     // ---- receive paths (frmTerm_receive.cpp) ----
     // Every byte a channel receives in terminal mode (Tag "0") enters here.
     void onChannelData(Channel channel, const QByteArray& bytes);

@@ -1,25 +1,713 @@
-// Opening and closing the link.
+// Opening and closing the link, and the events of the link components that
+// concern the link itself (socket closes and errors, modem lines, break and
+// line errors). Received data goes on to the receive paths.
 #include "terminal/frmTerm.h"
 
+#include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
+#include "platform/Prompts.h"
+#include "platform/SerialComm.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
 #include <QLabel>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTimer>
+
+using namespace basStartup;
+
+namespace {
+
+constexpr int kTcpConnectLimitMs = 1500;
+constexpr int kTcpConnectPollMs = 188;
+constexpr int kDsrTests = 150;
+constexpr int kDsrTestGapMs = 10;
+
+// Indicator pictures (image list indexes).
+constexpr int kPicDown = 1;
+constexpr int kPicUp = 2;
+constexpr int kPicBusy = 3;
+constexpr int kPicCtsLow = 9;
+
+// The port finder of the program folder; 0 ("no port found") when the library
+// or its export is missing.
+int32_t callPortFinder(int32_t above)
+{
+    using Fn = int32_t (*)(int32_t);
+    static QLibrary lib;
+    static Fn fn = nullptr;
+    if (!fn) {
+        lib.setFileName(programFolder() + QStringLiteral("/libPortlume.so"));
+        if (!lib.load())
+            return 0;
+        fn = reinterpret_cast<Fn>(lib.resolve("Portlume"));
+        if (!fn)
+            return 0;
+    }
+    return fn(above);
+}
+
+bool handshakingHasRts(int h)
+{
+    return h == platform::SerialComm::comRTS || h == platform::SerialComm::comRTSXOnXOff;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- controls
+
+frmTerm::LinkControlsInit::LinkControlsInit(frmTerm* w)
+{
+    w->buildLinkControls();
+    // The components are made by the window's own construction, after this.
+    QTimer::singleShot(0, w, [w] { w->subWireLink(); });
+}
+
+void frmTerm::buildLinkControls()
+{
+    tmrTCP = new QTimer(this);
+    tmrTCP->setObjectName("tmrTCP");
+    tmrTCP->setSingleShot(true);
+    // Its tick only switches it off (single shot).
+
+    mnuSetup = menuBar()->addMenu(QStringLiteral("&Setup"));
+    mnuSetup->setObjectName("mnuSetup");
+    auto item = [this](const char* name, const QString& caption) {
+        QAction* a = mnuSetup->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(true);
+        return a;
+    };
+    mnuComProperty = item("mnuComProperty", QStringLiteral("&COM Property"));
+    mnuUSBProperty = item("mnuUSBProperty", QStringLiteral("&USB Property"));
+    mnuTCPProperty = item("mnuTCPProperty", QStringLiteral("&TCP Client"));
+    mnuTCPProperty->setEnabled(false);
+    mnuUDPProperty = item("mnuUDPProperty", QStringLiteral("U&DP Client"));
+    mnuUDPProperty->setEnabled(false);
+    mnuServerProperty = item("mnuServerProperty", QStringLiteral("TCP &Server"));
+    mnuServerProperty->setEnabled(false);
+    mnuServerProperty->setVisible(false);
+    mnuSetup->addSeparator();
+    mnu9600bps = item("mnu9600bps", QStringLiteral("9600bps"));
+    mnu115200bps = item("mnu115200bps", QStringLiteral("115200bps"));
+
+    picLine[0] = new QFrame(this);
+    picLine[0]->setObjectName("picLine0");
+    for (int i = 1; i <= 4; ++i) {
+        picLine[i] = new QFrame(picLine[0]);
+        picLine[i]->setObjectName(QStringLiteral("picLine%1").arg(i));
+        picLine[i]->setProperty("Picture", kPicDown);
+    }
+    auto label = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    lblRxBar = label("lblRxBar");
+    lblPortBar = label("lblPortBar");
+    lblRxBmp = label("lblRxBmp");
+    lblPortBmp = label("lblPortBmp");
+}
+
+void frmTerm::subWireLink()
+{
+    if (m_bLinkWired || !comRS232C || !comUSB || !wsTCP || !wsUDP)
+        return;
+    m_bLinkWired = true;
+    using platform::SerialComm;
+    using platform::Winsock;
+    connect(comRS232C, &SerialComm::OnComm, this, [this](int ev) { comm_OnComm(comRS232C, ev); });
+    connect(comUSB, &SerialComm::OnComm, this, [this](int ev) { comm_OnComm(comUSB, ev); });
+
+    connect(wsTCP, &Winsock::Connect, this, [this] { m_bTcpConnected = true; });
+    connect(wsTCP, &Winsock::CloseEvent, this, [this] { fncTCPC_Close(); });
+    connect(wsTCP, &Winsock::Error, this, [this](int number, const QString& description) {
+        if (gDevelop != 0)
+            platform::MsgBox(description + QStringLiteral(",") + QString::number(number), platform::vbExclamation);
+        gAbort = -1;
+        fncTCPC_Close();
+    });
+    connect(wsTCP, &Winsock::SendComplete, this, [this] { m_bSendComplete = true; });
+    connect(wsTCP, &Winsock::DataArrival, this, [this](int) {
+        const QByteArray bytes = wsTCP->GetData();
+        if (bytes.isEmpty())
+            return;
+        if (wsTCP->Tag == QLatin1String("0"))
+            onChannelData(Channel::TCP, bytes);
+        else
+            onTransferData(Channel::TCP, bytes);
+    });
+
+    connect(wsUDP, &Winsock::CloseEvent, this, [this] { fncUDP_Close(); });
+    connect(wsUDP, &Winsock::Error, this, [this](int number, const QString& description) {
+        if (gDevelop != 0)
+            platform::MsgBox(description + QStringLiteral(",") + QString::number(number), platform::vbExclamation);
+        fncUDP_Close();
+    });
+    for (auto sig : {&Winsock::Connect, &Winsock::SendComplete})
+        connect(wsUDP, sig, this, [] { platform::doEvents(); });
+    connect(wsUDP, &Winsock::ConnectionRequest, this, [](int) { platform::doEvents(); });
+    connect(wsUDP, &Winsock::SendProgress, this, [](int, int) { platform::doEvents(); });
+    connect(wsUDP, &Winsock::DataArrival, this, [this](int) {
+        const QByteArray bytes = wsUDP->GetData();
+        if (bytes.isEmpty())
+            return;
+        if (wsUDP->Tag == QLatin1String("1"))
+            onTransferData(Channel::UDP, bytes);
+        else
+            onChannelData(Channel::UDP, bytes);
+    });
+}
+
+// ---------------------------------------------------------------- indicator
+
+void frmTerm::subSetConnectState(int state, const QString& text)
+{
+    // The first update creates the settings editor, which mirrors the state.
+    frmSetting::instance();
+    switch (state) {
+    case 0:
+        platform::SetTag(picComm, QStringLiteral("NG"));
+        picComm->setProperty("Picture", kPicDown);
+        break;
+    case 1:
+        platform::SetTag(picComm, QStringLiteral("OK"));
+        picComm->setProperty("Picture", kPicUp);
+        break;
+    default:
+        platform::SetTag(picComm, QStringLiteral("OK"));
+        picComm->setProperty("Picture", kPicBusy);
+        break;
+    }
+    m_picCommBusy = state == -1;
+    if (!text.isEmpty())
+        picComm->setToolTip(text);
+}
+
+void frmTerm::subSetTitle(const QString& title)
+{
+    QGuiApplication::setApplicationDisplayName(title);
+    setWindowTitle(platform::Tag(this) + title);
+}
+
+void frmTerm::subShowComInfo(QObject* component)
+{
+    for (int i = 1; i <= 4; ++i)
+        subSetLamp(i, false);
+    auto* com = qobject_cast<platform::SerialComm*>(component);
+    if (!com)
+        return;
+    if (com == comUSB)
+        subSetTitle(QStringLiteral("COM") + QString::number(com->CommPort) + QStringLiteral(" [USB Virtual COM]"));
+    else
+        subSetTitle(QStringLiteral("COM") + QString::number(com->CommPort) + QStringLiteral(" [") + com->Settings +
+                    QStringLiteral("]"));
+    if (com->PortOpen()) {
+        subSetLamp(1, com->CTSHolding());
+        subSetLamp(2, com->DSRHolding());
+        subSetLamp(3, com->RTSEnable());
+        subSetLamp(4, com->DTREnable());
+        const bool ctsLow = !com->CTSHolding() && handshakingHasRts(com->Handshaking);
+        picComm->setProperty("Picture", ctsLow ? kPicCtsLow : kPicUp);
+    }
+}
+
+void frmTerm::subSetLamp(int index, bool on)
+{
+    if (index >= 1 && index <= 4 && picLine[index])
+        picLine[index]->setProperty("Picture", on ? kPicUp : kPicDown);
+}
+
+// The Setup menu for a link kind; the same for open and close except where
+// the network kinds check the baud item on close.
+void frmTerm::subSetMenuState(int kind, bool opening)
+{
+    const QString baud = gComSettings.section(u',', 0, 0);
+    auto checkOnly = [this, kind](QAction* which) {
+        for (QAction* a : {mnuComProperty, mnuUSBProperty, mnuTCPProperty, mnuUDPProperty, mnuServerProperty}) {
+            // The RS-232C close leaves the server item as it is.
+            if (a == mnuServerProperty && kind == 0 && which == mnuComProperty && m_linkMenuClosing)
+                continue;
+            a->setChecked(a == which);
+        }
+    };
+    m_linkMenuClosing = !opening;
+    switch (kind) {
+    case 0:
+        checkOnly(mnuComProperty);
+        mnu9600bps->setEnabled(true);
+        mnu115200bps->setEnabled(true);
+        mnu9600bps->setChecked(baud == QLatin1String("9600"));
+        mnu115200bps->setChecked(baud == QLatin1String("115200"));
+        picLine[0]->setEnabled(true);
+        break;
+    case 1:
+        checkOnly(mnuUSBProperty);
+        mnu9600bps->setEnabled(false);
+        mnu115200bps->setEnabled(false);
+        mnu9600bps->setChecked(false);
+        mnu115200bps->setChecked(false);
+        picLine[0]->setEnabled(true);
+        break;
+    default:
+        checkOnly(kind == 3 ? mnuTCPProperty : kind == 4 ? mnuUDPProperty : mnuServerProperty);
+        mnu9600bps->setEnabled(false);
+        mnu115200bps->setEnabled(false);
+        mnu9600bps->setChecked(!opening && baud == QLatin1String("9600"));
+        mnu115200bps->setChecked(!opening && baud == QLatin1String("115200"));
+        picLine[0]->setEnabled(false);
+        picLine[0]->hide();
+        break;
+    }
+    m_linkMenuClosing = false;
+}
+
+void frmTerm::subWaitWithEvents(int ms)
+{
+    const uint32_t start = platform::timeGetTime();
+    while (platform::elapsedSince(start) < uint32_t(ms)) {
+        platform::doEvents();
+        platform::sleepMs(5);
+    }
+}
+
+// ---------------------------------------------------------------- dispatch
 
 bool frmTerm::fncComm_Open()
 {
-    // The first indicator update touches the editor's controls.
-    frmSetting::instance();
-    platform::SetTag(picComm, "NG");
-    return false;
+    subWireLink();
+    switch (gInterface) {
+    case 5: fncTCPS_Open(); break;
+    case 4: fncUDP_Open(); break;
+    case 3: fncTCPC_Open(); break;
+    case 1: fncUSB_Open(); break;
+    default: fncRS232_Open(); break;
+    }
+    return platform::Tag(picComm) == QLatin1String("OK");
 }
 
 bool frmTerm::fncComm_Close()
 {
-    platform::SetTag(picComm, "NG");
+    subWireLink();
+    switch (gInterface) {
+    case 5: fncTCPS_Close(); break;
+    case 4: fncUDP_Close(); break;
+    case 3: fncTCPC_Close(); break;
+    case 1: fncUSB_Close(); break;
+    default: fncRS232_Close(); break;
+    }
     return true;
 }
 
 void frmTerm::fncConnectLog()
 {
+}
+
+// ---------------------------------------------------------------- RS-232C
+
+void frmTerm::fncRS232_Open()
+{
+    subWireLink();
+    subSetMenuState(0, true);
+    subSetConnectState(-1, QStringLiteral("Connecting"));
+    bool ok = true;
+    if (comRS232C->PortOpen()) {
+        comRS232C->setRTSEnable(false);
+        comRS232C->Close();
+    }
+    comRS232C->CommPort = gComPort;
+    comRS232C->Settings = gComSettings;
+    comRS232C->Tag = QStringLiteral("0");
+    comRS232C->InputLen = 0;
+    comRS232C->RThreshold = 1;
+    comRS232C->SThreshold = 1;
+    comRS232C->Handshaking = gHandshaking;
+    ok = comRS232C->Open();
+    if (ok) {
+        comRS232C->ClearInput();
+        comRS232C->setRTSEnable(true);
+        comRS232C->setDTREnable(true);
+    }
+    const QString num = QString::number(comRS232C->CommPort);
+    if (ok && comRS232C->PortOpen())
+        subSetConnectState(1, QStringLiteral("RS232C Connect COM") + num);
+    else
+        subSetConnectState(0, QStringLiteral("RS232C Disconnect COM") + num);
+    subShowComInfo(comRS232C);
+}
+
+void frmTerm::fncRS232_Close()
+{
+    subWireLink();
+    subSetMenuState(0, false);
+    subSetConnectState(0, QStringLiteral("RS232C Disconnect COM") + QString::number(gComPort));
+    comRS232C->setRTSEnable(false);
+    comRS232C->setDTREnable(false);
+    comRS232C->ClearInput();
+    if (comRS232C->PortOpen())
+        comRS232C->Close();
+    m_sRxCarry.clear();
+    subShowComInfo(comRS232C);
+}
+
+// ---------------------------------------------------------------- USB
+
+void frmTerm::fncUSB_Open()
+{
+    subWireLink();
+    bool automatic = gComPort == 0;
+    if (automatic)
+        QDir::setCurrent(programFolder());
+    subSetMenuState(1, true);
+    subSetConnectState(-1, QStringLiteral("Connecting"));
+    if (comUSB->PortOpen()) {
+        comUSB->setRTSEnable(false);
+        comUSB->Close();
+    }
+    int candidate = automatic ? 0 : gComPort;
+    const int fixedNumber = gComPort;
+    bool opened = false;
+    // Each search result lies above the one before, so the loop ends; the
+    // bound only guards against a finder that breaks that rule.
+    for (int round = 0; round < 1000; ++round) {
+        if (automatic) {
+            const int found = callPortFinder(candidate);
+            if (found < 1 || found <= candidate)
+                break;
+            candidate = found;
+        }
+        comUSB->CommPort = candidate;
+        comUSB->Settings = gComSettings;
+        comUSB->Tag = QStringLiteral("0");
+        comUSB->InputLen = 0;
+        comUSB->RThreshold = 1;
+        comUSB->SThreshold = 1;
+        comUSB->Handshaking = gHandshaking;
+        comUSB->setRTSEnable(false);
+        if (comUSB->Open()) {
+            comUSB->ClearInput();
+            opened = true;
+            break;
+        }
+        if (automatic)
+            continue;
+        if (candidate == 15) {
+            automatic = true;
+            gComPort = 0;
+            candidate = 0;
+            continue;
+        }
+        break;
+    }
+
+    if (opened) {
+        bool dsr = false;
+        for (int i = 0; i < kDsrTests; ++i) {
+            if (comUSB->DSRHolding()) {
+                dsr = true;
+                break;
+            }
+            platform::doEvents();
+            platform::sleepMs(kDsrTestGapMs);
+        }
+        if (!dsr && gInterface != 0) {
+            comUSB->Close();
+            opened = false;
+        }
+    }
+    if (opened) {
+        comUSB->setRTSEnable(true);
+        comUSB->setDTREnable(true);
+    }
+    if (opened && comUSB->PortOpen()) {
+        picComm->setToolTip(QStringLiteral("USB Connect COM") + QString::number(candidate) +
+                            (automatic ? QStringLiteral(" (AUTO)") : QString()));
+        subSetConnectState(1, QString());
+        gComPort = candidate;
+    } else {
+        picComm->setToolTip(automatic ? QStringLiteral("USB Disconnect (AUTO)")
+                                      : QStringLiteral("USB Disconnect COM") + QString::number(fixedNumber));
+        subSetConnectState(0, QString());
+    }
+    subShowComInfo(comUSB);
+}
+
+void frmTerm::fncUSB_Close()
+{
+    subWireLink();
+    subSetMenuState(1, false);
+    picComm->setToolTip(gComPort == 0 ? QStringLiteral("USB Disconnect (AUTO)")
+                                      : QStringLiteral("USB Disconnect COM") + QString::number(gComPort));
+    comUSB->setRTSEnable(false);
+    comUSB->setDTREnable(false);
+    comUSB->ClearInput();
+    if (comUSB->PortOpen())
+        comUSB->Close();
+    subSetConnectState(0, QString());
+    m_sRxCarry.clear();
+    subShowComInfo(comUSB);
+}
+
+void frmTerm::subUsbErrorEnd()
+{
+    QApplication::beep();
+    comUSB->ClearInput();
+    comUSB->Close();
+    subWaitWithEvents(500);
+    fncUSB_Close();
+    gAbort = -1;
+    gImageState = 3;
+}
+
+// ---------------------------------------------------------------- serial line events
+
+void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
+{
+    using S = platform::SerialComm;
+    const bool usb = com == comUSB;
+    if (ev == S::comEvReceive) {
+        const QByteArray bytes = com->Input();
+        if (bytes.isEmpty())
+            return;
+        const Channel ch = usb ? Channel::USB : Channel::RS232C;
+        if (com->Tag == QLatin1String("0"))
+            onChannelData(ch, bytes);
+        else
+            onTransferData(ch, bytes);
+        return;
+    }
+    if (!com->PortOpen())
+        return;
+    const bool terminal = com->Tag == QLatin1String("0");
+    const bool errStop = chkErrStop && chkErrStop->isChecked();
+    switch (ev) {
+    case S::comEvCTS: {
+        const bool cts = com->CTSHolding();
+        subSetLamp(1, cts);
+        picComm->setProperty("Picture", cts || !handshakingHasRts(com->Handshaking) ? kPicUp : kPicCtsLow);
+        return;
+    }
+    case S::comEvDSR: {
+        const bool dsr = com->DSRHolding();
+        subSetLamp(2, dsr);
+        if (usb && !dsr)
+            subUsbErrorEnd(); // the scanner was removed
+        else if (!usb && !dsr && !com->hasModemLines())
+            fncRS232_Close(); // a line without modem lines only drops DSR when it is gone
+        return;
+    }
+    case S::comEventBreak:
+        com->Close();
+        if (errStop && txtTxData)
+            txtTxData->setText(QStringLiteral("detect BREAK signal"));
+        subWaitWithEvents(250);
+        if (errStop && txtTxData)
+            txtTxData->clear();
+        com->Open();
+        return;
+    case S::comEventOverrun:
+        if (!usb) {
+            if (terminal) {
+                if (txtTxData)
+                    txtTxData->setText(QString::fromUtf8("オーバーラン エラーが発生しました。"));
+                com->ClearInput();
+            } else {
+                gXModemState = 11;
+            }
+        } else if (!terminal) {
+            com->Output(QByteArray(1, '\x15'));
+            subUsbErrorEnd();
+            return;
+        }
+        [[fallthrough]];
+    case S::comEventFrame:
+    case S::comEventRxOver:
+    case S::comEventRxParity:
+        if (errStop && terminal && com->PortOpen()) {
+            QApplication::beep();
+            com->ClearInput();
+            com->Close();
+            if (usb)
+                fncUSB_Close();
+            else
+                fncRS232_Close();
+            gAbort = -1;
+            gImageState = 3;
+        }
+        return;
+    case S::comEventTxFull:
+    case S::comEventDCB:
+        if (usb)
+            subUsbErrorEnd();
+        return;
+    default:
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- TCP client
+
+void frmTerm::fncTCPC_Open()
+{
+    subWireLink();
+    subSetMenuState(3, true);
+    subSetConnectState(-1, QStringLiteral("Connecting"));
+    if (wsTCP->State() != platform::Winsock::sckClosed)
+        wsTCP->Close();
+    m_bTcpConnected = false;
+    m_bSendComplete = true;
+    wsTCP->protocol = platform::Winsock::sckTCPProtocol;
+    wsTCP->LocalPort = 0;
+    wsTCP->setNoDelay(true);
+
+    tmrTCP->start(kTcpConnectLimitMs);
+    wsTCP->ConnectTo();
+    while (!m_bTcpConnected) {
+        platform::doEvents();
+        if (!tmrTCP->isActive())
+            break;
+        platform::sleepMs(kTcpConnectPollMs);
+    }
+    tmrTCP->stop();
+    if (wsTCP->State() == platform::Winsock::sckConnected) {
+        subSetConnectState(1, QStringLiteral("TCP Connect"));
+        wsTCP->setNoDelay(true);
+    } else {
+        wsTCP->Close();
+        subSetConnectState(0, QStringLiteral("TCP Disconnect"));
+    }
+    subShowComInfo(wsTCP);
+    subSetTitle(QStringLiteral("TCP [") + wsTCP->RemoteHost + QStringLiteral(":") +
+                QString::number(wsTCP->RemotePort) + QStringLiteral("]"));
+}
+
+void frmTerm::fncTCPC_Close()
+{
+    subWireLink();
+    subSetMenuState(3, false);
+    wsTCP->Close();
+    m_bTcpConnected = false;
+    m_bSendComplete = true;
+    m_sRxCarry.clear();
+    subSetConnectState(0, QStringLiteral("TCP Disconnect"));
+    subShowComInfo(wsTCP);
+    subSetTitle(QStringLiteral("TCP [") + wsTCP->RemoteHost + QStringLiteral(":") +
+                QString::number(wsTCP->RemotePort) + QStringLiteral("]"));
+}
+
+// ---------------------------------------------------------------- UDP
+
+void frmTerm::fncUDP_Open()
+{
+    subWireLink();
+    subSetMenuState(4, true);
+    subSetConnectState(-1, QStringLiteral("Connecting"));
+    if (wsUDP->State() != platform::Winsock::sckClosed)
+        wsUDP->Close();
+    m_bTcpConnected = false;
+    wsUDP->protocol = platform::Winsock::sckUDPProtocol;
+    wsUDP->LocalPort = 0;
+    m_szUdpHost = wsUDP->RemoteHost;
+    wsUDP->Bind();
+    if (wsUDP->State() == platform::Winsock::sckOpen) {
+        subSetConnectState(1, QStringLiteral("UDP Connect"));
+    } else {
+        wsUDP->Close();
+        subSetConnectState(0, QStringLiteral("UDP Disconnect"));
+    }
+    subShowComInfo(wsUDP);
+    subSetTitle(QStringLiteral("UDP [") + m_szUdpHost + QStringLiteral(":") + QString::number(wsUDP->RemotePort) +
+                QStringLiteral("]"));
+}
+
+void frmTerm::fncUDP_Close()
+{
+    subWireLink();
+    subSetMenuState(4, false);
+    wsUDP->Close();
+    // A datagram that arrived may have changed the remote host.
+    if (!m_szUdpHost.isEmpty())
+        wsUDP->RemoteHost = m_szUdpHost;
+    m_sRxCarry.clear();
+    subSetConnectState(0, QStringLiteral("UDP Disconnect"));
+    subShowComInfo(wsUDP);
+    subSetTitle(QStringLiteral("UDP [") + m_szUdpHost + QStringLiteral(":") + QString::number(wsUDP->RemotePort) +
+                QStringLiteral("]"));
+}
+
+// ---------------------------------------------------------------- TCP server
+
+void frmTerm::fncTCPS_Open()
+{
+    subWireLink();
+    subSetMenuState(5, true);
+    subSetConnectState(-1, QStringLiteral("TCP Server Open"));
+    auto listen = [](platform::Winsock* ws) {
+        ws->Close();
+        ws->protocol = platform::Winsock::sckTCPProtocol;
+        ws->Listen();
+        return ws->State() == platform::Winsock::sckListening;
+    };
+    bool ok = listen(wsBAR[0]);
+    prgRxBar->setValue(0);
+    lblRxBar->setText(QStringLiteral("0/") + QString::number(prgRxBar->maximum()));
+    lblPortBar->setText(QStringLiteral("Barcode (") + QString::number(wsBAR[0]->LocalPort) + QStringLiteral(")"));
+    ok = listen(wsBMP[0]) && ok;
+    prgRxBmp->setValue(0);
+    lblRxBmp->setText(QStringLiteral("0/") + QString::number(prgRxBmp->maximum()));
+    lblPortBmp->setText(QStringLiteral("Image (") + QString::number(wsBMP[0]->LocalPort) + QStringLiteral(")"));
+    if (ok) {
+        subSetConnectState(1, QStringLiteral("TCP Server Opened"));
+        subShowComInfo(wsBMP[0]);
+        subSetTitle(programProductName() + QStringLiteral(" [Terminal]"));
+    } else {
+        subSetConnectState(0, QStringLiteral("TCP Server Closed"));
+        subShowComInfo(wsBMP[0]);
+        subSetTitle(gProductName + QStringLiteral(" [Terminal]"));
+    }
+}
+
+void frmTerm::fncTCPS_Close()
+{
+    subWireLink();
+    subSetMenuState(5, false);
+    subSetConnectState(0, QStringLiteral("TCP Server Closed"));
+    auto closeAll = [](QVector<platform::Winsock*>& ws, QVector<QTimer*>& tmr) {
+        if (!ws.isEmpty() && ws[0])
+            ws[0]->Close();
+        for (qsizetype i = 1; i < ws.size(); ++i) {
+            if (ws[i]) {
+                ws[i]->Close();
+                ws[i]->deleteLater();
+                ws[i] = nullptr;
+            }
+        }
+        for (qsizetype i = 1; i < tmr.size(); ++i) {
+            if (tmr[i]) {
+                tmr[i]->stop();
+                tmr[i]->deleteLater();
+                tmr[i] = nullptr;
+            }
+        }
+    };
+    closeAll(wsBAR, tmrBAR);
+    prgRxBar->setValue(0);
+    lblRxBar->setText(QStringLiteral("0/") + QString::number(prgRxBar->maximum()));
+    lblPortBar->setText(QStringLiteral("Barcode (") + QString::number(wsBAR[0]->LocalPort) + QStringLiteral(")"));
+    closeAll(wsBMP, tmrBMP);
+    prgRxBmp->setValue(0);
+    lblRxBmp->setText(QStringLiteral("0/") + QString::number(prgRxBmp->maximum()));
+    lblPortBmp->setText(QStringLiteral("Image (") + QString::number(wsBMP[0]->LocalPort) + QStringLiteral(")"));
+    subShowComInfo(wsBMP[0]);
+    subSetTitle(gProductName + QStringLiteral(" [Terminal]"));
 }
