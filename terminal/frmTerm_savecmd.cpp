@@ -39,8 +39,7 @@ void frmTerm::sendStatusQuery(const QString& query)
         g_sendHook(query);
         return;
     }
-    // Framed send without echo: fncTxCmd2 (send path, frmTerm_send.cpp).
-    (void)query;
+    fncTxCmd2(query);
 }
 
 void frmTerm::waitStatusReplies()
@@ -49,8 +48,7 @@ void frmTerm::waitStatusReplies()
         g_waitIdleHook();
         return;
     }
-    // Bounded wait for the end of the replies: fncWaitRxIdle (send path,
-    // frmTerm_send.cpp).
+    fncWaitRxIdle();
 }
 
 void frmTerm::subSaveCommands(const QString& szCmdFile)

@@ -1,5 +1,7 @@
 #include "status_replies.h"
 
+#include "ScannerSim.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,6 +73,14 @@ QByteArray verReply(const QString& model, const QString& systemVersion, const QS
     r += "System version = " + systemVersion.toLatin1() + "\r\n";
     r += "Decode version = " + decodeVersion.toLatin1() + "\r\n";
     return r;
+}
+
+void installStatusReplies(ScannerSim& scanner, const QString& model, const QString& systemVersion,
+                          const QString& decodeVersion)
+{
+    for (const QString& q : statusQueries() + QStringList{QStringLiteral("?CAM")})
+        scanner.setReply(q.toLatin1(), statusReply(q));
+    scanner.setReply("?ver", verReply(model, systemVersion, decodeVersion));
 }
 
 QString fullDumpPath()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class ScannerSim;
+
 namespace sim {
 
 // The queries that have a status reply, in the order the editor sends them.
@@ -18,6 +20,11 @@ QByteArray statusReply(const QString& query);
 // The reply to "?ver" for a model and its two firmware versions; a product
 // line naming the tool's family comes first.
 QByteArray verReply(const QString& model, const QString& systemVersion, const QString& decodeVersion);
+
+// Loads every status reply, "?CAM" and a "?ver" reply for the model into the
+// simulator's reply table.
+void installStatusReplies(ScannerSim& scanner, const QString& model, const QString& systemVersion,
+                          const QString& decodeVersion);
 
 // The full dump fixture the replies are cut from, as the main program writes it.
 QString fullDumpPath();
