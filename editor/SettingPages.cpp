@@ -10,7 +10,6 @@
 void registerSettingPages(frmSetting& form, settingstext::SettingLoadRegistry& rules,
                           settingstext::SettingTextBuilders& builders)
 {
-    (void)form;
-    (void)rules;
-    (void)builders;
+    // Symbology pages: their rules, and all fifteen pages' lines in the omni part.
+    form.subSymbologyInit(rules, builders);
 }

@@ -32,6 +32,7 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 class VbScrollBar;
+namespace symbology { class SymbologyPages; } // symbology pages (frmSetting_symbology.cpp)
 
 class frmSetting : public QMainWindow {
     Q_OBJECT
@@ -118,6 +119,30 @@ public:
     QString m_szDecodeVersion;
     // Whether the lower light's brightness frame (ILLUM=4) applies to the firmware.
     bool m_bIllum4Frame = true;
+
+    // ---- symbology pages (frmSetting_symbology.cpp) ----
+    // Builds the pages' controls into the symbology frames, registers their
+    // load rules and adds their part of the settings text (all fifteen pages
+    // in page order) to the builders.
+    void subSymbologyInit(settingstext::SettingLoadRegistry& rules, settingstext::SettingTextBuilders& builders);
+    // Each page's lines of the settings text.
+    QString fncSetCode39() const;
+    QString fncSetCode128() const;
+    QString fncSetDataMatrix() const;
+    QString fncSetJAN() const;
+    QString fncSetNW7() const;
+    QString fncSetITF() const;
+    QString fncSetPDF417() const;
+    QString fncSetMaxiCode() const;
+    QString fncSetQRcode() const;
+    QString fncSetPostal() const;
+    QString fncSetEAN128() const;
+    QString fncSetRSS() const;
+    QString fncSetCode93() const;
+    QString fncSetComposite() const;
+    QString fncSetAztecCode() const;
+    // The pages' controls and state.
+    symbology::SymbologyPages* m_symPages = nullptr;
 
     // ================= form state =================
     int32_t m_lSensorWidth = 0;
@@ -232,6 +257,24 @@ private:
     void subAfterModelCheck(bool reloadLibrary, bool relayout);
     bool fncTableModeMarker() const;
     QString m_szTableModeTag; // the marker while the TABLE gain option is not built
+
+    // ---- symbology pages (frmSetting_symbology.cpp) ----
+    // Panel state of a page: 0 switches it on, anything else off.
+    void subCodePanelCode39(int16_t a);
+    void subCodePanelCode128(int16_t a);
+    void subCodePanelDataMatrix(int16_t a);
+    void subCodePanelJAN(int16_t a);
+    void subCodePanelNW7(int16_t a);
+    void subCodePanelITF(int16_t a);
+    void subCodePanelPDF417(int16_t a);
+    void subCodePanelMaxiCode(int16_t a);
+    void subCodePanelQRcode(int16_t a);
+    void subCodePanelPostal(int16_t a);
+    void subCodePanelEAN128(int16_t a);
+    void subCodePanelRSS(int16_t a);
+    void subCodePanelCode93(int16_t a);
+    void subCodePanelComposite(int16_t a);
+    void subCodePanelAztecCode(int16_t a);
 
     settingstext::SettingLoadRegistry m_loadRules;
     settingstext::SettingTextBuilders m_builders;

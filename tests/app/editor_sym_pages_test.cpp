@@ -1,0 +1,211 @@
+// The symbology pages' widgets offscreen: colours, enabled states, captions
+// and the paired number field after clicks; the pages inside the editor.
+#include "editor/PairedNumberField.h"
+#include "editor/SymbologyPages.h"
+#include "editor/frmSetting.h"
+#include "platform/Twips.h"
+#include "qt_gtest_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace symbology;
+
+namespace {
+
+struct PagesFixture : ::testing::Test {
+    QTabWidget tabs;
+    QWidget list;
+    SymbologyModel model;
+    std::unique_ptr<SymbologyPages> pages;
+
+    void SetUp() override
+    {
+        SymbologyPages::Host host;
+        host.mstCodeType = &tabs;
+        host.listHost = &list;
+        pages = std::make_unique<SymbologyPages>(host, &model);
+    }
+    void load(const QString& text)
+    {
+        for (const QString& l : text.split("\r\n", Qt::SkipEmptyParts)) {
+            const int eq = l.indexOf('=');
+            model.loadLine(l.left(eq), l.mid(eq + 1), int(vb_number(l.mid(eq + 1))));
+        }
+    }
+    static double vb_number(const QString& v) { return v.toDouble(); }
+};
+
+TEST_F(PagesFixture, PanelStateColoursAndEnabledStates)
+{
+    ASSERT_EQ(tabs.count(), kPageCount);
+    load("SET=AM0\r\nSET=dM1");
+    EXPECT_EQ(backColour(pages->fraCodeType[kCode39]), kColourOff);
+    EXPECT_EQ(backColour(pages->optCodeDisable[kCode39]), kColourOff);
+    EXPECT_TRUE(pages->optCodeDisable[kCode39]->isChecked());
+    EXPECT_FALSE(pages->chkCode39()[0]->isEnabled());
+    EXPECT_FALSE(pages->digitField[kCode39][kReadSt]->isEnabled());
+    EXPECT_FALSE(pages->chkSYMHEAD[kCode39]->isEnabled());
+    EXPECT_EQ(pages->imgCodeType[kCode39]->property("statusImage").toInt(), 1);
+    EXPECT_EQ(tabs.currentIndex(), kDataMatrix); // the last panel state selects its page
+
+    // Clicking Enable switches the page on.
+    pages->optCodeEnable[kCode39]->click();
+    EXPECT_EQ(backColour(pages->fraCodeType[kCode39]), kColourOn);
+    EXPECT_TRUE(pages->chkCode39()[0]->isEnabled());
+    EXPECT_EQ(pages->imgCodeType[kCode39]->property("statusImage").toInt(), 2);
+    EXPECT_EQ(model.optionCode(kCode39), 1);
+
+    // The status image toggles the page.
+    pages->imgCodeType[kITF]->click();
+    EXPECT_FALSE(model.page(kITF).on);
+    EXPECT_EQ(tabs.currentIndex(), kITF);
+    pages->imgCodeType[kITF]->click();
+    EXPECT_TRUE(model.page(kITF).on);
+}
+
+TEST_F(PagesFixture, CheckBoxesCaptionsAndAtLeastOne)
+{
+    load("SET=eM04-RSS\r\nSET=FM1");
+    QCheckBox* last = pages->chkRSS()[2];
+    EXPECT_EQ(last->text(), "YES");
+    EXPECT_EQ(backColour(last), kColourChosen);
+    last->click(); // the last kind cannot be cleared
+    EXPECT_TRUE(last->isChecked());
+    EXPECT_EQ(model.optionCodeText(kRSS), "04");
+    pages->chkRSS()[0]->click();
+    EXPECT_TRUE(pages->chkRSS()[0]->isChecked());
+    last->click();
+    EXPECT_FALSE(last->isChecked());
+    EXPECT_EQ(last->text(), "NO");
+    EXPECT_NE(backColour(last), kColourChosen);
+
+    QCheckBox* cs = pages->chk[kNW7][2];
+    EXPECT_EQ(cs->text(), "Small");
+    cs->click();
+    EXPECT_EQ(cs->text(), "Capital");
+    EXPECT_EQ(pages->chk[kJAN][6]->text(), "UPC-A");
+}
+
+TEST_F(PagesFixture, HeaderSwapsTextBoxAndList)
+{
+    pages->mstCodeType->setCurrentIndex(kCode128);
+    load("SYMHEAD=C1,[STX]");
+    EXPECT_FALSE(pages->txtSYMHEAD[kCode128]->isVisibleTo(pages->fraCodeType[kCode128]));
+    EXPECT_TRUE(pages->cboSYMHEAD[kCode128]->isVisibleTo(pages->fraCodeType[kCode128]));
+    EXPECT_EQ(pages->cboSYMHEAD[kCode128]->currentIndex(), 2);
+    EXPECT_EQ(pages->txtSYMHEAD[kCode128]->text(), "[STX]");
+    EXPECT_EQ(pages->chkSYMHEAD[kCode128]->text(), "YES");
+    pages->chkSYMHEAD[kCode128]->click();
+    EXPECT_TRUE(pages->txtSYMHEAD[kCode128]->isVisibleTo(pages->fraCodeType[kCode128]));
+    EXPECT_EQ(pages->chkSYMHEAD[kCode128]->text(), "NO");
+    // The character survives switching off.
+    EXPECT_TRUE(model.buildPage(kCode128).contains("SYMHEAD=C0,[STX]\r\n"));
+
+    // GS of EAN-128: checked shows the list.
+    load("E128GS=1,[FS]");
+    EXPECT_TRUE(pages->cboE128GS->isVisibleTo(pages->fraCodeType[kEAN128]));
+    EXPECT_EQ(pages->cboE128GS->currentIndex(), 0x1C);
+    EXPECT_EQ(pages->txtE128GS->text(), "[FS]");
+}
+
+TEST_F(PagesFixture, OptionsPostalAndCodeTypeButton)
+{
+    load("SET=dM2\r\nSET=pM1");
+    EXPECT_EQ(backColour(pages->optDataMatrix()[1]), kColourChosen);
+    EXPECT_TRUE(pages->cmdDataMatrix[1]->isEnabled());
+    EXPECT_FALSE(pages->cmdDataMatrix[2]->isEnabled());
+    pages->optDataMatrix()[2]->click();
+    EXPECT_EQ(model.optionCode(kDataMatrix), 3);
+    EXPECT_NE(backColour(pages->optDataMatrix()[1]), kColourChosen);
+    EXPECT_FALSE(pages->optDataMatrix()[1]->isChecked());
+
+    pages->chkPostal->click();
+    EXPECT_EQ(pages->chkPostal->text(), "Japan Post");
+    EXPECT_EQ(pages->chkPostal->property("Tag").toString(), "2");
+
+    tabs.setCurrentIndex(kQRCode);
+    pages->cmdCodeType->click();
+    for (int n = 0; n < kPageCount; ++n)
+        EXPECT_FALSE(model.page(n).on) << n;
+    EXPECT_EQ(tabs.currentIndex(), kQRCode);
+}
+
+TEST(SymPairedField, RulesTable)
+{
+    using paired::Kind;
+    EXPECT_EQ(paired::commitValue(0, 2047, 1), 1);
+    EXPECT_EQ(paired::commitValue(5000, 2047, 1), 2047);
+    EXPECT_EQ(paired::limitTyped(3000, 2047), 2047);
+    EXPECT_FALSE(paired::limitTyped(2047, 2047).has_value());
+    // Digits: the bar follows only above the lower bound.
+    EXPECT_FALSE(paired::applyTyped(Kind::Digits, 1, 5, 2047, 1).has_value());
+    EXPECT_EQ(paired::applyTyped(Kind::Digits, 2, 5, 2047, 1), 2);
+    // Values: any differing number inside the range.
+    EXPECT_EQ(paired::applyTyped(Kind::Values, 0, 5, 100, 0), 0);
+    EXPECT_FALSE(paired::applyTyped(Kind::Values, -1, 5, 100, 0).has_value());
+    EXPECT_EQ(paired::showScrolled(Kind::Values, -3, 7, 0), 0);
+    EXPECT_EQ(paired::showScrolled(Kind::Digits, -3, 7, 0), 7);
+    EXPECT_FALSE(paired::showScrolled(Kind::Digits, 7, 7, 0).has_value());
+    EXPECT_EQ(paired::keyDigit('7'), '7');
+    EXPECT_EQ(paired::keyDigit(8), 8);
+    EXPECT_EQ(paired::keyDigit(13), 13);
+    EXPECT_EQ(paired::keyDigit('-'), 0);
+    EXPECT_EQ(paired::keyDigit('a'), 0);
+}
+
+TEST(SymPairedField, TypingAndCommit)
+{
+    PairedNumberField f(paired::Kind::Digits);
+    f.setBounds(2047, 1);
+    f.showNumber(20);
+    EXPECT_EQ(f.Value(), 20);
+    f.setText("3000"); // above the upper bound: shown as the bound at once
+    EXPECT_EQ(f.text(), "2047");
+    EXPECT_EQ(f.Value(), 2047);
+    f.setText("0"); // not applied until committed
+    EXPECT_EQ(f.Value(), 2047);
+    EXPECT_EQ(f.text(), "0");
+    f.commit();
+    EXPECT_EQ(f.text(), "1");
+    EXPECT_EQ(f.Value(), 1);
+    EXPECT_FALSE(f.setValue(5000));
+    // The up arrow raises the number.
+    f.showNumber(10);
+    f.vs()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(f.Value(), 11);
+    EXPECT_EQ(f.text(), "11");
+    // Keys other than digits are dropped.
+    QTest::keyClicks(f.txt(), "x-");
+    EXPECT_EQ(f.text(), "11");
+}
+
+// The pages inside the editor: loader, builders and the code-type button.
+TEST(SymEditor, LoaderAndBuildersReachThePages)
+{
+    frmSetting* form = frmSetting::instance();
+    ASSERT_NE(form->m_symPages, nullptr);
+    form->subSettingLoad("SET=AM5\r\nDIGIT=A3,30\r\nSET=eM10-RSS\r\nSYMHEAD=e1,[ ]-CC\r\nE128GS=1,[FS]\r\n");
+    EXPECT_TRUE(form->fncSetCode39().startsWith("SET=AM5\r\nDIGIT=A3,30\r\n"));
+    EXPECT_TRUE(form->fncSetRSS().startsWith("SET=eM10-RSS\r\n"));
+    EXPECT_TRUE(form->fncSetComposite().contains("SYMHEAD=e1, -CC\r\n"));
+    EXPECT_TRUE(form->fncSetEAN128().contains("E128GS=1,[FS]\r\n"));
+    EXPECT_TRUE(form->fncSetOmni().contains(form->fncSetCode39() + form->fncSetCode128()));
+    const int shown = form->mstCodeType->currentIndex();
+    form->m_symPages->cmdCodeType->click();
+    EXPECT_TRUE(form->fncSetCode39().startsWith("SET=AM0\r\n"));
+    EXPECT_TRUE(form->fncSetAztecCode().startsWith("SET=zM0\r\n"));
+    EXPECT_EQ(form->mstCodeType->currentIndex(), shown);
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()
