@@ -46,6 +46,19 @@ void lookUp(const uint32_t* __restrict index, const uint8_t* __restrict table, u
         d[x] = table[index[x]];
 }
 
+// acc[x] += k x s[x]; the kernel's bounds keep every sum inside Acc.
+PIXFOLD_ROW_KERNEL void accumulate(int16_t* __restrict acc, const uint8_t* __restrict s, int k, int n)
+{
+    for (int x = 0; x < n; ++x)
+        acc[x] = static_cast<int16_t>(acc[x] + k * s[x]);
+}
+
+PIXFOLD_ROW_KERNEL void accumulate(int32_t* __restrict acc, const uint8_t* __restrict s, int k, int n)
+{
+    for (int x = 0; x < n; ++x)
+        acc[x] += k * s[x];
+}
+
 // Accumulates one output row of sums. `Acc` is int16_t when the kernel
 // cannot reach beyond 16 bits, else int32_t.
 template <int N, class Acc>
@@ -68,8 +81,7 @@ void convolveRows(const Frame& f, const int8_t* kernel, const QuotientTable& q, 
                 // Columns c with c + j inside the row, then the edge pixel for
                 // the rest (all of them when the row is narrower than j).
                 const int inside = std::clamp(w - j, 0, outW);
-                for (int c = 0; c < inside; ++c)
-                    acc[c] = static_cast<Acc>(acc[c] + k * s[c + j]);
+                accumulate(acc, s + j, k, inside);
                 const Acc edge = static_cast<Acc>(k * s[w - 1]);
                 for (int c = inside; c < outW; ++c)
                     acc[c] = static_cast<Acc>(acc[c] + edge);

@@ -12,7 +12,7 @@ using pixfold::FrameCheck;
 namespace {
 
 // lo, mid, hi = the three pixels of each column of rows a, b, c, sorted.
-void sortColumns(const uint8_t* __restrict a, const uint8_t* __restrict b, const uint8_t* __restrict c,
+PIXFOLD_ROW_KERNEL void sortColumns(const uint8_t* __restrict a, const uint8_t* __restrict b, const uint8_t* __restrict c,
                  uint8_t* __restrict lo, uint8_t* __restrict mid, uint8_t* __restrict hi, int n)
 {
     for (int x = 0; x < n; ++x) {
@@ -31,7 +31,7 @@ uint8_t median3(uint8_t p, uint8_t q, uint8_t r)
 }
 
 // d[x] = median of the nine pixels of sorted columns x, x + 1, x + 2.
-void windowMedians(const uint8_t* __restrict lo, const uint8_t* __restrict mid, const uint8_t* __restrict hi,
+PIXFOLD_ROW_KERNEL void windowMedians(const uint8_t* __restrict lo, const uint8_t* __restrict mid, const uint8_t* __restrict hi,
                    uint8_t* __restrict d, int n)
 {
     for (int x = 0; x < n; ++x) {
