@@ -302,6 +302,9 @@ TEST_F(ReadEditor, ChangedModelBeforeWriteNeedsYes)
 
 TEST_F(ReadEditor, ModelReplyAloneIsNotASettingsRead)
 {
+    // The model reply stays in the buffer; the read must still stop before the
+    // converter (a missing one would show its warning).
+    gConverterName = "NoSuchConverter";
     platform::ScriptedPrompts prompts;
     StandInScanner scanner;
     scanner.answerVer("PRAX-4937", "K27C-V1.1h", "K27A-V1.2a");
