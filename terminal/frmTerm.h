@@ -34,6 +34,10 @@ class QTreeWidget;
 class QGroupBox;
 class QKeyEvent;
 
+namespace basJWMacro {
+class MacroHost;
+} // namespace basJWMacro
+
 namespace platform {
 class SerialComm;
 class Winsock;
@@ -207,8 +211,6 @@ private:
     void subFocusInput();
     void framingBox_LostFocus(QLineEdit* box);
     bool m_bTextWired = false;
-    const QEvent* m_pKeyPassed = nullptr;   // a key passed on to its control...
-    QPointer<QWidget> m_keyPassedTo;        // ...and the control it went to
     bool m_bLogBoxShown = false;
     QString m_sLogPending;
 public:
@@ -349,6 +351,46 @@ public:
     void waitStatusReplies();
     static void setStatusQueryHooks(std::function<void(const QString&)> send,
                                     std::function<void()> waitIdle);
+
+    // ---- macro front end (frmTerm_macro.cpp) ----
+    // Runs a macro text with the running strip shown (the editor's "###ExecMacro###").
+    void subMacroDataExec(const QString& szMacroData);
+    // Runs a macro file; an empty path asks for one first.
+    void subExecMacroFile(const QString& path);
+    // Runs one macro file with the running strip shown.
+    void subRunMacroFile(const QString& path);
+    // Send-option presets: 1 when a run or send starts, other non-zero values when it ended.
+    void subSetTxMode(int mode);
+    // Progress step of a send or receive: TxSize bytes done of TxMax.
+    void subShowSendBytes2(int32_t TxSize, int32_t TxMax);
+    // Files dropped on the header, terminator, input line or a receive view.
+    void subDropFiles(const QStringList& files);
+    void cmdMacro_Click();
+    void mnuExecMACRO_Click();
+    void mnuSendTextfile_Click();
+    void tmrMacro_Timer();
+    void tmrMacroTMOUT_Timer();
+    QPushButton* cmdMacro = nullptr;          // "Stop Macro" on the running strip, picTool(1)
+    std::array<QLabel*, 2> lblMacro{};        // what runs; 1 holds the path
+    QProgressBar* prgMacro = nullptr;
+    QTimer* tmrMacro = nullptr;               // 500 ms clock of the strip (lblTime(7))
+    QTimer* tmrMacroTMOUT = nullptr;          // 15 s, never enabled
+    QLabel* lblProgress = nullptr;            // "Remaining:" share of a send
+    // The macro interpreter's host bound to this window.
+    basJWMacro::MacroHost* macroHost();
+    struct MacroControlsInit {
+        explicit MacroControlsInit(frmTerm* w);
+    };
+    MacroControlsInit m_macroControlsInit{this};
+private:
+    void subMacroControlsBuild();
+    void subMacroWire();
+    void subMacroStripStart(const QString& caption, const QString& path, const QString& toolTip);
+    void subMacroStripEnd();
+    QWidget* m_macroStrip = nullptr;          // becomes picTool(1)
+    bool m_bMacroWired = false;
+    std::shared_ptr<basJWMacro::MacroHost> m_macroHost;
+public:
 
     // ---- link indicator (frmTerm_indicator.cpp) ----
     // Whether picComm shows its busy picture (connecting, or a pending double click).

@@ -515,12 +515,11 @@ bool frmTerm::eventFilter(QObject* watched, QEvent* event)
         auto* target = qobject_cast<QWidget*>(watched);
         if (!target || target->window() != this)
             break;
+        // A key that a control did not take travels up to its parents, which
+        // take no focus; it was routed already when it reached the control.
+        if (target->focusPolicy() == Qt::NoFocus)
+            break;
         auto* e = static_cast<QKeyEvent*>(event);
-        // A key that a control did not take travels up to its parents; it
-        // was routed already when it reached the control.
-        if (event == m_pKeyPassed && m_keyPassedTo && target->isAncestorOf(m_keyPassedTo))
-            return false;
-        m_pKeyPassed = nullptr;
         if (keyPressWindow(target, e))
             return true;
         bool consumed = false;
@@ -546,8 +545,6 @@ bool frmTerm::eventFilter(QObject* watched, QEvent* event)
         }
         if (consumed)
             return true;
-        m_pKeyPassed = event;
-        m_keyPassedTo = target;
         return false;
     }
     case QEvent::FocusOut:

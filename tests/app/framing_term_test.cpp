@@ -1,0 +1,289 @@
+// The send path of the terminal window against a pseudo-terminal on the
+// RS-232C component: framing boxes, presets, control bytes, the input line.
+#include "app/basStartup.h"
+#include "framing_pty.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "qt_gtest_main.h"
+#include "terminal/frmTerm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace basStartup;
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> v)
+{
+    QByteArray b;
+    for (int c : v)
+        b.append(char(c));
+    return b;
+}
+
+class FramingTerm : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (frmTerm::instance())
+            return;
+        static QTemporaryDir dir;
+        const QString ini = dir.path() + "/KOVA4937.ini";
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
+        f.close();
+        ASSERT_TRUE(Main(ini));
+    }
+
+    void SetUp() override
+    {
+        term = frmTerm::instance();
+        ASSERT_NE(term, nullptr);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(pty.ok());
+        if (term->comRS232C->PortOpen())
+            term->comRS232C->port()->close();
+        ASSERT_TRUE(pty.attach(term->comRS232C));
+        gInterface = 0;
+        gCollectReply = 0;
+        basJWMacro::gMacroRunning = 0;
+        for (int i = 0; i < 2; ++i) {
+            term->txtHead[i]->clear();
+            term->txtTerm[i]->clear();
+        }
+        term->chkErrStop->setChecked(false);
+        term->subSetFraming();
+        term->optTerminal[0]->setChecked(true);
+        if (platform::Tag(term->cmdTxASCII) == "1")
+            term->cmdTxASCII_Click();
+        term->txtRxData->clear();
+        term->rtfRxData->clear();
+    }
+
+    void TearDown() override
+    {
+        if (term && term->comRS232C->PortOpen())
+            term->comRS232C->port()->close();
+        gInterface = 4;
+    }
+
+    QByteArray sent() { return pty.take(term->comRS232C); }
+
+    void leave(QLineEdit* box)
+    {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(box, &out);
+    }
+
+    void enter(const QString& text)
+    {
+        term->txtTxData->setText(text);
+        QTest::keyClick(term->txtTxData, Qt::Key_Return);
+    }
+
+    frmTerm* term = nullptr;
+    FramingPty pty;
+};
+
+TEST_F(FramingTerm, DefaultFramingAndRxErrStop)
+{
+    EXPECT_EQ(gTxHeader, "\r");
+    EXPECT_EQ(gTxTerminator, "\r");
+    term->fncTxCmd2("?ver");
+    EXPECT_EQ(sent(), QByteArray("\r?ver\r"));
+
+    term->chkErrStop->setChecked(true);
+    term->subSetFraming();
+    term->fncTxCmd2("?ver");
+    EXPECT_EQ(sent(), QByteArray("?ver\r"));
+}
+
+TEST_F(FramingTerm, TypedBoxesAreFilteredNormalisedAndFrame)
+{
+    QTest::keyClicks(term->txtHead[1], "x0z2");
+    EXPECT_EQ(term->txtHead[1]->text(), "02");
+    QTest::keyClicks(term->txtTerm[0], "d");
+    EXPECT_EQ(term->txtTerm[0]->text(), "D");
+    leave(term->txtTerm[0]);
+    EXPECT_EQ(term->txtTerm[0]->text(), "0D");
+    QTest::keyClicks(term->txtTerm[1], "0a");
+    leave(term->txtTerm[1]);
+    EXPECT_EQ(term->txtTerm[1]->text(), "0A");
+    leave(term->txtHead[1]);
+    term->fncTxCmd2("CMD");
+    EXPECT_EQ(sent(), bytes({2, 'C', 'M', 'D', 13, 10}));
+
+    term->txtHead[0]->setText("00");
+    leave(term->txtHead[0]);
+    EXPECT_EQ(term->txtHead[0]->text(), "");
+}
+
+TEST_F(FramingTerm, PresetMenus)
+{
+    struct {
+        int head, term;
+        QByteArray wire;
+    } const cases[] = {
+        {0, 0, "\rX\r"},
+        {1, 0, bytes({2, 'X'})},
+        {2, 3, bytes({27, 'X', 13, 10})},
+        {0, 1, bytes({'X', 3})},
+        {0, 2, bytes({'X', 3, 13})},
+        {1, 4, bytes({2, 'X', 13})},
+        {0, 5, bytes({'X', 13, 9})},
+        {0, 6, bytes({'X', 9, 13})},
+    };
+    for (const auto& c : cases) {
+        term->mnuEditHeadItem[c.head]->trigger();
+        term->mnuEditTermItem[c.term]->trigger();
+        term->fncTxCmd2("X");
+        EXPECT_EQ(sent(), c.wire) << c.head << "/" << c.term;
+    }
+}
+
+TEST_F(FramingTerm, ControlByteButtons)
+{
+    term->cmdChar[3]->click();
+    EXPECT_EQ(sent(), bytes({0x18}));
+    EXPECT_EQ(platform::Tag(term->cmdChar[3]), "24");
+    term->txtChar->setText("1B");
+    term->cmdChar[0]->click();
+    EXPECT_EQ(sent(), bytes({0x1B}));
+    term->txtChar->setText("");
+    term->cmdChar[0]->click();
+    EXPECT_EQ(sent(), bytes({0x00}));
+    term->txtChar->setText("FF");
+    term->cmdChar[0]->click();
+    EXPECT_EQ(sent(), bytes({0xFF}));
+    term->cmdChar[1]->click();
+    term->cmdChar[2]->click();
+    EXPECT_EQ(sent(), bytes({0x15, 0x06}));
+
+    // Choosing a name writes its position into the byte box.
+    emit term->cboChar->activated(27);
+    EXPECT_EQ(term->txtChar->text(), "1B");
+
+    // Echo only in Normal mode, no CR added.
+    EXPECT_TRUE(term->rtfRxData->toPlainText().isEmpty());
+    term->optTerminal[1]->setChecked(true);
+    term->cmdChar[2]->click();
+    EXPECT_EQ(sent(), bytes({0x06}));
+    EXPECT_EQ(term->rtfRxData->toPlainText(), "[06]");
+}
+
+TEST_F(FramingTerm, LinkKindsThatSendNothing)
+{
+    gInterface = 3; // TCP client, not connected
+    term->fncTxCmd2("?ver");
+    term->fncTxChar(QByteArray("A"));
+    gInterface = 5; // TCP server: control bytes have no link
+    term->fncTxChar(QByteArray("B"));
+    EXPECT_EQ(sent(), QByteArray());
+    // Framed commands fall back to the RS-232C port, which the server link keeps closed.
+    term->comRS232C->port()->close();
+    term->fncTxCmd2("?ver");
+    gInterface = 0;
+    term->fncTxCmd2("?ver");
+    SUCCEED();
+}
+
+TEST_F(FramingTerm, EchoModesOfCommands)
+{
+    term->fncTxCmd("A1");
+    EXPECT_EQ(sent(), QByteArray("\rA1\r"));
+    EXPECT_TRUE(term->txtRxData->toPlainText().isEmpty());
+    term->optTerminal[1]->setChecked(true);
+    term->fncTxCmd("A2");
+    term->fncTx("raw");
+    EXPECT_EQ(sent(), QByteArray("\rA2\rraw"));
+    EXPECT_EQ(term->txtRxData->toPlainText(), "A2\nraw");
+}
+
+TEST_F(FramingTerm, InputLineAsciiAndHex)
+{
+    enter("?ver");
+    EXPECT_EQ(sent(), QByteArray("\r?ver\r"));
+    EXPECT_TRUE(term->txtTxData->text().isEmpty());
+
+    term->cmdTxASCII_Click();
+    EXPECT_EQ(term->cmdTxASCII->text(), "HEX");
+    enter("4142");
+    EXPECT_EQ(sent(), QByteArray("AB"));
+    enter("41424");
+    EXPECT_EQ(sent(), QByteArray());
+    EXPECT_EQ(term->cboHistory->itemText(0), "41424");
+    enter("41ZZ42");
+    EXPECT_EQ(sent(), QByteArray("A"));
+    enter("80FE");
+    EXPECT_EQ(sent(), bytes({0x80, 0xFE}));
+
+    // Typed keys pass the hexadecimal filter.
+    term->txtTxData->clear();
+    QTest::keyClicks(term->txtTxData, "4g1a");
+    EXPECT_EQ(term->txtTxData->text(), "41A");
+    term->cmdTxASCII_Click();
+    EXPECT_EQ(platform::Tag(term->cmdTxASCII), "0");
+    EXPECT_TRUE(term->txtTxData->text().isEmpty());
+}
+
+TEST_F(FramingTerm, EnterWhileCollectingRepliesSendsNothing)
+{
+    gCollectReply = 1;
+    enter("?ver");
+    EXPECT_TRUE(term->txtTxData->text().isEmpty());
+    gCollectReply = 0;
+    EXPECT_EQ(sent(), QByteArray());
+}
+
+TEST_F(FramingTerm, HistoryKeepsEightNewestFirst)
+{
+    for (int i = 1; i <= 9; ++i)
+        enter(QString("h%1").arg(i));
+    enter("h5");
+    sent();
+    ASSERT_EQ(term->cboTxData->count(), 8);
+    EXPECT_EQ(term->cboTxData->itemText(0), "h5");
+    EXPECT_EQ(term->cboTxData->itemText(1), "h9");
+    EXPECT_EQ(term->cboTxData->findText("h1"), -1);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(term->cboHistory->itemText(i), term->cboTxData->itemText(i));
+}
+
+TEST_F(FramingTerm, WaitRxIdleEndsOnQuietAndOnEndlessData)
+{
+    term->fncWaitRxIdle();
+    // A scanner that never pauses: the wait still ends.
+    QTimer chatter;
+    int pushed = 0;
+    QObject::connect(&chatter, &QTimer::timeout, [&] {
+        term->onChannelData(frmTerm::Channel::RS232C, "x");
+        ++pushed;
+    });
+    chatter.start(10);
+    gCollectReply = 1; // keep the views out of it
+    term->fncWaitRxIdle();
+    chatter.stop();
+    gCollectReply = 0;
+    gReplyBuffer.clear();
+    EXPECT_GT(pushed, 10);
+    gInterface = 5;
+    term->fncWaitRxIdle(); // server kind: returns at once
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()

@@ -1,0 +1,374 @@
+// Receive paths, views, key routing and the receive log of the terminal window.
+#include "app/basStartup.h"
+#include "framing_pty.h"
+#include "macro/basJWMacro.h"
+#include "platform/CodePage.h"
+#include "platform/Controls.h"
+#include "platform/Prompts.h"
+#include "qt_gtest_main.h"
+#include "terminal/frmTerm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace basStartup;
+using Channel = frmTerm::Channel;
+
+namespace {
+
+class ReceiveTerm : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (frmTerm::instance())
+            return;
+        static QTemporaryDir dir;
+        const QString ini = dir.path() + "/KOVA4937.ini";
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
+        f.close();
+        ASSERT_TRUE(Main(ini));
+    }
+
+    void SetUp() override
+    {
+        term = frmTerm::instance();
+        ASSERT_NE(term, nullptr);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        gInterface = 0;
+        gCollectReply = 0;
+        gReplyBuffer.clear();
+        gAckProtocol = 0;
+        basJWMacro::gMacroCapture = 0;
+        basJWMacro::gMacroRunning = 0;
+        basJWMacro::gMacroRxBuf.clear();
+        basJWMacro::gMacroKeys.clear();
+        term->fncLogClose();
+        term->mnuClearLog_Click();
+        term->m_sRxCarry.clear();
+        term->optTerminal[0]->setChecked(true);
+        gTxHeader = "\r";
+        gTxTerminator = "\r";
+    }
+
+    void TearDown() override
+    {
+        term->fncLogClose();
+        for (platform::SerialComm* c : {term->comRS232C, term->comUSB}) {
+            if (c->PortOpen())
+                c->port()->close();
+        }
+        gInterface = 4;
+    }
+
+    QString plain() const { return term->txtRxData->toPlainText(); }
+    QString rich() const { return term->rtfRxData->toPlainText(); }
+
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    frmTerm* term = nullptr;
+    QTemporaryDir tmp;
+};
+
+TEST_F(ReceiveTerm, RoutingIntoViewsReplyAndMacroBuffers)
+{
+    const Channel channels[] = {Channel::RS232C, Channel::USB, Channel::TCP, Channel::UDP};
+    for (Channel ch : channels) {
+        term->mnuClearLog_Click();
+        gReplyBuffer.clear();
+        basJWMacro::gMacroRxBuf.clear();
+
+        term->onChannelData(ch, "one\r");
+        EXPECT_EQ(plain(), "one\n");
+
+        gCollectReply = 1;
+        basJWMacro::gMacroCapture = -1;
+        term->onChannelData(ch, "two\r");
+        EXPECT_EQ(gReplyBuffer, "two\r");
+        EXPECT_EQ(basJWMacro::gMacroRxBuf, "two\r");
+        EXPECT_EQ(plain(), "one\n"); // nothing shown while collecting
+
+        gCollectReply = 0;
+        term->onChannelData(ch, "three");
+        EXPECT_EQ(basJWMacro::gMacroRxBuf, "two\rthree");
+        EXPECT_EQ(gReplyBuffer, "two\r");
+        EXPECT_EQ(plain(), "one\nthree");
+        EXPECT_EQ(rich(), "one\nthree");
+        basJWMacro::gMacroCapture = 0;
+    }
+}
+
+TEST_F(ReceiveTerm, ShiftJisCharacterSplitAcrossReads)
+{
+    if (platform::CodePage::name() == "ISO-8859-1")
+        GTEST_SKIP() << "no Japanese code page";
+    // HIRAGANA A is 82 A0: the lead byte alone shows nothing.
+    term->onChannelData(Channel::USB, "A\x82");
+    EXPECT_EQ(plain(), "A");
+    term->onChannelData(Channel::USB, "\xA0" "B");
+    EXPECT_EQ(plain(), QString::fromUtf8("A\u3042B"));
+    EXPECT_EQ(rich(), QString::fromUtf8("A\u3042B"));
+    // Channels keep their own pending byte.
+    term->onChannelData(Channel::TCP, "\x82");
+    term->onChannelData(Channel::RS232C, "C");
+    term->onChannelData(Channel::TCP, "\xA0");
+    EXPECT_EQ(plain(), QString::fromUtf8("A\u3042BC\u3042"));
+}
+
+TEST_F(ReceiveTerm, AckPerReceivedTerminator)
+{
+    FramingPty rs, usb;
+    ASSERT_TRUE(rs.ok() && usb.ok());
+    ASSERT_TRUE(rs.attach(term->comRS232C));
+    ASSERT_TRUE(usb.attach(term->comUSB));
+
+    term->chkACK->setChecked(true);
+    EXPECT_NE(gAckProtocol, 0);
+    term->onChannelData(Channel::RS232C, "a\rb\rc\r");
+    EXPECT_EQ(rs.take(term->comRS232C), QByteArray(3, 6));
+
+    gTxTerminator = "\r\n";
+    term->onChannelData(Channel::USB, "x\r\ny\r");
+    term->onChannelData(Channel::USB, "\nz");
+    EXPECT_EQ(usb.take(term->comUSB), QByteArray(2, 6));
+    EXPECT_EQ(rs.take(term->comRS232C), QByteArray());
+
+    gTxTerminator.clear();
+    term->onChannelData(Channel::RS232C, "abcd");
+    EXPECT_EQ(rs.take(term->comRS232C), QByteArray(4, 6));
+
+    term->chkACK->setChecked(false);
+    EXPECT_EQ(gAckProtocol, 0);
+    term->onChannelData(Channel::RS232C, "\r\r");
+    EXPECT_EQ(rs.take(term->comRS232C), QByteArray());
+}
+
+TEST_F(ReceiveTerm, LineEndsAndControlCodesInBothViews)
+{
+    term->onChannelData(Channel::RS232C, "A\r\nB\nC\r");
+    EXPECT_EQ(plain(), "A\nBC\n");
+    EXPECT_EQ(rich(), "A\nBC\n");
+
+    term->mnuClearLog_Click();
+    term->onChannelData(Channel::RS232C, QByteArray("N\0E\x1b" "D\x01" "T\t", 8));
+    EXPECT_EQ(plain(), QString("NE") + QChar(27) + "D" + QChar(1) + "T\t");
+    EXPECT_EQ(rich(), "N[00]E[1B]D[01]T[09]");
+
+    // The marks are red, the rest black.
+    QString red, black;
+    for (QTextBlock b = term->rtfRxData->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            (f.charFormat().foreground().color() == QColor(255, 0, 0) ? red : black) += f.text();
+        }
+    }
+    EXPECT_EQ(red, "[00][1B][01][09]");
+    EXPECT_EQ(black, "NEDT");
+}
+
+TEST_F(ReceiveTerm, ViewsTrimAtTheLimit)
+{
+    // 49,151 characters counted the way the views count them (CR LF is two).
+    QString line = QString(98, 'a') + "\r";
+    QString fill;
+    while (fill.size() + line.size() + 1 <= 49151)
+        fill += line + "\n";
+    fill += QString(49151 - fill.size(), 'b');
+    ASSERT_EQ(fill.size(), 49151);
+    term->ShowTxtData(term->txtRxData, fill);
+    term->ShowRtfData(term->rtfRxData, fill);
+    auto length = [](const QString& docText) { return docText.size() + docText.count('\n'); };
+    EXPECT_EQ(length(plain()), 49151);
+
+    term->ShowTxtData(term->txtRxData, "x"); // 49,151: not trimmed
+    term->ShowRtfData(term->rtfRxData, "x");
+    EXPECT_EQ(length(plain()), 49152);
+    EXPECT_EQ(length(rich()), 49152);
+
+    term->ShowTxtData(term->txtRxData, "y"); // 49,152: keeps 32,769, then adds one
+    term->ShowRtfData(term->rtfRxData, "y");
+    EXPECT_EQ(length(plain()), 32770);
+    EXPECT_EQ(length(rich()), 32770);
+    QString expected = (fill + "xy").mid(16383);
+    EXPECT_EQ(plain(), expected.replace("\r\n", "\n"));
+    EXPECT_EQ(rich(), plain());
+}
+
+TEST_F(ReceiveTerm, LogGetsExactlyThePlainViewText)
+{
+    const QString path = tmp.path() + "/rx.txt";
+    ASSERT_TRUE(term->fncLogOpen(path));
+    EXPECT_EQ(gLogFileNo, 1);
+    EXPECT_TRUE(term->mnuLogFile->isChecked());
+    EXPECT_TRUE(term->windowTitle().startsWith(path + " - "));
+
+    term->onChannelData(Channel::RS232C, QByteArray("A\r\nB\nC\r\0D", 9));
+    gCollectReply = 1;
+    term->onChannelData(Channel::RS232C, "hidden");
+    gCollectReply = 0;
+    term->fncTxCmd("silent"); // Silent: not shown, not logged
+    term->optTerminal[1]->setChecked(true);
+    term->fncTxCmd("shown");
+    EXPECT_EQ(readFile(path), QByteArray("A\r\nBC\r\nDshown\r\n"));
+
+    // Clear Text empties the views, not the log.
+    auto* button = new QAction(term);
+    button->setProperty("Key", "$$LogSave$$");
+    term->mnuClearLog_Click();
+    EXPECT_EQ(button->property("Key").toString(), "$$LogClear$$");
+    EXPECT_EQ(button->property("Image").toInt(), 41);
+    EXPECT_EQ(gLogFileNo, 1);
+    term->onChannelData(Channel::RS232C, "E");
+    EXPECT_EQ(readFile(path), QByteArray("A\r\nBC\r\nDshown\r\nE"));
+
+    term->fncLogClose();
+    EXPECT_EQ(gLogFileNo, -1);
+    EXPECT_FALSE(term->mnuLogFile->isChecked());
+    EXPECT_EQ(button->property("Key").toString(), "$$LogSave$$");
+    EXPECT_EQ(button->property("Image").toInt(), 24);
+    EXPECT_TRUE(platform::Tag(term).isEmpty());
+    term->onChannelData(Channel::RS232C, "F");
+    EXPECT_EQ(readFile(path), QByteArray("A\r\nBC\r\nDshown\r\nE"));
+    delete button;
+}
+
+TEST_F(ReceiveTerm, LogDialogExistingFileAnswers)
+{
+    const QString path = tmp.path() + "/old.txt";
+    auto seed = [&] {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    };
+    platform::ScriptedPrompts prompts;
+
+    seed();
+    prompts.files = {path};
+    prompts.answers = {platform::vbYes};
+    ASSERT_TRUE(term->fncLogOpen(""));
+    term->onChannelData(Channel::RS232C, "+1");
+    term->fncLogClose();
+    EXPECT_EQ(readFile(path), QByteArray("old+1"));
+    EXPECT_EQ(prompts.lastText(), "already exist file - " + path + " is append on?");
+
+    prompts.files = {path};
+    prompts.answers = {platform::vbNo};
+    ASSERT_TRUE(term->fncLogOpen(""));
+    term->onChannelData(Channel::RS232C, "new");
+    term->fncLogClose();
+    EXPECT_EQ(readFile(path), QByteArray("new"));
+
+    // Cancel asks again; an empty answer of the dialog leaves the log closed.
+    prompts.files = {path, ""};
+    prompts.answers = {platform::vbCancel};
+    EXPECT_FALSE(term->fncLogOpen(""));
+    EXPECT_EQ(prompts.count("save"), 4);
+    EXPECT_EQ(gLogFileNo, -1);
+    EXPECT_FALSE(term->mnuLogFile->isChecked());
+}
+
+TEST_F(ReceiveTerm, LogThatCannotOpenStaysClosed)
+{
+    platform::ScriptedPrompts prompts;
+    EXPECT_FALSE(term->fncLogOpen(tmp.path())); // a folder
+    EXPECT_EQ(gLogFileNo, -1);
+    EXPECT_FALSE(term->mnuLogFile->isChecked());
+    EXPECT_TRUE(platform::Tag(term).isEmpty());
+    EXPECT_EQ(prompts.count("msgbox"), 1);
+    term->onChannelData(Channel::RS232C, "data");
+    EXPECT_EQ(prompts.count("msgbox"), 1); // nothing more to complain about
+}
+
+TEST_F(ReceiveTerm, LogWriteErrorRetryThenCancel)
+{
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    platform::ScriptedPrompts prompts;
+    ASSERT_TRUE(term->fncLogOpen("/dev/full"));
+    prompts.answers = {platform::vbRetry, platform::vbCancel};
+    term->onChannelData(Channel::RS232C, "x");
+    EXPECT_EQ(prompts.count("msgbox"), 2);
+    EXPECT_TRUE(prompts.lastText().startsWith("ShowTxData[1]:"));
+    EXPECT_EQ(prompts.shown.back().style, int(platform::vbRetryCancel) + int(platform::vbCritical));
+    EXPECT_EQ(gLogFileNo, -1);
+    EXPECT_EQ(plain(), "x"); // the text stays in the view
+    term->onChannelData(Channel::RS232C, "y");
+    EXPECT_EQ(prompts.count("msgbox"), 2);
+}
+
+TEST_F(ReceiveTerm, KeysTypedInTheViews)
+{
+    term->onChannelData(Channel::RS232C, "view text");
+    term->rtfRxData->show();
+    QTest::keyClicks(term->rtfRxData, "ab~");
+    EXPECT_EQ(term->txtTxData->text(), "ab"); // "~" is not routed
+    EXPECT_EQ(rich(), "view text");
+    QTest::keyClicks(term->txtRxData, "c");
+    EXPECT_EQ(term->txtTxData->text(), "abc");
+    EXPECT_EQ(plain(), "view text");
+
+    term->txtRxData->selectAll();
+    QTest::keyClick(term->txtRxData, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "view text");
+    EXPECT_EQ(plain(), "view text");
+    term->txtTxData->clear();
+    term->rtfRxData->hide();
+}
+
+TEST_F(ReceiveTerm, KeysWhileAMacroRuns)
+{
+    basJWMacro::gMacroRunning = -1;
+    term->txtTxData->clear();
+    QTest::keyClick(term->rtfRxData, Qt::Key_A);
+    QTest::keyClick(term->rtfRxData, Qt::Key_Escape);
+    EXPECT_EQ(basJWMacro::gMacroKeys, QString("a") + QChar(27));
+    term->txtTxData->setText("busy");
+    QTest::keyClick(term->rtfRxData, Qt::Key_B);
+    QTest::keyClick(term->txtRxData, Qt::Key_Return);
+    EXPECT_EQ(basJWMacro::gMacroKeys, QString("a") + QChar(27) + QChar(13));
+    basJWMacro::gMacroRunning = 0;
+    term->txtTxData->clear();
+}
+
+TEST_F(ReceiveTerm, ViewSwitchTrimAndClearKeepHistory)
+{
+    term->onChannelData(Channel::RS232C, "\x1b[1mBold\x1b[0m\r");
+    EXPECT_TRUE(term->rtfRxData->isHidden());
+    term->SubShowControlCode();
+    EXPECT_FALSE(term->rtfRxData->isHidden());
+    EXPECT_TRUE(term->txtRxData->isHidden());
+    EXPECT_TRUE(term->mnuViewItem[3]->isChecked());
+    term->cmdTrim_Click();
+    EXPECT_EQ(plain(), "Bold\n");
+    term->SubShowControlCode();
+    EXPECT_TRUE(term->rtfRxData->isHidden());
+    EXPECT_FALSE(term->mnuViewItem[3]->isChecked());
+
+    term->txtTxData->setText("keep");
+    QTest::keyClick(term->txtTxData, Qt::Key_Return);
+    term->mnuClearLog_Click();
+    EXPECT_TRUE(plain().isEmpty());
+    EXPECT_TRUE(rich().isEmpty());
+    EXPECT_EQ(term->cboTxData->itemText(0), "keep");
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()
