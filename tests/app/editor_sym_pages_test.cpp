@@ -1,6 +1,7 @@
 // The symbology pages' widgets offscreen: colours, enabled states, captions
 // and the paired number field after clicks; the pages inside the editor.
 #include "editor/PairedNumberField.h"
+#include "editor/SettingsText.h"
 #include "editor/SymbologyPages.h"
 #include "editor/frmSetting.h"
 #include "platform/Twips.h"
@@ -36,12 +37,12 @@ struct PagesFixture : ::testing::Test {
     }
     void load(const QString& text)
     {
-        for (const QString& l : text.split("\r\n", Qt::SkipEmptyParts)) {
-            const int eq = l.indexOf('=');
-            model.loadLine(l.left(eq), l.mid(eq + 1), int(vb_number(l.mid(eq + 1))));
+        for (const QString& raw : settingstext::splitLines(text)) {
+            const settingstext::SettingLine l = settingstext::parseLine(raw);
+            if (l.kind == settingstext::LineKind::Setting)
+                model.loadLine(l.key, l.value, l.n);
         }
     }
-    static double vb_number(const QString& v) { return v.toDouble(); }
 };
 
 TEST_F(PagesFixture, PanelStateColoursAndEnabledStates)
