@@ -1,8 +1,587 @@
-// Image transfers from the scanner.
+// Image capture front end and the USB image worker: the capture button, the
+// dispatch by link, the watchdog, Cancel, the transfer display and the image
+// side of the USB port's receive event.
 #include "terminal/frmTerm.h"
+
+#include "app/basStartup.h"
+#include "link/TransferWorker.h"
+#include "link/UsbImagePacket.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/SerialComm.h"
+#include "platform/Timing.h"
+#include "platform/Twips.h"
+#include "platform/Winsock.h"
+#include "terminal/BmpBytes.h"
+#include "terminal/ViewerLine.h"
+#include "terminal/ViewerMath.h"
+
+#include <QApplication>
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPort>
+#include <QTimer>
+
+
+using namespace basStartup;
+
+// The receiver of the USB image packets, kept by the window between events.
+class UsbImageState {
+public:
+    usbimage::UsbImageReceiver rx;
+};
+
+namespace {
+
+std::function<void()>& preprocViewHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// The serial component seen as a transfer link. Bytes that reach the window
+// while the line is drained are counted as waiting.
+class SerialTransferLink : public transfer::TransferLink {
+public:
+    SerialTransferLink(platform::SerialComm* c, int* drained) : m_c(c), m_drained(drained) {}
+    bool isOpen() const override { return m_c->PortOpen(); }
+    bool write(const QByteArray& bytes) override { return m_c->Output(bytes); }
+    int outPending() const override { return m_c->OutBufferCount(); }
+    int bytesWaiting() const override { return *m_drained + (m_c->PortOpen() ? m_c->InBufferCount() : 0); }
+    void clearInput() override
+    {
+        *m_drained = 0;
+        if (m_c->PortOpen())
+            m_c->ClearInput();
+    }
+    void setTag(const QString& tag) override { m_c->Tag = tag; }
+private:
+    platform::SerialComm* m_c;
+    int* m_drained;
+};
+
+void setRts(platform::SerialComm* c, bool on)
+{
+    c->setRTSEnable(on);
+}
+
+int sizeOptionOf(QObject* fraSize)
+{
+    bool ok = false;
+    const int v = platform::Tag(fraSize).toInt(&ok);
+    return ok && v >= 0 && v <= 3 ? v : 0;
+}
+
+// "###,###,##0"
+QString thousands(qint64 n)
+{
+    QString digits = QString::number(n < 0 ? -n : n);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return n < 0 ? "-" + digits : digits;
+}
+
+// A hard backstop for the waits that the watchdog normally ends.
+constexpr uint32_t kWaitBackstopMs = 10 * 60 * 1000;
+
+} // namespace
+
+void frmTerm::setPreprocViewHook(std::function<void()> hook)
+{
+    preprocViewHook() = std::move(hook);
+}
+
+frmTerm::ImageControlsInit::ImageControlsInit(frmTerm* w)
+{
+    w->subImageControlsBuild();
+}
+
+void frmTerm::subImageControlsBuild()
+{
+    auto named = [](QObject* o, const QString& n) { o->setObjectName(n); };
+    picBitmap = new QWidget(this);
+    named(picBitmap, "picBitmap");
+    picTransInfo = new QWidget(this);
+    named(picTransInfo, "picTransInfo");
+    picTransInfo->hide();
+    prgRxImage = new QProgressBar(picTransInfo);
+    named(prgRxImage, "prgRxImage");
+    prgRxImage->hide();
+    for (int i = 0; i < 2; ++i) {
+        lblSize[i] = new QLabel(picTransInfo);
+        named(lblSize[i], QString("lblSize%1").arg(i));
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(picTransInfo);
+        named(l, QString("lblTime%1").arg(i));
+        lblTime.append(l);
+    }
+    lblTime[2]->setText("Start ");
+    lblTime[3]->setText("Time ");
+    fraDIB = new QGroupBox("Change Viewer", picBitmap);
+    named(fraDIB, "fraDIB");
+    platform::SetTag(fraDIB, "0");
+    fraSize = new QGroupBox(picBitmap);
+    named(fraSize, "fraSize");
+    platform::SetTag(fraSize, "2");
+    fraMode = new QGroupBox(picBitmap);
+    named(fraMode, "fraMode");
+    platform::SetTag(fraMode, "0");
+    fraOKNG = new QGroupBox("Image Output Condition", picBitmap);
+    named(fraOKNG, "fraOKNG");
+    platform::SetTag(fraOKNG, "0");
+    fraOKNG->hide();
+    picImageCount = new QWidget(picBitmap);
+    named(picImageCount, "picImageCount");
+    picImageCount->hide();
+    static const char* const kCount[3] = {"1", "1", ""};
+    for (int i = 0; i < 3; ++i) {
+        txtMultiCount[i] = new QLineEdit(kCount[i], picImageCount);
+        named(txtMultiCount[i], QString("txtMultiCount%1").arg(i));
+        txtMultiCount[i]->setMaxLength(6);
+    }
+    tmrTimeout = new QTimer(this);
+    named(tmrTimeout, "tmrTimeout");
+    tmrTimeout->setInterval(3500);
+    connect(tmrTimeout, &QTimer::timeout, this, [this] { tmrTimeout_Timer(); });
+    tmrXModem = new QTimer(this);
+    named(tmrXModem, "tmrXModem");
+    tmrXModem->setInterval(800);
+    m_usbImage = std::make_shared<UsbImageState>();
+
+    // The viewers' own controls.
+    picImage = new QFrame(this);
+    named(picImage, "picImage");
+    picPosition = new QWidget(this);
+    named(picPosition, "picPosition");
+    picPosition->hide();
+    lblImgPosition = new QLabel(picPosition);
+    named(lblImgPosition, "lblImgPosition");
+    cmdBitmapSave = new QPushButton("Save Image", picBitmap);
+    named(cmdBitmapSave, "cmdBitmapSave");
+    for (int i = 0; i < 4; ++i) {
+        txtBitmap[i] = new QPlainTextEdit(picImage);
+        named(txtBitmap[i], QString("txtBitmap%1").arg(i));
+        txtBitmap[i]->hide();
+    }
+    auto* tmpl = new ViewerLine(picImage, Qt::red, 1);
+    named(tmpl, "linEndPoints0");
+    tmpl->hide();
+    linEndPoints.append(tmpl);
+    for (int i = 0; i < 4; ++i) {
+        linSelect[i] = new ViewerLine(picImage, Qt::yellow, 2);
+        named(linSelect[i], QString("linSelect%1").arg(i));
+        linSelect[i]->hide();
+    }
+    mnuClearBmp = new QAction("&Clear Image", this);
+    named(mnuClearBmp, "mnuClearBmp");
+    connect(mnuClearBmp, &QAction::triggered, this, [this] { mnuClearBmp_Click(); });
+    mnuZoom = new QMenu(this);
+    named(mnuZoom, "mnuZoom");
+    QTimer::singleShot(0, this, [this] { subImageWire(); });
+    static const char* const kZoom[7] = {" 100% (&0)", " 200% (&1)", " 400% (&2)", " 800% (&3)",
+                                         "1000% (&4)", "1200% (&5)", "1600% (&6)"};
+    for (const char* z : kZoom)
+        mnuZoomItem.append(mnuZoom->addAction(QString::fromLatin1(z)));
+}
+
+// ---------------------------------------------------------------- capture
+
+void frmTerm::cmdBitmapReceive_Click()
+{
+    subImageWire();
+    const bool macro = basJWMacro::gMacroRunning != 0;
+    // Text still arriving (the receive-text timer runs): not now.
+    if (auto* rx = findChild<QTimer*>("tmrRx"); rx && rx->isActive() && !macro)
+        return;
+
+    const QCursor* oldCursor = QApplication::overrideCursor();
+    const bool hadCursor = oldCursor != nullptr;
+    gImageState = 0;
+    gXModemState = 0;
+
+    cmdBitmapReceive->setEnabled(false);
+    gAbort = 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    picBitmap->hide();
+    cmdCancelSend->show();
+    cmdCancelSend->setEnabled(!macro);
+    cmdCancelSend->repaint();
+    tmrTimeout->setInterval(3500);
+    tmrTimeout->start();
+    txtTxData->setEnabled(false);
+    cboTxData->setEnabled(false);
+    txtMultiCount[0]->setReadOnly(true);
+    for (QLabel* v : imgBitmap)
+        v->setEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        txtHead[i]->setEnabled(false);
+        txtTerm[i]->setEnabled(false);
+    }
+
+    if (platform::Tag(fraMode) != "0")
+        fncReceiveImage2();
+    else
+        fncReceiveImage();
+
+    if (!macro)
+        transfer::pollUntil([] { return false; }, 10, 200, false);
+
+    QApplication::restoreOverrideCursor();
+    if (hadCursor && QApplication::overrideCursor() == nullptr)
+        QApplication::setOverrideCursor(*oldCursor);
+    prgRxImage->hide();
+    lblStatus->hide();
+    picTransInfo->hide();
+    cmdCancelSend->hide();
+    cmdCancelSend->setEnabled(false);
+    picBitmap->show();
+    for (QLabel* v : imgBitmap)
+        v->setEnabled(true);
+    for (int i = 0; i < 2; ++i) {
+        txtHead[i]->setEnabled(true);
+        txtTerm[i]->setEnabled(true);
+    }
+    repaint();
+    txtTxData->setEnabled(true);
+    cboTxData->setEnabled(true);
+    txtMultiCount[0]->setReadOnly(false);
+    cmdBitmapReceive->setEnabled(true);
+}
+
+int frmTerm::fncReceiveImage()
+{
+    subImageWire();
+    bool okTag = false;
+    const int viewer = platform::Tag(fraDIB).toInt(&okTag);
+    if (platform::Tag(picComm) == "NG" || !okTag || viewer < 0 || viewer > 2)
+        return 1;
+    const int sizeOption = sizeOptionOf(fraSize);
+    const bool macro = basJWMacro::gMacroRunning != 0;
+    int32_t keepW = 0, keepH = 0;
+    if (macro) {
+        keepW = gPreprocRect.Width;
+        keepH = gPreprocRect.Height;
+    } else {
+        fncArea_Redraw(-1);
+        imgBitmap[viewer]->clear();
+        imgBitmap[viewer]->hide();
+        txtBitmap_GotFocus(viewer);
+        gImageBuffer = QByteArray(1, '\0');
+    }
+    (void)keepW;
+    (void)keepH;
+
+    int result = 1;
+    switch (gInterface) {
+    case 1:
+        result = fncReceiveImageUSB(viewer, sizeOption);
+        break;
+    default:
+        // RS-232C and the TCP client have their own workers; any other link
+        // captures nothing.
+        result = 1;
+        break;
+    }
+    if (result != 0)
+        return result;
+
+    const QByteArray image = gImageBuffer.left(gImageSize);
+    if (!optBitmap[2]->isChecked()) {
+        gViewerRect[viewer] = ImageRect{0, 0, gImageHeight, gImageWidth};
+        lblBitmapSize[viewer]->setText(QString("%1 x %2").arg(gImageWidth).arg(gImageHeight));
+        platform::SetTag(lblBitmapSize[viewer], QString::number(sizeOption));
+        gSlotImage[viewer + 1] = image;
+        QLabel* img = imgBitmap[viewer];
+        img->hide();
+        const QImage pic = bmpbytes::fncBytesToPicture(gImageBuffer);
+        if (pic.isNull())
+            img->clear();
+        else
+            img->setPixmap(QPixmap::fromImage(pic));
+        if (isStretch(viewer))
+            subBitmapPlace(viewer);
+        else if (!pic.isNull())
+            setTwips(img, twipsLeft(img), twipsTop(img), gImageWidth * 15, gImageHeight * 15);
+        img->show();
+        img->repaint();
+        platform::SetTag(img, QString::number(gImageBpp));
+        txtBitmap[viewer]->setPlainText(gOverlayText[0]);
+        txtBitmap_LostFocus(viewer);
+    } else {
+        gPreprocRect = ImageRect{0, 0, gImageHeight, gImageWidth};
+        gPreprocSizeOption = int16_t(sizeOption);
+        gPreprocImage[0] = image;
+        if (preprocViewHook())
+            preprocViewHook()();
+    }
+    return 0;
+}
+
+void frmTerm::fncReceiveImage2()
+{
+    // Continuous capture to numbered files comes with its own worker.
+    platform::doEvents();
+}
+
+void frmTerm::tmrTimeout_Timer()
+{
+    tmrTimeout->stop();
+    if (gInterface != 0)
+        gAbort = -1;
+}
+
+void frmTerm::cmdCancelSend_Click()
+{
+    subImageWire();
+    basJWMacro::gMacroRunning = 0;
+    if (lblStatus->text().trimmed() != "Capturing Image") {
+        cmdCancelSend->setEnabled(false);
+        gAbort = -1;
+        return;
+    }
+    // Nearly there: the image finishes by itself.
+    if (gImageSize != 0 && gImageSize - gImageCount <= 2560)
+        return;
+    switch (gInterface) {
+    case 3:
+        gAbort = -1;
+        if (wsTCP->State() == platform::Winsock::sckConnected)
+            wsTCP->SendData(transfer::fiveCan());
+        break;
+    case 1:
+        if (comUSB->PortOpen())
+            comUSB->Output(transfer::fiveCan());
+        else
+            gAbort = -1;
+        break;
+    case 0:
+        gAbort = -1;
+        if (comRS232C->PortOpen()) {
+            comRS232C->Output(transfer::fiveCan());
+            platform::doEvents();
+        }
+        break;
+    default:
+        break;
+    }
+    if (gImageState != 1)
+        gAbort = -1;
+}
+
+void frmTerm::txtMultiCount_LostFocus(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    const auto b = viewermath::countBoxLostFocus(index, txtMultiCount[0]->text(), txtMultiCount[1]->text(),
+                                                 txtMultiCount[2]->text());
+    m_lImageNumber = b.imageNumber;
+    txtMultiCount[1]->setText(b.min);
+    txtMultiCount[2]->setText(b.max);
+    txtMultiCount[0]->setText(b.count);
+}
+
+// ---------------------------------------------------------------- display
+
+void frmTerm::subTransferDisplayStart(const QString& status)
+{
+    lblStatus->setText(status);
+    lblStatus->show();
+    lblSize[0]->clear();
+    lblSize[1]->clear();
+    lblTime[0]->clear();
+    lblTime[1]->clear();
+    lblTime[2]->hide();
+    lblTime[3]->hide();
+    prgRxImage->setValue(0);
+    prgRxImage->show();
+    picTransInfo->show();
+    m_iPrgImgTime = 0;
+}
+
+void frmTerm::subTransferDisplayImageStart()
+{
+    m_vStartTx = QDateTime::currentDateTime();
+    lblTime[0]->setText(m_vStartTx.toString("HH:mm:ss"));
+    lblTime[2]->show();
+}
+
+void frmTerm::subTransferDisplaySize()
+{
+    lblSize[1]->setText(" Bytes / " + thousands(gImageSize) + " Bytes");
+    prgRxImage->setMaximum(std::max<int32_t>(gImageSize, 1));
+}
+
+void frmTerm::subTransferDisplayProgress()
+{
+    prgRxImage->setValue(std::min(gImageCount, prgRxImage->maximum()));
+    lblSize[0]->setText(thousands(gImageCount));
+    const qint64 secs = m_vStartTx.isValid() ? m_vStartTx.secsTo(QDateTime::currentDateTime()) : 0;
+    const QString hms = QString("%1:%2:%3")
+                            .arg(secs / 3600, 2, 10, QLatin1Char('0'))
+                            .arg((secs / 60) % 60, 2, 10, QLatin1Char('0'))
+                            .arg(secs % 60, 2, 10, QLatin1Char('0'));
+    lblTime[1]->setText(hms.right(5));
+    lblTime[3]->show();
+}
+
+void frmTerm::subMovePrgImgTime()
+{
+    // The editor's capture bar follows bytes stored x 50 / size.
+    if (gImageSize <= 0)
+        return;
+    const int v = int(platform::roundHalfEven(double(gImageCount) * 50.0 / gImageSize));
+    if (v != m_iPrgImgTime)
+        m_iPrgImgTime = v;
+}
+
+// ---------------------------------------------------------------- USB worker
+
+int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
+{
+    if (!comUSB->PortOpen())
+        return 1;
+    tmrTimeout->stop();
+    tmrXModem->stop();
+    const QString outCmd = QString::fromLatin1(usbimage::outputCommand(sizeOption));
+    m_iProgressInterval = usbimage::progressInterval(sizeOption);
+
+    SerialTransferLink link(comUSB, &m_iUsbDrainBytes);
+    transfer::TransferScope scope(link);
+    m_bUsbDraining = false;
+
+    transfer::waitOutEmpty(link, 500, 10);
+    setRts(comUSB, false);
+    scope.begin();
+    // Every received byte goes to the receiver, which holds a partial packet
+    // until the rest arrives.
+    comUSB->InputLen = 0;
+    comUSB->RThreshold = 1;
+    comUSB->SThreshold = 1;
+    link.clearInput();
+    setRts(comUSB, true);
+
+    link.write(transfer::framed({"MODE=1", "i"}));
+    transfer::waitOutEmpty(link, 500, 10);
+
+    gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
+    gImageCount = 0;
+    gImageSize = 0;
+    gImageWidth = gImageHeight = gImageBpp = 0;
+    m_iProgressCountdown = sizeOption;
+    gImageState = usbimage::kWaiting;
+    m_usbImage->rx.reset(sizeOption, m_iProgressInterval);
+    subTransferDisplayStart(" Capturing Image");
+
+    link.write(transfer::framed(outCmd));
+    // The watchdog also covers the wait for "IMG": a silent scanner ends the capture.
+    tmrTimeout->setInterval(3500);
+    tmrTimeout->start();
+
+    transfer::pollUntil([] { return gImageState != usbimage::kWaiting; }, 20, kWaitBackstopMs, true);
+    if (gAbort == 0 && gImageState != usbimage::kWaiting) {
+        m_iPrgImgTime = 0;
+        transfer::pollUntil(
+            [this] {
+                subMovePrgImgTime();
+                return gAbort == -1;
+            },
+            10, kWaitBackstopMs, false);
+    }
+
+    tmrTimeout->stop();
+    platform::doEvents();
+    if (gImageSize != 0 && gImageCount >= gImageSize)
+        gImageState = usbimage::kComplete;
+    if (gImageState == usbimage::kWaiting || gImageState == usbimage::kReceiving)
+        gImageState = usbimage::kFailed;
+    m_usbImage->rx.setState(gImageState);
+    const int result = gImageState == usbimage::kComplete ? 0 : 1;
+    if (result != 0)
+        basJWMacro::gMacroRunning = 0;
+
+    // End phase; errors are ignored.
+    if (gImageSize == 0 || gImageCount < gImageSize) {
+        m_bUsbDraining = true;
+        link.write(transfer::fiveCan());
+        transfer::waitOutEmpty(link, 21, 10);
+        tmrXModem->stop();
+        if (gImageSize != 0 && viewer >= 0 && viewer < 4) {
+            lblBitmapSize[viewer]->clear();
+            platform::SetTag(lblBitmapSize[viewer], QString());
+        }
+        transfer::drainLine(link, m_usbImage->rx.announced() ? usbimage::kPacketSize : usbimage::kAnnounceSize);
+    }
+    if (result != 0 && viewer >= 0 && viewer < 4)
+        lblBitmapSize[viewer]->clear();
+    gAbort = -1;
+    if (link.isOpen()) {
+        link.write(transfer::framed("MODE=0"));
+        if (viewer == 0 || viewer == 1)
+            transfer::waitOutEmpty(link, 11, 10);
+    }
+    setRts(comUSB, false);
+    link.clearInput();
+    scope.finish();
+    comUSB->InputLen = 0;
+    link.clearInput();
+    comUSB->RThreshold = 1;
+    comUSB->SThreshold = 1;
+    setRts(comUSB, true);
+    m_bUsbDraining = false;
+    return result;
+}
 
 void frmTerm::onTransferData(Channel channel, const QByteArray& bytes)
 {
-    (void)channel;
-    (void)bytes;
+    if (channel == Channel::USB)
+        onUsbTransferData(bytes);
+}
+
+void frmTerm::onUsbTransferData(const QByteArray& bytes)
+{
+    tmrTimeout->stop();
+    usbimage::UsbImageReceiver& rx = m_usbImage->rx;
+    if (m_bUsbDraining || gImageState > usbimage::kReceiving || rx.state() > usbimage::kReceiving) {
+        m_iUsbDrainBytes += int(bytes.size());
+    } else {
+        const usbimage::FeedResult r = rx.feed(bytes);
+        if (r.started) {
+            gImageState = usbimage::kReceiving;
+            subTransferDisplayImageStart();
+        }
+        gImageWidth = rx.width();
+        gImageHeight = rx.height();
+        gImageBpp = rx.bpp();
+        if (r.sizeKnown) {
+            gImageSize = rx.size();
+            subTransferDisplaySize();
+        }
+        gImageCount = rx.count();
+        if (r.refused) {
+            // A size outside what an image can be, or endless data without one.
+            gImageState = usbimage::kFailed;
+            gAbort = -1;
+        }
+        if (r.completed) {
+            gImageBuffer = rx.image();
+            m_iProgressCountdown = 0;
+            gAbort = -1;
+            gImageState = usbimage::kComplete;
+        } else {
+            m_iProgressCountdown = rx.countdown();
+        }
+        if (r.refresh)
+            subTransferDisplayProgress();
+    }
+    tmrTimeout->setInterval(3000);
+    tmrTimeout->start();
 }

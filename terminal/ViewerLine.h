@@ -1,0 +1,20 @@
+// A straight line drawn over the image pane between two points (pane
+// coordinates in twips), used for the overlay rows and the selection
+// rectangle. The widget covers the line's bounding box and paints the line.
+#pragma once
+#include <QColor>
+#include <QFrame>
+
+class ViewerLine : public QFrame {
+    Q_OBJECT
+public:
+    ViewerLine(QWidget* parent, const QColor& colour, int widthPx);
+    // End points in twips within the parent.
+    void setEnds(int x1, int y1, int x2, int y2);
+    int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+protected:
+    void paintEvent(QPaintEvent*) override;
+private:
+    QColor m_colour;
+    int m_width;
+};

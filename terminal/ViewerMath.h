@@ -1,0 +1,75 @@
+// Arithmetic of the image viewers: fitting a picture into a box, the
+// selection in image pixels, the position label, overlay rows and the
+// counter boxes of continuous capture. Positions and sizes are twips, image
+// coordinates pixels; every whole number is rounded half to even.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace viewermath {
+
+struct TwipsRect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const TwipsRect&) const = default;
+};
+
+// subFitImage: an image of width x height pixels in a box of W x H twips.
+// stretch: fitted to the box (aspect kept) at its top left corner; nullopt
+// when any of the four sizes is 0 (the image stays hidden). Not stretch: one
+// pixel = 15 twips, centred (negative offsets when larger than the box).
+std::optional<TwipsRect> fitImage(int boxW, int boxH, int width, int height, bool stretch);
+
+// subBitmapPlace, fitted mode: the size in a pane of W x H twips.
+// A width of 0 takes the pane's width.
+struct TwipsSize {
+    int width = 0, height = 0;
+    bool operator==(const TwipsSize&) const = default;
+};
+TwipsSize placeFitted(int paneW, int paneH, int imageW, int imageH);
+
+// The selection in image pixels from the rectangle's offsets and size within
+// the picture (twips) and the picture's and the image's sizes.
+struct Selection {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const Selection&) const = default;
+};
+Selection selectionToImage(double offX, double offY, double rectW, double rectH, double picW, double picH,
+                           int imageW, int imageH);
+
+// The position label's caption. sizeOption is the one the image was captured
+// with (its scale is 2 to that power); shift gives the centre-based form.
+QString positionLabel(int sizeOption, const Selection& sel, int imageW, int imageH, bool shift);
+
+// One overlay row "(x1,y1,x2,y2)" of 17 (3-digit) or 21 (4-digit) characters.
+struct OverlayRow {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+std::optional<OverlayRow> parseOverlayRow(const QString& row);
+
+// The rows of an overlay text: cut at every CR, trimmed, kept when they begin
+// with "(", end with ")" and are 17 or 21 characters long; text after the
+// last CR is not read.
+QStringList overlayRows(const QString& text);
+
+// End points (twips) of a row's line over a picture placed at (left, top) of
+// picW x picH twips showing an image of imageW x imageH pixels.
+struct TwipsLine {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const TwipsLine&) const = default;
+};
+std::optional<TwipsLine> overlayLine(const QString& row, int left, int top, int picW, int picH, int imageW,
+                                     int imageH);
+
+// The counter boxes of continuous capture (Count, Min, Max) after one of them
+// (0 Count, 1 Min, 2 Max) lost the focus. Returns the new texts and the
+// number of the last file written.
+struct CountBoxes {
+    QString count, min, max;
+    int32_t imageNumber = 0;
+    bool operator==(const CountBoxes&) const = default;
+};
+CountBoxes countBoxLostFocus(int index, const QString& count, const QString& min, const QString& max);
+
+} // namespace viewermath

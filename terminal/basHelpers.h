@@ -1,0 +1,22 @@
+// Small helpers the windows share: the folder dialog, writing a byte array to
+// a file, and sorting a list of strings.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The folder chosen in the folder dialog (owner, title, start folder), or the
+// start folder unchanged when the dialog is cancelled.
+QString fncBrowseForFolder(QWidget* owner, const QString& title, const QString& startFolder);
+
+// Writes all bytes to path through a temporary file beside it that replaces
+// the old file only once every byte is written and flushed to disk; the old
+// file stays as it was when anything fails. Returns false with the reason in
+// *error on failure.
+bool subWriteBinaryFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Heap sort in place, comparing by character codes (case-sensitive);
+// ascending when the flag is true, descending otherwise.
+void subHeapSort(QStringList& list, bool ascending);
