@@ -35,7 +35,8 @@ VersionInfo parseVersionText(const QString& source)
     text.remove(QChar('\n'));
     const QStringList lines = text.split(QChar('\r'));
     for (const QString& line : lines) {
-        if (!line.contains(QLatin1String("KOVA"))
+        // The model line is a header line: settings data ("KEY=VALUE") never names the model.
+        if (!line.contains(QChar('=')) && !line.contains(QLatin1String("KOVA"))
             && (line.contains(QLatin1String("FLOQ")) || line.contains(QLatin1String("PRAX"))))
             info.model = line;
         if (line.contains(QLatin1String("System version")))

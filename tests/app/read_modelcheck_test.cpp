@@ -34,6 +34,9 @@ TEST(ReadModelCheck, ParsesModelAndVersionLines)
         // Version text shorter than the label gives an empty version.
         {"System version\r", "", "", ""},
         {"", "", "", ""},
+        // A command file: settings data naming a model never changes it.
+        {"PRAX-4937\r\nSystem version = K27C-V1.1h\r\n\r\nSYMHEAD=PRAX-4938\r\nPREFIX=FLOQ\r\n", "PRAX-4937",
+         "K27C-V1.1h", ""},
     };
     for (const Case& c : cases) {
         const VersionInfo v = parseVersionText(QString::fromLatin1(c.reply));
