@@ -1,0 +1,351 @@
+// The five link kinds end to end: the terminal window opens and closes real
+// serial ports (a pty from the simulator) and sockets on 127.0.0.1, and the
+// indicator's Tag and tool tip tell the outcome.
+#include "app/basStartup.h"
+#include "editor/frmSetting.h"
+#include "platform/Controls.h"
+#include "platform/SerialComm.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+#include "portlume/FakeSysfs.h"
+#include "qt_gtest_main.h"
+#include "sim/ScannerSim.h"
+#include "terminal/frmTerm.h"
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace basStartup;
+
+namespace {
+
+QString tagOf(frmTerm* t) { return platform::Tag(t->picComm); }
+
+template <class Pred>
+bool waitUntil(Pred pred, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        platform::doEvents();
+        platform::sleepMs(2);
+    }
+    return true;
+}
+
+class LinkChannels : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir iniDir;
+        const QString ini = iniDir.path() + "/KOVA4937.ini";
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // UDP needs no peer, so start-up cannot wait on a link here.
+        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
+        f.close();
+        ASSERT_TRUE(Main(ini));
+        // The editor's start-up reading would talk to whatever link is open.
+        if (frmSetting::instance())
+            frmSetting::instance()->tmrStartup->stop();
+        term()->fncComm_Close();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        comDir = tmp.path() + "/com";
+        QDir().mkpath(comDir);
+        qputenv("KOVA_COM_DIR", comDir.toLocal8Bit());
+        qputenv("KOVA_SYSROOT", (tmp.path() + "/nosys").toLocal8Bit());
+        gComSettings = "9600,N,8,1";
+        gHandshaking = 0;
+    }
+    void TearDown() override
+    {
+        term()->fncComm_Close();
+        qunsetenv("KOVA_COM_DIR");
+        qunsetenv("KOVA_SYSROOT");
+    }
+
+    static frmTerm* term() { return frmTerm::instance(); }
+
+    QTemporaryDir tmp;
+    QString comDir;
+    ScannerSim sim;
+};
+
+TEST_F(LinkChannels, Rs232OpensAtTheSettingsBaudAndCloses)
+{
+    ASSERT_TRUE(sim.startPty(4, comDir)) << sim.lastError().toStdString();
+    gInterface = 0;
+    gComPort = 4;
+    gComSettings = "38400,N,8,1";
+    EXPECT_TRUE(term()->fncComm_Open());
+    EXPECT_EQ(tagOf(term()), "OK");
+    EXPECT_EQ(term()->picComm->toolTip(), "RS232C Connect COM4");
+    EXPECT_TRUE(term()->comRS232C->PortOpen());
+    EXPECT_EQ(term()->comRS232C->Tag, "0");
+    EXPECT_EQ(sim.ptyBaud(), 38400);
+    EXPECT_TRUE(term()->mnuComProperty->isChecked());
+    EXPECT_FALSE(term()->mnuUSBProperty->isChecked());
+    EXPECT_TRUE(term()->mnu9600bps->isEnabled());
+    EXPECT_FALSE(term()->mnu9600bps->isChecked());
+    // A pty has no modem lines: CTS and DSR read on.
+    EXPECT_TRUE(term()->comRS232C->CTSHolding());
+    EXPECT_TRUE(term()->comRS232C->DSRHolding());
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "COM4 [38400,N,8,1]");
+
+    ASSERT_TRUE(term()->comRS232C->Output("\r?ver\r"));
+    EXPECT_TRUE(sim.waitForReceived("\r?ver\r", 2000));
+
+    term()->fncComm_Close();
+    EXPECT_EQ(tagOf(term()), "NG");
+    EXPECT_EQ(term()->picComm->toolTip(), "RS232C Disconnect COM4");
+    EXPECT_FALSE(term()->comRS232C->PortOpen());
+}
+
+TEST_F(LinkChannels, Rs232FailuresLeaveTheLinkDown)
+{
+    struct Case {
+        int com;
+        const char* settings;
+    };
+    ASSERT_TRUE(sim.startPty(6, comDir));
+    // No device behind COM12; bad settings on a good port.
+    for (const Case& c : {Case{12, "9600,N,8,1"}, Case{6, "9600,X,8,1"}, Case{6, "fast,N,8,1"}}) {
+        SCOPED_TRACE(c.settings);
+        gInterface = 0;
+        gComPort = c.com;
+        gComSettings = c.settings;
+        EXPECT_FALSE(term()->fncComm_Open());
+        EXPECT_EQ(tagOf(term()), "NG");
+        EXPECT_EQ(term()->picComm->toolTip(), QString("RS232C Disconnect COM%1").arg(c.com));
+        EXPECT_FALSE(term()->comRS232C->PortOpen());
+    }
+}
+
+TEST_F(LinkChannels, UsbFixedNumberOpensAndDroppedScannerTakesItDown)
+{
+    ASSERT_TRUE(sim.startPty(8, comDir));
+    gInterface = 1;
+    gComPort = 8;
+    EXPECT_TRUE(term()->fncComm_Open());
+    EXPECT_EQ(tagOf(term()), "OK");
+    EXPECT_EQ(term()->picComm->toolTip(), "USB Connect COM8");
+    EXPECT_TRUE(term()->mnuUSBProperty->isChecked());
+    EXPECT_FALSE(term()->mnu9600bps->isEnabled());
+    EXPECT_EQ(gComPort, 8);
+
+    sim.dropLink();
+    EXPECT_TRUE(waitUntil([] { return tagOf(term()) == "NG"; }, 3000));
+    EXPECT_EQ(term()->picComm->toolTip(), "USB Disconnect COM8");
+    EXPECT_FALSE(term()->comUSB->PortOpen());
+    EXPECT_EQ(gImageState, 3);
+}
+
+TEST_F(LinkChannels, UsbAutomaticWithoutScannerPort)
+{
+    gInterface = 1;
+    gComPort = 0;
+    EXPECT_FALSE(term()->fncComm_Open());
+    EXPECT_EQ(tagOf(term()), "NG");
+    EXPECT_EQ(term()->picComm->toolTip(), "USB Disconnect (AUTO)");
+    EXPECT_EQ(gComPort, 0);
+}
+
+TEST_F(LinkChannels, UsbAutomaticFindsTheScannerThroughThePortFinder)
+{
+    // The port finder is loaded from the program folder (here the test's own).
+    const QString lib = programFolder() + "/libPortlume.so";
+    const QString built = qEnvironmentVariable("KOVA_BIN_DIR") + "/libPortlume.so";
+    if (!QFileInfo::exists(lib)) {
+        if (!QFileInfo::exists(built))
+            GTEST_SKIP() << "libPortlume.so not built";
+        const QString part = lib + ".part" + QString::number(QCoreApplication::applicationPid());
+        ASSERT_TRUE(QFile::copy(built, part));
+        QFile::rename(part, lib);
+        QFile::remove(part);
+    }
+
+    FakeSysfs tree;
+    ASSERT_TRUE(tree.valid());
+    UsbFacts scanner;
+    scanner.product = QStringLiteral("Quirba Virtual COM Port for USB");
+    tree.addAcmPort(20, scanner);
+    // COM5 -> <tree>/dev/ttyACM20 -> the pty: the port finder sees the scanner's
+    // tty name, the serial port opens the simulator.
+    ASSERT_TRUE(sim.startPty(5, tree.comDir()));
+    QFile::remove(tree.comDir() + "/COM5");
+    FakeSysfs::makeLink(sim.ptySlavePath(), tree.root() + "/dev/ttyACM20");
+    FakeSysfs::makeLink(tree.root() + "/dev/ttyACM20", tree.comDir() + "/COM5");
+    qputenv("KOVA_SYSROOT", tree.root().toLocal8Bit());
+    qputenv("KOVA_COM_DIR", tree.comDir().toLocal8Bit());
+
+    gInterface = 1;
+    gComPort = 0;
+    EXPECT_TRUE(term()->fncComm_Open());
+    EXPECT_EQ(tagOf(term()), "OK");
+    EXPECT_EQ(term()->picComm->toolTip(), "USB Connect COM5 (AUTO)");
+    EXPECT_EQ(gComPort, 5);
+    ASSERT_TRUE(term()->comUSB->Output("\r?ver\r"));
+    EXPECT_TRUE(sim.waitForReceived("?ver", 2000));
+
+    // The next open uses the number found, without the search.
+    term()->fncComm_Close();
+    EXPECT_EQ(term()->picComm->toolTip(), "USB Disconnect COM5");
+    EXPECT_TRUE(term()->fncComm_Open());
+    EXPECT_EQ(term()->picComm->toolTip(), "USB Connect COM5");
+}
+
+TEST_F(LinkChannels, TcpClientConnectsSendsAndSeesThePeerClose)
+{
+    const quint16 port = sim.startTcp(0);
+    ASSERT_NE(port, 0);
+    gInterface = 3;
+    term()->wsTCP->RemoteHost = "127.0.0.1";
+    term()->wsTCP->RemotePort = port;
+    EXPECT_TRUE(term()->fncComm_Open());
+    EXPECT_EQ(tagOf(term()), "OK");
+    EXPECT_EQ(term()->picComm->toolTip(), "TCP Connect");
+    EXPECT_TRUE(term()->wsTCP->noDelay());
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString("TCP [127.0.0.1:%1]").arg(port));
+    EXPECT_TRUE(term()->mnuTCPProperty->isChecked());
+    EXPECT_FALSE(term()->picLine[0]->isEnabled());
+
+    term()->m_bSendComplete = false;
+    term()->wsTCP->SendData("\r?ver\r");
+    EXPECT_TRUE(sim.waitForReceived("\r?ver\r", 2000));
+    EXPECT_TRUE(waitUntil([] { return term()->m_bSendComplete; }, 2000));
+
+    sim.dropLink();
+    EXPECT_TRUE(waitUntil([] { return tagOf(term()) == "NG"; }, 3000));
+    EXPECT_EQ(term()->picComm->toolTip(), "TCP Disconnect");
+    EXPECT_EQ(term()->wsTCP->State(), platform::Winsock::sckClosed);
+}
+
+TEST_F(LinkChannels, TcpClientWithoutListenerGivesUp)
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    gInterface = 3;
+    term()->wsTCP->RemoteHost = "127.0.0.1";
+    term()->wsTCP->RemotePort = port;
+    EXPECT_FALSE(term()->fncComm_Open());
+    EXPECT_EQ(tagOf(term()), "NG");
+    EXPECT_EQ(term()->picComm->toolTip(), "TCP Disconnect");
+    EXPECT_FALSE(term()->tmrTCP->isActive());
+}
+
+TEST_F(LinkChannels, UdpBindsSendsAndRestoresTheRemoteHostOnClose)
+{
+    const quint16 port = sim.startUdp(0);
+    ASSERT_NE(port, 0);
+    gInterface = 4;
+    term()->wsUDP->RemoteHost = "127.0.0.1";
+    term()->wsUDP->RemotePort = port;
+    EXPECT_TRUE(term()->fncComm_Open());
+    EXPECT_EQ(tagOf(term()), "OK");
+    EXPECT_EQ(term()->picComm->toolTip(), "UDP Connect");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString("UDP [127.0.0.1:%1]").arg(port));
+    term()->wsUDP->SendData("\r?ver\r");
+    EXPECT_TRUE(sim.waitForReceived("\r?ver\r", 2000));
+
+    term()->wsUDP->RemoteHost = "127.0.0.9"; // as a datagram from elsewhere would leave it
+    term()->fncComm_Close();
+    EXPECT_EQ(tagOf(term()), "NG");
+    EXPECT_EQ(term()->picComm->toolTip(), "UDP Disconnect");
+    EXPECT_EQ(term()->wsUDP->RemoteHost, "127.0.0.1");
+}
+
+TEST_F(LinkChannels, TcpServerListensOnBothPortsAndCloses)
+{
+    gInterface = 5;
+    term()->wsBAR[0]->LocalPort = 0;
+    term()->wsBMP[0]->LocalPort = 0;
+    EXPECT_TRUE(term()->fncComm_Open());
+    EXPECT_EQ(tagOf(term()), "OK");
+    EXPECT_EQ(term()->picComm->toolTip(), "TCP Server Opened");
+    const int bar = term()->wsBAR[0]->LocalPort;
+    const int bmp = term()->wsBMP[0]->LocalPort;
+    EXPECT_NE(bar, 0);
+    EXPECT_NE(bmp, 0);
+    EXPECT_EQ(term()->lblPortBar->text(), QString("Barcode (%1)").arg(bar));
+    EXPECT_EQ(term()->lblPortBmp->text(), QString("Image (%1)").arg(bmp));
+    EXPECT_EQ(term()->lblRxBar->text(), "0/64");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), programProductName() + " [Terminal]");
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, quint16(bar));
+    EXPECT_TRUE(waitUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }, 2000));
+    client.abort();
+
+    term()->fncComm_Close();
+    EXPECT_EQ(tagOf(term()), "NG");
+    EXPECT_EQ(term()->picComm->toolTip(), "TCP Server Closed");
+    EXPECT_EQ(term()->wsBAR[0]->State(), platform::Winsock::sckClosed);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), gProductName + " [Terminal]");
+}
+
+TEST_F(LinkChannels, SetupMenuFollowsTheKindAndTheBaud)
+{
+    struct Case {
+        int kind;
+        const char* settings;
+        bool opening;
+        QAction* frmTerm::*checked;
+        bool baudEnabled, b9600, b115200, linesEnabled;
+    };
+    const Case cases[] = {
+        {0, "9600,N,8,1", true, &frmTerm::mnuComProperty, true, true, false, true},
+        {0, "115200,N,8,1", false, &frmTerm::mnuComProperty, true, false, true, true},
+        {1, "9600,N,8,1", true, &frmTerm::mnuUSBProperty, false, false, false, true},
+        {3, "9600,N,8,1", true, &frmTerm::mnuTCPProperty, false, false, false, false},
+        {3, "9600,N,8,1", false, &frmTerm::mnuTCPProperty, false, true, false, false},
+        {4, "115200,N,8,1", false, &frmTerm::mnuUDPProperty, false, false, true, false},
+        {5, "115200,N,8,1", true, &frmTerm::mnuServerProperty, false, false, false, false},
+    };
+    const quint16 tcpPort = sim.startTcp(0);
+    ASSERT_NE(tcpPort, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " " << c.settings << " open " << c.opening);
+        gComSettings = c.settings;
+        gInterface = c.kind;
+        gComPort = 30; // nothing there: the serial opens fail quickly
+        term()->wsTCP->RemoteHost = "127.0.0.1";
+        term()->wsTCP->RemotePort = tcpPort;
+        term()->wsUDP->RemoteHost = "127.0.0.1";
+        term()->wsBAR[0]->LocalPort = 0;
+        term()->wsBMP[0]->LocalPort = 0;
+        if (c.opening)
+            term()->fncComm_Open();
+        else
+            term()->fncComm_Close();
+        for (QAction* frmTerm::*item : {&frmTerm::mnuComProperty, &frmTerm::mnuUSBProperty, &frmTerm::mnuTCPProperty,
+                                        &frmTerm::mnuUDPProperty, &frmTerm::mnuServerProperty})
+            EXPECT_EQ((term()->*item)->isChecked(), item == c.checked) << (term()->*item)->objectName().toStdString();
+        EXPECT_EQ(term()->mnu9600bps->isEnabled(), c.baudEnabled);
+        EXPECT_EQ(term()->mnu9600bps->isChecked(), c.b9600);
+        EXPECT_EQ(term()->mnu115200bps->isChecked(), c.b115200);
+        EXPECT_EQ(term()->picLine[0]->isEnabled(), c.linesEnabled);
+        term()->fncComm_Close();
+    }
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()
