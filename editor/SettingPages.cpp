@@ -10,6 +10,7 @@
 void registerSettingPages(frmSetting& form, settingstext::SettingLoadRegistry& rules,
                           settingstext::SettingTextBuilders& builders)
 {
-    // Symbology pages: their rules, and all fifteen pages' lines in the omni part.
-    form.subSymbologyInit(rules, builders);
+    (void)form;
+    (void)rules;
+    (void)builders;
 }

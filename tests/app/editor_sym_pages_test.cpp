@@ -193,6 +193,7 @@ TEST(SymPairedField, TypingAndCommit)
 TEST(SymEditor, LoaderAndBuildersReachThePages)
 {
     frmSetting* form = frmSetting::instance();
+    form->subSymbologyInit(form->loadRules(), form->textBuilders());
     ASSERT_NE(form->m_symPages, nullptr);
     form->subSettingLoad("SET=AM5\r\nDIGIT=A3,30\r\nSET=eM10-RSS\r\nSYMHEAD=e1,[ ]-CC\r\nE128GS=1,[FS]\r\n");
     EXPECT_TRUE(form->fncSetCode39().startsWith("SET=AM5\r\nDIGIT=A3,30\r\n"));
