@@ -1,0 +1,374 @@
+// Image capture over the USB virtual COM port against the simulated scanner
+// on a pty, and the viewers around it: load, save, clear, overlay rows and
+// the selection's zoom offer.
+#include "app/basStartup.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/Prompts.h"
+#include "platform/SerialComm.h"
+#include "platform/Timing.h"
+#include "qt_gtest_main.h"
+#include "sim/ScannerSim.h"
+#include "sim/image_usb_sim.h"
+#include "terminal/BmpBytes.h"
+#include "terminal/ViewerLine.h"
+#include "terminal/frmTerm.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace basStartup;
+
+namespace {
+
+QTemporaryDir& comDir()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+QByteArray greyBmp(int w, int h)
+{
+    QByteArray p(w * h, '\0');
+    for (int i = 0; i < p.size(); ++i)
+        p[i] = char((i * 13 + i / w) & 0xFF);
+    return bmpbytes::makeGreyBmp(w, h, p);
+}
+
+const QByteArray kFiveCan(5, '\x18');
+
+class ImageCapture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+        if (frmTerm::instance())
+            return;
+        static QTemporaryDir dir;
+        const QString ini = dir.path() + "/KOVA4937.ini";
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
+        f.close();
+        ASSERT_TRUE(Main(ini));
+    }
+
+    void SetUp() override
+    {
+        term = frmTerm::instance();
+        ASSERT_NE(term, nullptr);
+        term->fncComm_Close();
+        ScannerSim::pump(20);
+        basJWMacro::gMacroRunning = 0;
+        gCollectReply = 0;
+        gOverlayText[0].clear();
+        ASSERT_TRUE(sim.startPty(8, comDir().path())) << sim.lastError().toStdString();
+        gInterface = 1;
+        gComPort = 8;
+        term->fncComm_Open();
+        ASSERT_EQ(platform::Tag(term->picComm), "OK");
+        platform::SetTag(term->fraMode, "0");
+        platform::SetTag(term->fraDIB, "0");
+        term->optBitmap[0]->setChecked(true); // radio buttons: checking one unchecks Image3
+        term->subOptSize_Click(0);
+        sim.clearReceived();
+    }
+
+    void TearDown() override
+    {
+        term->fncComm_Close();
+        sim.stopAll();
+        gInterface = 4;
+    }
+
+    // Runs a capture the way the macro does (no button round).
+    int capture() { return term->fncReceiveImage(); }
+
+    frmTerm* term = nullptr;
+    ScannerSim sim;
+};
+
+TEST_F(ImageCapture, WholeImageOverUsbForEachSize)
+{
+    sim::UsbImageSender sender(sim);
+    struct Case {
+        int option;
+        int w, h;
+        const char* cmd;
+    };
+    // 127 x 9 + ... sizes: one ending on a full packet, others not.
+    const Case cases[] = {{0, 64, 48, "o1"}, {2, 30, 20, "o3"}, {3, 127, 127, "o4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cmd);
+        sender.image = greyBmp(c.w, c.h);
+        term->subOptSize_Click(c.option);
+        sim.clearReceived();
+        term->cmdBitmapReceive_Click();
+        EXPECT_EQ(gImageState, 2);
+        EXPECT_EQ(gAbort, -1);
+        EXPECT_EQ(gImageBuffer.left(gImageSize), sender.image);
+        EXPECT_EQ(gSlotImage[1], sender.image);
+        EXPECT_EQ(term->lblBitmapSize[0]->text(), QString("%1 x %2").arg(c.w).arg(c.h));
+        EXPECT_EQ(platform::Tag(term->lblBitmapSize[0]), QString::number(c.option));
+        EXPECT_EQ(term->imgBitmap[0]->pixmap().size(), QSize(c.w, c.h));
+        EXPECT_EQ(platform::Tag(term->imgBitmap[0]), "8");
+        EXPECT_EQ(gViewerRect[0].Width, c.w);
+        EXPECT_EQ(term->comUSB->Tag, "0");
+        EXPECT_TRUE(term->cmdBitmapReceive->isEnabled());
+        ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
+        const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
+        EXPECT_EQ(got, QByteArray("\rMODE=1\r\ri\r\r") + c.cmd + "\r\rMODE=0\r");
+    }
+    EXPECT_EQ(sender.outputCommands(), QStringList({"o1", "o3", "o4"}));
+}
+
+TEST_F(ImageCapture, WrongAnnounceIsSkippedAndImage3GoesToThePreview)
+{
+    sim::UsbImageSender sender(sim);
+    sender.image = greyBmp(20, 10);
+    sender.beforeAnnounce = "ABC\r";
+    term->optBitmap[2]->setEnabled(true);
+    term->optBitmap[2]->setChecked(true);
+    platform::SetTag(term->fraDIB, "0");
+    int previews = 0;
+    frmTerm::setPreprocViewHook([&] { ++previews; });
+    term->mnuClearBmp_Click();
+    EXPECT_EQ(capture(), 0);
+    frmTerm::setPreprocViewHook(nullptr);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(gPreprocImage[0], sender.image);
+    EXPECT_EQ(gPreprocRect.Width, 20);
+    EXPECT_EQ(gPreprocRect.Height, 10);
+    // The terminal's viewer is left as it was.
+    EXPECT_TRUE(term->lblBitmapSize[0]->text().isEmpty());
+}
+
+TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
+{
+    struct Case {
+        const char* name;
+        int stallAfter;
+        bool silent;
+        int sizeByte; // -1: leave the header as it is
+    };
+    const Case cases[] = {
+        {"scanner stalls mid-image", 5, false, -1},
+        {"scanner never answers", -1, true, -1},
+        {"size byte of 127 or more", -1, false, 0x80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::UsbImageSender sender(sim);
+        sender.image = greyBmp(64, 48);
+        if (c.sizeByte >= 0)
+            sender.image[5] = char(c.sizeByte);
+        sender.stallAfterPackets = c.stallAfter;
+        sender.silent = c.silent;
+        term->lblBitmapSize[0]->setText("old");
+        sim.clearReceived();
+        EXPECT_NE(capture(), 0);
+        EXPECT_EQ(gImageState, 6);
+        EXPECT_EQ(gAbort, -1);
+        EXPECT_EQ(term->comUSB->Tag, "0");
+        EXPECT_TRUE(term->lblBitmapSize[0]->text().isEmpty());
+        if (c.sizeByte >= 0)
+            EXPECT_EQ(gImageCount, 0); // nothing stored
+        ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
+        const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
+        const qsizetype can = got.indexOf(kFiveCan);
+        ASSERT_GE(can, 0);
+        EXPECT_GT(can, got.indexOf("\ro1\r"));
+        // The drain wrote one CAN a round (at least three) after the five.
+        EXPECT_GE(got.count('\x18'), 8);
+        EXPECT_TRUE(got.endsWith("\x18\rMODE=0\r"));
+    }
+}
+
+TEST_F(ImageCapture, CancelDependsOnWhatIsLeft)
+{
+    struct Case {
+        const char* name;
+        bool nearEnd;
+        int result;
+    };
+    const Case cases[] = {{"more than 2560 bytes left", false, 1}, {"2560 or fewer left", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::UsbImageSender sender(sim);
+        sender.image = greyBmp(200, 100); // 21078 bytes
+        sender.chunk = 64;
+        bool cancelled = false;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (cancelled || gImageSize == 0)
+                return;
+            const int left = gImageSize - gImageCount;
+            if ((c.nearEnd && left <= 2560) || (!c.nearEnd && gImageCount > 1000 && left > 2560)) {
+                cancelled = true;
+                term->cmdCancelSend_Click();
+            }
+        });
+        watcher.start(1);
+        sim.clearReceived();
+        const int result = capture();
+        watcher.stop();
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(result, c.result);
+        ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
+        const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
+        if (c.result == 0) {
+            EXPECT_FALSE(got.contains('\x18'));
+            EXPECT_EQ(gSlotImage[1], sender.image);
+        } else {
+            EXPECT_TRUE(got.contains(kFiveCan));
+            EXPECT_TRUE(sender.stoppedByCancel());
+        }
+        EXPECT_EQ(term->comUSB->Tag, "0");
+    }
+}
+
+TEST_F(ImageCapture, LinkDownCapturesNothing)
+{
+    term->fncComm_Close();
+    EXPECT_NE(capture(), 0);
+    EXPECT_TRUE(sim.receivedOn(ScannerSim::Channel::Pty).isEmpty());
+}
+
+class ImageViewers : public ImageCapture {};
+
+TEST_F(ImageViewers, LoadSaveRoundTripAndRefusals)
+{
+    platform::ScriptedPrompts prompts;
+    QTemporaryDir dir;
+    const QByteArray bmp = greyBmp(33, 17);
+    const QString src = dir.filePath("in.bmp");
+    {
+        QFile f(src);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bmp);
+    }
+    ASSERT_TRUE(term->fncBitmapLoadFile(1, src));
+    EXPECT_EQ(term->lblBitmapSize[1]->text(), "33 x 17");
+    EXPECT_EQ(gSlotImage[2], bmp);
+    EXPECT_EQ(gViewerRect[1].Height, 17);
+
+    const QString out = dir.filePath("out.bmp");
+    prompts.files.push_back(out);
+    term->fncBitmapSave(1);
+    QFile o(out);
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+    EXPECT_EQ(o.readAll(), bmp);
+    o.close();
+
+    // A file shorter than its header claims is refused and changes nothing.
+    const QString cut = dir.filePath("cut.bmp");
+    {
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(greyBmp(40, 40).left(1500));
+    }
+    EXPECT_FALSE(term->fncBitmapLoadFile(1, cut));
+    EXPECT_TRUE(prompts.lastText().startsWith("Cannot load the image"));
+    EXPECT_EQ(term->lblBitmapSize[1]->text(), "33 x 17");
+    EXPECT_EQ(gSlotImage[2], bmp);
+
+    // Saving where it cannot be written keeps the old file and says why.
+    EXPECT_FALSE(term->fncSaveDIB(dir.filePath("no/such/folder.bmp"), 1));
+    EXPECT_TRUE(prompts.lastText().startsWith("fncSaveDIB - "));
+    const QString ro = dir.filePath("ro");
+    QDir().mkdir(ro);
+    const QString kept = ro + "/kept.bmp";
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QFile::setPermissions(ro, QFile::ReadOwner | QFile::ExeOwner);
+    if (!QFileInfo(ro).isWritable()) {
+        EXPECT_FALSE(term->fncSaveDIB(kept, 1));
+        QFile k(kept);
+        ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+        EXPECT_EQ(k.readAll(), QByteArray("old"));
+    }
+    QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // After "&Clear Image" the bytes are still held but saving is refused.
+    term->mnuClearBmp_Click();
+    EXPECT_EQ(gSlotImage[2], bmp);
+    const size_t before = prompts.shown.size();
+    term->fncBitmapSave(1);
+    ASSERT_EQ(prompts.shown.size(), before + 1);
+    EXPECT_EQ(prompts.lastText(), "Cannot save because of no image");
+}
+
+TEST_F(ImageViewers, OverlayRowsAndSelection)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath("in.bmp");
+    {
+        QFile f(src);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(greyBmp(640, 480));
+    }
+    term->picImage->setGeometry(0, 0, 320, 240); // 4800 x 3600 twips
+    term->picImage->setContentsMargins(0, 0, 0, 0);
+    ASSERT_TRUE(term->fncBitmapLoadFile(0, src));
+    term->setStretch(0, true);
+    term->subBitmapPlace(0);
+    term->imgBitmap[0]->move(0, 0);
+    EXPECT_EQ(frmTerm::twipsWidth(term->imgBitmap[0]), 4800);
+    EXPECT_EQ(frmTerm::twipsHeight(term->imgBitmap[0]), 3600);
+
+    term->txtBitmap[0]->setPlainText("(0010,0020,0300,0400)\r(1,2,3)\r");
+    term->txtBitmap_GotFocus(0);
+    term->txtBitmap_LostFocus(0);
+    ASSERT_EQ(term->linEndPoints.size(), 2);
+    auto* l = static_cast<ViewerLine*>(term->linEndPoints[1]);
+    EXPECT_EQ(l->X1, 75);   // 10 x 4800 / 640
+    EXPECT_EQ(l->Y1, 150);  // 20 x 3600 / 480
+    EXPECT_EQ(l->X2, 2250);
+    EXPECT_EQ(l->Y2, 3000);
+    EXPECT_FALSE(l->isHidden());
+    term->fncArea_Redraw(-1);
+    EXPECT_TRUE(l->isHidden());
+
+    // Selections: 10 x 50 pixels offers no zoom, 11 x 11 does (7.5 twips a pixel).
+    struct Sel {
+        int wPx, hPx;
+        bool zoom;
+    };
+    const Sel sels[] = {{10, 50, false}, {11, 11, true}};
+    for (const Sel& s : sels) {
+        int popups = 0;
+        term->setZoomPopup([&] { ++popups; });
+        term->imgBitmap_MouseDown(0, Qt::LeftButton, {}, 75, 150);
+        term->imgBitmap_MouseMove(0, Qt::LeftButton, {}, 75 + s.wPx * 7.5, 150 + s.hPx * 7.5);
+        EXPECT_EQ(gSelLeft, 10);
+        EXPECT_EQ(gSelTop, 20);
+        EXPECT_EQ(gSelWidth, s.wPx);
+        EXPECT_EQ(gSelHeight, s.hPx);
+        term->imgBitmap_MouseUp(0, Qt::LeftButton, {}, 75 + s.wPx * 7.5, 150 + s.hPx * 7.5);
+        EXPECT_EQ(popups, s.zoom ? 1 : 0) << s.wPx << "x" << s.hPx;
+        EXPECT_TRUE(term->picPosition->isHidden());
+    }
+    term->setZoomPopup(nullptr);
+
+    // Bank 2 never shows overlay lines; double click swaps fitted and one-to-one.
+    EXPECT_EQ(term->fncArea_Redraw(2), 2);
+    term->imgBitmap_DblClick(0);
+    EXPECT_FALSE(term->isStretch(0));
+    EXPECT_EQ(frmTerm::twipsWidth(term->imgBitmap[0]), 640 * 15);
+    term->imgBitmap_DblClick(0);
+    EXPECT_TRUE(term->isStretch(0));
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()
