@@ -79,6 +79,8 @@ public:
     void setBreak(bool on);
     // Whether the device reports modem lines (false for a pseudo-terminal).
     bool hasModemLines() const { return m_hasModemLines; }
+    // The open device disappeared (unplugged adapter, ended pseudo-terminal).
+    bool deviceLost() const { return m_deviceGone; }
 
     QSerialPort* port() const { return m_port; }
 

@@ -502,8 +502,8 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
         subSetLamp(2, dsr);
         if (usb && !dsr)
             subUsbErrorEnd(); // the scanner was removed
-        else if (!usb && !dsr && !com->hasModemLines())
-            fncRS232_Close(); // a line without modem lines only drops DSR when it is gone
+        else if (!usb && com->deviceLost())
+            fncRS232_Close(); // the adapter is gone: the link is down, not just a lamp
         return;
     }
     case S::comEventBreak:

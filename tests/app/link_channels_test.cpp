@@ -115,6 +115,18 @@ TEST_F(LinkChannels, Rs232OpensAtTheSettingsBaudAndCloses)
     EXPECT_FALSE(term()->comRS232C->PortOpen());
 }
 
+TEST_F(LinkChannels, Rs232GoesDownWhenThePortDisappears)
+{
+    ASSERT_TRUE(sim.startPty(2, comDir));
+    gInterface = 0;
+    gComPort = 2;
+    ASSERT_TRUE(term()->fncComm_Open());
+    sim.dropLink();
+    EXPECT_TRUE(waitUntil([] { return tagOf(term()) == "NG"; }, 3000));
+    EXPECT_EQ(term()->picComm->toolTip(), "RS232C Disconnect COM2");
+    EXPECT_FALSE(term()->comRS232C->PortOpen());
+}
+
 TEST_F(LinkChannels, Rs232FailuresLeaveTheLinkDown)
 {
     struct Case {
