@@ -323,12 +323,12 @@ void frmTerm::Form_Load()
 
 void frmTerm::optSize_Click(int index)
 {
-    (void)index;
+    subOptSize_Click(index);
 }
 
 void frmTerm::optMode_Click(int index)
 {
-    (void)index;
+    subOptMode_Click(index);
 }
 
 void frmTerm::changeEvent(QEvent* e)
