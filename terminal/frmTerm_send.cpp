@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPort>
 #include <QTextEdit>
 
 using namespace basStartup;
@@ -139,9 +138,22 @@ void frmTerm::fncWaitRxIdle()
     auto sample = [&]() -> qint64 {
         qint64 n = m_sRxCarry.arrived - seen;
         seen = m_sRxCarry.arrived;
-        platform::SerialComm* c = gInterface == 0 ? comRS232C : gInterface == 1 ? comUSB : nullptr;
-        if (c && c->PortOpen())
-            n += c->port()->bytesAvailable();
+        switch (gInterface) {
+        case 0:
+            n += comRS232C->PortOpen() ? comRS232C->InBufferCount() : 0;
+            break;
+        case 1:
+            n += comUSB->PortOpen() ? comUSB->InBufferCount() : 0;
+            break;
+        case 3:
+            n += wsTCP->BytesReceived();
+            break;
+        case 4:
+            n += wsUDP->BytesReceived();
+            break;
+        default:
+            break;
+        }
         return n;
     };
 

@@ -1,0 +1,185 @@
+// Framed commands and replies end to end against the scanner simulator on
+// RS-232C, USB (given COM number), TCP client and UDP.
+#include "app/basStartup.h"
+#include "macro/basJWMacro.h"
+#include "platform/CodePage.h"
+#include "platform/Controls.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+#include "qt_gtest_main.h"
+#include "sim/ScannerSim.h"
+#include "terminal/frmTerm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <functional>
+
+using namespace basStartup;
+
+namespace {
+
+QTemporaryDir& comDir()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+struct LinkKind {
+    const char* name;
+    int kind;
+    ScannerSim::Channel simChannel;
+    bool acks;
+    std::function<bool(ScannerSim&, frmTerm*)> start;
+};
+
+const LinkKind kLinks[] = {
+    {"RS-232C", 0, ScannerSim::Channel::Pty, true,
+     [](ScannerSim& sim, frmTerm*) {
+         gComPort = 5;
+         return sim.startPty(5, comDir().path());
+     }},
+    {"USB COM6", 1, ScannerSim::Channel::Pty, true,
+     [](ScannerSim& sim, frmTerm*) {
+         gComPort = 6;
+         return sim.startPty(6, comDir().path());
+     }},
+    {"TCP client", 3, ScannerSim::Channel::Tcp, true,
+     [](ScannerSim& sim, frmTerm* t) {
+         const quint16 p = sim.startTcp(0);
+         t->wsTCP->RemoteHost = "127.0.0.1";
+         t->wsTCP->RemotePort = p;
+         return p != 0;
+     }},
+    {"UDP", 4, ScannerSim::Channel::Udp, false,
+     [](ScannerSim& sim, frmTerm* t) {
+         const quint16 p = sim.startUdp(0);
+         t->wsUDP->RemoteHost = "127.0.0.1";
+         t->wsUDP->RemotePort = p;
+         return p != 0;
+     }},
+};
+
+class FramingSim : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+        if (frmTerm::instance())
+            return;
+        static QTemporaryDir dir;
+        const QString ini = dir.path() + "/KOVA4937.ini";
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
+        f.close();
+        ASSERT_TRUE(Main(ini));
+    }
+
+    void SetUp() override
+    {
+        link = &kLinks[GetParam()];
+        term = frmTerm::instance();
+        ASSERT_NE(term, nullptr);
+        term->fncComm_Close();
+        ScannerSim::pump(20);
+        gAckProtocol = 0;
+        term->chkACK->setChecked(false);
+        gCollectReply = 0;
+        gReplyBuffer.clear();
+        basJWMacro::gMacroCapture = 0;
+        term->mnuEditHeadItem[0]->trigger();
+        term->mnuEditTermItem[0]->trigger();
+        term->mnuClearLog_Click();
+        ASSERT_TRUE(link->start(sim, term)) << sim.lastError().toStdString();
+        gInterface = link->kind;
+        term->fncComm_Open();
+        ASSERT_EQ(platform::Tag(term->picComm), "OK") << link->name;
+    }
+
+    void TearDown() override
+    {
+        term->fncComm_Close();
+        sim.stopAll();
+        gInterface = 4;
+    }
+
+    QByteArray simGot() const { return sim.receivedOn(link->simChannel); }
+
+    bool waitView(const QString& needle, int ms = 2000)
+    {
+        const uint32_t start = platform::timeGetTime();
+        while (!term->txtRxData->toPlainText().contains(needle) && platform::elapsedSince(start) < uint32_t(ms))
+            ScannerSim::pump(5);
+        return term->txtRxData->toPlainText().contains(needle);
+    }
+
+    const LinkKind* link = nullptr;
+    frmTerm* term = nullptr;
+    ScannerSim sim;
+};
+
+TEST_P(FramingSim, FramedCommandsGoOutByteExact)
+{
+    term->fncTxCmd2("?ver");
+    ASSERT_TRUE(sim.waitForReceived("?ver\r", 2000)) << link->name;
+    EXPECT_EQ(simGot(), QByteArray("\r?ver\r"));
+    EXPECT_TRUE(waitView("Decode version = K27A-V1.2a\n")) << link->name;
+
+    sim.clearReceived();
+    term->mnuEditHeadItem[1]->trigger(); // STX
+    term->mnuEditTermItem[2]->trigger(); // ETX CR
+    term->fncTxCmd2("SHUTT=3");
+    term->fncTxChar(QByteArray("\x18", 1));
+    term->fncTx("raw");
+    ASSERT_TRUE(sim.waitForReceived("raw", 2000)) << link->name;
+    EXPECT_EQ(simGot(), QByteArray("\x02SHUTT=3\x03\r\x18raw"));
+}
+
+TEST_P(FramingSim, ReplyCollectionAndWaitForQuiet)
+{
+    sim.setSplitReplies(7, 10);
+    gCollectReply = 1;
+    term->fncTxCmd2("?ver");
+    term->fncWaitRxIdle();
+    gCollectReply = 0;
+    EXPECT_EQ(gReplyBuffer, QString::fromLatin1(ScannerSim::defaultVersionReply())) << link->name;
+    EXPECT_TRUE(term->txtRxData->toPlainText().isEmpty());
+}
+
+TEST_P(FramingSim, DoubleByteCharacterSplitAcrossReads)
+{
+    if (platform::CodePage::name() == "ISO-8859-1")
+        GTEST_SKIP() << "no Japanese code page";
+    sim.setReply("?jp", QByteArray("A\x82\xA0\x82\xA2" "B\r"));
+    sim.setSplitReplies(2, 15); // every piece ends inside a character
+    term->fncTxCmd2("?jp");
+    EXPECT_TRUE(waitView(QString::fromUtf8("A\u3042\u3044B\n"))) << link->name;
+    EXPECT_EQ(term->rtfRxData->toPlainText(), QString::fromUtf8("A\u3042\u3044B\n"));
+}
+
+TEST_P(FramingSim, AckPerReceivedTerminator)
+{
+    term->chkACK->setChecked(true);
+    term->fncTxCmd2("?ver");
+    ASSERT_TRUE(waitView("K27A-V1.2a\n")) << link->name;
+    ScannerSim::pump(50);
+    const QByteArray got = simGot();
+    EXPECT_EQ(got.count('\x06'), link->acks ? 3 : 0) << link->name;
+}
+
+std::string linkName(const ::testing::TestParamInfo<int>& i)
+{
+    static const char* const names[] = {"RS232C", "USB", "TCP", "UDP"};
+    return names[i.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, FramingSim, ::testing::Range(0, int(std::size(kLinks))), linkName);
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()
