@@ -70,7 +70,31 @@ public:
     bool subMakeStartupRestorePoint();
 
     // ---- command keys (frmSetting_keys.cpp) ----
+    // Runs a command key. True when it was carried out or a word was sent;
+    // false when refused as busy, dropped (cancelled, failed, unknown) or one
+    // of the keys that are false by rule.
     bool ClickCommandMenu(const QString& strKey);
+    // The busy rule of the keys that need the lock: the terminal's macro clock
+    // runs, a send or capture shows Cancel, or a macro not started by this
+    // window's acquisition buttons runs.
+    bool fncCommandKeysBusy() const;
+private:
+    // Command files (the open and save dialogs; the chosen name comes back in path).
+    QString fncLoadCommandFile(QString& path);
+    bool fncSaveCommandFile(QString& path, QString& text);
+    // The lock around a key: the menus of both windows and the editor's pages.
+    struct KeyLockState {
+        bool L = false; // settings have been loaded (Tag of fraSettingsItem(9))
+        bool M = true;  // the File menu was enabled
+        bool W = false; // the keep-settings button was enabled
+    };
+    KeyLockState subKeysLock(const QString& strKey);
+    void subKeysUnlock(const KeyLockState& s);
+    void subClearLibrarySelection();
+    void subKeysLoadSequence(const QString& text);
+    void subStoreEditedTableCamera();
+    int fncEditedTable() const;
+public:
 
     // ---- helpers of the pages (frmSetting_helpers.cpp) ----
     // Caption "YES"/"NO" (when it has one) and colour by state; the focus moves

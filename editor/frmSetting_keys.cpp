@@ -1,28 +1,472 @@
-// The editor's command keys. The dispatcher with its busy rule, locking and the
-// read, write, file and library operations is built on this entry point.
+// The editor's command keys: the dispatcher with its busy rule and the lock of
+// both windows around every operation that takes time, and the command files.
 #include "editor/frmSetting.h"
 
+#include "app/StringTable.h"
 #include "app/basStartup.h"
+#include "editor/CommandFile.h"
+#include "editor/VbScrollBar.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/Prompts.h"
+#include "platform/Twips.h"
 #include "terminal/frmTerm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace basStartup;
+using basJWMacro::gMacroRunning;
+
+namespace {
+
+// The hourglass for the length of one key; every way out restores the pointer.
+class PointerGuard {
+public:
+    PointerGuard() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~PointerGuard() { QApplication::restoreOverrideCursor(); }
+    PointerGuard(const PointerGuard&) = delete;
+    PointerGuard& operator=(const PointerGuard&) = delete;
+};
+
+void setMenuEnabled(QMenu* m, bool on)
+{
+    if (m)
+        m->menuAction()->setEnabled(on);
+}
+
+void enableControl(QWidget* w, bool on)
+{
+    if (w)
+        w->setEnabled(on);
+}
+
+// The terminal's menus that every locked key disables (looked up by name: a
+// menu that is not built is skipped).
+void setTerminalMenus(frmTerm* term, bool on)
+{
+    if (!term)
+        return;
+    for (const char* name : {"mnuFile", "mnuPort", "mnuBitmap", "mnuTool", "mnuHelp"}) {
+        QMenu* m = term->findChild<QMenu*>(QString::fromLatin1(name));
+        if (!m && qstrcmp(name, "mnuBitmap") == 0)
+            m = term->mnuBitmap;
+        setMenuEnabled(m, on);
+    }
+}
+
+// Button 18 of the terminal's first toolbar (keep settings).
+QAction* terminalKeepButton(frmTerm* term)
+{
+    if (!term)
+        return nullptr;
+    auto* bar = term->findChild<QToolBar*>(QStringLiteral("tlbCmd0"));
+    if (!bar)
+        return nullptr;
+    const QList<QAction*> acts = bar->actions();
+    return acts.size() > 18 ? acts.at(18) : nullptr;
+}
+
+// A control's own Visible flag (the terminal window itself may be hidden).
+bool shown(const QWidget* w)
+{
+    return w && !w->isHidden();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- busy and lock
+
+bool frmSetting::fncCommandKeysBusy() const
+{
+    frmTerm* term = frmTerm::instance();
+    if (term) {
+        if (term->tmrMacro && term->tmrMacro->isActive())
+            return true;
+        if (term->sendRunning() != frmTerm::SendRunning::None)
+            return true;
+        if (term->cmdCancelSend && (shown(term->cmdCancelSend) || term->cmdCancelSend->isEnabled()))
+            return true;
+    }
+    // A macro that this window's acquisition buttons started leaves their stop
+    // button shown and does not block the keys.
+    return gMacroRunning == -1 && !shown(cmdMacro);
+}
+
+frmSetting::KeyLockState frmSetting::subKeysLock(const QString& strKey)
+{
+    frmTerm* term = frmTerm::instance();
+    setTerminalMenus(term, false);
+    KeyLockState s;
+    s.L = fraSettingsItem.size() > 9 && fraSettingsItem[9]
+          && platform::Tag(fraSettingsItem[9]).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    s.M = mnuFile ? mnuFile->menuAction()->isEnabled() : true;
+    s.W = cmdMenu.size() > 6 && cmdMenu[6] ? cmdMenu[6]->isEnabled() : false;
+
+    setMenuEnabled(mnuFile, false);
+    setMenuEnabled(mnuView, false);
+    setMenuEnabled(mnuHelp, false);
+    enableControl(mstSettingsItem[1], false);
+    for (QGroupBox* f : fraCodeType)
+        enableControl(f, false);
+    if (cmdMenu.size() > 6)
+        enableControl(cmdMenu[6], false);
+    if (QAction* keep = terminalKeepButton(term))
+        keep->setEnabled(false);
+    for (int i : {8, 9, 12, 20, 21})
+        if (i < cmdMenu.size())
+            enableControl(cmdMenu[i], false);
+    for (int i : {3, 5, 6, 7, 8, 10, 11, 12, 17, 18})
+        if (i < fraSettingsItem.size())
+            enableControl(fraSettingsItem[i], false);
+    if (strKey != QLatin1String("###ExecMacro###") && fraSettingsItem.size() > 9)
+        enableControl(fraSettingsItem[9], false);
+    return s;
+}
+
+void frmSetting::subKeysUnlock(const KeyLockState& s)
+{
+    setMenuEnabled(mnuFile, s.M);
+    setMenuEnabled(mnuView, s.M);
+    setMenuEnabled(mnuHelp, s.M);
+    enableControl(mstSettingsItem[1], s.M);
+    for (QGroupBox* f : fraCodeType)
+        enableControl(f, s.M);
+    for (int i : {8, 9, 12, 20, 21})
+        if (i < cmdMenu.size())
+            enableControl(cmdMenu[i], s.M);
+    if (fraSettingsItem.size() > 10)
+        enableControl(fraSettingsItem[10], s.M);
+
+    frmTerm* term = frmTerm::instance();
+    if (cmdMenu.size() > 6)
+        enableControl(cmdMenu[6], s.W);
+    if (QAction* keep = terminalKeepButton(term))
+        keep->setEnabled(s.W);
+
+    for (int i : {3, 5, 6, 7, 8, 9, 11, 12, 17, 18})
+        if (i < fraSettingsItem.size())
+            enableControl(fraSettingsItem[i], s.L);
+    if (fraSettingsItem.size() > 9 && fraSettingsItem[9])
+        platform::SetTag(fraSettingsItem[9], s.L ? QStringLiteral("True") : QStringLiteral("False"));
+    setTerminalMenus(term, true);
+}
+
+// ---------------------------------------------------------------- pieces
+
+void frmSetting::subClearLibrarySelection()
+{
+    if (auto* cbo = findChild<QComboBox*>(QStringLiteral("cboTableSet")))
+        cbo->setCurrentIndex(-1);
+    if (auto* img = findChild<QLabel*>(QStringLiteral("imgTableSet")))
+        img->clear();
+    if (fgrLibTable && fgrLibTable->rowCount() > 1 && fgrLibTable->columnCount() > 0) {
+        fgrLibTable->clearSelection();
+        fgrLibTable->setRangeSelected(QTableWidgetSelectionRange(1, 0, 1, fgrLibTable->columnCount() - 1), true);
+    }
+}
+
+int frmSetting::fncEditedTable() const
+{
+    if (auto* bar = findChild<VbScrollBar*>(QStringLiteral("vsEDITDMTBL")))
+        return bar->value();
+    return 0;
+}
+
+// Stores the camera page into the row of the table being edited (camera
+// table page; nothing happens until that page is built).
+void frmSetting::subStoreEditedTableCamera()
+{
+    if (metaObject()->indexOfMethod("fncSetCamera2(int)") >= 0)
+        QMetaObject::invokeMethod(this, "fncSetCamera2", Qt::DirectConnection, Q_ARG(int, fncEditedTable()));
+}
+
+// After a read or an import: the table grid, the controls, the edited
+// table's camera page, restore point 0 the first time.
+void frmSetting::subKeysLoadSequence(const QString& text)
+{
+    fgrDdmTable->setRowCount(9);
+    if (m_builders.tableLoad)
+        m_builders.tableLoad(text);
+    subSettingLoad(text);
+    if (metaObject()->indexOfMethod("vsENABLEDDMTBL_Change()") >= 0)
+        QMetaObject::invokeMethod(this, "vsENABLEDDMTBL_Change", Qt::DirectConnection);
+    if (m_builders.cameraOfEditedTable)
+        subSettingLoad(m_builders.cameraOfEditedTable());
+    if (gRestoreText.isEmpty() || gRestoreText.at(0).isEmpty()) {
+        subMakeStartupRestorePoint();
+        mnuFileItem[0]->setEnabled(true);
+        mstSettings->setEnabled(true);
+        picINFO[0]->hide();
+        fgrDdmTable->show();
+    }
+}
+
+// ---------------------------------------------------------------- command files
+
+QString frmSetting::fncLoadCommandFile(QString& path)
+{
+    path = platform::prompts().openFile(this, QStringLiteral("Load Command File"), QString(),
+                                        commandfile::dialogFilter());
+    if (path.isEmpty())
+        return QString();
+    QString text;
+    if (!QFileInfo(path).isFile() || !commandfile::readFile(path, text))
+        return QString();
+    return text;
+}
+
+bool frmSetting::fncSaveCommandFile(QString& path, QString& text)
+{
+    for (;;) {
+        path = platform::prompts().saveFile(this, QStringLiteral("Save Command File"), QString(),
+                                            commandfile::dialogFilter());
+        if (path.isEmpty())
+            return false;
+        if (!QFileInfo::exists(path))
+            break;
+        if (platform::MsgBox(path + QStringLiteral(" is overwrite?"), platform::vbQuestion + platform::vbYesNo,
+                             gProductName)
+            == platform::vbYes)
+            break;
+        // No: the dialog again.
+    }
+
+    // The editor holds a default model before any check; only a model check
+    // (which brings the versions) makes the model known.
+    commandfile::Header h;
+    if (!m_szSystemVersion.isEmpty() || !m_szDecodeVersion.isEmpty())
+        h.model = gModelName;
+    h.systemVersion = m_szSystemVersion;
+    h.decodeVersion = m_szDecodeVersion;
+    const QString product = commandfile::productLine(
+        gProductName, commandfile::fileDescription(programProductName()), commandfile::programVersion());
+    text = commandfile::headerText(h, product) + text;
+
+    QString error;
+    if (!commandfile::writeFile(path, text, &error)) {
+        platform::MsgBox(path + QStringLiteral("\r\n") + stringtable::fncText(360) + QStringLiteral("\r\n") + error,
+                         platform::vbExclamation, gProductName);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- dispatcher
 
 bool frmSetting::ClickCommandMenu(const QString& strKey)
 {
-    if (strKey == QLatin1String("###Close###")) {
-        frmTerm::postClose();
-        return true;
-    }
+    PointerGuard pointer;
+    frmTerm* term = frmTerm::instance();
+
+    // Keys that need neither the busy test nor the lock.
     if (strKey.startsWith(QLatin1String("###Language###"))) {
         const QString which = strKey.mid(14);
         if (which == QLatin1String("1"))
-            basStartup::gLangBase = 100;
+            gLangBase = 100;
         else if (which == QLatin1String("0"))
-            basStartup::gLangBase = 500;
+            gLangBase = 500;
         else if (which == QLatin1String("2"))
-            basStartup::gLangBase = 900;
+            gLangBase = 900;
         else
             return false;
         subSetLanguage();
         return true;
     }
-    return false;
+    if (strKey == QLatin1String("###Terminal###")) {
+        if (!term)
+            return true;
+        if (term->isVisible()) {
+            term->hide();
+            if (!isVisible())
+                show();
+        } else {
+            if (term->isMinimized())
+                term->showNormal();
+            term->show();
+            term->raise();
+            term->activateWindow();
+        }
+        return true;
+    }
+    if (strKey == QLatin1String("###cmdTblRefresh###0")) {
+        const QString camera = m_builders.cameraOfEditedTable ? m_builders.cameraOfEditedTable() : QString();
+        txtSendData->setPlainText(camera);
+        subSettingLoad(camera);
+        if (auto* bar = findChild<VbScrollBar*>(QStringLiteral("vsEDITDMTBL"))) {
+            int32_t v = 0;
+            subClampValue(v, bar);
+        }
+        subClearLibrarySelection();
+        return false;
+    }
+    if (strKey == QLatin1String("###cmdTblRefresh###1")) {
+        subStoreEditedTableCamera();
+        return true;
+    }
+    if (strKey == QLatin1String("###Calibration###"))
+        return false;
+
+    if (fncCommandKeysBusy())
+        return false;
+
+    KeyLockState s = subKeysLock(strKey);
+    const KeyLockState before = s;
+    QString word;
+    bool dropped = false;
+
+    if (strKey == QLatin1String("###Version###")) {
+        if (metaObject()->indexOfMethod("showAboutWindow()") >= 0)
+            QMetaObject::invokeMethod(this, "showAboutWindow", Qt::DirectConnection);
+    } else if (strKey == QLatin1String("###BitmapLoad###") || strKey == QLatin1String("###BitmapSave###")) {
+        const char* method = strKey == QLatin1String("###BitmapLoad###") ? "subBitmapLoad" : "subBitmapSave";
+        if (metaObject()->indexOfMethod(QByteArray(method) + "()") >= 0)
+            QMetaObject::invokeMethod(this, method, Qt::DirectConnection);
+    } else if (strKey == QLatin1String("###cmdSettingsDebug###0")) {
+        txtSendData->setPlainText(fncReadReaderSettings());
+    } else if (strKey == QLatin1String("###cmdSettingsDebug###1")) {
+        subSettingLoad(txtSendData->toPlainText());
+    } else if (strKey == QLatin1String("###cmdSettingsDebug###2")) {
+        txtSendData->setPlainText(fncSettingsText());
+    } else if (strKey == QLatin1String("###cmdSettingsDebug###3")) {
+        txtSendData->setPlainText(fncSetTable());
+    } else if (strKey == QLatin1String("###cmdLibItem###0")) {
+        if (metaObject()->indexOfMethod("subLibraryRefresh()") >= 0)
+            QMetaObject::invokeMethod(this, "subLibraryRefresh", Qt::DirectConnection);
+    } else if (strKey == QLatin1String("###cmdLibItem###1")) {
+        QString item;
+        if (metaObject()->indexOfMethod("fncLibraryItemText()") >= 0)
+            QMetaObject::invokeMethod(this, "fncLibraryItemText", Qt::DirectConnection, Q_RETURN_ARG(QString, item));
+        txtSendData->setPlainText(item);
+        subSettingLoad(item);
+    } else if (strKey == QLatin1String("###cmdLibItem###2")) {
+        if (gMacroRunning != -1 && metaObject()->indexOfMethod("subLibraryLoadFile()") >= 0)
+            QMetaObject::invokeMethod(this, "subLibraryLoadFile", Qt::DirectConnection);
+    } else if (strKey == QLatin1String("###TxIR@TERM###")) {
+        subClearLibrarySelection();
+        const QString text = fncReadReaderSettings();
+        txtSendData->setPlainText(text);
+        if (text.isEmpty()) {
+            dropped = true;
+        } else {
+            s.L = true;
+            subKeysLoadSequence(text);
+            s.W = true;
+        }
+    } else if (strKey == QLatin1String("###FILE@TERM###")) {
+        subClearLibrarySelection();
+        QString path;
+        const QString text = fncLoadCommandFile(path);
+        txtSendData->setPlainText(text);
+        if (text.isEmpty()) {
+            dropped = true;
+        } else {
+            s.L = true;
+            fncGetModelName(0, text);
+            subKeysLoadSequence(text);
+            s.W = true;
+        }
+    } else if (strKey == QLatin1String("###TxIR@FILE###") || strKey == QLatin1String("###TERM@FILE###")) {
+        QString text;
+        if (strKey == QLatin1String("###TxIR@FILE###")) {
+            text = fncReadReaderSettings();
+        } else {
+            subStoreEditedTableCamera();
+            text = fncSettingsText();
+        }
+        txtSendData->setPlainText(text);
+        QString path;
+        if (text.isEmpty() || !fncSaveCommandFile(path, text))
+            dropped = true;
+        else
+            s.W = true;
+    } else if (strKey == QLatin1String("###TERM@TxIR###")) {
+        if (fncGetModelName2(0).isEmpty()) {
+            dropped = true;
+        } else {
+            subStoreEditedTableCamera();
+            const QString text = fncSettingsText();
+            txtSendData->setPlainText(text);
+            s.W = true;
+            // A write cut short or cancelled is not a write.
+            const std::optional<bool> sent = term ? term->fncSendTextData(text, prgTxTime) : std::optional<bool>(false);
+            if (sent.has_value() && !*sent)
+                dropped = true;
+        }
+    } else if (strKey == QLatin1String("###FILE@TxIR###")) {
+        if (fncGetModelName2(0).isEmpty()) {
+            dropped = true;
+        } else {
+            QString path;
+            const QString text = fncLoadCommandFile(path);
+            txtSendData->setPlainText(text);
+            if (text.isEmpty()) {
+                dropped = true;
+            } else {
+                const std::optional<bool> sent =
+                    term ? term->fncSendTextData(text, prgTxTime) : std::optional<bool>(false);
+                if (sent.has_value() && !*sent)
+                    dropped = true;
+            }
+        }
+    } else if (strKey == QLatin1String("###RESTORE###")) {
+        for (const char* name : {"txtEDITDMTBL", "txtENABLEDDMTBL"})
+            if (auto* box = findChild<QLineEdit*>(QString::fromLatin1(name)))
+                box->setReadOnly(false);
+        if (metaObject()->indexOfMethod("showRestoreWizard()") >= 0)
+            QMetaObject::invokeMethod(this, "showRestoreWizard", Qt::DirectConnection);
+    } else if (strKey == QLatin1String("###RS232C###")) {
+        if (metaObject()->indexOfMethod("showCommWizard()") >= 0)
+            QMetaObject::invokeMethod(this, "showCommWizard", Qt::DirectConnection);
+        gMacroRunning = 0;
+    } else if (strKey == QLatin1String("###ExecMacro###")) {
+        if (term)
+            term->subMacroDataExec(txtMacroData->toPlainText());
+        s.M = true;
+    } else if (strKey == QLatin1String("###WSETS###")) {
+        if (gMacroRunning == 0 && gCollectReply == 0)
+            word = QStringLiteral("WSETS");
+    } else if (strKey == QLatin1String("###cmdSendData###")) {
+        enableControl(cmdMenu[19], false);
+        if (term)
+            term->fncSendTextData(txtSendData->toPlainText(), prgTxTime);
+        enableControl(cmdMenu[19], true);
+    } else if (strKey == QLatin1String("###Close###")) {
+        if (!shown(cmdMacro))
+            frmTerm::postClose();
+    } else if (strKey == QLatin1String("###$$$$$###")) {
+        if (picDebug) {
+            setTwipsGeometry(picDebug, 3240, twipsTop(picDebug), twipsWidth(picDebug), twipsHeight(picDebug));
+            picDebug->raise();
+            picDebug->setVisible(picDebug->isHidden());
+        }
+    } else {
+        dropped = true;
+    }
+
+    if (dropped)
+        s = before;
+    bool result = !dropped;
+    if (!word.isEmpty()) {
+        if (term)
+            term->fncTxCmd(word);
+        result = true;
+    }
+    // The window may have gone (close) while the key ran.
+    if (isLoaded() && instance() == this)
+        subKeysUnlock(s);
+    return result;
 }

@@ -14,6 +14,7 @@
 #include "terminal/ReceiveLog.h"
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -390,6 +391,39 @@ private:
     QWidget* m_macroStrip = nullptr;          // becomes picTool(1)
     bool m_bMacroWired = false;
     std::shared_ptr<basJWMacro::MacroHost> m_macroHost;
+public:
+
+    // ---- file and text sending (frmTerm_sendfile.cpp) ----
+    // Sends a text file line by line, each line framed as a command. An empty
+    // name asks with the open dialog (filter index 1 all, 2 hex, 3 command
+    // files); the name used is written to *chosen. -1 when the whole file went
+    // out, 0 when the dialog was cancelled, the file could not be read or was
+    // empty, the send was cancelled or the link closed under it.
+    int fncSendTextFile(const QString& szFilename, int intFilterIndex, QString* chosen = nullptr);
+    // The same for a raw send in blocks (1460 bytes on sockets, 2048 on the
+    // serial ports).
+    int fncSendBinary(const QString& szFilename, int intFilterIndex, QString* chosen = nullptr);
+    // Sends a text held in memory line by line (empty lines skipped). No value
+    // for an empty text (nothing happens), true when all of it went out, false
+    // when cancelled or cut short. Progress, when given, runs from 0 to 10.
+    std::optional<bool> fncSendTextData(const QString& szTextData, QProgressBar* Progress);
+    // What is being sent right now; Cancel stops any send but None.
+    enum class SendRunning { None, TextFile, Binary, TextBlock };
+    SendRunning sendRunning() const { return m_eSendRunning; }
+    // Cancel of the running send (Cancel button, and whoever stops a send).
+    void subCancelRunningSend();
+private:
+    bool subSendPacket(const QByteArray& bytes);
+    bool subSendLinkOpen() const;
+    void subSendPause(int packetNo, int pendingBytes);
+    void subSendBusyStart(bool fileSend);
+    void subSendBusyEnd(bool fileSend);
+    void subSendFileDisplay(const QString& path, qint64 size);
+    QString subSendAskFile(bool binary, int intFilterIndex);
+    void subSendWire();
+    SendRunning m_eSendRunning = SendRunning::None;
+    bool m_bSendWired = false;
+    bool m_bSendInputWasLocked = false;
 public:
 
     // ---- link indicator (frmTerm_indicator.cpp) ----

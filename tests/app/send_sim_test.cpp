@@ -1,0 +1,301 @@
+// File and text sending end to end against the scanner simulator on RS-232C,
+// USB (given COM number), TCP client and UDP: the bytes on the wire, datagram
+// sizes, cut links, Cancel and the failures that must not read as success.
+#include "app/basStartup.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/Prompts.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+#include "qt_gtest_main.h"
+#include "sim/ScannerSim.h"
+#include "terminal/frmTerm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+using namespace basStartup;
+
+namespace {
+
+QTemporaryDir& comDir()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+struct LinkKind {
+    const char* name;
+    int kind;
+    ScannerSim::Channel simChannel;
+    std::function<bool(ScannerSim&, frmTerm*)> start;
+};
+
+const LinkKind kLinks[] = {
+    {"RS-232C", 0, ScannerSim::Channel::Pty,
+     [](ScannerSim& sim, frmTerm*) {
+         gComPort = 7;
+         return sim.startPty(7, comDir().path());
+     }},
+    {"USB COM8", 1, ScannerSim::Channel::Pty,
+     [](ScannerSim& sim, frmTerm*) {
+         gComPort = 8;
+         return sim.startPty(8, comDir().path());
+     }},
+    {"TCP client", 3, ScannerSim::Channel::Tcp,
+     [](ScannerSim& sim, frmTerm* t) {
+         const quint16 p = sim.startTcp(0);
+         t->wsTCP->RemoteHost = "127.0.0.1";
+         t->wsTCP->RemotePort = p;
+         return p != 0;
+     }},
+    {"UDP", 4, ScannerSim::Channel::Udp,
+     [](ScannerSim& sim, frmTerm* t) {
+         const quint16 p = sim.startUdp(0);
+         t->wsUDP->RemoteHost = "127.0.0.1";
+         t->wsUDP->RemotePort = p;
+         return p != 0;
+     }},
+};
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Starts the program once (UDP needs no peer, so start-up waits on nothing).
+void ensureProgram()
+{
+    qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+    if (frmTerm::instance())
+        return;
+    static QTemporaryDir dir;
+    const QString ini = dir.path() + "/KOVA4937.ini";
+    ASSERT_TRUE(writeFile(ini, "LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n"));
+    ASSERT_TRUE(Main(ini));
+}
+
+class SendSim : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() { ensureProgram(); }
+
+    void SetUp() override
+    {
+        link = &kLinks[GetParam()];
+        term = frmTerm::instance();
+        ASSERT_NE(term, nullptr);
+        term->fncComm_Close();
+        ScannerSim::pump(20);
+        gAckProtocol = 0;
+        gCollectReply = 0;
+        basJWMacro::gMacroRunning = 0;
+        term->mnuEditHeadItem[0]->trigger(); // CR
+        term->mnuEditTermItem[0]->trigger(); // CR
+        term->chkPacked->setChecked(false);
+        term->chkDelay->setChecked(false);
+        ASSERT_TRUE(link->start(sim, term)) << sim.lastError().toStdString();
+        gInterface = link->kind;
+        term->fncComm_Open();
+        ASSERT_EQ(platform::Tag(term->picComm), "OK") << link->name;
+        QObject::connect(&sim, &ScannerSim::bytesReceived, &sim,
+                         [this](ScannerSim::Channel ch, const QByteArray& b) {
+                             if (ch == ScannerSim::Channel::Udp)
+                                 datagrams << b.size();
+                         });
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(term->sendRunning(), frmTerm::SendRunning::None);
+        EXPECT_TRUE(term->cmdCancelSend->isHidden());
+        EXPECT_FALSE(term->cmdCancelSend->isEnabled());
+        EXPECT_EQ(gAbort, -1);
+        term->fncComm_Close();
+        sim.stopAll();
+        gInterface = 4;
+    }
+
+    // Waits until the simulator holds `count` bytes on the link's channel.
+    QByteArray simGot(qsizetype count)
+    {
+        const uint32_t t0 = platform::timeGetTime();
+        while (sim.receivedOn(link->simChannel).size() < count && platform::elapsedSince(t0) < 5000)
+            ScannerSim::pump(5);
+        ScannerSim::pump(30); // nothing more may follow
+        return sim.receivedOn(link->simChannel);
+    }
+
+    const LinkKind* link = nullptr;
+    frmTerm* term = nullptr;
+    ScannerSim sim;
+    QList<qsizetype> datagrams;
+    QTemporaryDir files;
+};
+
+TEST_P(SendSim, TextBlockFramedPerLineEmptyLinesSkipped)
+{
+    const QString text = "A=1\r\n\r\nB=2\r\nC=3";
+    const QByteArray expected = "\rA=1\r\rB=2\r\rC=3\r";
+    for (bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "packed" : "one line per packet");
+        sim.clearReceived();
+        datagrams.clear();
+        term->chkPacked->setChecked(packed);
+        QProgressBar bar;
+        const std::optional<bool> r = term->fncSendTextData(text, &bar);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(*r);
+        EXPECT_EQ(simGot(expected.size()), expected);
+        // Line characters against the whole text with its line ends: 9 of 15.
+        EXPECT_EQ(bar.maximum(), 10);
+        EXPECT_EQ(bar.value(), 6);
+        EXPECT_TRUE(bar.isHidden());
+        if (link->kind == 4)
+            EXPECT_EQ(datagrams, packed ? QList<qsizetype>{15} : (QList<qsizetype>{5, 5, 5}));
+    }
+}
+
+TEST_P(SendSim, TextFileLinesWithEmptyBoxesAndPacking)
+{
+    const QString path = files.filePath("cfg.s");
+    ASSERT_TRUE(writeFile(path, "A=1\r\n\r\nB=2\n"));
+    // All four framing boxes empty: no header and CR for this send only.
+    for (QLineEdit* b : {term->txtHead[0], term->txtHead[1], term->txtTerm[0], term->txtTerm[1]})
+        b->clear();
+    term->chkErrStop->setChecked(false);
+    gTxHeader = "\x02";
+    gTxTerminator = "\x03";
+    term->chkPacked->setChecked(true);
+    EXPECT_EQ(term->fncSendTextFile(path, 2), -1);
+    const QByteArray expected = "A=1\r\rB=2\r";
+    EXPECT_EQ(simGot(expected.size()), expected);
+    // UDP: one line per datagram whatever the packing.
+    if (link->kind == 4)
+        EXPECT_EQ(datagrams, (QList<qsizetype>{4, 1, 4}));
+    EXPECT_EQ(gTxHeader, "\r");
+    EXPECT_EQ(gTxTerminator, "\r");
+    term->mnuEditHeadItem[0]->trigger();
+    term->mnuEditTermItem[0]->trigger();
+}
+
+TEST_P(SendSim, BinaryOneByteOverASocketBlock)
+{
+    QByteArray bytes(1461, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    const QString path = files.filePath("fw.bin");
+    ASSERT_TRUE(writeFile(path, bytes));
+    QString chosen;
+    EXPECT_EQ(term->fncSendBinary(path, 2, &chosen), -1);
+    EXPECT_EQ(chosen, path);
+    EXPECT_EQ(simGot(bytes.size()), bytes);
+    if (link->kind == 4)
+        EXPECT_EQ(datagrams, (QList<qsizetype>{1460, 1}));
+}
+
+TEST_P(SendSim, ClosedLinkIsAFailure)
+{
+    const QString path = files.filePath("a.s");
+    ASSERT_TRUE(writeFile(path, "A=1\r\n"));
+    term->fncComm_Close();
+    ScannerSim::pump(20);
+    EXPECT_EQ(term->fncSendTextFile(path, 2), 0);
+    EXPECT_EQ(term->fncSendBinary(path, 2), 0);
+    const std::optional<bool> r = term->fncSendTextData("A=1\r\n", nullptr);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FALSE(*r);
+    EXPECT_TRUE(sim.receivedOn(link->simChannel).isEmpty());
+}
+
+TEST_P(SendSim, CancelStopsTheSendEvenAfterACapture)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("LINE=%1\r\n").arg(i);
+    term->chkDelay->setChecked(true); // every packet passes the message loop
+    // Left over from a capture: the capture's own Cancel rule would let an
+    // image this close to complete finish, and so never stop the send.
+    term->lblStatus->setText(" Capturing Image");
+    gImageSize = 10000;
+    gImageCount = 9500;
+    QTimer clicker;
+    clicker.setInterval(2);
+    QObject::connect(&clicker, &QTimer::timeout, term, [this] {
+        if (!term->cmdCancelSend->isHidden() && term->cmdCancelSend->isEnabled())
+            term->cmdCancelSend->click();
+    });
+    clicker.start();
+    const std::optional<bool> r = term->fncSendTextData(text, nullptr);
+    clicker.stop();
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FALSE(*r);
+    ScannerSim::pump(50);
+    EXPECT_LT(sim.receivedOn(link->simChannel).size(), text.size());
+    gImageSize = 0;
+    gImageCount = 0;
+    term->lblStatus->clear();
+}
+
+std::string sendLinkName(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const names[] = {"RS232C", "USB", "TCP", "UDP"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SendSim, ::testing::Range(0, 4), sendLinkName);
+
+// What happens before any byte goes out: no link needed.
+class SendStart : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureProgram(); }
+    void SetUp() override
+    {
+        term = frmTerm::instance();
+        ASSERT_NE(term, nullptr);
+        term->fncComm_Close();
+    }
+    frmTerm* term = nullptr;
+    QTemporaryDir files;
+};
+
+TEST_F(SendStart, EmptyMissingAndCancelledFiles)
+{
+    platform::ScriptedPrompts prompts;
+    const QString empty = files.filePath("empty.s");
+    ASSERT_TRUE(writeFile(empty, ""));
+
+    EXPECT_EQ(term->fncSendTextFile(empty, 2), 0);
+    ASSERT_EQ(prompts.count("msgbox"), 1);
+    EXPECT_EQ(prompts.lastText(), empty + "は存在しないか、0バイトです");
+    EXPECT_EQ(term->fncSendBinary(empty, 2), 0);
+    EXPECT_EQ(prompts.count("msgbox"), 2);
+
+    // A missing file and a cancelled dialog end quietly.
+    EXPECT_EQ(term->fncSendTextFile(files.filePath("none.s"), 2), 0);
+    prompts.files.push_back("");
+    EXPECT_EQ(term->fncSendTextFile(QString(), 3), 0);
+    prompts.files.push_back("");
+    EXPECT_EQ(term->fncSendBinary(QString(), 3), 0);
+    EXPECT_EQ(prompts.count("msgbox"), 2);
+    ASSERT_GE(prompts.shown.size(), 4u);
+    EXPECT_EQ(prompts.shown[prompts.shown.size() - 2].title, "Send Imager Config");
+    EXPECT_EQ(prompts.shown.back().title, "Send Binary File");
+
+    // An empty text does nothing at all.
+    EXPECT_FALSE(term->fncSendTextData(QString(), nullptr).has_value());
+    EXPECT_EQ(term->sendRunning(), frmTerm::SendRunning::None);
+    EXPECT_TRUE(term->cmdCancelSend->isHidden());
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()
