@@ -80,6 +80,24 @@ QAction* terminalKeepButton(frmTerm* term)
     return acts.size() > 18 ? acts.at(18) : nullptr;
 }
 
+// The working text boxes keep lines; their text carries CR LF between them,
+// as the settings texts do.
+QString boxText(const QPlainTextEdit* box)
+{
+    QString t = box ? box->toPlainText() : QString();
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}
+
+void setBoxText(QPlainTextEdit* box, const QString& text)
+{
+    if (!box)
+        return;
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    box->setPlainText(t);
+}
+
 // A control's own Visible flag (the terminal window itself may be hidden).
 bool shown(const QWidget* w)
 {
@@ -98,7 +116,9 @@ bool frmSetting::fncCommandKeysBusy() const
             return true;
         if (term->sendRunning() != frmTerm::SendRunning::None)
             return true;
-        if (term->cmdCancelSend && (shown(term->cmdCancelSend) || term->cmdCancelSend->isEnabled()))
+        // Cancel shown: a send or a capture runs. (Its Enabled state alone
+        // says nothing: the window builds the button enabled and hidden.)
+        if (shown(term->cmdCancelSend))
             return true;
     }
     // A macro that this window's acquisition buttons started leaves their stop
@@ -238,7 +258,7 @@ bool frmSetting::fncSaveCommandFile(QString& path, QString& text)
             return false;
         if (!QFileInfo::exists(path))
             break;
-        if (platform::MsgBox(path + QStringLiteral(" is overwrite?"), platform::vbQuestion + platform::vbYesNo,
+        if (platform::MsgBox(path + QStringLiteral(" is overwrite?"), int(platform::vbQuestion) + int(platform::vbYesNo),
                              gProductName)
             == platform::vbYes)
             break;
@@ -304,7 +324,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     }
     if (strKey == QLatin1String("###cmdTblRefresh###0")) {
         const QString camera = m_builders.cameraOfEditedTable ? m_builders.cameraOfEditedTable() : QString();
-        txtSendData->setPlainText(camera);
+        setBoxText(txtSendData, camera);
         subSettingLoad(camera);
         if (auto* bar = findChild<VbScrollBar*>(QStringLiteral("vsEDITDMTBL"))) {
             int32_t v = 0;
@@ -336,13 +356,13 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
         if (metaObject()->indexOfMethod(QByteArray(method) + "()") >= 0)
             QMetaObject::invokeMethod(this, method, Qt::DirectConnection);
     } else if (strKey == QLatin1String("###cmdSettingsDebug###0")) {
-        txtSendData->setPlainText(fncReadReaderSettings());
+        setBoxText(txtSendData, fncReadReaderSettings());
     } else if (strKey == QLatin1String("###cmdSettingsDebug###1")) {
-        subSettingLoad(txtSendData->toPlainText());
+        subSettingLoad(boxText(txtSendData));
     } else if (strKey == QLatin1String("###cmdSettingsDebug###2")) {
-        txtSendData->setPlainText(fncSettingsText());
+        setBoxText(txtSendData, fncSettingsText());
     } else if (strKey == QLatin1String("###cmdSettingsDebug###3")) {
-        txtSendData->setPlainText(fncSetTable());
+        setBoxText(txtSendData, fncSetTable());
     } else if (strKey == QLatin1String("###cmdLibItem###0")) {
         if (metaObject()->indexOfMethod("subLibraryRefresh()") >= 0)
             QMetaObject::invokeMethod(this, "subLibraryRefresh", Qt::DirectConnection);
@@ -350,7 +370,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
         QString item;
         if (metaObject()->indexOfMethod("fncLibraryItemText()") >= 0)
             QMetaObject::invokeMethod(this, "fncLibraryItemText", Qt::DirectConnection, Q_RETURN_ARG(QString, item));
-        txtSendData->setPlainText(item);
+        setBoxText(txtSendData, item);
         subSettingLoad(item);
     } else if (strKey == QLatin1String("###cmdLibItem###2")) {
         if (gMacroRunning != -1 && metaObject()->indexOfMethod("subLibraryLoadFile()") >= 0)
@@ -358,7 +378,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     } else if (strKey == QLatin1String("###TxIR@TERM###")) {
         subClearLibrarySelection();
         const QString text = fncReadReaderSettings();
-        txtSendData->setPlainText(text);
+        setBoxText(txtSendData, text);
         if (text.isEmpty()) {
             dropped = true;
         } else {
@@ -370,7 +390,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
         subClearLibrarySelection();
         QString path;
         const QString text = fncLoadCommandFile(path);
-        txtSendData->setPlainText(text);
+        setBoxText(txtSendData, text);
         if (text.isEmpty()) {
             dropped = true;
         } else {
@@ -387,9 +407,11 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
             subStoreEditedTableCamera();
             text = fncSettingsText();
         }
-        txtSendData->setPlainText(text);
+        setBoxText(txtSendData, text);
         QString path;
-        if (text.isEmpty() || !fncSaveCommandFile(path, text))
+        // A read that brought nothing is dropped; the pages' text is saved as it is.
+        const bool nothingRead = strKey == QLatin1String("###TxIR@FILE###") && text.isEmpty();
+        if (nothingRead || !fncSaveCommandFile(path, text))
             dropped = true;
         else
             s.W = true;
@@ -399,7 +421,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
         } else {
             subStoreEditedTableCamera();
             const QString text = fncSettingsText();
-            txtSendData->setPlainText(text);
+            setBoxText(txtSendData, text);
             s.W = true;
             // A write cut short or cancelled is not a write.
             const std::optional<bool> sent = term ? term->fncSendTextData(text, prgTxTime) : std::optional<bool>(false);
@@ -412,7 +434,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
         } else {
             QString path;
             const QString text = fncLoadCommandFile(path);
-            txtSendData->setPlainText(text);
+            setBoxText(txtSendData, text);
             if (text.isEmpty()) {
                 dropped = true;
             } else {
@@ -434,15 +456,23 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
         gMacroRunning = 0;
     } else if (strKey == QLatin1String("###ExecMacro###")) {
         if (term)
-            term->subMacroDataExec(txtMacroData->toPlainText());
+            term->subMacroDataExec(boxText(txtMacroData));
         s.M = true;
-    } else if (strKey == QLatin1String("###WSETS###")) {
-        if (gMacroRunning == 0 && gCollectReply == 0)
-            word = QStringLiteral("WSETS");
+    } else if (strKey == QLatin1String("###WSETS###") || strKey == QLatin1String("###WSETS1###")
+               || strKey == QLatin1String("###WSETS2###")) {
+        // The keep button carries the key of the chosen write target.
+        if (gMacroRunning == 0 && gCollectReply == 0) {
+            if (strKey == QLatin1String("###WSETS1###"))
+                word = QStringLiteral("WMYSET1");
+            else if (strKey == QLatin1String("###WSETS2###"))
+                word = QStringLiteral("WMYSET2");
+            else
+                word = QStringLiteral("WSETS");
+        }
     } else if (strKey == QLatin1String("###cmdSendData###")) {
         enableControl(cmdMenu[19], false);
         if (term)
-            term->fncSendTextData(txtSendData->toPlainText(), prgTxTime);
+            term->fncSendTextData(boxText(txtSendData), prgTxTime);
         enableControl(cmdMenu[19], true);
     } else if (strKey == QLatin1String("###Close###")) {
         if (!shown(cmdMacro))

@@ -159,8 +159,9 @@ TEST_P(SendSim, TextBlockFramedPerLineEmptyLinesSkipped)
         EXPECT_EQ(bar.maximum(), 10);
         EXPECT_EQ(bar.value(), 6);
         EXPECT_TRUE(bar.isHidden());
-        if (link->kind == 4)
+        if (link->kind == 4) {
             EXPECT_EQ(datagrams, packed ? QList<qsizetype>{15} : (QList<qsizetype>{5, 5, 5}));
+        }
     }
 }
 
@@ -179,8 +180,9 @@ TEST_P(SendSim, TextFileLinesWithEmptyBoxesAndPacking)
     const QByteArray expected = "A=1\r\rB=2\r";
     EXPECT_EQ(simGot(expected.size()), expected);
     // UDP: one line per datagram whatever the packing.
-    if (link->kind == 4)
+    if (link->kind == 4) {
         EXPECT_EQ(datagrams, (QList<qsizetype>{4, 1, 4}));
+    }
     EXPECT_EQ(gTxHeader, "\r");
     EXPECT_EQ(gTxTerminator, "\r");
     term->mnuEditHeadItem[0]->trigger();
@@ -198,8 +200,9 @@ TEST_P(SendSim, BinaryOneByteOverASocketBlock)
     EXPECT_EQ(term->fncSendBinary(path, 2, &chosen), -1);
     EXPECT_EQ(chosen, path);
     EXPECT_EQ(simGot(bytes.size()), bytes);
-    if (link->kind == 4)
+    if (link->kind == 4) {
         EXPECT_EQ(datagrams, (QList<qsizetype>{1460, 1}));
+    }
 }
 
 TEST_P(SendSim, ClosedLinkIsAFailure)

@@ -1,0 +1,318 @@
+// Command files and the editor's command keys that need no scanner: header
+// lines, line ends, export and import, saves that fail, the busy rule and the
+// keys that are false by rule.
+#include "app/StringTable.h"
+#include "app/basStartup.h"
+#include "editor/CommandFile.h"
+#include "editor/frmSetting.h"
+#include "macro/basJWMacro.h"
+#include "platform/CodePage.h"
+#include "platform/Controls.h"
+#include "platform/Prompts.h"
+#include "editorkeys_standin.h"
+#include "qt_gtest_main.h"
+#include "terminal/frmTerm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <unistd.h>
+
+using namespace basStartup;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+TEST(CommandFileText, EveryLineEndReadsAsCrLf)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"CR LF", "A=1\r\nB=2\r\n", "A=1\r\nB=2\r\n"},
+        {"LF only", "A=1\nB=2\n", "A=1\r\nB=2\r\n"},
+        {"CR only", "A=1\rB=2\r", "A=1\r\nB=2\r\n"},
+        {"no end on the last line", "A=1\r\nB=2", "A=1\r\nB=2\r\n"},
+        {"empty lines kept", "PRAX-4937\n\nA=1\n", "PRAX-4937\r\n\r\nA=1\r\n"},
+        {"empty file", "", ""},
+        {"Shift-JIS text", "PREFIX=\x83\x41\r\n", QString::fromUtf8("PREFIX=ア\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(commandfile::textFromBytes(c.bytes), c.text);
+    }
+}
+
+TEST(CommandFileText, HeaderLinesOnlyForWhatIsKnown)
+{
+    const QString product = commandfile::productLine("KOVA", "for PRAX-4937, PRAX-4938", "1.8.0.6");
+    EXPECT_EQ(product, "KOVA for PRAX-4937, PRAX-4938\t1.8.0.6");
+    EXPECT_EQ(commandfile::headerText({"PRAX-4937", "K27C-V1.1h", "K27A-V1.2a"}, product),
+              "PRAX-4937\r\nSystem version = K27C-V1.1h\r\nDecode version = K27A-V1.2a\r\n"
+              "KOVA for PRAX-4937, PRAX-4938\t1.8.0.6\r\n\r\n");
+    // Before any model check: the product line and the empty line only.
+    EXPECT_EQ(commandfile::headerText({}, product), "KOVA for PRAX-4937, PRAX-4938\t1.8.0.6\r\n\r\n");
+
+    EXPECT_EQ(commandfile::fileDescription("KOVA4937 for PRAX-4937/4938"), "for PRAX-4937/4938");
+    EXPECT_EQ(commandfile::fileDescription("Plain"), "Plain");
+    const QStringList v = QString(KOVA_VERSION_STRING).split('.');
+    ASSERT_GE(v.size(), 3);
+    EXPECT_EQ(commandfile::programVersion(), v[0] + "." + v[1] + ".0." + v[2]);
+}
+
+TEST(CommandFileText, WriteIsExactAndAFailedWriteKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.s");
+    QString error;
+    ASSERT_TRUE(commandfile::writeFile(path, QString::fromUtf8("A=ア\r\n"), &error)) << error.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("A=\x83\x41\r\n"));
+    QString back;
+    ASSERT_TRUE(commandfile::readFile(path, back));
+    EXPECT_EQ(back, QString::fromUtf8("A=ア\r\n"));
+
+    EXPECT_FALSE(commandfile::writeFile(dir.filePath("no/such/folder/a.s"), "A=1\r\n", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(commandfile::readFile(dir.filePath("none.s"), back));
+}
+
+namespace {
+
+class EditorKeys : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (frmTerm::instance())
+            return;
+        static QTemporaryDir iniDir;
+        const QString ini = iniDir.filePath("KOVA4937.ini");
+        ASSERT_TRUE(writeFile(ini, "LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n"));
+        ASSERT_TRUE(Main(ini));
+    }
+
+    void SetUp() override
+    {
+        term = frmTerm::instance();
+        ASSERT_NE(term, nullptr);
+        editor = frmSetting::instance();
+        editorkeys::installStandInPage(editor);
+        gLangBase = 500;
+        gRestoreText = QStringList{""};
+        gModelName = "PRAX-4937";
+        editor->m_szSystemVersion = "K27C-V1.1h";
+        editor->m_szDecodeVersion = "K27A-V1.2a";
+        basJWMacro::gMacroRunning = 0;
+        gCollectReply = 0;
+    }
+
+    void TearDown() override
+    {
+        // Every way out of a key gives the pointer back.
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        basJWMacro::gMacroRunning = 0;
+    }
+
+    frmTerm* term = nullptr;
+    frmSetting* editor = nullptr;
+    QTemporaryDir dir;
+};
+
+TEST_F(EditorKeys, ExportThenImportGivesTheSameTextAndHeader)
+{
+    editor->subSettingLoad(settingstext::defaultSettingsText() + "BR=1\r\nHEAD=0\r\nTERM=3\r\nSEPA=2\r\n");
+    const QString settings = editor->fncSettingsText();
+    ASSERT_FALSE(settings.isEmpty());
+
+    const QString path = dir.filePath("export.s");
+    {
+        platform::ScriptedPrompts prompts;
+        prompts.files.push_back(path);
+        EXPECT_TRUE(editor->ClickCommandMenu("###TERM@FILE###"));
+        EXPECT_EQ(prompts.count("msgbox"), 0) << prompts.lastText().toStdString();
+    }
+    const QString product = gProductName + " " + commandfile::fileDescription(programProductName()) + "\t"
+                            + commandfile::programVersion();
+    const QString header = "PRAX-4937\r\nSystem version = K27C-V1.1h\r\nDecode version = K27A-V1.2a\r\n" + product
+                           + "\r\n\r\n";
+    EXPECT_EQ(platform::CodePage::toUnicode(readAll(path)), header + settings);
+    EXPECT_TRUE(editor->cmdMenu[6]->isEnabled()); // a save makes the keep button usable
+
+    // Change the pages, then import: the header is skipped, the pages come back.
+    editor->subSettingLoad("BR=3\r\n");
+    {
+        platform::ScriptedPrompts prompts;
+        prompts.files.push_back(path);
+        EXPECT_TRUE(editor->ClickCommandMenu("###FILE@TERM###"));
+    }
+    // The working box holds the file's lines, header included.
+    EXPECT_EQ(editor->txtSendData->toPlainText(), QString(header + settings).replace("\r\n", "\n"));
+    EXPECT_EQ(editor->fncSettingsText(), settings);
+    EXPECT_EQ(gModelName, "PRAX-4937");
+    // The first import makes restore point 0 with the file's text.
+    ASSERT_FALSE(gRestoreText.isEmpty());
+    EXPECT_EQ(QString(gRestoreText[0]).replace("\r\n", "\n"), QString(header + settings).replace("\r\n", "\n"));
+    EXPECT_EQ(gRestoreDescription[0], "Startup");
+    EXPECT_EQ(platform::Tag(editor->fraSettingsItem[9]), "True");
+}
+
+TEST_F(EditorKeys, CancelledDialogsDropTheKey)
+{
+    platform::ScriptedPrompts prompts; // every dialog answers cancel
+    const QString tagBefore = platform::Tag(editor->fraSettingsItem[9]);
+    const bool keepBefore = editor->cmdMenu[6]->isEnabled();
+    EXPECT_FALSE(editor->ClickCommandMenu("###TERM@FILE###"));
+    EXPECT_FALSE(editor->ClickCommandMenu("###FILE@TERM###"));
+    EXPECT_EQ(prompts.count("save"), 1);
+    EXPECT_EQ(prompts.count("open"), 1);
+    EXPECT_EQ(platform::Tag(editor->fraSettingsItem[9]), tagBefore);
+    EXPECT_EQ(editor->cmdMenu[6]->isEnabled(), keepBefore);
+    EXPECT_TRUE(gRestoreText[0].isEmpty());
+}
+
+TEST_F(EditorKeys, NoToOverwriteAsksAgain)
+{
+    const QString first = dir.filePath("old.s");
+    const QString second = dir.filePath("new.s");
+    ASSERT_TRUE(writeFile(first, "OLD\r\n"));
+    platform::ScriptedPrompts prompts;
+    prompts.files = {first, second};
+    prompts.answers = {platform::vbNo};
+    EXPECT_TRUE(editor->ClickCommandMenu("###TERM@FILE###"));
+    EXPECT_EQ(prompts.count("save"), 2);
+    EXPECT_EQ(prompts.shown[1].text, first + " is overwrite?");
+    EXPECT_EQ(readAll(first), "OLD\r\n");
+    EXPECT_TRUE(QFile::exists(second));
+}
+
+TEST_F(EditorKeys, FailedSaveKeepsTheOldFileAndSaysSo)
+{
+    struct Case {
+        QString name;
+        QString target;
+        std::function<void()> cleanup;
+    };
+    std::vector<Case> cases;
+    // A folder without write permission (root writes there anyway, so it is
+    // tried only where it really refuses).
+    const QString locked = dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_TRUE(writeFile(locked + "/cfg.s", "OLD\r\n"));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    if (!writeFile(locked + "/probe", "x"))
+        cases.push_back({"unwritable folder", locked + "/cfg.s", {}});
+    // A file system that takes no new files, for anyone.
+    if (QFile::exists("/proc/version"))
+        cases.push_back({"read-only file system", "/proc/version", {}});
+    ASSERT_FALSE(cases.empty());
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QByteArray before = readAll(c.target);
+        platform::ScriptedPrompts prompts;
+        prompts.files.push_back(c.target);
+        prompts.answers = {platform::vbYes}; // overwrite
+        EXPECT_FALSE(editor->ClickCommandMenu("###TERM@FILE###"));
+        ASSERT_EQ(prompts.count("msgbox"), 2);
+        EXPECT_TRUE(prompts.lastText().contains(stringtable::fncText(360))) << prompts.lastText().toStdString();
+        EXPECT_EQ(readAll(c.target), before);
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(EditorKeys, BusyRefusalLeavesEverythingAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"macro clock runs", [this] { term->tmrMacro->start(); }, [this] { term->tmrMacro->stop(); }},
+        {"Cancel shown", [this] { term->cmdCancelSend->show(); }, [this] { term->cmdCancelSend->hide(); }},
+        {"macro runs", [] { basJWMacro::gMacroRunning = -1; }, [] { basJWMacro::gMacroRunning = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ScriptedPrompts prompts;
+        const bool fileMenu = editor->mnuFile->menuAction()->isEnabled();
+        const bool keep = editor->cmdMenu[6]->isEnabled();
+        c.make();
+        EXPECT_TRUE(editor->fncCommandKeysBusy());
+        for (const char* key : {"###TERM@FILE###", "###WSETS###", "###Close###", "###TxIR@TERM###"})
+            EXPECT_FALSE(editor->ClickCommandMenu(key)) << key;
+        // Keys outside the busy rule still run.
+        EXPECT_TRUE(editor->ClickCommandMenu("###Language###0"));
+        c.undo();
+        EXPECT_TRUE(prompts.shown.empty());
+        EXPECT_EQ(editor->mnuFile->menuAction()->isEnabled(), fileMenu);
+        EXPECT_EQ(editor->cmdMenu[6]->isEnabled(), keep);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_FALSE(editor->fncCommandKeysBusy());
+
+    // A macro started by the editor's own acquisition buttons (their stop
+    // button shown) does not block; WSETS then sends nothing and is True.
+    basJWMacro::gMacroRunning = -1;
+    editor->cmdMacro->show();
+    EXPECT_FALSE(editor->fncCommandKeysBusy());
+    EXPECT_TRUE(editor->ClickCommandMenu("###WSETS###"));
+    // ...and Close does nothing while that stop button shows.
+    EXPECT_TRUE(editor->ClickCommandMenu("###Close###"));
+    QApplication::processEvents();
+    EXPECT_NE(frmTerm::instance(), nullptr);
+    editor->cmdMacro->hide();
+}
+
+TEST_F(EditorKeys, KeysFalseByRuleOrUnknown)
+{
+    struct Case {
+        const char* key;
+        bool result;
+    };
+    const Case cases[] = {
+        {"###Calibration###", false}, {"###cmdTblRefresh###0", false}, {"###cmdLibItem###3", false},
+        {"###NoSuchKey###", false},   {"###Language###7", false},      {"###cmdTblRefresh###1", true},
+        {"###Language###1", true},    {"###Language###2", true},       {"###Language###0", true},
+    };
+    for (const Case& c : cases) {
+        platform::ScriptedPrompts prompts;
+        EXPECT_EQ(editor->ClickCommandMenu(c.key), c.result) << c.key;
+        EXPECT_TRUE(prompts.shown.empty()) << c.key;
+    }
+    EXPECT_EQ(gLangBase, 500);
+}
+
+TEST_F(EditorKeys, TerminalKeyShowsAndHidesTheTerminal)
+{
+    term->hide();
+    EXPECT_TRUE(editor->ClickCommandMenu("###Terminal###"));
+    EXPECT_TRUE(term->isVisible());
+    EXPECT_TRUE(editor->ClickCommandMenu("###Terminal###"));
+    EXPECT_FALSE(term->isVisible());
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()
