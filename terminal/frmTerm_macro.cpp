@@ -1,0 +1,598 @@
+// The terminal's macro front end: the running strip with its clock, running
+// macro files and texts, the send-option presets, the file drops on the text
+// controls and the progress display of sends. The interpreter reaches the
+// window through the host defined here.
+#include "terminal/frmTerm.h"
+
+#include "app/basStartup.h"
+#include "macro/MacroFront.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/Prompts.h"
+#include "platform/Timing.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+
+using namespace basStartup;
+using basJWMacro::gMacroRunning;
+
+namespace {
+
+// Light orange of a running macro or send (RGB 255, 192, 128).
+const QColor kRunColour(255, 192, 128);
+
+void setBackColour(QWidget* w, const QColor* colour)
+{
+    if (!w)
+        return;
+    if (colour) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Button, *colour);
+        p.setColor(QPalette::Window, *colour);
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    } else {
+        w->setPalette(QPalette());
+        w->setAutoFillBackground(false);
+    }
+}
+
+// Controls of other topics that the running state disables, looked up by
+// name so a control that is not there yet is simply skipped.
+const char* const kRunLockNames[] = {"picBitmap",       "imgCopylight", "mnuTool", "mnuBitmap", "mnuHelp",
+                                     "mnuPort",         "mnuSendTextfile", "mnuFileItem2", "tlbCmd0"};
+
+// Accepts file drops on the text controls and hands them to the window.
+class MacroDropFilter : public QObject {
+public:
+    explicit MacroDropFilter(frmTerm* w) : QObject(w), m_w(w) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        (void)watched;
+        if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (d->mimeData() && d->mimeData()->hasUrls()) {
+                d->acceptProposedAction();
+                return true;
+            }
+        } else if (e->type() == QEvent::Drop) {
+            auto* d = static_cast<QDropEvent*>(e);
+            QStringList files;
+            if (d->mimeData())
+                for (const QUrl& u : d->mimeData()->urls())
+                    if (u.isLocalFile())
+                        files << u.toLocalFile();
+            if (!files.isEmpty()) {
+                d->acceptProposedAction();
+                m_w->subDropFiles(files);
+                return true;
+            }
+        }
+        return false;
+    }
+private:
+    frmTerm* m_w;
+};
+
+// The interpreter's calls into this window.
+class TermMacroHost : public basJWMacro::MacroHost {
+public:
+    explicit TermMacroHost(frmTerm* w) : m_w(w) {}
+
+    void runBegin(const QDateTime& start) override
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_cursor = true;
+        m_w->tmrMacro->stop();
+        m_w->StartMacro = start;
+        m_w->lblTime[4]->show();
+        m_w->lblTime[5]->show();
+        m_w->lblTime[6]->setText(start.toString(QStringLiteral("HH:mm:ss")));
+        m_w->lblTime[6]->show();
+        m_w->lblTime[7]->setText(basJWMacro::macroElapsedText(0));
+        m_w->lblTime[7]->show();
+        m_w->tmrMacro->start();
+        if (m_w->picTool.size() > 1 && m_w->picTool[1])
+            m_w->picTool[1]->show();
+        m_w->txtTxData->clear();
+        setRunLock(false);
+    }
+    void runEnd() override
+    {
+        m_w->prgMacro->hide();
+        m_w->tmrMacro->stop();
+        setRunLock(true);
+        if (m_w->picTool.size() > 1 && m_w->picTool[1])
+            m_w->picTool[1]->hide();
+        if (m_cursor) {
+            QApplication::restoreOverrideCursor();
+            m_cursor = false;
+        }
+    }
+    void showMacroFile(const QString& caption, const QString& toolTip) override
+    {
+        m_w->lblMacro[0]->setText(QStringLiteral(" Execute macro -"));
+        m_w->lblMacro[1]->setToolTip(toolTip);
+        m_w->lblMacro[1]->setText(caption);
+    }
+    void progress(int maximum, int value, const QString& toolTip) override
+    {
+        m_w->prgMacro->setMaximum(std::max(maximum, 1));
+        m_w->prgMacro->setValue(std::min(value, m_w->prgMacro->maximum()));
+        m_w->prgMacro->setToolTip(toolTip);
+        m_w->prgMacro->show();
+    }
+    void clearInput() override { m_w->txtTxData->clear(); }
+
+    void sendRaw(const QString& text) override
+    {
+        m_w->txtTxData->repaint();
+        m_w->fncTx(text);
+    }
+    bool clickCommand(const QString& key) override
+    {
+        // The terminal's command-key dispatcher ClickCommandMenu(key) is not
+        // in yet: no key is handled.
+        (void)key;
+        return false;
+    }
+    void capture() override
+    {
+        m_w->optMode[0]->setChecked(true);
+        // Then the Click rule of optMode(0) (subOptMode_Click) and the capture
+        // button (cmdBitmapReceive_Click), once the image viewers are in.
+    }
+    bool sendTextFile(const QString& path) override
+    {
+        // fncSendTextFile(path, 2) of the file senders, not in yet.
+        (void)path;
+        return false;
+    }
+    bool sendBinaryFile(const QString& path) override
+    {
+        // fncSendBinary(path, 2) of the file senders, not in yet.
+        (void)path;
+        return false;
+    }
+    void sendTextData(const QString& text) override
+    {
+        // fncSendTextData(text, frmSetting.prgTxTime) of the file senders, not in yet.
+        (void)text;
+    }
+    QString cameraSettingsText() override
+    {
+        // frmSetting.subSetKOVA() of the camera page, not in yet.
+        return QString();
+    }
+    void saveCommands(const QString& path) override { m_w->subSaveCommands(path); }
+    void showText(const QString& text) override
+    {
+        m_w->ShowRtfData(m_w->rtfRxData, text);
+        m_w->ShowTxtData(m_w->txtRxData, text);
+    }
+    void logOpen(const QString& path) override { m_w->fncLogOpen(path); }
+    void saveImage(const QString& path) override
+    {
+        // fncSaveDIB(path, 0) of the image viewers, not in yet.
+        (void)path;
+    }
+    void showOverlay(const QString& text) override
+    {
+        if (m_w->optBitmap[2] && m_w->optBitmap[2]->isChecked()) {
+            // frmSetting.imgBitmap_InfoSet (the editor's overlay view), not in yet.
+            return;
+        }
+        bool ok = false;
+        const int v = platform::Tag(m_w->fraDIB).toInt(&ok);
+        if (!ok || v < 0 || v >= static_cast<int>(m_w->txtBitmap.size()) || !m_w->txtBitmap[v])
+            return;
+        m_w->txtBitmap[v]->setPlainText(text);
+        // Then txtBitmap_LostFocus(v) draws the rows, once the image viewers are in.
+    }
+    bool linkOpen() override { return platform::Tag(m_w->picComm) == QLatin1String("OK"); }
+    void closeChannel(basJWMacro::MacroChannel ch) override
+    {
+        using basJWMacro::MacroChannel;
+        switch (ch) {
+        case MacroChannel::TCPServer: m_w->fncTCPS_Close(); break;
+        case MacroChannel::UDP: m_w->fncUDP_Close(); break;
+        case MacroChannel::TCPClient: m_w->fncTCPC_Close(); break;
+        case MacroChannel::USB: m_w->fncUSB_Close(); break;
+        case MacroChannel::RS232C: m_w->fncRS232_Close(); break;
+        }
+    }
+    void openChannel(basJWMacro::MacroChannel ch) override
+    {
+        using basJWMacro::MacroChannel;
+        switch (ch) {
+        case MacroChannel::TCPServer: m_w->fncTCPS_Open(); break;
+        case MacroChannel::UDP: m_w->fncUDP_Open(); break;
+        case MacroChannel::TCPClient: m_w->fncTCPC_Open(); break;
+        case MacroChannel::USB: m_w->fncUSB_Open(); break;
+        case MacroChannel::RS232C: m_w->fncRS232_Open(); break;
+        }
+    }
+    QString autoBaud(const QString& settings) override
+    {
+        // The baud and frame scan (fncAutoBaud) is not in yet: the settings
+        // stay, and the caller's baud key does the rest.
+        return settings;
+    }
+
+private:
+    void setRunLock(bool enabled)
+    {
+        for (const char* name : kRunLockNames) {
+            const QString n = QString::fromLatin1(name);
+            if (auto* w = m_w->findChild<QWidget*>(n))
+                w->setEnabled(enabled);
+            else if (auto* a = m_w->findChild<QAction*>(n))
+                a->setEnabled(enabled);
+            else if (auto* m = m_w->findChild<QMenu*>(n))
+                m->menuAction()->setEnabled(enabled);
+        }
+    }
+
+    frmTerm* m_w;
+    bool m_cursor = false;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- controls
+
+frmTerm::MacroControlsInit::MacroControlsInit(frmTerm* w)
+{
+    w->subMacroControlsBuild();
+    // picTool(1) and the drop targets are made by the window's own
+    // construction, after this; they are wired once it is done.
+    QTimer::singleShot(0, w, [w] { w->subMacroWire(); });
+}
+
+void frmTerm::subMacroControlsBuild()
+{
+    auto named = [](QObject* o, const QString& n) { o->setObjectName(n); };
+
+    auto* strip = new QWidget(this);
+    named(strip, "picTool1");
+    strip->hide();
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(2, 1, 2, 1);
+    cmdMacro = new QPushButton(strip);
+    named(cmdMacro, "cmdMacro");
+    cmdMacro->setText(QStringLiteral("Stop"));
+    cmdMacro->setToolTip(QStringLiteral("Stop Macro"));
+    row->addWidget(cmdMacro);
+    for (int i = 0; i < 2; ++i) {
+        lblMacro[i] = new QLabel(strip);
+        named(lblMacro[i], QStringLiteral("lblMacro%1").arg(i));
+        row->addWidget(lblMacro[i]);
+    }
+    lblMacro[0]->setText(QStringLiteral(" Execute macro -"));
+    row->addStretch(1);
+
+    // lblTime(0..3) belong to the transfer display; 4..7 to this strip.
+    while (lblTime.size() < 4)
+        lblTime.append(nullptr);
+    lblTime.resize(4);
+    static const char* const kCaptions[4] = {"Progress ", "Start ", "", ""};
+    for (int i = 4; i < 8; ++i) {
+        auto* l = new QLabel(QString::fromLatin1(kCaptions[i - 4]), strip);
+        named(l, QStringLiteral("lblTime%1").arg(i));
+        l->hide();
+        lblTime.append(l);
+    }
+    row->addWidget(lblTime[5]);
+    row->addWidget(lblTime[6]);
+    row->addWidget(lblTime[4]);
+    prgMacro = new QProgressBar(strip);
+    named(prgMacro, "prgMacro");
+    prgMacro->setTextVisible(false);
+    prgMacro->hide();
+    row->addWidget(prgMacro, 1);
+    row->addWidget(lblTime[7]);
+    m_macroStrip = strip;
+
+    tmrMacro = new QTimer(this);
+    named(tmrMacro, "tmrMacro");
+    tmrMacro->setInterval(500);
+    connect(tmrMacro, &QTimer::timeout, this, [this] { tmrMacro_Timer(); });
+    tmrMacroTMOUT = new QTimer(this);
+    named(tmrMacroTMOUT, "tmrMacroTMOUT");
+    tmrMacroTMOUT->setInterval(15000);
+    platform::SetTag(tmrMacroTMOUT, QStringLiteral("TimerMcTimeOut"));
+    connect(tmrMacroTMOUT, &QTimer::timeout, this, [this] { tmrMacroTMOUT_Timer(); });
+
+    lblProgress = new QLabel(picTransInfo ? picTransInfo : static_cast<QWidget*>(this));
+    named(lblProgress, "lblProgress");
+    lblProgress->hide();
+
+    connect(cmdMacro, &QPushButton::clicked, this, [this] { cmdMacro_Click(); });
+}
+
+void frmTerm::subMacroWire()
+{
+    if (m_bMacroWired)
+        return;
+    m_bMacroWired = true;
+    // the strip is picTool(1): the toolbar panel is element 0
+    if (picTool.size() < 2)
+        picTool.resize(2);
+    if (!picTool[1])
+        picTool[1] = m_macroStrip;
+
+    auto* filter = new MacroDropFilter(this);
+    QList<QWidget*> targets{txtTerm[0], txtTerm[1], txtHead[0], txtHead[1], txtTxData, txtRxData, rtfRxData};
+    if (rtfRxData)
+        targets << rtfRxData->viewport();
+    if (txtRxData)
+        targets << txtRxData->viewport();
+    for (QWidget* t : targets) {
+        if (!t)
+            continue;
+        t->setAcceptDrops(true);
+        t->installEventFilter(filter);
+    }
+    if (auto* a = findChild<QAction*>(QStringLiteral("mnuExecMACRO")))
+        connect(a, &QAction::triggered, this, [this] { mnuExecMACRO_Click(); });
+    if (auto* a = findChild<QAction*>(QStringLiteral("mnuSendTextfile")))
+        connect(a, &QAction::triggered, this, [this] { mnuSendTextfile_Click(); });
+}
+
+basJWMacro::MacroHost* frmTerm::macroHost()
+{
+    if (!m_macroHost)
+        m_macroHost = std::make_shared<TermMacroHost>(this);
+    return m_macroHost.get();
+}
+
+// ---------------------------------------------------------------- runs
+
+void frmTerm::subSetTxMode(int mode)
+{
+    if (mode == 0)
+        return;
+    if (mode == 1) {
+        setBackColour(cmdBitmapReceive, &kRunColour);
+        setBackColour(m_macroStrip, &kRunColour);
+        chkDelay->setChecked(true);
+        chkPacked->setChecked(true);
+        return;
+    }
+    setBackColour(cmdBitmapReceive, nullptr);
+    setBackColour(m_macroStrip, nullptr);
+}
+
+void frmTerm::subMacroStripStart(const QString& caption, const QString& path, const QString& toolTip)
+{
+    subMacroWire();
+    (void)path;
+    tmrMacro->stop();
+    StartMacro = QDateTime::currentDateTime();
+    lblTime[4]->show();
+    lblTime[5]->show();
+    lblTime[6]->setText(StartMacro.toString(QStringLiteral("HH:mm:ss")));
+    lblTime[7]->setText(basJWMacro::macroElapsedText(0));
+    lblTime[7]->show();
+    lblMacro[1]->setText(QString());
+    lblMacro[1]->setToolTip(QString());
+    txtTxData->clear();
+    lblMacro[0]->setText(caption);
+    lblMacro[1]->setToolTip(toolTip);
+}
+
+void frmTerm::subMacroStripEnd()
+{
+    tmrMacro->stop();
+    if (picBitmap)
+        picBitmap->setEnabled(true);
+    if (picTool.size() > 1 && picTool[1])
+        picTool[1]->hide();
+}
+
+void frmTerm::subRunMacroFile(const QString& path)
+{
+    const bool exists = QFileInfo(path).isFile();
+    const QString display = basJWMacro::macroShortPath(path, exists, programFolder());
+    subMacroStripStart(QStringLiteral(" Execute macro -"), path, path);
+    lblMacro[1]->setText(display);
+    if (picTool.size() > 1 && picTool[1])
+        picTool[1]->show();
+    if (picBitmap)
+        picBitmap->setEnabled(false);
+    tmrMacro->start();
+    subSetTxMode(1);
+    {
+        basJWMacro::ScopedMacroHost bound(macroHost());
+        basJWMacro::subMacroInterpretFile(path);
+    }
+    subSetTxMode(-1);
+    subMacroStripEnd();
+}
+
+void frmTerm::subMacroDataExec(const QString& szMacroData)
+{
+    subMacroStripStart(QStringLiteral(" Execute macro data"), QString(), QString());
+    // subLockControls (busy lock module) belongs here once it is in.
+    if (picTool.size() > 1 && picTool[1])
+        picTool[1]->show();
+    if (picBitmap)
+        picBitmap->setEnabled(false);
+    tmrMacro->start();
+    {
+        basJWMacro::ScopedMacroHost bound(macroHost());
+        basJWMacro::subMacroInterpret(szMacroData);
+    }
+    subMacroStripEnd();
+    // subUnlockControls(0) (busy lock module) belongs here once it is in.
+}
+
+void frmTerm::subExecMacroFile(const QString& pathIn)
+{
+    QString path = pathIn;
+    lblMacro[0]->setText(QStringLiteral(" Execute macro -"));
+    if (path.isEmpty()) {
+        const QString filter = QStringLiteral("Mcro-file (*.prm);;wild (*.*);;Hex-file (*.hex)");
+        for (;;) {
+            path = platform::prompts().openFile(this, QStringLiteral("Exec Macro File"), QString(), filter);
+            if (path.isEmpty())
+                return; // cancelled
+            if (QFileInfo(path).isFile())
+                break;
+            platform::MsgBox(path + QStringLiteral(" Cannot find file"), platform::vbExclamation);
+        }
+        optMode[0]->setChecked(true);
+        // The Click rule of optMode(0) (subOptMode_Click) follows once the image viewers are in.
+    }
+    subSetTxMode(1);
+    subRunMacroFile(path);
+    subSetTxMode(-1);
+    if (txtTxData && txtTxData->isVisible())
+        txtTxData->setFocus();
+    if (txtTxDummy && txtTxDummy->isVisible())
+        txtTxDummy->setFocus();
+}
+
+void frmTerm::mnuExecMACRO_Click()
+{
+    if (gCollectReply != 0 || gMacroRunning == -1)
+        return;
+    subSetTxMode(1);
+    subExecMacroFile(QString());
+    subSetTxMode(-1);
+}
+
+void frmTerm::cmdMacro_Click()
+{
+    if (cmdCancelSend && !cmdCancelSend->isHidden())
+        cmdCancelSend->click(); // Cancel of the running send or capture
+    else
+        gMacroRunning = 0;
+    setBackColour(cmdBitmapReceive, nullptr);
+}
+
+void frmTerm::tmrMacro_Timer()
+{
+    lblTime[7]->setText(basJWMacro::macroElapsedText(StartMacro.msecsTo(QDateTime::currentDateTime())));
+}
+
+void frmTerm::tmrMacroTMOUT_Timer()
+{
+    tmrMacroTMOUT->stop();
+}
+
+// ---------------------------------------------------------------- drops and sends
+
+void frmTerm::subDropFiles(const QStringList& files)
+{
+    // Nothing while a running operation holds the UI lock (Tools menu off).
+    if (auto* tool = findChild<QMenu*>(QStringLiteral("mnuTool"))) {
+        if (!tool->menuAction()->isEnabled())
+            return;
+    } else if (gMacroRunning != 0 || gCollectReply != 0 || (cmdCancelSend && !cmdCancelSend->isHidden())) {
+        return;
+    }
+    if (files.isEmpty())
+        return;
+    const QString file = files.first();
+    optMode[0]->setChecked(true);
+    // The Click rule of optMode(0) (subOptMode_Click) follows once the image viewers are in.
+
+    const basJWMacro::DropAction action = basJWMacro::dropActionFor(file);
+    if (action == basJWMacro::DropAction::RunMacro) {
+        subSetTxMode(1);
+        subRunMacroFile(file);
+        subSetTxMode(-1);
+    } else {
+        auto* asciiPane = findChild<QWidget*>(QStringLiteral("picAsciiText"));
+        // subLockControls (busy lock module) belongs here once it is in.
+        if (picBitmap)
+            picBitmap->setEnabled(false);
+        if (asciiPane)
+            asciiPane->setEnabled(false);
+        if (action == basJWMacro::DropAction::SendText)
+            macroHost()->sendTextFile(file);
+        else
+            macroHost()->sendBinaryFile(file);
+        subSetTxMode(-11);
+        if (picBitmap)
+            picBitmap->setEnabled(true);
+        if (asciiPane)
+            asciiPane->setEnabled(true);
+        // subUnlockControls(-1) (busy lock module) belongs here once it is in.
+    }
+    if (txtTxData && txtTxData->isEnabled() && txtTxData->isVisible())
+        txtTxData->setFocus();
+    if (txtTxDummy && txtTxDummy->isVisible())
+        txtTxDummy->setFocus();
+}
+
+void frmTerm::mnuSendTextfile_Click()
+{
+    auto* asciiPane = findChild<QWidget*>(QStringLiteral("picAsciiText"));
+    // subLockControls (busy lock module) belongs here once it is in.
+    if (picBitmap)
+        picBitmap->setEnabled(false);
+    if (asciiPane)
+        asciiPane->setEnabled(false);
+    // ClickCommandMenu("$$Send File$$") of the command keys, not in yet.
+    if (picBitmap)
+        picBitmap->setEnabled(true);
+    if (asciiPane)
+        asciiPane->setEnabled(true);
+    // subUnlockControls(-1) (busy lock module) belongs here once it is in.
+    if (txtTxData && txtTxData->isVisible())
+        txtTxData->setFocus();
+    if (txtTxDummy && txtTxDummy->isVisible())
+        txtTxDummy->setFocus();
+}
+
+void frmTerm::subShowSendBytes2(int32_t TxSize, int32_t TxMax)
+{
+    platform::doEvents();
+    if (chkDelay->isChecked())
+        platform::sleepMs(1);
+    if (prgRxImage) {
+        const qint64 elapsed = m_vStartTx.isValid() ? m_vStartTx.msecsTo(QDateTime::currentDateTime()) : 0;
+        const basJWMacro::SendProgressStep step =
+            basJWMacro::sendProgressStep(TxSize, TxMax, prgRxImage->value(), elapsed);
+        if (step.update) {
+            if (lblSize[0])
+                lblSize[0]->setText(step.bytesText);
+            if (lblTime.size() > 1 && lblTime[1])
+                lblTime[1]->setText(step.elapsedText);
+            if (prgRxImage->maximum() != TxMax)
+                prgRxImage->setMaximum(std::max(TxMax, 1));
+            prgRxImage->setValue(std::min(TxSize, prgRxImage->maximum()));
+            if (TxSize == TxMax)
+                prgRxImage->repaint();
+            prgRxImage->setToolTip(step.toolTip);
+            if (lblTime.size() > 3 && lblTime[3])
+                lblTime[3]->show();
+            lblProgress->setText(step.progressText);
+        }
+    }
+    const bool shown = prgRxImage && prgRxImage->isVisible();
+    lblProgress->setVisible(shown);
+    if (picTransInfo)
+        picTransInfo->setVisible(shown);
+}
