@@ -379,10 +379,6 @@ public:
     QLabel* lblProgress = nullptr;            // "Remaining:" share of a send
     // The macro interpreter's host bound to this window.
     basJWMacro::MacroHost* macroHost();
-    struct MacroControlsInit {
-        explicit MacroControlsInit(frmTerm* w);
-    };
-    MacroControlsInit m_macroControlsInit{this};
 private:
     void subMacroControlsBuild();
     void subMacroWire();
@@ -392,6 +388,12 @@ private:
     bool m_bMacroWired = false;
     std::shared_ptr<basJWMacro::MacroHost> m_macroHost;
 public:
+    // Creates this topic's controls while the window is constructed (after
+    // every member above is initialised).
+    struct MacroControlsInit {
+        explicit MacroControlsInit(frmTerm* w);
+    };
+    MacroControlsInit m_macroControlsInit{this};
 
     // ---- file and text sending (frmTerm_sendfile.cpp) ----
     // Sends a text file line by line, each line framed as a command. An empty
