@@ -428,6 +428,29 @@ private:
     bool m_bSendInputWasLocked = false;
 public:
 
+    // ---- xmodem (frmTerm_xmodem.cpp) ----
+    // Single capture over RS-232C: switches scanner and port to 115200 8N1,
+    // receives the image by XModem and restores the user's frame, baud rate
+    // and port. 0 when the whole image is in gImageBuffer, else 1.
+    int fncReceiveImageRS232(int viewer, int sizeOption);
+    // The block timer tmrXModem fired.
+    void tmrXModem_Timer();
+private:
+    void subXModemReceive();
+    std::shared_ptr<class XModemState> m_xmodem;
+public:
+
+    // ---- tcpimage (frmTerm_tcpimage.cpp) ----
+    // Single capture over the TCP client: one request, the header block, the
+    // typed packets and an optional read-data block; "MODE=0" at the end.
+    // 0 when the whole image is in gImageBuffer, else non-zero.
+    int fncReceiveImageTCP(int viewer, int sizeOption);
+    // Bytes of wsTCP while its Tag is not "0" (the image side of its data arrival).
+    void onTcpImageData(const QByteArray& bytes);
+private:
+    std::shared_ptr<class TcpImageState> m_tcpImage;
+public:
+
     // ---- link indicator (frmTerm_indicator.cpp) ----
     // Whether picComm shows its busy picture (connecting, or a pending double click).
     bool picCommBusy() const { return m_picCommBusy; }

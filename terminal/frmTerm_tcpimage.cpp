@@ -1,0 +1,170 @@
+// Image capture over the TCP client: the worker that sends the one request
+// and waits for the transfer, and the image side of wsTCP's data arrival
+// (header block, typed packets, read-data block).
+#include "terminal/frmTerm.h"
+
+#include "app/basStartup.h"
+#include "link/TcpImagePacket.h"
+#include "link/TransferWorker.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace basStartup;
+
+class TcpImageState {
+public:
+    tcpimage::TcpImageReceiver rx;
+    // Bytes that arrived after the transfer ended; the terminal reads them
+    // once the Tag is back at "0".
+    QByteArray after;
+};
+
+namespace {
+
+// A hard backstop for the waits that the watchdog normally ends.
+constexpr uint32_t kWaitBackstopMs = 10 * 60 * 1000;
+
+bool connected(platform::Winsock* ws)
+{
+    return ws->State() == platform::Winsock::sckConnected;
+}
+
+} // namespace
+
+int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
+{
+    if (!connected(wsTCP))
+        return 1;
+    if (!m_tcpImage)
+        m_tcpImage = std::make_shared<TcpImageState>();
+    TcpImageState& st = *m_tcpImage;
+    tmrTimeout->stop();
+    tmrXModem->stop();
+    const QString outCmd = QString::fromLatin1(tcpimage::outputCommand(sizeOption));
+    m_iProgressInterval = tcpimage::progressInterval(sizeOption);
+    int result = 1;
+
+    if (gAbort == 0) {
+        gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
+        gImageCount = gImageSize = gRdCount = gRdSize = 0;
+        gImageWidth = gImageHeight = gImageBpp = 0;
+        gRdBuffer.clear();
+        m_iProgressCountdown = sizeOption;
+        gImageState = 0;
+        subTransferDisplayStart(QStringLiteral(" Capturing Image"));
+        gPacketSize = tcpimage::effectivePacketSize(gPacketSize);
+        st.rx.reset(gPacketSize, sizeOption, m_iProgressInterval);
+        st.after.clear();
+        wsTCP->Tag = QStringLiteral("1");
+
+        wsTCP->SendData(transfer::framed({QStringLiteral("MODE=1"), QStringLiteral("i"), outCmd}));
+        // The watchdog covers the wait for the header too.
+        tmrTimeout->setInterval(3500);
+        tmrTimeout->start();
+
+        const uint32_t start = platform::timeGetTime();
+        for (int round = 1; gAbort != -1; ++round) {
+            platform::doEvents();
+            if (round == 300 && cmdMacro)
+                cmdMacro->setEnabled(true);
+            if (!connected(wsTCP))
+                break;
+            if (platform::timeGetTime() - start >= kWaitBackstopMs)
+                break;
+            platform::sleepMs(15);
+        }
+
+        tmrTimeout->stop();
+        platform::doEvents();
+        if (st.rx.imageComplete()) {
+            gImageState = 2;
+            gImageBuffer = st.rx.image();
+            gImageCount = st.rx.count();
+        } else if (gImageState == 0 || gImageState == 1 || gImageState == 2) {
+            // A transfer that ended without the whole image has failed.
+            gImageState = 6;
+        }
+        if (gImageState == 2 && gImageSize != 0) {
+            result = 0;
+        } else {
+            basJWMacro::gMacroRunning = 0;
+            if (connected(wsTCP))
+                wsTCP->SendData(transfer::fiveCan());
+        }
+    }
+
+    if (gImageState != 2 && viewer >= 0 && viewer < 4)
+        lblBitmapSize[viewer]->clear();
+
+    if (connected(wsTCP)) {
+        wsTCP->SendData(transfer::framed(QStringLiteral("MODE=0")));
+        if (viewer == 0 || viewer == 1) {
+            m_bSendComplete = false;
+            for (int i = 0; i < 300 && !m_bSendComplete; ++i) {
+                platform::doEvents();
+                platform::sleepMs(10);
+            }
+        }
+    }
+    gAbort = -1;
+    wsTCP->Tag = QStringLiteral("0");
+    // What came after the end is the terminal's now.
+    QByteArray after = st.rx.takePending();
+    after += st.after;
+    st.after.clear();
+    if (!after.isEmpty())
+        onChannelData(Channel::TCP, after);
+    return result;
+}
+
+void frmTerm::onTcpImageData(const QByteArray& bytes)
+{
+    if (!m_tcpImage)
+        m_tcpImage = std::make_shared<TcpImageState>();
+    TcpImageState& st = *m_tcpImage;
+    if (cmdCancelSend && cmdCancelSend->isEnabled())
+        tmrTimeout->stop();
+    if (gImageState != 0 && gImageState != 1) {
+        st.after += bytes;
+        return;
+    }
+    const tcpimage::FeedResult r = st.rx.feed(bytes);
+    if (r.started) {
+        subTransferDisplayImageStart();
+        gImageState = 1;
+        gEndWithImage[0] = st.rx.endWithImage();
+    }
+    gImageWidth = st.rx.width();
+    gImageHeight = st.rx.height();
+    gImageBpp = st.rx.bpp();
+    if (r.sizeKnown) {
+        gImageSize = st.rx.size();
+        subTransferDisplaySize();
+    }
+    gImageCount = st.rx.count();
+    gRdSize = st.rx.rdSize();
+    gRdCount = st.rx.rdCount();
+    if (r.packets > 0)
+        subMovePrgImgTime();
+    if (r.completed) {
+        gImageBuffer = st.rx.image();
+        gRdBuffer = st.rx.rd();
+        m_iProgressCountdown = 0;
+        gImageState = 2;
+        gAbort = -1;
+    } else {
+        m_iProgressCountdown = st.rx.countdown();
+    }
+    if (r.refresh)
+        subTransferDisplayProgress();
+    if (!r.completed && gAbort == 0) {
+        tmrTimeout->setInterval(3000);
+        tmrTimeout->start();
+    }
+}

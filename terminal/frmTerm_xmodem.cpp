@@ -1,0 +1,291 @@
+// XModem image capture over RS-232C: the worker that switches the scanner and
+// the port to 115200 baud 8N1, receives the image block by block and puts
+// scanner and port back to the user's settings, and the block timer.
+//
+// While the transfer runs the worker takes the port's input itself: the
+// component raises no receive event (threshold 0), the port's ready-read
+// signal feeds the receiver and the block timer reads what is left waiting.
+#include "terminal/frmTerm.h"
+
+#include "app/basStartup.h"
+#include "link/TransferWorker.h"
+#include "link/XModemReceiver.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/SerialComm.h"
+#include "platform/Timing.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <functional>
+#include <QSerialPort>
+#include <QTimer>
+
+using namespace basStartup;
+
+class XModemState {
+public:
+    xmodem::XModemReceiver rx;
+    QMetaObject::Connection readyRead;
+    QMetaObject::Connection timer;
+    bool running = false;   // the receiver takes the port's bytes
+    // Carries out what a receiver call asks (set while the worker runs).
+    std::function<void(const xmodem::Actions&)> apply;
+};
+
+namespace {
+
+// The watchdog's time for the scanner to announce the image.
+constexpr uint32_t kAnnounceLimitMs = 3500;
+// A hard backstop for a loop that only Cancel would otherwise end.
+constexpr uint32_t kLoopBackstopMs = 10 * 60 * 1000;
+
+// The RS-232C port seen as a transfer link. While the receiver takes the
+// bytes, what it holds counts as waiting too.
+class XModemLink : public transfer::TransferLink {
+public:
+    XModemLink(platform::SerialComm* c, XModemState* s) : m_c(c), m_s(s) {}
+    bool isOpen() const override { return m_c->PortOpen(); }
+    bool write(const QByteArray& bytes) override { return m_c->PortOpen() && m_c->Output(bytes); }
+    int outPending() const override { return m_c->OutBufferCount(); }
+    int bytesWaiting() const override
+    {
+        return m_s->rx.bytesWaiting() + (m_c->PortOpen() ? m_c->InBufferCount() : 0);
+    }
+    void clearInput() override
+    {
+        m_s->rx.clearInput();
+        if (m_c->PortOpen())
+            m_c->ClearInput();
+    }
+    void setTag(const QString& tag) override { m_c->Tag = tag; }
+private:
+    platform::SerialComm* m_c;
+    XModemState* m_s;
+};
+
+void pauseWithEvents(int rounds, int ms)
+{
+    for (int i = 0; i < rounds; ++i) {
+        platform::doEvents();
+        platform::sleepMs(ms);
+    }
+}
+
+// Closes the port, gives it new settings and opens it again.
+void reopen(platform::SerialComm* c, const QString& settings)
+{
+    c->Close();
+    c->Settings = settings;
+    c->Open();
+}
+
+} // namespace
+
+int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
+{
+    if (!comRS232C->PortOpen())
+        return 1;
+    if (!m_xmodem)
+        m_xmodem = std::make_shared<XModemState>();
+    XModemState& st = *m_xmodem;
+    xmodem::XModemReceiver& rx = st.rx;
+    platform::SerialComm* com = comRS232C;
+    XModemLink link(com, &st);
+    transfer::TransferScope scope(link);
+
+    tmrTimeout->stop();
+    tmrXModem->stop();
+    const QString outCmd = QString::fromLatin1(xmodem::outputCommand(sizeOption));
+    m_iProgressInterval = xmodem::progressInterval(sizeOption);
+    if (basJWMacro::gMacroRunning != 0)
+        platform::sleepMs(200);
+    const bool wasOpen = com->PortOpen();
+    const xmodem::SettingsParts user = xmodem::splitSettings(gComSettings);
+
+    // Scanner to 115200 baud, then the port; then the scanner to 8N1, then the port.
+    link.write(transfer::framed({QStringLiteral("MODE=1"), QStringLiteral("BAUD=115200")}));
+    transfer::waitOutEmpty(link, 500, 10);
+    reopen(com, QStringLiteral("115200,") + user.frame);
+    link.write(transfer::framed(QStringLiteral("FRAME=4")));
+    transfer::waitOutEmpty(link, 500, 10);
+
+    com->setRTSEnable(false);
+    com->Close();
+    com->Settings = QStringLiteral("115200,N,8,1");
+    scope.begin();
+    com->InputLen = 0;
+    com->ClearInput();
+    com->RThreshold = 0; // the receiver below takes the bytes
+    com->SThreshold = 1;
+    com->Open();
+    com->setRTSEnable(true);
+
+    rx.reset(m_iProgressInterval);
+    st.running = true;
+    st.readyRead = connect(com->port(), &QSerialPort::readyRead, this, [this] { subXModemReceive(); });
+    st.timer = connect(tmrXModem, &QTimer::timeout, this, [this] { tmrXModem_Timer(); });
+
+    gXModemState = xmodem::kIdle;
+    link.write(transfer::framed(QStringLiteral("i")));
+    transfer::waitOutEmpty(link, 200, 25);
+    rx.expectAnnounce();
+    gXModemState = xmodem::kWaitAnnounce;
+    link.write(transfer::framed(outCmd));
+    transfer::waitOutEmpty(link, 200, 25);
+
+    m_iProgressCountdown = 0;
+    gImageSize = 0;
+    gImageCount = 0;
+    gImageWidth = gImageHeight = gImageBpp = 0;
+    subTransferDisplayStart(QStringLiteral(" Capturing Image"));
+
+    // What each receiver call asks for.
+    auto apply = [&](const xmodem::Actions& a) {
+        if (a.stopTimer)
+            tmrXModem->stop();
+        if (a.announced)
+            subTransferDisplayImageStart();
+        if (!a.write.isEmpty()) {
+            link.write(a.write);
+            if (a.waitWritten)
+                transfer::waitOutEmpty(link, 100, 1);
+        }
+        if (a.restartTimer)
+            tmrXModem->start(xmodem::kBlockTimerMs);
+        if (a.sizeKnown) {
+            gImageSize = rx.size();
+            gImageWidth = rx.width();
+            gImageHeight = rx.height();
+            gImageBpp = rx.bpp();
+            subTransferDisplaySize();
+        }
+        if (a.stored) {
+            gImageCount = rx.count();
+            // The labels follow every block (the bar too, here).
+            subTransferDisplayProgress();
+            picTransInfo->setVisible(prgRxImage->isVisible());
+        }
+        if (a.stopMacro)
+            basJWMacro::gMacroRunning = 0;
+        if (a.failed)
+            gAbort = -1;
+        gXModemState = rx.state();
+    };
+    st.apply = apply;
+
+    // Bytes that came in before the receiver was connected.
+    subXModemReceive();
+
+    const uint32_t started = platform::timeGetTime();
+    bool ended = false;
+    while (gAbort == 0 && !ended) {
+        subMovePrgImgTime();
+        // The overrun event of the line sets the state from outside.
+        if (gXModemState == xmodem::kRetry && rx.state() != xmodem::kRetry)
+            apply(rx.overrun());
+        const xmodem::Actions a = rx.step();
+        if (a.retry) {
+            link.clearInput();
+            platform::doEvents();
+            platform::sleepMs(xmodem::kRetryPauseMs);
+            apply(rx.retryNow());
+        } else {
+            apply(a);
+        }
+        ended = a.done;
+        const uint32_t elapsed = platform::timeGetTime() - started;
+        // The watchdog covers the wait for "IMG".
+        if (!ended && rx.state() == xmodem::kWaitAnnounce && elapsed >= kAnnounceLimitMs)
+            gAbort = -1;
+        if (!ended && elapsed >= kLoopBackstopMs)
+            gAbort = -1;
+        if (!ended && gAbort == 0)
+            platform::doEvents();
+    }
+    const bool complete = ended && rx.state() == xmodem::kEnd && rx.complete();
+    if (complete) {
+        gImageBuffer = rx.image();
+        gImageCount = rx.count();
+    }
+
+    // The end: errors are ignored from here on. The receiver lets go of the
+    // port so that the drain sees what arrives.
+    st.running = false;
+    disconnect(st.readyRead);
+    st.apply = nullptr;
+    if (gAbort != 0) {
+        link.write(transfer::fiveCan());
+        transfer::waitOutEmpty(link, 21, 10);
+        tmrXModem->stop();
+        if (gImageSize != 0 && viewer >= 0 && viewer < 4) {
+            lblBitmapSize[viewer]->clear();
+            platform::SetTag(lblBitmapSize[viewer], QString());
+        }
+        transfer::drainLine(link, rx.readLength());
+    }
+    tmrXModem->stop();
+    disconnect(st.timer);
+    if (viewer == 0 || viewer == 1)
+        platform::sleepMs(350);
+    gAbort = -1;
+
+    const QString frameCmd = xmodem::restoreFrameCommand(gComSettings);
+    if (com->PortOpen() && !frameCmd.isEmpty()) {
+        link.write(transfer::framed(frameCmd));
+        transfer::waitOutEmpty(link, 11, 10);
+        if (viewer == 0 || viewer == 1)
+            pauseWithEvents(11, 10);
+        reopen(com, QStringLiteral("115200,") + user.frame);
+        platform::sleepMs(10);
+    }
+    if (com->PortOpen()) {
+        link.write(transfer::framed(QStringLiteral("BAUD=") + user.baud));
+        platform::doEvents();
+        platform::sleepMs(200);
+        transfer::waitOutEmpty(link, 11, 10);
+    }
+
+    com->setRTSEnable(false);
+    com->Close();
+    com->Settings = gComSettings;
+    scope.finish();
+    com->InputLen = 0;
+    com->ClearInput();
+    rx.clearInput();
+    com->RThreshold = 1;
+    com->SThreshold = 1;
+    if (wasOpen)
+        com->Open();
+    com->setRTSEnable(true);
+
+    link.write(transfer::framed(QStringLiteral("MODE=0")));
+    transfer::waitOutEmpty(link, 11, 10);
+    if (viewer == 0 || viewer == 1)
+        platform::sleepMs(10);
+
+    if (!complete && viewer >= 0 && viewer < 4)
+        lblBitmapSize[viewer]->clear();
+    return complete ? 0 : 1;
+}
+
+// The receive side while the transfer runs: every byte the port has.
+void frmTerm::subXModemReceive()
+{
+    if (!m_xmodem || !m_xmodem->running || !m_xmodem->apply)
+        return;
+    const QByteArray bytes = comRS232C->PortOpen() ? comRS232C->Input() : QByteArray();
+    if (bytes.isEmpty())
+        return;
+    m_xmodem->apply(m_xmodem->rx.feed(bytes));
+}
+
+void frmTerm::tmrXModem_Timer()
+{
+    tmrXModem->stop();
+    if (!m_xmodem || !m_xmodem->running || !m_xmodem->apply)
+        return;
+    // Bytes still in the port reach the receiver first, as their event would.
+    subXModemReceive();
+    m_xmodem->apply(m_xmodem->rx.timerTick());
+}

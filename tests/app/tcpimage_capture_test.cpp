@@ -1,0 +1,197 @@
+// TCP image capture end to end: the terminal window's worker on a real TCP
+// client connection to the simulated scanner, which sends the header block,
+// the typed packets and, when asked, a read-data block.
+#include "app/basStartup.h"
+#include "editor/frmSetting.h"
+#include "macro/basJWMacro.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+#include "qt_gtest_main.h"
+#include "sim/ScannerSim.h"
+#include "sim/tcpimage_sender.h"
+#include "terminal/frmTerm.h"
+#include "xmodem_testdata.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace basStartup;
+
+namespace {
+
+constexpr char kCAN = 0x18;
+
+QByteArray framed(const QByteArray& c)
+{
+    return "\r" + c + "\r";
+}
+
+class TcpImageCapture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir iniDir;
+        const QString ini = iniDir.path() + "/KOVA4937.ini";
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
+        f.close();
+        ASSERT_TRUE(Main(ini));
+        if (frmSetting::instance())
+            frmSetting::instance()->tmrStartup->stop();
+        term()->fncComm_Close();
+        // Bytes of wsTCP during a transfer go to the image receiver.
+        platform::Winsock* ws = term()->wsTCP;
+        QObject::disconnect(ws, &platform::Winsock::DataArrival, term(), nullptr);
+        QObject::connect(ws, &platform::Winsock::DataArrival, term(), [ws](int) {
+            const QByteArray bytes = ws->GetData();
+            if (bytes.isEmpty())
+                return;
+            if (ws->Tag == "0")
+                term()->onChannelData(frmTerm::Channel::TCP, bytes);
+            else
+                term()->onTcpImageData(bytes);
+        });
+    }
+
+    void SetUp() override
+    {
+        gTxHeader = "\r";
+        gTxTerminator = "\r";
+        basJWMacro::gMacroRunning = 0;
+        gPacketSize = 1280;
+        port = sim.startTcp(0);
+        ASSERT_NE(port, 0);
+        gInterface = 3;
+        term()->wsTCP->RemoteHost = "127.0.0.1";
+        term()->wsTCP->RemotePort = port;
+        ASSERT_TRUE(term()->fncComm_Open());
+        ASSERT_EQ(term()->wsTCP->State(), platform::Winsock::sckConnected);
+        sim.clearReceived();
+    }
+    void TearDown() override { term()->fncComm_Close(); }
+
+    int capture(int viewer = 0, int sizeOption = 0)
+    {
+        gAbort = 0;
+        gImageState = 0;
+        term()->cmdCancelSend->setEnabled(true);
+        const int r = term()->fncReceiveImageTCP(viewer, sizeOption);
+        term()->cmdCancelSend->setEnabled(false);
+        return r;
+    }
+
+    QByteArray seen() const { return sim.receivedOn(ScannerSim::Channel::Tcp); }
+
+    static frmTerm* term() { return frmTerm::instance(); }
+
+    ScannerSim sim;
+    quint16 port = 0;
+};
+
+} // namespace
+
+TEST_F(TcpImageCapture, ImagesWithAndWithoutReadDataAndWithSmallPackets)
+{
+    struct Case {
+        const char* name;
+        int packetSize;
+        QByteArray rd;
+        int sizeOption;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"1280 without RD", 1280, QByteArray(), 0, "o1"},
+        {"1280 with RD", 1280, QByteArray("QR:") + QByteArray(2000, 'x') + "\r", 1, "o2"},
+        {"USBcompat", 128, QByteArray(), 2, "o3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearReceived();
+        sim::TcpImageSender sender(sim);
+        sender.image = testdata::greyBmp(120, 80, c.packetSize);
+        sender.packetSize = c.packetSize;
+        sender.rd = c.rd;
+        gPacketSize = c.packetSize;
+        EXPECT_EQ(capture(0, c.sizeOption), 0);
+        EXPECT_EQ(gImageState, 2);
+        EXPECT_EQ(gImageBuffer, sender.image);
+        EXPECT_EQ(gImageSize, sender.image.size());
+        EXPECT_EQ(gImageWidth, 120);
+        EXPECT_EQ(gImageHeight, 80);
+        EXPECT_EQ(gRdBuffer, c.rd);
+        EXPECT_EQ(gRdSize, c.rd.size());
+        EXPECT_EQ(gEndWithImage[0], c.rd.isEmpty() ? -1 : 0);
+        EXPECT_EQ(gPacketSize, c.packetSize);
+        // One request in one send, "MODE=0" at the end, nothing else.
+        EXPECT_TRUE(sim.waitForReceived(framed("MODE=0"), 2000));
+        EXPECT_EQ(seen(), framed("MODE=1") + framed("i") + framed(c.output) + framed("MODE=0"));
+        EXPECT_EQ(term()->wsTCP->Tag, "0");
+        EXPECT_EQ(gAbort, -1);
+    }
+}
+
+TEST_F(TcpImageCapture, AnyPacketSizeButSmallBecomesFull)
+{
+    gPacketSize = 512;
+    sim::TcpImageSender sender(sim);
+    sender.image = testdata::greyBmp(30, 30);
+    sender.packetSize = 1280;
+    EXPECT_EQ(capture(2, 0), 0);
+    EXPECT_EQ(gPacketSize, 1280);
+    EXPECT_EQ(gImageBuffer, sender.image);
+}
+
+TEST_F(TcpImageCapture, CancelStallAndSilenceFailWithCanAndModeZero)
+{
+    struct Case {
+        const char* name;
+        bool silent;
+        qint64 stallAfter;
+        bool cancel;
+        int cancelRuns; // five-CAN runs seen
+    };
+    // Cancel while the scanner is stalled; a stall and a silent scanner end by the watchdog.
+    const Case cases[] = {
+        {"cancel", false, 1280 + 1280 * 3, true, 2},
+        {"stall", false, 1280 + 1280 * 3, false, 1},
+        {"silent", true, -1, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearReceived();
+        sim::TcpImageSender sender(sim);
+        sender.image = testdata::greyBmp(200, 100);
+        sender.silent = c.silent;
+        sender.stallAfterBytes = c.stallAfter;
+        term()->lblBitmapSize[0]->setText("200 x 100");
+        if (c.cancel) {
+            QTimer::singleShot(400, term(), [] {
+                // The Cancel button's own rule, while the capture display runs.
+                term()->cmdCancelSend_Click();
+            });
+        }
+        EXPECT_EQ(capture(), 1);
+        EXPECT_EQ(gImageState, 6);
+        EXPECT_TRUE(term()->lblBitmapSize[0]->text().isEmpty());
+        const QByteArray expected = framed("MODE=1") + framed("i") + framed("o1") +
+                                    QByteArray(5 * c.cancelRuns, kCAN) + framed("MODE=0");
+        EXPECT_TRUE(sim.waitForReceived(framed("MODE=0"), 2000));
+        EXPECT_EQ(seen(), expected);
+        EXPECT_EQ(term()->wsTCP->Tag, "0");
+        EXPECT_EQ(gAbort, -1);
+    }
+}
+
+TEST_F(TcpImageCapture, NotConnectedSendsNothing)
+{
+    term()->fncComm_Close();
+    EXPECT_EQ(capture(), 1);
+    ScannerSim::pump(50);
+    EXPECT_TRUE(seen().isEmpty());
+}
+
+KOVA_QT_GTEST_MAIN()
