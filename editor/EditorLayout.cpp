@@ -2,9 +2,31 @@
 
 #include "platform/Twips.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 
 namespace editorlayout {
+
+namespace {
+Size g_screenOverride;
+} // namespace
+
+Size screenSize()
+{
+    if (g_screenOverride.width > 0 && g_screenOverride.height > 0)
+        return g_screenOverride;
+    QScreen* scr = QGuiApplication::primaryScreen();
+    if (!scr)
+        return {kDesignWidth, kDesignHeight};
+    const QRect g = scr->geometry();
+    return {platform::pixelsToTwips(g.width()), platform::pixelsToTwips(g.height())};
+}
+
+void setScreenSizeOverride(Size twips)
+{
+    g_screenOverride = twips;
+}
 
 bool startMaximised(int screenWidth, int screenHeight)
 {

@@ -8,14 +8,19 @@ namespace editorlayout {
 constexpr int kDesignWidth = 15360;  // window size at load
 constexpr int kDesignHeight = 11520;
 
-// The window starts maximised when the screen is neither wider nor taller
-// than the window's design size.
-bool startMaximised(int screenWidth, int screenHeight);
-
 struct Size {
     int width = 0;
     int height = 0;
 };
+
+// The window starts maximised when the screen is neither wider nor taller
+// than the window's design size.
+bool startMaximised(int screenWidth, int screenHeight);
+
+// The screen's size in twips. A test can stand in a screen of its own;
+// an empty size gives the real screen back.
+Size screenSize();
+void setScreenSizeOverride(Size twips);
 
 // The panel's size for the window's inside size.
 Size panelSize(int insideWidth, int insideHeight);

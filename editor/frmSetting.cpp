@@ -473,12 +473,10 @@ void frmSetting::Form_Load()
 {
     // 1. design size; a screen no larger than that starts maximised
     resize(platform::twipsToPixels(editorlayout::kDesignWidth), platform::twipsToPixels(editorlayout::kDesignHeight));
+    const editorlayout::Size screenTw = editorlayout::screenSize();
+    if (editorlayout::startMaximised(screenTw.width, screenTw.height))
+        setWindowState(windowState() | Qt::WindowMaximized);
     QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (scr) {
-        const QRect g = scr->geometry();
-        if (editorlayout::startMaximised(platform::pixelsToTwips(g.width()), platform::pixelsToTwips(g.height())))
-            setWindowState(windowState() | Qt::WindowMaximized);
-    }
     // 2. the image library, from the program folder only
     m_imageLib.load(programFolder());
     // 3. centred in the work area

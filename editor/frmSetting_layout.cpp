@@ -62,12 +62,9 @@ void frmSetting::Form_Resize()
         m_inResize = false;
         return;
     }
-    QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (scr) {
-        const QRect g = scr->geometry();
-        size = editorlayout::panelSizeForScreen(size, platform::pixelsToTwips(g.width()), platform::pixelsToTwips(g.height()));
-        setTwipsGeometry(Picture1, twipsLeft(Picture1), twipsTop(Picture1), size.width, size.height);
-    }
+    const editorlayout::Size screenTw = editorlayout::screenSize();
+    size = editorlayout::panelSizeForScreen(size, screenTw.width, screenTw.height);
+    setTwipsGeometry(Picture1, twipsLeft(Picture1), twipsTop(Picture1), size.width, size.height);
     subLayoutScrollBars(Picture1, HScroll1, VScroll1, Picture2);
     placeConnectionIcon();
     m_inResize = false;

@@ -2,6 +2,7 @@
 #include "editor/frmSetting.h"
 
 #include "app/basStartup.h"
+#include "editor/TextBoxText.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -12,7 +13,7 @@ using namespace basStartup;
 
 void frmSetting::subGetRestore()
 {
-    txtSendData->setPlainText(fncSettingsText());
+    editortext::setTextBoxText(txtSendData, fncSettingsText());
 }
 
 void frmSetting::subSetRestore(QString& szData)
@@ -26,7 +27,7 @@ void frmSetting::subSetRestore(QString& szData)
     if (m_builders.cameraOfEditedTable)
         subSettingLoad(m_builders.cameraOfEditedTable());
     // 4.
-    txtSendData->setPlainText(szData);
+    editortext::setTextBoxText(txtSendData, szData);
 }
 
 bool frmSetting::subMakeStartupRestorePoint()
@@ -36,7 +37,7 @@ bool frmSetting::subMakeStartupRestorePoint()
             a->append(QString());
     if (!gRestoreText[0].isEmpty())
         return false;
-    const QString text = txtSendData->toPlainText();
+    const QString text = editortext::textBoxText(txtSendData);
     if (text.isEmpty())
         return false; // nothing was read: an empty point would not exist
     const QDateTime now = QDateTime::currentDateTime();

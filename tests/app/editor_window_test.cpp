@@ -4,12 +4,17 @@
 #include "app/basStartup.h"
 #include "editor/EditorLayout.h"
 #include "editor/PixfoldLibrary.h"
+#include "editor/TextBoxText.h"
 #include "editor/VbScrollBar.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
+#include "platform/Prompts.h"
 #include "qt_gtest_main.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -45,11 +50,15 @@ protected:
         frmSetting::Unload();
         pump();
     }
+    // Any message box the editor shows is answered and written down.
+    platform::ScriptedPrompts prompts;
 };
 
 TEST_F(EditorWindow, StartUpTimerLoadsTheDefaultsAndShowsTheEditor)
 {
     frmSetting* f = frmSetting::instance();
+    // Only this test's rules: the pages' own rules would take the keys first.
+    f->loadRules() = settingstext::SettingLoadRegistry();
     QStringList seen;
     f->loadRules().addKey("AGC", [&](const settingstext::SettingLine& l) { seen << l.key + '=' + l.value; });
     for (const char* h : {"AM", "CM", "dM", "EM", "IM", "FM", "LM", "UM", "QM", "pM", "eM", "GM", "zM"})
@@ -156,28 +165,36 @@ TEST_F(EditorWindow, LanguageTextsAndTheBaseWithoutTexts)
 
 TEST_F(EditorWindow, SmallScreenGivesBothScrollBars)
 {
-    QScreen* scr = QGuiApplication::primaryScreen();
-    ASSERT_NE(scr, nullptr);
-    if (scr->geometry().size() != QSize(800, 600))
-        GTEST_SKIP() << "the offscreen screen is not 800x600";
+    // An 800 x 600 screen (15 twips a pixel).
+    editorlayout::setScreenSizeOverride({12000, 9000});
     frmSetting* f = frmSetting::instance();
     EXPECT_TRUE(f->windowState() & Qt::WindowMaximized);
-    f->showMaximized();
+    // The window as large as that screen, menu bar included.
+    f->setWindowState(Qt::WindowNoState);
+    f->resize(800, 600);
+    f->show();
     pump();
     f->Form_Resize();
+    editorlayout::setScreenSizeOverride({});
     EXPECT_EQ(frmSetting::twipsWidth(f->Picture1), 15210);
     EXPECT_EQ(frmSetting::twipsHeight(f->Picture1), 11505);
     EXPECT_TRUE(f->HScroll1->isVisible());
     EXPECT_TRUE(f->VScroll1->isVisible());
     EXPECT_TRUE(f->Picture2->isVisible());
-    EXPECT_LT(f->VScroll1->Max(), 0);
+    EXPECT_EQ(f->VScroll1->Min(), 0);
+    EXPECT_EQ(f->VScroll1->Max(), frmSetting::twipsHeight(f->VScroll1) - 11505);
+    EXPECT_EQ(f->HScroll1->Max(), frmSetting::twipsWidth(f->HScroll1) - 15210);
     EXPECT_EQ(f->VScroll1->LargeChange(), 11505);
     EXPECT_EQ(f->VScroll1->SmallChange(), 2301);
+    EXPECT_EQ(f->HScroll1->SmallChange(), 3042);
 
     // Scrolling moves the panel; the connection icon keeps its place in the window.
     const QPoint iconBefore = f->picComm->mapTo(f, QPoint(0, 0));
     f->VScroll1->setValue(-600);
     EXPECT_EQ(frmSetting::twipsTop(f->Picture1), -600);
+    EXPECT_EQ(f->picComm->mapTo(f, QPoint(0, 0)), iconBefore);
+    f->HScroll1->setValue(-450);
+    EXPECT_EQ(frmSetting::twipsLeft(f->Picture1), -450);
     EXPECT_EQ(f->picComm->mapTo(f, QPoint(0, 0)), iconBefore);
 }
 
@@ -220,10 +237,13 @@ TEST(EditorLayout, PanelSizeAndScrollBars)
     EXPECT_EQ(l.h.max, 15194 - 255 - 15225);
     EXPECT_EQ(l.h.smallChange, 3045);
     in.insideHeight = 10600;
-    in.visualStyle = false;
     l = layoutScrollBars(in);
     EXPECT_FALSE(l.v.visible);
     EXPECT_EQ(l.h.width, 15194);
+    in.visualStyle = false;
+    l = layoutScrollBars(in);
+    EXPECT_TRUE(l.v.visible);
+    EXPECT_EQ(l.h.width, 15194 - 255);
 
     EXPECT_EQ(picCommLeft(12000, true, 0), 12000 - 615);
     EXPECT_EQ(picCommLeft(20000, false, -300), 14850 + 300);
@@ -262,7 +282,7 @@ TEST_F(EditorWindow, RestorePointRoundTrip)
     f->textBuilders().cameraOfEditedTable = [&] { return QStringLiteral("CAPX=%1\r\n").arg(capx + 1); };
 
     f->subGetRestore();
-    QString point = f->txtSendData->toPlainText();
+    QString point = editortext::textBoxText(f->txtSendData);
     EXPECT_EQ(point, QStringLiteral("DDMwindow=0\r\nCAPX=640\r\n"));
     capx = 320;
     f->txtSendData->clear();
@@ -270,7 +290,7 @@ TEST_F(EditorWindow, RestorePointRoundTrip)
     // The text, then the camera lines of the edited table.
     EXPECT_EQ(capx, 641);
     EXPECT_EQ(tableLoads, QStringList{point});
-    EXPECT_EQ(f->txtSendData->toPlainText(), point);
+    EXPECT_EQ(editortext::textBoxText(f->txtSendData), point);
 }
 
 TEST_F(EditorWindow, StartupPointIsMadeOnce)
@@ -280,7 +300,7 @@ TEST_F(EditorWindow, StartupPointIsMadeOnce)
     // Nothing read: no point.
     EXPECT_FALSE(f->subMakeStartupRestorePoint());
     EXPECT_FALSE(f->mnuFileItem[0]->isEnabled());
-    f->txtSendData->setPlainText("PRAX-4937\r\nCAPX=640\r\n");
+    editortext::setTextBoxText(f->txtSendData, "PRAX-4937\r\nCAPX=640\r\n");
     EXPECT_TRUE(f->subMakeStartupRestorePoint());
     EXPECT_EQ(gRestoreDescription[0], "Startup");
     EXPECT_EQ(gRestoreText[0], "PRAX-4937\r\nCAPX=640\r\n");
@@ -288,7 +308,7 @@ TEST_F(EditorWindow, StartupPointIsMadeOnce)
     EXPECT_FALSE(gRestoreTime[0].isEmpty());
     EXPECT_TRUE(f->mnuFileItem[0]->isEnabled());
     // A second read keeps the first point.
-    f->txtSendData->setPlainText("CAPX=320\r\n");
+    editortext::setTextBoxText(f->txtSendData, "CAPX=320\r\n");
     EXPECT_FALSE(f->subMakeStartupRestorePoint());
     EXPECT_EQ(gRestoreText[0], "PRAX-4937\r\nCAPX=640\r\n");
 }
