@@ -282,12 +282,17 @@ int frmTerm::fncReceiveImage()
 
     int result = 1;
     switch (gInterface) {
+    case 0:
+        result = fncReceiveImageRS232(viewer, sizeOption);
+        break;
     case 1:
         result = fncReceiveImageUSB(viewer, sizeOption);
         break;
+    case 3:
+        result = fncReceiveImageTCP(viewer, sizeOption);
+        break;
     default:
-        // RS-232C and the TCP client have their own workers; any other link
-        // captures nothing.
+        // UDP and the servers capture nothing here.
         result = 1;
         break;
     }
@@ -544,6 +549,8 @@ void frmTerm::onTransferData(Channel channel, const QByteArray& bytes)
 {
     if (channel == Channel::USB)
         onUsbTransferData(bytes);
+    else if (channel == Channel::TCP)
+        onTcpImageData(bytes);
 }
 
 void frmTerm::onUsbTransferData(const QByteArray& bytes)

@@ -43,18 +43,6 @@ protected:
         if (frmSetting::instance())
             frmSetting::instance()->tmrStartup->stop();
         term()->fncComm_Close();
-        // Bytes of wsTCP during a transfer go to the image receiver.
-        platform::Winsock* ws = term()->wsTCP;
-        QObject::disconnect(ws, &platform::Winsock::DataArrival, term(), nullptr);
-        QObject::connect(ws, &platform::Winsock::DataArrival, term(), [ws](int) {
-            const QByteArray bytes = ws->GetData();
-            if (bytes.isEmpty())
-                return;
-            if (ws->Tag == "0")
-                term()->onChannelData(frmTerm::Channel::TCP, bytes);
-            else
-                term()->onTcpImageData(bytes);
-        });
     }
 
     void SetUp() override
