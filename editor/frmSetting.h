@@ -14,6 +14,7 @@
 #include <QVector>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -33,6 +34,8 @@ class QTableWidget;
 class QTimer;
 class VbScrollBar;
 namespace symbology { class SymbologyPages; } // symbology pages (frmSetting_symbology.cpp)
+namespace reading { class ReadingOptionsPage; } // reading and output options (frmSetting_reading.cpp)
+namespace prefix { class PrefixSuffixPage; enum class AffixMode; } // prefix, suffix, labels, preset (frmSetting_prefix.cpp)
 
 class frmSetting : public QMainWindow {
     Q_OBJECT
@@ -167,6 +170,35 @@ public:
     QString fncSetAztecCode() const;
     // The pages' controls and state.
     symbology::SymbologyPages* m_symPages = nullptr;
+
+    // ---- reading and output options (frmSetting_reading.cpp) ----
+    // Builds the reading, communication, output-information, function-button
+    // and write-target controls, registers their load rules (and those of the
+    // prefix page) and adds the whole reading, symbology and output part of
+    // the settings text. The symbology pages' lines sit inside that part, so
+    // this runs the symbology pages' init itself: call it before (or instead
+    // of) subSymbologyInit.
+    void subReadingPageInit(settingstext::SettingLoadRegistry& rules, settingstext::SettingTextBuilders& builders);
+    // The output-information lines.
+    QString fncSetInfomation() const;
+    // The PLC page's lines, written last while the PLC link is supported, and
+    // its re-colouring after a reading mode changed; set by that page.
+    std::function<QString()> m_fncSetPLC;
+    std::function<void()> m_subPlcReadingModeColours;
+    reading::ReadingOptionsPage* m_readingPage = nullptr;
+
+    // ---- prefix, suffix, labels and preset (frmSetting_prefix.cpp) ----
+    // Builds the prefix, suffix, multi-symbol and preset controls and
+    // registers their load rules (their lines are part of fncSetOmni).
+    void subPrefixPageInit(settingstext::SettingLoadRegistry& rules);
+    QString fncSetLabels() const;
+    QString fncSetPreset() const;
+    // "PREFIX=..." and "SUFFIX=..." lines in the form of the editing mode.
+    QString fncSetPrefixLine() const;
+    QString fncSetSuffixLine() const;
+    // The editing mode of prefix and suffix (model check).
+    void subSetAffixMode(prefix::AffixMode mode);
+    prefix::PrefixSuffixPage* m_prefixPage = nullptr;
 
     // ================= form state =================
     int32_t m_lSensorWidth = 0;

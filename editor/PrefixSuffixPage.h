@@ -1,0 +1,76 @@
+// The prefix, suffix, multi-symbol output and preset controls of the editor,
+// built into their frames and kept in line with the models that hold the state.
+#pragma once
+#include "editor/PrefixSuffixModel.h"
+
+#include <QObject>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+class VbScrollBar;
+class frmSetting;
+
+namespace prefix {
+
+// The controls of the prefix or the suffix.
+struct AffixControls {
+    QLineEdit* txt2 = nullptr;  // count
+    VbScrollBar* vs = nullptr;
+    QCheckBox* chk = nullptr;
+    std::array<QLineEdit*, 4> txt{}; // character names
+    std::array<QComboBox*, 4> cbo{}; // byte lists (the editor's)
+    QLineEdit* txt3 = nullptr;  // ASCII view
+    QLineEdit* txt4 = nullptr;  // hexadecimal
+};
+
+class PrefixSuffixPage : public QObject {
+    Q_OBJECT
+public:
+    explicit PrefixSuffixPage(frmSetting& form);
+
+    Affix& affix(int i) { return i == 0 ? m_prefix : m_suffix; }
+    const Affix& affix(int i) const { return i == 0 ? m_prefix : m_suffix; }
+    LabelsPresetModel* labels() { return &m_labels; }
+    const LabelsPresetModel* labels() const { return &m_labels; }
+
+    void refresh();
+    // Focus leaves the hexadecimal box: "Format Error" for an odd number of
+    // digits (the box keeps the focus). False then.
+    bool commitHex(int i);
+
+    std::array<AffixControls, 2> ctl; // 0 prefix, 1 suffix
+    QLineEdit* txtLABELS = nullptr;
+    VbScrollBar* vsLABELS = nullptr;
+    std::array<QFrame*, 4> fraSortLabels{};
+    std::array<QRadioButton*, 4> optOutputOrder{};
+    std::array<QLineEdit*, 4> txtSortChar1{};
+    std::array<QLineEdit*, 4> txtSortChar2{};
+    std::array<QLineEdit*, 4> txtSortChar{};
+    std::array<QRadioButton*, 3> optPreset{};
+    QLineEdit* txtPRED = nullptr;
+    QLineEdit* txtPREN = nullptr;
+    QLabel* lblPRED = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildAffix(int i);
+    void buildLabels();
+    void refreshAffix(int i);
+    void focusTo(QWidget* w);
+
+    frmSetting& m_form;
+    Affix m_prefix{"PREFIX"};
+    Affix m_suffix{"SUFFIX"};
+    LabelsPresetModel m_labels;
+    bool m_refreshing = false;
+};
+
+} // namespace prefix
