@@ -34,6 +34,7 @@ class QTableWidget;
 class QTimer;
 class VbScrollBar;
 namespace symbology { class SymbologyPages; } // symbology pages (frmSetting_symbology.cpp)
+class CameraPage; // camera page and tables (frmSetting_camera.cpp)
 namespace reading { class ReadingOptionsPage; } // reading and output options (frmSetting_reading.cpp)
 namespace prefix { class PrefixSuffixPage; enum class AffixMode; } // prefix, suffix, labels, preset (frmSetting_prefix.cpp)
 
@@ -199,6 +200,31 @@ public:
     // The editing mode of prefix and suffix (model check).
     void subSetAffixMode(prefix::AffixMode mode);
     prefix::PrefixSuffixPage* m_prefixPage = nullptr;
+
+    // ---- camera page and camera tables (frmSetting_camera.cpp, frmSetting_tables.cpp) ----
+    // Builds the camera page's controls and the table controls, registers the
+    // camera and table keys and adds the table and camera parts of the text.
+    void subCameraPageInit(settingstext::SettingLoadRegistry& rules, settingstext::SettingTextBuilders& builders);
+    // The camera text the macro statement sends (with "DDMdecoder=0" during a live view).
+    QString subSetKOVA();
+    // The illumination display follows the pattern.
+    Q_INVOKABLE void cmdDDMLed_MouseUp();
+    // Redraw of the camera tables.
+    Q_INVOKABLE void vsENABLEDDMTBL_Change();
+    // The camera page into the row of a table (table 0 in gain modes Fixed and Auto).
+    Q_INVOKABLE QString fncSetCamera2(int Index);
+    // The camera lines of a table; Index becomes the table used.
+    QString fncGetCamera2(int& Index);
+    void subDdmTableInit(QTableWidget* grid, int count);
+    void subDdmTableLoad(QTableWidget* grid, const QString& text);
+    // The camera page's part of the model layout (sensor, shutter list, TABLE
+    // option and its marker, field-of-view steps).
+    void subCameraModelLayout();
+    Q_INVOKABLE void subSetLightGUI();
+    CameraPage* m_cameraPage = nullptr;
+private:
+    void registerTableRules(settingstext::SettingLoadRegistry& rules);
+public:
 
     // ================= form state =================
     int32_t m_lSensorWidth = 0;
