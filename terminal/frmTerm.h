@@ -223,7 +223,7 @@ public:
     void cmdBitmapReceive_Click();
     // Single capture into the chosen viewer; 0 for a complete image.
     int fncReceiveImage();
-    // Continuous capture (numbered files); only a message-loop pass until it exists.
+    // Continuous capture (numbered files) over the active link.
     void fncReceiveImage2();
     // The Cancel button (also F9 and the stop buttons while Cancel is shown).
     void cmdCancelSend_Click();
@@ -454,6 +454,78 @@ public:
     // ---- link indicator (frmTerm_indicator.cpp) ----
     // Whether picComm shows its busy picture (connecting, or a pending double click).
     bool picCommBusy() const { return m_picCommBusy; }
+
+    // ---- server (frmTerm_server.cpp) ----
+    // The barcode and image servers' clients: element i (1..64) of wsBAR and
+    // wsBMP is a client socket with its idle timer i; element 0 listens.
+    void wsBAR_ConnectionRequest(int requestId);
+    void wsBMP_ConnectionRequest(int requestId);
+    void wsBAR_DataArrival(int Index);
+    void wsBMP_DataArrival(int Index);
+    void wsBAR_Close(int Index);
+    void wsBMP_Close(int Index);
+    void wsBAR_Error(int Index, int Number, const QString& Description);
+    void wsBMP_Error(int Index, int Number, const QString& Description);
+    void tmrBAR_Timer(int Index);
+    void tmrBMP_Timer(int Index);
+    // Client panes.
+    void cmdServer_Click();
+    void lvwRxData_Click();
+    void txtSubData_Click();
+    void prgRxBar_Click();
+    void prgRxBmp_Click();
+    void lblRxBar_Click();
+    void lblRxBmp_Click();
+    // Writes the image buffer of image slot 1..64 (any other number: the work
+    // buffer gImageBuffer) to Fname, replacing an existing file.
+    void subSaveChannelDIB(const QString& Fname, int slot);
+    // The history of a row of lvwRxData (everything received from that address).
+    QString barHistory(int row) const;
+    // Per-slot state (slot 1..64).
+    bool barSlotUsed(int slot) const;
+    bool bmpSlotUsed(int slot) const;
+    // m_lBmpSlot: column 0 in use, 1 phase, 2 size, 3 count, 4 RD size,
+    // 5 RD count, 8 width, 9 height, 10 bits per pixel.
+    int32_t bmpSlotColumn(int slot, int column) const;
+    std::array<std::array<QString, 3>, 65> m_sBarClient; // host name, address, connect time
+    std::array<std::array<QString, 3>, 65> m_sBmpClient;
+    QCheckBox* chkFIN = nullptr;                          // "Image FIN Tx"
+private:
+    void subServerControlsBuild();
+    void subServerWire();
+    void subServerSync();
+    void subServerCount(bool image, int upTo);
+    void subServerAccept(bool image, int requestId);
+    void subServerClose(bool image, int Index);
+    void subServerListenAgain(platform::Winsock* listener);
+    void subShowServerImage(int Index, const QString& path);
+    bool m_bServerWired = false;
+    std::shared_ptr<class ServerState> m_server;
+public:
+    struct ServerControlsInit {
+        explicit ServerControlsInit(frmTerm* w);
+    };
+    ServerControlsInit m_serverControlsInit{this};
+
+    // ---- multicapture (frmTerm_multicapture.cpp) ----
+    // Continuous capture over the active link (the capture button in Multi
+    // mode): TCP client or USB virtual COM port; any other link one pass of
+    // the message loop.
+    void subReceiveMulti();
+    // Bytes of a link in transfer mode while a continuous capture runs; false
+    // when none runs (the single capture's receivers take them then).
+    bool subMultiTransferData(Channel channel, const QByteArray& bytes);
+    // The next numbered file (or a temporary one) from m_lImageNumber and the
+    // counter boxes; the Count box follows. *temporary tells which.
+    QString fncNextImageFile(bool* temporary);
+private:
+    void subReceiveMultiTCP(int okng, int sizeOption);
+    void subReceiveMultiUSB(int okng, int sizeOption);
+    void subShowMultiImage(const QString& path, bool deleteTemporary, bool temporary);
+    void subMultiTcpFeed(const QByteArray& bytes);
+    void subMultiUsbFeed(const QByteArray& bytes);
+    std::shared_ptr<class MultiCaptureState> m_multi;
+public:
 
     // ================= controls =================
     // Logo and indicator

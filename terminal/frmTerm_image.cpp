@@ -333,8 +333,7 @@ int frmTerm::fncReceiveImage()
 
 void frmTerm::fncReceiveImage2()
 {
-    // Continuous capture to numbered files comes with its own worker.
-    platform::doEvents();
+    subReceiveMulti();
 }
 
 void frmTerm::tmrTimeout_Timer()
@@ -547,6 +546,8 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
 
 void frmTerm::onTransferData(Channel channel, const QByteArray& bytes)
 {
+    if (subMultiTransferData(channel, bytes))
+        return;
     if (channel == Channel::USB)
         onUsbTransferData(bytes);
     else if (channel == Channel::TCP)

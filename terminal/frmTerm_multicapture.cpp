@@ -1,0 +1,519 @@
+// Continuous capture to numbered files (Multi mode): the scanner is put into
+// an image output mode and sends one image after another; each is saved as
+// the next numbered BMP file in the chosen folder, shown in the multi view
+// and, with "Image FIN Tx" on, answered with "FIN". Over the TCP client and
+// the USB virtual COM port, until Cancel, the watchdog or the link ends it.
+#include "terminal/frmTerm.h"
+
+#include "app/basStartup.h"
+#include "link/NumberedFiles.h"
+#include "link/TcpImagePacket.h"
+#include "link/TransferWorker.h"
+#include "link/UsbImagePacket.h"
+#include "platform/CodePage.h"
+#include "platform/Controls.h"
+#include "platform/SerialComm.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+#include "terminal/BmpBytes.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace basStartup;
+
+// The receivers of a running continuous capture and the bytes held between images.
+class MultiCaptureState {
+public:
+    bool tcpRunning = false;
+    bool usbRunning = false;
+    tcpimage::TcpImageReceiver tcp;
+    usbimage::UsbImageReceiver usb;
+    QByteArray held; // arrived while no image was being received
+};
+
+namespace {
+
+// A hard backstop for the waits that Cancel, the watchdog or the link end
+// normally end (the wait for the next image has no time-out of its own).
+constexpr uint32_t kWaitBackstopMs = 10 * 60 * 1000;
+constexpr uint32_t kOutputWaitMs = 5000;
+
+int tagOption(QObject* o)
+{
+    bool ok = false;
+    const int v = platform::Tag(o).toInt(&ok);
+    return ok ? v : -1;
+}
+
+bool tcpConnected(platform::Winsock* ws)
+{
+    return ws->State() == platform::Winsock::sckConnected;
+}
+
+// One pass of the message loop, then a pause.
+void pass(int ms)
+{
+    platform::doEvents();
+    platform::sleepMs(ms);
+}
+
+} // namespace
+
+namespace multicapture {
+
+// "MODE=3".."MODE=6" by the output condition; any other value "MODE=3".
+QString modeCommand(int okng)
+{
+    return QStringLiteral("MODE=%1").arg(okng >= 0 && okng <= 3 ? okng + 3 : 3);
+}
+
+// "GOUTSIZE=0".."GOUTSIZE=3"; any other value counts as 0.
+QString sizeCommand(int sizeOption)
+{
+    return QStringLiteral("GOUTSIZE=%1").arg(sizeOption >= 0 && sizeOption <= 3 ? sizeOption : 0);
+}
+
+} // namespace multicapture
+
+// ---------------------------------------------------------------- front
+
+void frmTerm::subReceiveMulti()
+{
+    const int okng = tagOption(fraOKNG);
+    const int sizeOption = tagOption(fraSize);
+    switch (gInterface) {
+    case 3: subReceiveMultiTCP(okng, sizeOption); break;
+    case 1: subReceiveMultiUSB(okng, sizeOption); break;
+    default: platform::doEvents(); break;
+    }
+}
+
+QString frmTerm::fncNextImageFile(bool* temporary)
+{
+    const numberedfiles::NextFile f =
+        numberedfiles::nextFile(m_lImageNumber, platform::Tag(lblDir), txtMultiCount[1]->text(),
+                                txtMultiCount[2]->text(), [] { return numberedfiles::newTempFileName(); });
+    m_lImageNumber = f.imageNumber;
+    txtMultiCount[0]->setText(f.countText);
+    if (temporary)
+        *temporary = f.temporary;
+    return f.path;
+}
+
+void frmTerm::subShowMultiImage(const QString& path, bool deleteTemporary, bool temporary)
+{
+    gViewerRect[3] = ImageRect{0, 0, gImageHeight, gImageWidth};
+    lblBitmapSize[3]->setText(QStringLiteral("%1 x %2").arg(gImageWidth).arg(gImageHeight));
+    QLabel* view = imgBitmap[3];
+    if (!path.isEmpty()) {
+        QFile::remove(path);
+        view->clear();
+        fncSaveDIB(path, -1);
+        platform::doEvents();
+        QImage pic;
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            pic = bmpbytes::fncBytesToPicture(f.readAll());
+            f.close();
+        }
+        if (pic.isNull())
+            view->clear();
+        else
+            view->setPixmap(QPixmap::fromImage(pic));
+        if (isStretch(3))
+            subBitmapPlace(3);
+        else if (!pic.isNull())
+            setTwips(view, twipsLeft(view), twipsTop(view), pic.width() * 15, pic.height() * 15);
+    } else {
+        view->clear();
+    }
+    view->repaint();
+    platform::SetTag(view, QString::number(gImageBpp));
+    platform::doEvents();
+    if (deleteTemporary && temporary && !path.isEmpty())
+        QFile::remove(path);
+}
+
+// The three single viewers hidden, the multi view shown empty.
+static void showMultiViewEmpty(std::array<QLabel*, 4>& views)
+{
+    for (int i = 0; i < 3; ++i)
+        views[i]->hide();
+    views[3]->clear();
+    views[3]->show();
+}
+
+static QString capturingStatus(const QString& count)
+{
+    return QStringLiteral(" Capturing Image [") + numberedfiles::numberedName(count.toInt()) + QStringLiteral("]");
+}
+
+// ---------------------------------------------------------------- TCP client
+
+void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
+{
+    if (!tcpConnected(wsTCP))
+        return;
+    if (!m_multi)
+        m_multi = std::make_shared<MultiCaptureState>();
+    MultiCaptureState& st = *m_multi;
+    tmrTimeout->stop();
+    tmrXModem->stop();
+    const QString modeCmd = multicapture::modeCommand(okng);
+    const QString sizeCmd = multicapture::sizeCommand(sizeOption);
+    const int option = sizeOption >= 0 && sizeOption <= 3 ? sizeOption : 0;
+    m_iProgressInterval = tcpimage::progressInterval(option);
+    st.held.clear();
+
+    if (gAbort == 0) {
+        wsTCP->Tag = QStringLiteral("1");
+        wsTCP->SendData(transfer::framed({modeCmd, sizeCmd}));
+        gImageState = 0;
+        gAbort = 0;
+        st.tcpRunning = true;
+        gPacketSize = tcpimage::effectivePacketSize(gPacketSize);
+        st.tcp.reset(gPacketSize, option, m_iProgressInterval);
+        do {
+            // 1. the next image
+            wsTCP->Tag = QStringLiteral("1");
+            gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
+            gImageCount = gImageSize = gRdCount = gRdSize = 0;
+            gImageWidth = gImageHeight = gImageBpp = 0;
+            m_iProgressCountdown = option;
+            tmrTimeout->stop();
+            subTransferDisplayStart(capturingStatus(txtMultiCount[0]->text()));
+            // 2. the previous image was saved: answer it, take what already came
+            const bool next = gImageState != 0;
+            QByteArray early = st.tcp.takePending();
+            early += st.held;
+            st.held.clear();
+            st.tcp.reset(gPacketSize, option, m_iProgressInterval);
+            if (next) {
+                gImageState = 0;
+                if (chkFIN->isChecked())
+                    wsTCP->SendData(transfer::framed(QStringLiteral("FIN")));
+            }
+            if (!early.isEmpty())
+                subMultiTcpFeed(early);
+            // 3. until the image is in, Cancel, the watchdog or the link ends it
+            const uint32_t start = platform::timeGetTime();
+            while (gAbort != -1) {
+                platform::doEvents();
+                if (!tcpConnected(wsTCP))
+                    break;
+                if (platform::elapsedSince(start) >= kWaitBackstopMs)
+                    break;
+                platform::sleepMs(20);
+            }
+            // 4.
+            tmrTimeout->stop();
+            if (gImageState == 0) {
+                if (tcpConnected(wsTCP))
+                    wsTCP->SendData(QByteArray(1, transfer::kCAN));
+                break;
+            }
+            // 5.
+            if (gImageSize != 0 && gImageCount >= gImageSize)
+                gImageState = 2;
+            // 6. the read data that came with the image
+            if (gRdSize != 0 && gRdCount >= gRdSize) {
+                const QString text = platform::CodePage::toUnicode(gRdBuffer.left(gRdSize));
+                ShowRtfData(rtfRxData, text);
+                ShowTxtData(txtRxData, text);
+            }
+            // 7.
+            showMultiViewEmpty(imgBitmap);
+            // 8.
+            if (gImageState == 2) {
+                if (gImageSize != 0) {
+                    bool temporary = false;
+                    const QString path = fncNextImageFile(&temporary);
+                    subShowMultiImage(path, true, temporary);
+                }
+                gAbort = 0;
+                gImageState = 7;
+                platform::doEvents();
+            }
+        } while (gImageState == 7);
+    }
+
+    // End; errors are ignored.
+    if (tcpConnected(wsTCP)) {
+        wsTCP->SendData(transfer::framed(QStringLiteral("MODE=0")));
+        m_bSendComplete = false;
+        for (int i = 0; i < 300 && !m_bSendComplete; ++i)
+            pass(10);
+    }
+    if (gImageState == 2)
+        imgBitmap[3]->clear();
+    gAbort = -1;
+    wsTCP->Tag = QStringLiteral("0");
+    st.tcpRunning = false;
+    // What came after the end is the terminal's.
+    QByteArray after = st.tcp.takePending();
+    after += st.held;
+    st.held.clear();
+    if (!after.isEmpty() && tcpConnected(wsTCP))
+        onChannelData(Channel::TCP, after);
+}
+
+void frmTerm::subMultiTcpFeed(const QByteArray& bytes)
+{
+    MultiCaptureState& st = *m_multi;
+    if (cmdCancelSend && cmdCancelSend->isEnabled())
+        tmrTimeout->stop();
+    // Between images, and once stopped, the bytes wait.
+    if ((gImageState != 0 && gImageState != 1) || gAbort != 0) {
+        st.held += bytes;
+        return;
+    }
+    const tcpimage::FeedResult r = st.tcp.feed(bytes);
+    if (r.started) {
+        subTransferDisplayImageStart();
+        gImageState = 1;
+        gEndWithImage[0] = st.tcp.endWithImage();
+    }
+    gImageWidth = st.tcp.width();
+    gImageHeight = st.tcp.height();
+    gImageBpp = st.tcp.bpp();
+    if (r.sizeKnown) {
+        gImageSize = st.tcp.size();
+        subTransferDisplaySize();
+    }
+    gImageCount = st.tcp.count();
+    gRdSize = st.tcp.rdSize();
+    gRdCount = st.tcp.rdCount();
+    if (r.completed) {
+        gImageBuffer = st.tcp.image();
+        gRdBuffer = st.tcp.rd();
+        // A transfer completed by its read data keeps no image.
+        if (st.tcp.endWithImage() == 0)
+            gImageSize = 0;
+        m_iProgressCountdown = 0;
+        gImageState = 2;
+        gAbort = -1;
+    } else {
+        m_iProgressCountdown = st.tcp.countdown();
+    }
+    if (r.refresh)
+        subTransferDisplayProgress();
+    if (!r.completed && gImageState == 1) {
+        tmrTimeout->setInterval(3000);
+        tmrTimeout->start();
+    }
+}
+
+// ---------------------------------------------------------------- USB
+
+namespace {
+
+bool waitOut(platform::SerialComm* c, int roundMs, uint32_t limitMs, bool stopOnAbort)
+{
+    const uint32_t start = platform::timeGetTime();
+    while (c->PortOpen() && c->OutBufferCount() > 0) {
+        if (stopOnAbort && gAbort != 0)
+            return false;
+        if (platform::elapsedSince(start) >= limitMs)
+            return false;
+        pass(roundMs);
+    }
+    return true;
+}
+
+} // namespace
+
+void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
+{
+    if (!comUSB->PortOpen())
+        return;
+    if (!m_multi)
+        m_multi = std::make_shared<MultiCaptureState>();
+    MultiCaptureState& st = *m_multi;
+    tmrTimeout->stop();
+    tmrXModem->stop();
+    const QString modeCmd = multicapture::modeCommand(okng);
+    const QString sizeCmd = multicapture::sizeCommand(sizeOption);
+    const int option = sizeOption >= 0 && sizeOption <= 3 ? sizeOption : 0;
+    m_iProgressInterval = usbimage::progressInterval(option);
+    st.held.clear();
+
+    // 2. what is still going out goes first
+    bool go = waitOut(comUSB, 1, kOutputWaitMs, true) && gAbort == 0;
+    if (go) {
+        comUSB->setRTSEnable(false);
+        // 3. transfer mode; every received byte goes to the receiver, which
+        // holds a partial announce or packet until the rest comes
+        comUSB->Tag = QStringLiteral("1");
+        comUSB->InputLen = 0;
+        comUSB->ClearInput();
+        comUSB->RThreshold = 1;
+        comUSB->SThreshold = 1;
+        comUSB->setRTSEnable(true);
+        if (!comUSB->DSRHolding()) {
+            comUSB->Close();
+            go = false;
+        }
+    }
+    if (go) {
+        // 4.
+        comUSB->Output(transfer::framed({modeCmd, sizeCmd}));
+        waitOut(comUSB, 1, kOutputWaitMs, false);
+        gAbort = 0;
+        tmrTimeout->stop();
+        gImageState = 0;
+        st.usb.reset(option, m_iProgressInterval);
+        st.usbRunning = true;
+        while (gAbort == 0) {
+            // 4.1
+            comUSB->Tag = QStringLiteral("1");
+            gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
+            gImageCount = gImageSize = 0;
+            gImageWidth = gImageHeight = gImageBpp = 0;
+            m_iProgressCountdown = option;
+            subTransferDisplayStart(capturingStatus(txtMultiCount[0]->text()));
+            // 4.2 the next image: wait for "IMG" again, answer the saved one
+            if (gImageState == usbimage::kNextImage) {
+                tmrTimeout->stop();
+                gImageState = usbimage::kWaiting;
+                gAbort = 0;
+                st.usb.reset(option, m_iProgressInterval);
+                if (chkFIN->isChecked())
+                    comUSB->Output(transfer::framed(QStringLiteral("FIN")));
+                const QByteArray early = st.held;
+                st.held.clear();
+                if (!early.isEmpty())
+                    subMultiUsbFeed(early);
+            }
+            // 4.3
+            const uint32_t start = platform::timeGetTime();
+            while (gAbort != -1 && platform::elapsedSince(start) < kWaitBackstopMs)
+                pass(25);
+            // 4.4
+            tmrTimeout->stop();
+            platform::doEvents();
+            if (gImageState == usbimage::kWaiting) {
+                if (comUSB->PortOpen()) {
+                    comUSB->Output(transfer::framed(QStringLiteral("MODE=0")));
+                    for (int i = 0; i < 11 && comUSB->PortOpen() && comUSB->OutBufferCount() > 0; ++i)
+                        pass(100);
+                }
+                break;
+            }
+            // 4.5
+            showMultiViewEmpty(imgBitmap);
+            platform::doEvents();
+            // 4.6
+            if (gImageSize != 0 && gImageCount >= gImageSize)
+                gImageState = usbimage::kComplete;
+            if (gImageState == usbimage::kWaiting || gImageState == usbimage::kReceiving)
+                gImageState = usbimage::kFailed;
+            // 4.7
+            if (gImageState == usbimage::kComplete) {
+                bool temporary = false;
+                const QString path = fncNextImageFile(&temporary);
+                subShowMultiImage(path, false, temporary);
+                gImageState = usbimage::kNextImage;
+                gAbort = 0;
+            } else if (comUSB->PortOpen()) {
+                comUSB->Output(transfer::fiveCan());
+            }
+            // 4.8
+            platform::doEvents();
+        }
+    }
+
+    // 5. End; errors are ignored.
+    gAbort = -1;
+    if (comUSB->PortOpen()) {
+        comUSB->Output(transfer::framed(QStringLiteral("MODE=0")));
+        for (int i = 0; i < 21 && comUSB->PortOpen() && comUSB->OutBufferCount() > 0; ++i)
+            pass(10);
+        for (int i = 0; i < 21; ++i)
+            pass(10);
+    }
+    st.usbRunning = false;
+    st.held.clear();
+    comUSB->setRTSEnable(false);
+    comUSB->Tag = QStringLiteral("0");
+    comUSB->InputLen = 0;
+    if (comUSB->PortOpen())
+        comUSB->ClearInput();
+    comUSB->RThreshold = 1;
+    comUSB->SThreshold = 1;
+    comUSB->setRTSEnable(true);
+    if (gImageState == usbimage::kComplete)
+        imgBitmap[3]->clear();
+}
+
+void frmTerm::subMultiUsbFeed(const QByteArray& bytes)
+{
+    MultiCaptureState& st = *m_multi;
+    tmrTimeout->stop();
+    usbimage::UsbImageReceiver& rx = st.usb;
+    qsizetype at = 0;
+    // Fed up to the next announce or packet boundary at a time, so that what
+    // follows a finished image is kept for the next one.
+    while (at < bytes.size()) {
+        if (gImageState > usbimage::kReceiving || rx.state() > usbimage::kReceiving || gAbort != 0) {
+            st.held += bytes.mid(at);
+            break;
+        }
+        const int unit = rx.announced() ? usbimage::kPacketSize : usbimage::kAnnounceSize;
+        const qsizetype n = std::min<qsizetype>(bytes.size() - at, unit - rx.pending());
+        const usbimage::FeedResult r = rx.feed(bytes.mid(at, std::max<qsizetype>(n, 1)));
+        at += std::max<qsizetype>(n, 1);
+        if (r.started) {
+            gImageState = usbimage::kReceiving;
+            subTransferDisplayImageStart();
+        }
+        gImageWidth = rx.width();
+        gImageHeight = rx.height();
+        gImageBpp = rx.bpp();
+        if (r.sizeKnown) {
+            gImageSize = rx.size();
+            subTransferDisplaySize();
+        }
+        gImageCount = rx.count();
+        if (r.refused) {
+            gImageState = usbimage::kFailed;
+            gAbort = -1;
+        }
+        if (r.completed) {
+            gImageBuffer = rx.image();
+            m_iProgressCountdown = 0;
+            gAbort = -1;
+            gImageState = usbimage::kComplete;
+        } else {
+            m_iProgressCountdown = rx.countdown();
+        }
+        if (r.refresh)
+            subTransferDisplayProgress();
+    }
+    if (gImageState == usbimage::kReceiving && gAbort == 0) {
+        tmrTimeout->setInterval(3000);
+        tmrTimeout->start();
+    }
+}
+
+bool frmTerm::subMultiTransferData(Channel channel, const QByteArray& bytes)
+{
+    if (!m_multi)
+        return false;
+    if (channel == Channel::TCP && m_multi->tcpRunning) {
+        subMultiTcpFeed(bytes);
+        return true;
+    }
+    if (channel == Channel::USB && m_multi->usbRunning) {
+        subMultiUsbFeed(bytes);
+        return true;
+    }
+    return false;
+}

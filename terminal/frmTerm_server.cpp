@@ -1,0 +1,628 @@
+// The barcode and image servers' clients (link kind 5): accepting up to the
+// counter bar's maximum of clients per listener, each on a socket and idle
+// timer of its own; barcode text to the client list and the receive views;
+// images to numbered files (with the read data beside them) and the multi
+// view; the counters and the client panes. Opening and closing the listeners
+// is the link code's.
+#include "terminal/frmTerm.h"
+
+#include "app/basStartup.h"
+#include "app/VbConvert.h"
+#include "link/AckCounter.h"
+#include "link/NumberedFiles.h"
+#include "link/ServerSlots.h"
+#include "link/TransferWorker.h"
+#include "platform/CodePage.h"
+#include "platform/Controls.h"
+#include "platform/Prompts.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+#include "terminal/BmpBytes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace basStartup;
+
+namespace {
+
+constexpr int kBarIdleMs = 5000;
+constexpr int kBmpIdleMs = 60000;
+constexpr int kHistoryRole = Qt::UserRole + 1;
+
+} // namespace
+
+// What the window keeps per client slot beyond the sockets and timers.
+class ServerState {
+public:
+    serverslots::SlotFlags barUsed{};
+    serverslots::SlotFlags bmpUsed{};
+    std::array<platform::CodePage::Decoder, serverslots::kMaxClients + 1> barDecoder;
+    std::array<AckCounter, serverslots::kMaxClients + 1> barAck;
+    std::array<serverslots::ImageSlotReceiver, serverslots::kMaxClients + 1> bmp;
+    std::array<bool, serverslots::kMaxClients + 1> bmpInEvent{};
+    std::array<bool, serverslots::kMaxClients + 1> bmpEventDue{};
+};
+
+namespace {
+
+// Clicks on the panes that have no click signal of their own.
+class ServerClickFilter : public QObject {
+public:
+    explicit ServerClickFilter(frmTerm* w) : QObject(w), m_w(w) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonRelease)
+            return false;
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+            return false;
+        if (o == m_w->prgRxBar)
+            m_w->prgRxBar_Click();
+        else if (o == m_w->prgRxBmp)
+            m_w->prgRxBmp_Click();
+        else if (o == m_w->lblRxBar)
+            m_w->lblRxBar_Click();
+        else if (o == m_w->lblRxBmp)
+            m_w->lblRxBmp_Click();
+        else if (m_w->txtSubData && o == m_w->txtSubData->viewport())
+            m_w->txtSubData_Click();
+        return false;
+    }
+private:
+    frmTerm* m_w;
+};
+
+bool validSlot(int i)
+{
+    return i >= 1 && i <= serverslots::kMaxClients;
+}
+
+// Zero (read as a number) switches the idle time-out on.
+bool idleOn(const platform::Winsock* listener)
+{
+    return listener && vb::Val(listener->Tag) == 0;
+}
+
+// The listener takes IPv4 and IPv6: an IPv4 client shows as its dotted
+// address, not as an IPv4-mapped IPv6 one.
+QString plainAddress(const QString& text)
+{
+    const QHostAddress a(text);
+    bool v4 = false;
+    const quint32 ip = a.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip).toString() : text;
+}
+
+} // namespace
+
+frmTerm::ServerControlsInit::ServerControlsInit(frmTerm* w)
+{
+    w->subServerControlsBuild();
+    // The sockets, bars and lists are made by the window's own construction, after this.
+    QTimer::singleShot(0, w, [w] { w->subServerWire(); });
+}
+
+void frmTerm::subServerControlsBuild()
+{
+    m_server = std::make_shared<ServerState>();
+    chkFIN = new QCheckBox(QStringLiteral("Image FIN Tx"), picBitmap ? picBitmap : static_cast<QWidget*>(this));
+    chkFIN->setObjectName(QStringLiteral("chkFIN"));
+    chkFIN->setChecked(true);
+}
+
+void frmTerm::subServerWire()
+{
+    if (m_bServerWired || wsBAR.isEmpty() || wsBMP.isEmpty() || tmrBAR.isEmpty() || tmrBMP.isEmpty() || !prgRxBar ||
+        !prgRxBmp || !lvwRxData || !txtSubData || !cmdServer || !lblRxBar || !lblRxBmp)
+        return;
+    m_bServerWired = true;
+    // Element 0 of each timer array holds the interval the clients' timers take.
+    if (tmrBAR[0]->interval() <= 0)
+        tmrBAR[0]->setInterval(kBarIdleMs);
+    if (tmrBMP[0]->interval() <= 0)
+        tmrBMP[0]->setInterval(kBmpIdleMs);
+    wsBAR.resize(serverslots::kMaxClients + 1);
+    wsBMP.resize(serverslots::kMaxClients + 1);
+    tmrBAR.resize(serverslots::kMaxClients + 1);
+    tmrBMP.resize(serverslots::kMaxClients + 1);
+    wsBAR[0]->setObjectName(QStringLiteral("wsBAR0"));
+    wsBMP[0]->setObjectName(QStringLiteral("wsBMP0"));
+    connect(wsBAR[0], &platform::Winsock::ConnectionRequest, this, [this](int id) { wsBAR_ConnectionRequest(id); });
+    connect(wsBMP[0], &platform::Winsock::ConnectionRequest, this, [this](int id) { wsBMP_ConnectionRequest(id); });
+
+    if (lvwRxData->columnCount() < 3)
+        lvwRxData->setHeaderLabels({QStringLiteral("IP Address"), QStringLiteral("DATE, TIME"), QStringLiteral("Rx Data")});
+    lvwRxData->setRootIsDecorated(false);
+    lvwRxData->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(lvwRxData, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { lvwRxData_Click(); });
+    connect(cmdServer, &QPushButton::clicked, this, [this] { cmdServer_Click(); });
+    auto* filter = new ServerClickFilter(this);
+    for (QObject* o : std::initializer_list<QObject*>{prgRxBar, prgRxBmp, lblRxBar, lblRxBmp, txtSubData->viewport()})
+        o->installEventFilter(filter);
+}
+
+// The link's server close removes the client sockets itself: a slot whose
+// socket is gone is free.
+void frmTerm::subServerSync()
+{
+    subServerWire();
+    ServerState& st = *m_server;
+    for (int i = 1; i <= serverslots::kMaxClients; ++i) {
+        if (st.barUsed[size_t(i)] && (i >= wsBAR.size() || !wsBAR[i])) {
+            st.barUsed[size_t(i)] = false;
+            m_sBarClient[size_t(i)] = {};
+        }
+        if (st.bmpUsed[size_t(i)] && (i >= wsBMP.size() || !wsBMP[i])) {
+            st.bmpUsed[size_t(i)] = false;
+            m_sBmpClient[size_t(i)] = {};
+            st.bmp[size_t(i)].reset();
+        }
+    }
+}
+
+bool frmTerm::barSlotUsed(int slot) const
+{
+    return validSlot(slot) && m_server->barUsed[size_t(slot)] && slot < wsBAR.size() && wsBAR[slot];
+}
+
+bool frmTerm::bmpSlotUsed(int slot) const
+{
+    return validSlot(slot) && m_server->bmpUsed[size_t(slot)] && slot < wsBMP.size() && wsBMP[slot];
+}
+
+int32_t frmTerm::bmpSlotColumn(int slot, int column) const
+{
+    if (!validSlot(slot))
+        return 0;
+    if (column == 0)
+        return bmpSlotUsed(slot) ? 1 : 0;
+    return m_server->bmp[size_t(slot)].column(column);
+}
+
+QString frmTerm::barHistory(int row) const
+{
+    if (!lvwRxData || row < 0 || row >= lvwRxData->topLevelItemCount())
+        return QString();
+    return lvwRxData->topLevelItem(row)->data(0, kHistoryRole).toString();
+}
+
+// ---------------------------------------------------------------- counters
+
+void frmTerm::subServerCount(bool image, int upTo)
+{
+    QProgressBar* bar = image ? prgRxBmp : prgRxBar;
+    QLabel* label = image ? lblRxBmp : lblRxBar;
+    const int n = serverslots::countUsed(image ? m_server->bmpUsed : m_server->barUsed, upTo);
+    bar->setValue(std::min(n, bar->maximum()));
+    bar->repaint();
+    label->setText(QString::number(n) + QStringLiteral("/") + QString::number(bar->maximum()));
+    label->repaint();
+}
+
+void frmTerm::subServerListenAgain(platform::Winsock* listener)
+{
+    listener->Close();
+    listener->protocol = platform::Winsock::sckTCPProtocol;
+    listener->Listen();
+}
+
+// ---------------------------------------------------------------- accept
+
+void frmTerm::wsBAR_ConnectionRequest(int requestId)
+{
+    subServerAccept(false, requestId);
+}
+
+void frmTerm::wsBMP_ConnectionRequest(int requestId)
+{
+    subServerAccept(true, requestId);
+}
+
+void frmTerm::subServerAccept(bool image, int requestId)
+{
+    subServerSync();
+    ServerState& st = *m_server;
+    QVector<platform::Winsock*>& ws = image ? wsBMP : wsBAR;
+    QVector<QTimer*>& tmr = image ? tmrBMP : tmrBAR;
+    QProgressBar* bar = image ? prgRxBmp : prgRxBar;
+    serverslots::SlotFlags& used = image ? st.bmpUsed : st.barUsed;
+    const int limit = serverslots::clientLimit(bar->maximum());
+
+    const int i = serverslots::lowestFree(used, limit);
+    if (i == 0)
+        return; // more clients than allowed: the request is refused
+
+    auto* sock = new platform::Winsock(platform::Winsock::sckTCPProtocol, this);
+    sock->setObjectName(QStringLiteral("%1%2").arg(image ? "wsBMP" : "wsBAR").arg(i));
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("%1%2").arg(image ? "tmrBMP" : "tmrBAR").arg(i));
+    timer->setInterval(tmr[0]->interval());
+    ws[i] = sock;
+    tmr[i] = timer;
+    QPointer<platform::Winsock> guard(sock);
+    auto same = [this, image, i, guard] {
+        const QVector<platform::Winsock*>& v = image ? wsBMP : wsBAR;
+        return guard && i < v.size() && v[i] == guard.data();
+    };
+    connect(sock, &platform::Winsock::DataArrival, this, [this, image, i, same](int) {
+        if (!same())
+            return;
+        image ? wsBMP_DataArrival(i) : wsBAR_DataArrival(i);
+    });
+    connect(sock, &platform::Winsock::CloseEvent, this, [this, image, i, same] {
+        if (same())
+            image ? wsBMP_Close(i) : wsBAR_Close(i);
+    });
+    connect(sock, &platform::Winsock::Error, this, [this, image, i, same](int n, const QString& d) {
+        if (same())
+            image ? wsBMP_Error(i, n, d) : wsBAR_Error(i, n, d);
+    });
+    connect(timer, &QTimer::timeout, this, [this, image, i, timer] {
+        const QVector<QTimer*>& v = image ? tmrBMP : tmrBAR;
+        if (i < v.size() && v[i] == timer)
+            image ? tmrBMP_Timer(i) : tmrBAR_Timer(i);
+    });
+    if (idleOn(ws[0]))
+        timer->start();
+
+    sock->Accept(requestId);
+    if (image) {
+        sock->Tag = QStringLiteral("1");
+        st.bmp[size_t(i)].reset();
+    } else {
+        st.barDecoder[size_t(i)].reset();
+        st.barAck[size_t(i)].reset();
+    }
+    used[size_t(i)] = true;
+    auto& client = image ? m_sBmpClient[size_t(i)] : m_sBarClient[size_t(i)];
+    client[2] = serverslots::timeStamp(QDateTime::currentDateTime());
+    client[1] = plainAddress(sock->RemoteHostIP().isEmpty() ? sock->RemoteHost : sock->RemoteHostIP());
+    // No name lookup on the network: the address stands for the name.
+    client[0] = client[1];
+
+    const int n = serverslots::countUsed(used, limit);
+    bar->setValue(std::min(n, bar->maximum()));
+    if (n >= limit)
+        ws[0]->Close(); // no further request arrives until a client goes
+    subServerCount(image, limit);
+}
+
+// ---------------------------------------------------------------- close
+
+void frmTerm::wsBAR_Close(int Index)
+{
+    subServerClose(false, Index);
+}
+
+void frmTerm::wsBMP_Close(int Index)
+{
+    subServerClose(true, Index);
+}
+
+void frmTerm::subServerClose(bool image, int Index)
+{
+    if (!validSlot(Index))
+        return;
+    subServerWire();
+    ServerState& st = *m_server;
+    QVector<platform::Winsock*>& ws = image ? wsBMP : wsBAR;
+    QVector<QTimer*>& tmr = image ? tmrBMP : tmrBAR;
+    QProgressBar* bar = image ? prgRxBmp : prgRxBar;
+    if (Index < ws.size() && ws[Index]) {
+        ws[Index]->Close();
+        ws[Index]->deleteLater();
+        ws[Index] = nullptr;
+    }
+    if (Index < tmr.size() && tmr[Index]) {
+        tmr[Index]->stop();
+        tmr[Index]->deleteLater();
+        tmr[Index] = nullptr;
+    }
+    if (image) {
+        st.bmpUsed[size_t(Index)] = false;
+        m_sBmpClient[size_t(Index)] = {};
+        st.bmp[size_t(Index)].reset();
+    } else {
+        st.barUsed[size_t(Index)] = false;
+        m_sBarClient[size_t(Index)] = {};
+    }
+    const int limit = serverslots::clientLimit(bar->maximum());
+    // The listener was closed when the last free slot went: it listens again.
+    if (bar->value() >= limit && ws[0]) {
+        subServerListenAgain(ws[0]);
+    }
+    subServerCount(image, image ? limit : serverslots::kMaxClients);
+}
+
+void frmTerm::wsBAR_Error(int Index, int Number, const QString& Description)
+{
+    if (gDevelop != 0)
+        platform::MsgBox(Description + QStringLiteral(",") + QString::number(Number), platform::vbExclamation);
+    wsBAR_Close(Index);
+}
+
+void frmTerm::wsBMP_Error(int Index, int Number, const QString& Description)
+{
+    if (gDevelop != 0)
+        platform::MsgBox(Description + QStringLiteral(",") + QString::number(Number), platform::vbExclamation);
+    wsBMP_Close(Index);
+}
+
+void frmTerm::tmrBAR_Timer(int Index)
+{
+    if (Index >= 1 && Index < tmrBAR.size() && tmrBAR[Index])
+        tmrBAR[Index]->stop();
+    wsBAR_Close(Index);
+}
+
+void frmTerm::tmrBMP_Timer(int Index)
+{
+    if (Index >= 1 && Index < tmrBMP.size() && tmrBMP[Index])
+        tmrBMP[Index]->stop();
+    wsBMP_Close(Index);
+}
+
+// ---------------------------------------------------------------- barcode data
+
+void frmTerm::wsBAR_DataArrival(int Index)
+{
+    if (!validSlot(Index) || Index >= wsBAR.size() || !wsBAR[Index])
+        return;
+    ServerState& st = *m_server;
+    platform::Winsock* sock = wsBAR[Index];
+    if (QTimer* t = tmrBAR.value(Index))
+        t->stop();
+    const QByteArray bytes = sock->GetData();
+    const QString text = bytes.isEmpty() ? QString() : st.barDecoder[size_t(Index)].decode(bytes);
+    if (!text.isEmpty()) {
+        if (gCollectReply == 1) {
+            gReplyBuffer += text;
+        } else {
+            const QString address = m_sBarClient[size_t(Index)][1];
+            const QString now = serverslots::timeStamp(QDateTime::currentDateTime());
+            QTreeWidgetItem* row = nullptr;
+            for (int r = 0; r < lvwRxData->topLevelItemCount(); ++r) {
+                if (lvwRxData->topLevelItem(r)->text(0) == address) {
+                    row = lvwRxData->topLevelItem(r);
+                    break;
+                }
+            }
+            if (!row)
+                row = new QTreeWidgetItem(lvwRxData);
+            row->setText(0, address);
+            row->setText(1, now);
+            row->setText(2, text);
+
+            const QString shown = serverslots::prefixed(gServerPrefix, now, address, text);
+            ShowRtfData(rtfRxData, shown);
+            ShowTxtData(txtRxData, shown);
+            QString history = row->data(0, kHistoryRole).toString();
+            serverslots::appendHistory(history, shown);
+            row->setData(0, kHistoryRole, history);
+
+            if (gAckProtocol != 0) {
+                const int acks = st.barAck[size_t(Index)].feed(text, AckCounter::terminatorAsText(gTxTerminator));
+                // The terminator was emptied: nothing marks the end of a piece, so nothing is answered.
+                const int n = gTxTerminator.isEmpty() ? 0 : acks;
+                for (int k = 0; k < n && Index < wsBAR.size() && wsBAR[Index] == sock; ++k) {
+                    sock->SendData(QByteArray(1, transfer::kACK));
+                    if (txtTxData)
+                        txtTxData->setText(QStringLiteral("Send ACK"));
+                }
+            }
+        }
+    }
+    if (Index < tmrBAR.size() && tmrBAR[Index] && idleOn(wsBAR[0]))
+        tmrBAR[Index]->start();
+}
+
+// ---------------------------------------------------------------- image data
+
+void frmTerm::wsBMP_DataArrival(int Index)
+{
+    if (!validSlot(Index) || Index >= wsBMP.size() || !wsBMP[Index])
+        return;
+    ServerState& st = *m_server;
+    platform::Winsock* sock = wsBMP[Index];
+    serverslots::ImageSlotReceiver& rx = st.bmp[size_t(Index)];
+    rx.append(sock->GetData());
+    // A message box of this event may let a later one in: it only queues its bytes.
+    if (st.bmpInEvent[size_t(Index)]) {
+        st.bmpEventDue[size_t(Index)] = true;
+        return;
+    }
+    st.bmpInEvent[size_t(Index)] = true;
+    if (QTimer* t = tmrBMP.value(Index))
+        t->stop();
+    if (rx.phase() == 0)
+        gPacketSize = serverslots::kPacket;
+
+    const serverslots::ImageEvent e = rx.dataArrival(gSlotImage[size_t(Index)], gSlotRd[size_t(Index)]);
+    if (e.imageEnded) {
+        QString path;
+        const bool folder = !platform::Tag(lblDir).isEmpty();
+        bool temporary = true;
+        if (folder)
+            path = fncNextImageFile(&temporary);
+        else
+            path = numberedfiles::newTempFileName();
+        imgBitmap[3]->clear();
+        if (!path.isEmpty()) {
+            subSaveChannelDIB(path, Index);
+            subShowServerImage(Index, path);
+            if (!folder) {
+                QFile::remove(path);
+            } else if (rx.rdSize() != 0) {
+                const QString txt = serverslots::textFileName(path);
+                QFile::remove(txt);
+                QFile f(txt);
+                if (f.open(QIODevice::WriteOnly)) {
+                    f.write(gSlotRd[size_t(Index)]);
+                    f.close();
+                }
+            }
+        }
+        if (chkFIN->isChecked() && Index < wsBMP.size() && wsBMP[Index] == sock)
+            sock->SendData(transfer::framed(QStringLiteral("FIN")));
+    }
+    st.bmpInEvent[size_t(Index)] = false;
+    if (Index < wsBMP.size() && wsBMP[Index] == sock) {
+        if (Index < tmrBMP.size() && tmrBMP[Index] && idleOn(wsBMP[0]))
+            tmrBMP[Index]->start();
+        // Bytes still waiting raise the next data-arrival event.
+        if (e.more || st.bmpEventDue[size_t(Index)]) {
+            st.bmpEventDue[size_t(Index)] = false;
+            QPointer<platform::Winsock> g(sock);
+            QTimer::singleShot(0, this, [this, Index, g] {
+                if (g && Index < wsBMP.size() && wsBMP[Index] == g.data())
+                    wsBMP_DataArrival(Index);
+            });
+        }
+    }
+}
+
+void frmTerm::subShowServerImage(int Index, const QString& path)
+{
+    const serverslots::ImageSlotReceiver& rx = m_server->bmp[size_t(Index)];
+    QLabel* view = imgBitmap[3];
+    QFile f(path);
+    QImage pic;
+    if (f.open(QIODevice::ReadOnly)) {
+        pic = bmpbytes::fncBytesToPicture(f.readAll());
+        f.close();
+    }
+    // A file that holds no picture leaves the view empty; the server goes on.
+    if (pic.isNull())
+        view->clear();
+    else
+        view->setPixmap(QPixmap::fromImage(pic));
+    if (isStretch(3))
+        subBitmapPlace(3);
+    else if (!pic.isNull())
+        setTwips(view, twipsLeft(view), twipsTop(view), pic.width() * 15, pic.height() * 15);
+    view->repaint();
+    lblBitmapSize[3]->setText(QStringLiteral("%1 x %2").arg(rx.width()).arg(rx.height()));
+    platform::SetTag(view, QString::number(rx.bpp()));
+    view->show();
+}
+
+void frmTerm::subSaveChannelDIB(const QString& Fname, int slot)
+{
+    const QByteArray& bytes = validSlot(slot) ? gSlotImage[size_t(slot)] : gImageBuffer;
+    QFile::remove(Fname);
+    QFile f(Fname);
+    if (!f.open(QIODevice::WriteOnly)) {
+        platform::MsgBox(QStringLiteral("fncSaveDIB - ") + f.errorString(), platform::vbOKOnly);
+        return;
+    }
+    if (f.write(bytes) != bytes.size())
+        platform::MsgBox(QStringLiteral("fncSaveDIB - ") + f.errorString(), platform::vbOKOnly);
+    f.close();
+}
+
+// ---------------------------------------------------------------- client panes
+
+void frmTerm::cmdServer_Click()
+{
+    subServerWire();
+    txtSubData->hide();
+    QWidget* inputLine[] = {picHeader, txtTxData, picTerminater, cboTxData};
+    const bool listShown = !lvwRxData->isHidden();
+    lvwRxData->setVisible(!listShown);
+    if (!listShown)
+        lvwRxData->raise();
+    for (QWidget* w : inputLine)
+        if (w)
+            w->setVisible(listShown);
+    activateWindow();
+    setFocus();
+}
+
+void frmTerm::lvwRxData_Click()
+{
+    subServerWire();
+    QTreeWidgetItem* first = nullptr;
+    for (int r = 0; r < lvwRxData->topLevelItemCount() && !first; ++r)
+        if (lvwRxData->topLevelItem(r)->isSelected())
+            first = lvwRxData->topLevelItem(r);
+    if (!first)
+        return;
+    txtSubData->setPlainText(first->data(0, kHistoryRole).toString());
+    txtSubData->setToolTip(first->text(0));
+    txtSubData->moveCursor(QTextCursor::End);
+    txtSubData->show();
+    txtSubData->raise();
+}
+
+void frmTerm::txtSubData_Click()
+{
+    txtSubData->hide();
+}
+
+namespace {
+
+QString clientLines(const serverslots::SlotFlags& used, const std::array<std::array<QString, 3>, 65>& client,
+                    int limit)
+{
+    QStringList lines;
+    for (int i = 1; i <= limit; ++i)
+        if (used[size_t(i)])
+            lines << client[size_t(i)][1] + QStringLiteral("\t") + client[size_t(i)][2];
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+void frmTerm::prgRxBar_Click()
+{
+    subServerSync();
+    if (!txtSubData->isHidden()) {
+        txtSubData->hide();
+        return;
+    }
+    txtSubData->setPlainText(
+        clientLines(m_server->barUsed, m_sBarClient, serverslots::clientLimit(prgRxBar->maximum())));
+    txtSubData->setToolTip(QStringLiteral("BARCODE DATA"));
+    txtSubData->moveCursor(QTextCursor::End);
+    txtSubData->show();
+    txtSubData->raise();
+}
+
+void frmTerm::prgRxBmp_Click()
+{
+    subServerSync();
+    if (!txtSubData->isHidden()) {
+        txtSubData->hide();
+        return;
+    }
+    txtSubData->setPlainText(
+        clientLines(m_server->bmpUsed, m_sBmpClient, serverslots::clientLimit(prgRxBmp->maximum())));
+    txtSubData->setToolTip(QStringLiteral("IMAGE FILE"));
+    txtSubData->moveCursor(QTextCursor::End);
+    txtSubData->show();
+    txtSubData->raise();
+}
+
+void frmTerm::lblRxBar_Click()
+{
+    lblRxBar->setText(QString::number(prgRxBar->value()) + QStringLiteral("/") + QString::number(prgRxBar->maximum()));
+}
+
+void frmTerm::lblRxBmp_Click()
+{
+    lblRxBmp->setText(QString::number(prgRxBmp->value()) + QStringLiteral("/") + QString::number(prgRxBmp->maximum()));
+}

@@ -1,0 +1,243 @@
+// The servers' pure rules: slots, row prefixes, histories, the read-data file
+// name and the image client's receiver (header block, typed packets, the end
+// of an image, read data, images back to back).
+#include "link/ServerSlots.h"
+#include "xmodem_testdata.h"
+#include "sim/server_client.h"
+#include "sim/tcpimage_sender.h"
+
+#include <gtest/gtest.h>
+
+using namespace serverslots;
+
+TEST(ServerSlots, LowestFreeAndCountRespectTheLimit)
+{
+    SlotFlags used{};
+    EXPECT_EQ(lowestFree(used, 64), 1);
+    used[1] = used[2] = used[4] = true;
+    EXPECT_EQ(lowestFree(used, 64), 3);
+    EXPECT_EQ(lowestFree(used, 2), 0);   // all slots up to the maximum used
+    EXPECT_EQ(countUsed(used, 64), 3);
+    EXPECT_EQ(countUsed(used, 3), 2);
+    for (int i = 1; i <= 64; ++i)
+        used[size_t(i)] = true;
+    EXPECT_EQ(lowestFree(used, 64), 0);
+    EXPECT_EQ(lowestFree(used, 1000), 0); // never beyond 64
+    EXPECT_EQ(clientLimit(0), 1);
+    EXPECT_EQ(clientLimit(64), 64);
+    EXPECT_EQ(clientLimit(99), 64);
+}
+
+TEST(ServerSlots, RowPrefixByOption)
+{
+    struct Case {
+        int prefix;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "DATA"},
+        {1, "01/02 03:04:05\tDATA"},
+        {2, "10.0.0.7\tDATA"},
+        {3, "01/02 03:04:05\t10.0.0.7\tDATA"},
+        {4, "DATA"},
+        {-1, "DATA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        EXPECT_EQ(prefixed(c.prefix, "01/02 03:04:05", "10.0.0.7", "DATA"), QString(c.expected));
+    }
+    EXPECT_EQ(timeStamp(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))), "01/02 03:04:05");
+}
+
+TEST(ServerSlots, HistoryLosesItsHeadOnlyBeyondTheLimit)
+{
+    QString h(kHistoryLimit - 1, 'a');
+    appendHistory(h, "b");
+    EXPECT_EQ(h.size(), kHistoryLimit);
+    appendHistory(h, "c");
+    EXPECT_EQ(h.size(), kHistoryLimit + 1 - kHistoryCut);
+    EXPECT_TRUE(h.endsWith("bc"));
+}
+
+TEST(ServerSlots, TextFileBesideTheImage)
+{
+    EXPECT_EQ(textFileName("/tmp/x/000001.BMP"), "/tmp/x/000001.TXT");
+    EXPECT_EQ(textFileName("/tmp/rad1234.tmp"), "/tmp/rad1234.TXT");
+    EXPECT_EQ(textFileName("ab"), "TXT");
+}
+
+namespace {
+
+QByteArray packet(uint8_t type, const QByteArray& payload)
+{
+    QByteArray p(kPacket, '\0');
+    p[0] = char(type);
+    std::copy(payload.begin(), payload.begin() + std::min<qsizetype>(payload.size(), kPacket - 1), p.begin() + 1);
+    return p;
+}
+
+// Runs events until nothing more is due; returns how many images ended.
+int runEvents(ImageSlotReceiver& rx, QByteArray& image, QByteArray& rd, std::vector<QByteArray>* ended = nullptr)
+{
+    int n = 0;
+    for (int guard = 0; guard < 10000; ++guard) {
+        const ImageEvent e = rx.dataArrival(image, rd);
+        if (e.imageEnded) {
+            ++n;
+            if (ended)
+                ended->push_back(image);
+        }
+        if (!e.more)
+            break;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(ServerImageReceiver, HeaderThenPacketsInAnySplit)
+{
+    const QByteArray bmp = testdata::greyBmp(61, 17);
+    const QByteArray rdText = QByteArray("QR:") + QByteArray(3000, 'z');
+    const QByteArray stream = sim::serverImageStream(bmp, rdText);
+    for (int split : {1, 7, 1279, 1280, 1281, 5000, int(stream.size())}) {
+        SCOPED_TRACE(split);
+        ImageSlotReceiver rx;
+        QByteArray image, rd;
+        std::vector<QByteArray> ended;
+        int endedCount = 0;
+        for (qsizetype at = 0; at < stream.size(); at += split) {
+            rx.append(stream.mid(at, split));
+            endedCount += runEvents(rx, image, rd, &ended);
+        }
+        // The read data come before the last image packet; they end nothing.
+        EXPECT_EQ(endedCount, 1);
+        EXPECT_EQ(rd, rdText);
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(rx.width(), 61);
+        EXPECT_EQ(rx.height(), 17);
+        EXPECT_EQ(rx.bpp(), 8);
+        EXPECT_EQ(rx.size(), bmp.size());
+        EXPECT_EQ(rx.count(), bmp.size());
+        EXPECT_EQ(image, bmp);
+        EXPECT_EQ(rx.phase(), 0);
+    }
+}
+
+TEST(ServerImageReceiver, ReadDataBeforeTheLastImagePacketGoesToTheTextBuffer)
+{
+    const QByteArray bmp = testdata::greyBmp(20, 20);
+    QByteArray stream(kPacket, '\0');
+    const QByteArray full = sim::tcpImageStream(bmp, 1280, QByteArray(), false).mid(kPacket);
+    // All image packets but the last, then the read data, then the last one.
+    const QByteArray lastImage = full.right(kPacket);
+    stream += full.left(full.size() - kPacket);
+    QByteArray rdBody("RD");
+    rdBody += QByteArray("\x05\x00\x00\x00", 4);
+    rdBody += "HELLOjunk";
+    stream += packet(17, rdBody);
+    stream += lastImage;
+
+    ImageSlotReceiver rx;
+    QByteArray image, rd;
+    rx.append(stream);
+    EXPECT_EQ(runEvents(rx, image, rd), 1);
+    EXPECT_EQ(rx.rdSize(), 5);
+    EXPECT_EQ(rx.rdCount(), 5);
+    EXPECT_EQ(rd, QByteArray("HELLO"));
+    EXPECT_EQ(image, bmp);
+}
+
+TEST(ServerImageReceiver, TwoImagesBackToBackEndOneEventAfterTheOther)
+{
+    const QByteArray a = testdata::greyBmp(40, 30, 1);
+    const QByteArray b = testdata::greyBmp(33, 9, 2);
+    ImageSlotReceiver rx;
+    QByteArray image, rd;
+    rx.append(sim::tcpImageStream(a, 1280, {}, false) + sim::tcpImageStream(b, 1280, {}, false));
+
+    ImageEvent e = rx.dataArrival(image, rd);
+    EXPECT_TRUE(e.headerTaken);
+    EXPECT_EQ(e.packets, 0); // packets are read from the next event on
+    EXPECT_TRUE(e.more);
+    e = rx.dataArrival(image, rd);
+    EXPECT_TRUE(e.imageEnded);
+    EXPECT_EQ(image, a);
+    EXPECT_TRUE(e.more); // the second image waits for the next event
+    e = rx.dataArrival(image, rd);
+    EXPECT_TRUE(e.headerTaken);
+    EXPECT_EQ(rx.size(), 0); // the columns start again
+    e = rx.dataArrival(image, rd);
+    EXPECT_TRUE(e.imageEnded);
+    EXPECT_FALSE(e.more);
+    EXPECT_EQ(image, b);
+    EXPECT_EQ(rx.waiting(), 0);
+}
+
+TEST(ServerImageReceiver, PacketsTheReceiverMustNotTake)
+{
+    const QByteArray bmp = testdata::greyBmp(10, 10);
+    QByteArray first = sim::tcpImageStream(bmp, 1280, {}, false).mid(kPacket, kPacket);
+    first[0] = 1; // a one-packet image
+
+    struct Case {
+        const char* name;
+        QByteArray packets;
+        int32_t size;
+        int32_t count;
+        int skipped;
+    };
+    QByteArray tooBig = first;
+    tooBig[6] = char(0x7F); // byte 6 of 127 or more: the size stays unknown
+    QByteArray huge = first;
+    huge[6] = char(0x10); // a size beyond what is accepted
+    QByteArray img = first;
+    img.replace(0, 3, "IMG");
+    QByteArray unknown = first;
+    unknown[0] = 5;
+    const Case cases[] = {
+        {"size byte 127", tooBig, 0, 0, 0},
+        {"size too large", huge, 0, 0, 0},
+        {"IMG packet", img + first, bmp.size(), bmp.size(), 1},
+        {"unknown type", unknown + first, bmp.size(), bmp.size(), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageSlotReceiver rx;
+        QByteArray image("previous"), rd;
+        rx.append(QByteArray(kPacket, '\0'));
+        rx.dataArrival(image, rd);
+        rx.append(c.packets);
+        const ImageEvent e = rx.dataArrival(image, rd);
+        EXPECT_EQ(rx.size(), c.size);
+        EXPECT_EQ(rx.count(), c.count);
+        EXPECT_EQ(e.skipped, c.skipped);
+        if (c.size == 0) {
+            // The image ended before its size was known: the slot's buffer is as it was.
+            EXPECT_TRUE(e.imageEnded);
+            EXPECT_EQ(image, QByteArray("previous"));
+        }
+    }
+}
+
+TEST(ServerImageReceiver, ALastPacketEndsAnIncompleteImageAndExtraBytesAreIgnored)
+{
+    const QByteArray bmp = testdata::greyBmp(50, 50);
+    QByteArray stream = sim::tcpImageStream(bmp, 1280, {}, false);
+    // Drop the middle packet: the last packet still ends the image.
+    stream.remove(kPacket * 2, kPacket);
+    ImageSlotReceiver rx;
+    QByteArray image, rd;
+    rx.append(stream);
+    EXPECT_EQ(runEvents(rx, image, rd), 1);
+    EXPECT_EQ(rx.count(), 2 * (kPacket - 1));
+    EXPECT_LT(rx.count(), bmp.size());
+    EXPECT_EQ(image.size(), bmp.size());
+    // Bytes of the last packet past the file's end are not stored past the buffer.
+    ImageSlotReceiver rx2;
+    QByteArray image2, rd2;
+    rx2.append(sim::tcpImageStream(bmp, 1280, {}, false));
+    runEvents(rx2, image2, rd2);
+    EXPECT_EQ(image2.size(), bmp.size());
+    EXPECT_EQ(rx2.count(), bmp.size());
+}

@@ -1,0 +1,268 @@
+// The barcode and image servers end to end: the terminal window listens on
+// free ports of 127.0.0.1 and simulated scanners connect and push barcode
+// text and images.
+#include "app/basStartup.h"
+#include "editor/frmSetting.h"
+#include "platform/Controls.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+#include "qt_gtest_main.h"
+#include "sim/server_client.h"
+#include "sim/tcpimage_sender.h"
+#include "terminal/frmTerm.h"
+#include "xmodem_testdata.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+#include <vector>
+
+using namespace basStartup;
+
+namespace {
+
+template <typename F>
+bool spin(F done, int ms = 5000)
+{
+    const uint32_t start = platform::timeGetTime();
+    while (!done()) {
+        if (platform::elapsedSince(start) >= uint32_t(ms))
+            return false;
+        platform::doEvents();
+        platform::sleepMs(2);
+    }
+    return true;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ServerWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir iniDir;
+        const QString ini = iniDir.path() + "/KOVA4937.ini";
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
+        f.close();
+        ASSERT_TRUE(Main(ini));
+        if (frmSetting::instance())
+            frmSetting::instance()->tmrStartup->stop();
+        term()->fncComm_Close();
+    }
+
+    void SetUp() override
+    {
+        platform::doEvents();
+        gTxHeader = "\r";
+        gTxTerminator = "\r";
+        gCollectReply = 0;
+        gAckProtocol = 0;
+        gServerPrefix = 3;
+        gInterface = 5;
+        term()->wsBAR[0]->LocalPort = 0;
+        term()->wsBMP[0]->LocalPort = 0;
+        term()->fncComm_Open();
+        ASSERT_EQ(term()->wsBAR[0]->State(), platform::Winsock::sckListening);
+        ASSERT_EQ(term()->wsBMP[0]->State(), platform::Winsock::sckListening);
+        barPort = quint16(term()->wsBAR[0]->LocalPort);
+        bmpPort = quint16(term()->wsBMP[0]->LocalPort);
+        term()->lvwRxData->clear();
+        term()->txtRxData->clear();
+    }
+    void TearDown() override
+    {
+        term()->fncComm_Close();
+        term()->prgRxBar->setMaximum(64);
+        term()->prgRxBmp->setMaximum(64);
+        term()->tmrBAR[0]->setInterval(5000);
+        platform::SetTag(term()->lblDir, QString());
+        platform::doEvents();
+    }
+
+    static frmTerm* term() { return frmTerm::instance(); }
+
+    quint16 barPort = 0;
+    quint16 bmpPort = 0;
+};
+
+} // namespace
+
+TEST_F(ServerWindow, BarcodeRowsPrefixesAndSharedAddress)
+{
+    struct Case {
+        int prefix;
+        bool withTime;
+        bool withAddress;
+    };
+    for (const Case c : {Case{0, false, false}, Case{3, true, true}, Case{2, false, true}}) {
+        SCOPED_TRACE(c.prefix);
+        term()->lvwRxData->clear();
+        term()->txtRxData->clear();
+        gServerPrefix = c.prefix;
+        sim::ServerClient a, b;
+        ASSERT_TRUE(a.connectTo(barPort));
+        ASSERT_TRUE(b.connectTo(barPort));
+        ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 2; }));
+        EXPECT_EQ(term()->lblRxBar->text(), "2/64");
+        a.send("FIRST");
+        ASSERT_TRUE(spin([&] { return term()->txtRxData->toPlainText().contains("FIRST"); }));
+        b.send("SECOND");
+        ASSERT_TRUE(spin([&] { return term()->txtRxData->toPlainText().contains("SECOND"); }));
+        // Both clients come from 127.0.0.1: one row, one history.
+        ASSERT_EQ(term()->lvwRxData->topLevelItemCount(), 1);
+        QTreeWidgetItem* row = term()->lvwRxData->topLevelItem(0);
+        EXPECT_EQ(row->text(0), "127.0.0.1");
+        EXPECT_EQ(row->text(2), "SECOND");
+        const QString history = term()->barHistory(0);
+        EXPECT_TRUE(history.contains("FIRST"));
+        EXPECT_TRUE(history.contains("SECOND"));
+        const QString shown = term()->txtRxData->toPlainText();
+        EXPECT_EQ(shown.contains("127.0.0.1\tFIRST"), c.withAddress);
+        EXPECT_EQ(shown.startsWith("FIRST"), !c.withTime && !c.withAddress);
+        a.close();
+        b.close();
+        ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 0; }));
+        EXPECT_EQ(term()->lblRxBar->text(), "0/64");
+    }
+}
+
+TEST_F(ServerWindow, AckPerTerminatorAndRepliesWhileCollecting)
+{
+    gAckProtocol = 1;
+    sim::ServerClient a;
+    ASSERT_TRUE(a.connectTo(barPort));
+    a.send("ONE\rTWO\r");
+    ASSERT_TRUE(a.waitForReceived("\x06\x06", 3000));
+    EXPECT_EQ(term()->txtTxData->text(), "Send ACK");
+    EXPECT_EQ(a.received(), QByteArray("\x06\x06"));
+
+    // While replies are collected the text goes to the reply buffer only.
+    gAckProtocol = 0;
+    gReplyBuffer.clear();
+    gCollectReply = 1;
+    a.send("REPLY");
+    ASSERT_TRUE(spin([] { return gReplyBuffer.contains("REPLY"); }));
+    gCollectReply = 0;
+    EXPECT_FALSE(term()->txtRxData->toPlainText().contains("REPLY"));
+}
+
+TEST_F(ServerWindow, AllSlotsUsedClosesTheListenerUntilOneFrees)
+{
+    std::vector<std::unique_ptr<sim::ServerClient>> clients;
+    for (int i = 0; i < 64; ++i) {
+        clients.push_back(std::make_unique<sim::ServerClient>());
+        ASSERT_TRUE(clients.back()->connectTo(barPort)) << i;
+        ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == i + 1; })) << i;
+    }
+    EXPECT_EQ(term()->lblRxBar->text(), "64/64");
+    EXPECT_EQ(term()->wsBAR[0]->State(), platform::Winsock::sckClosed);
+    sim::ServerClient extra;
+    EXPECT_FALSE(extra.connectTo(barPort, 1000));
+
+    clients[10]->close();
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 63; }));
+    EXPECT_EQ(term()->wsBAR[0]->State(), platform::Winsock::sckListening);
+    sim::ServerClient again;
+    ASSERT_TRUE(again.connectTo(barPort));
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 64; }));
+    // It took the freed slot.
+    EXPECT_TRUE(term()->barSlotUsed(11));
+}
+
+TEST_F(ServerWindow, SilentClientIsDisconnectedByItsIdleTimer)
+{
+    term()->tmrBAR[0]->setInterval(200); // as the port dialog sets it
+    sim::ServerClient a;
+    ASSERT_TRUE(a.connectTo(barPort));
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 1; }));
+    EXPECT_TRUE(a.waitForClosed(5000));
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 0; }));
+    EXPECT_FALSE(term()->barSlotUsed(1));
+}
+
+TEST_F(ServerWindow, ImagesToNumberedFilesWithReadDataAndFin)
+{
+    QTemporaryDir dir;
+    platform::SetTag(term()->lblDir, dir.path());
+    term()->txtMultiCount[0]->setText("1");
+    term()->txtMultiCount[1]->setText("1");
+    term()->txtMultiCount[2]->setText("");
+    term()->m_lImageNumber = 0;
+    term()->chkFIN->setChecked(true);
+
+    const QByteArray a = testdata::greyBmp(64, 48, 1);
+    const QByteArray b = testdata::greyBmp(30, 20, 2);
+    const QByteArray rd = "QR:HELLO";
+    sim::ServerClient client;
+    ASSERT_TRUE(client.connectTo(bmpPort));
+    ASSERT_TRUE(spin([&] { return term()->prgRxBmp->value() == 1; }));
+    // Two images back to back, without waiting for "FIN".
+    client.send(sim::serverImageStream(a, rd) + sim::serverImageStream(b, {}));
+    ASSERT_TRUE(client.waitForReceived("\rFIN\r\rFIN\r", 5000));
+    EXPECT_EQ(readFile(dir.filePath("000001.BMP")), a);
+    EXPECT_EQ(readFile(dir.filePath("000001.TXT")), rd);
+    EXPECT_EQ(readFile(dir.filePath("000002.BMP")), b);
+    EXPECT_FALSE(QFile::exists(dir.filePath("000002.TXT")));
+    EXPECT_EQ(term()->txtMultiCount[0]->text(), "3");
+    EXPECT_EQ(term()->lblBitmapSize[3]->text(), "30 x 20");
+    EXPECT_FALSE(term()->imgBitmap[3]->pixmap().isNull());
+    EXPECT_EQ(gPacketSize, 1280);
+}
+
+TEST_F(ServerWindow, WithoutFolderImagesAreShownAndTheirFilesRemoved)
+{
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    platform::SetTag(term()->lblDir, QString());
+    term()->chkFIN->setChecked(false);
+    const QByteArray a = testdata::greyBmp(25, 25, 3);
+    sim::ServerClient client;
+    ASSERT_TRUE(client.connectTo(bmpPort));
+    client.send(sim::serverImageStream(a, "RDTEXT"));
+    ASSERT_TRUE(spin([&] { return term()->lblBitmapSize[3]->text() == "25 x 25"; }));
+    EXPECT_FALSE(term()->imgBitmap[3]->pixmap().isNull());
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
+    // "Image FIN Tx" off: nothing is answered.
+    platform::doEvents();
+    EXPECT_TRUE(client.received().isEmpty());
+    term()->chkFIN->setChecked(true);
+    qputenv("TMPDIR", oldTmp);
+}
+
+TEST_F(ServerWindow, ClientPanes)
+{
+    sim::ServerClient a;
+    ASSERT_TRUE(a.connectTo(bmpPort));
+    ASSERT_TRUE(spin([&] { return term()->prgRxBmp->value() == 1; }));
+    term()->txtSubData->hide();
+    term()->prgRxBmp_Click();
+    EXPECT_FALSE(term()->txtSubData->isHidden());
+    EXPECT_EQ(term()->txtSubData->toolTip(), "IMAGE FILE");
+    EXPECT_TRUE(term()->txtSubData->toPlainText().startsWith("127.0.0.1\t"));
+    term()->prgRxBmp_Click();
+    EXPECT_TRUE(term()->txtSubData->isHidden());
+
+    const bool listShown = !term()->lvwRxData->isHidden();
+    term()->cmdServer_Click();
+    EXPECT_EQ(term()->lvwRxData->isHidden(), listShown);
+    term()->cmdServer_Click();
+    EXPECT_EQ(term()->lvwRxData->isHidden(), !listShown);
+}
+
+KOVA_QT_GTEST_MAIN()
