@@ -266,7 +266,6 @@ QString setCamera2(TextGrid& g, int& index, const camera::CameraModel& cam, bool
     const int r = rowOfTable(g, index);
     if (r < 0)
         return QString();
-    const bool wasVisible = g.visible;
     g.visible = false;
     const int prevRow = g.row;
     const int L = cam.s.side ? cam.lightValue() : 4;

@@ -4,6 +4,7 @@
 #include "editor/CameraPage.h"
 #include "editor/FormColors.h"
 #include "editor/ModelCheck.h"
+#include "editor/TextBoxText.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
 
@@ -74,8 +75,8 @@ QString frmSetting::subSetKOVA()
     const QWidget* live = findChild<QWidget*>(QStringLiteral("cmdLiveView"));
     const bool liveView = live && formcolors::backColor(live) == formcolors::kRunning;
     const QString text = m_cameraPage->model.buildKova(gModelName, liveView);
-    txtSendData->setPlainText(text);
-    return txtSendData->toPlainText().replace(u'\n', QStringLiteral("\r\n")).isEmpty() ? QString() : text;
+    editortext::setTextBoxText(txtSendData, text);
+    return editortext::textBoxText(txtSendData);
 }
 
 void frmSetting::cmdDDMLed_MouseUp()
@@ -99,10 +100,8 @@ void frmSetting::subCameraModelLayout()
         m.s.shutter = camera::shutterItems(big);
         m.setShutter(shutt);
     }
-    const QString current = platform::Tag(m_cameraPage->optAGC[3]).isEmpty() ? m_szTableModeTag
-                                                                           : platform::Tag(m_cameraPage->optAGC[3]);
-    const QString marker = modelcheck::tableModeTagFor(gModelName, current);
-    platform::SetTag(m_cameraPage->optAGC[3], marker);
+    m_szTableModeTag = modelcheck::tableModeTagFor(gModelName, m_szTableModeTag);
+    platform::SetTag(m_cameraPage->optAGC[3], m_szTableModeTag);
     m.s.tableOptionEnabled = big;
     const bool threeFifths = big && m_szSystemVersion.mid(3, 6) != QLatin1String("C-V1.2a");
     m.s.capMax = threeFifths ? 4 : 3;
