@@ -6,6 +6,8 @@
 #include "editor/ReadingOptionsPage.h"
 #include "editor/frmSetting.h"
 
+#include <QtGlobal>
+
 using namespace reading;
 
 void frmSetting::subReadingPageInit(settingstext::SettingLoadRegistry& rules,
@@ -13,6 +15,9 @@ void frmSetting::subReadingPageInit(settingstext::SettingLoadRegistry& rules,
 {
     if (m_readingPage)
         return;
+    if (m_symPages)
+        qWarning("subReadingPageInit: the symbology pages were registered first; "
+                 "the lines that switch continuous reading and the PLC link off cannot lead the text");
     m_readingPage = new ReadingOptionsPage(*this);
     ReadingOptionsModel* model = m_readingPage->model();
     model->onReadingModeChanged = [this] {
