@@ -177,12 +177,14 @@ void frmTerm::buildControls()
     wsBMP.append(new platform::Winsock(platform::Winsock::sckTCPProtocol, this));
     tmrBAR.append(new QTimer(this));
     tmrBMP.append(new QTimer(this));
+    subLayoutControlsBuild();
 }
 
 void frmTerm::Form_Load()
 {
     // 1. logo cleared; Close is not offered by the window frame (see constructor)
     imgCopylight->clear();
+    subLayoutArrange();
 
     // 2. splash
     frmSplash::Load();

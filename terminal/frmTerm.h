@@ -12,6 +12,8 @@
 #include "link/AckCounter.h"
 #include "platform/CodePage.h"
 #include "terminal/ReceiveLog.h"
+#include "terminal/LayoutMath.h"
+#include <QColor>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -454,6 +456,112 @@ public:
     // ---- link indicator (frmTerm_indicator.cpp) ----
     // Whether picComm shows its busy picture (connecting, or a pending double click).
     bool picCommBusy() const { return m_picCommBusy; }
+    // Clicks of the indicator (and of the logo). The editor's indicator calls
+    // picComm_Click through the meta-object system.
+    Q_INVOKABLE void picComm_Click();
+    void picComm_DblClick();
+    void picComm_MouseDown(Qt::MouseButton button);
+    void picComm_MouseMove();
+    // Closes the link and shows the port property dialog.
+    void fncShowProperties();
+    // Setup menu: the property items and the two baud items.
+    void mnuComProperty_Click();
+    void mnuUSBProperty_Click();
+    void mnuTCPProperty_Click();
+    void mnuUDPProperty_Click();
+    void mnuServerProperty_Click();
+    void mnu9600bps_Click();
+    void mnu115200bps_Click();
+    // A left button pressed on the RTS (3) or DTR (4) lamp.
+    void picLine_MouseDown(int index);
+    // A left button released on the port information panel.
+    void picComInfo_MouseUp();
+    void tmrComInfo_Timer();
+    QFrame* picComInfo = nullptr;              // port information panel
+    std::array<QLabel*, 24> lblComInfo{};
+    std::array<QGroupBox*, 2> fraComInfo{};    // "Port Settings", "Port Description"
+    QTimer* tmrComInfo = nullptr;              // 5 s
+    bool m_bDblClick = false;
+private:
+    void subIndicatorBuild();
+    void subIndicatorWire();
+    void subSetPanelColours(const QColor& colour);
+    int subLinkKindOf(QObject* component) const;
+    bool channelTransferRunning() const;
+    bool m_bIndicatorWired = false;
+public:
+
+    // ---- layout (frmTerm_layout.cpp) ----
+    // Creates the panes, split bars, toolbar and menus (end of buildControls)
+    // and moves the other topics' controls into them (start of Form_Load).
+    void subLayoutControlsBuild();
+    void subLayoutArrange();
+    // Resize handlers of the window and its panes.
+    void Form_Resize();
+    void picCmd_Resize();
+    void picTerm_Resize();
+    void picAsciiText_Resize();
+    void picImage_Resize();
+    // Split bars: index 0..2, x and y in twips within the bar.
+    void picSplitbar_MouseDown(int index);
+    void picSplitbar_MouseMove(int index, Qt::MouseButtons buttons, int x, int y);
+    void picSplitbar_MouseUp(int index);
+    // Window menu items 1..5; File, Help and Tools items forward their Tag.
+    void mnuWindowItem_Click(int index);
+    void mnuLogFile_Click();
+    void mnuFileItem_Click(int index);
+    void mnuHelpItem_Click(int index);
+    void mnuToolItem_Click(int index);
+    // Toolbar: a button (index 1..22) or an item of its drop-down menu.
+    void tlbCmd_ButtonClick(QAction* button);
+    void tlbCmd_ButtonMenuClick(QAction* parentButton, QAction* item);
+    // One z-order for this window and the zoom window.
+    void subSetTopMost(bool topMost);
+    // The toolbar's button i (1..22): actions()[i]; element 0 is a hidden holder.
+    QAction* tlbButton(int i) const;
+    QFrame* picCmd = nullptr;                  // command strip
+    QToolBar* tlbCmd0 = nullptr;               // tlbCmd(0)
+    QFrame* picTerm = nullptr;                 // terminal area
+    QFrame* picAsciiText = nullptr;            // text pane
+    std::array<QFrame*, 3> picSplitbar{};      // 0 position holder, 1 vertical, 2 horizontal
+    QFrame* picNav = nullptr;                  // navigation strip
+    QFrame* picHelp = nullptr;                 // function-key captions over picNav
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuTool = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QMenu* mnuWindow = nullptr;
+    QAction* mnuExecMACRO = nullptr;           // "&Macro"
+    QAction* mnuSendTextfile = nullptr;        // "&Transfer"
+    QVector<QAction*> mnuFileItem;             // 0 "&Log...", 1 separator, 2 "E&xit"
+    QVector<QAction*> mnuHelpItem;             // 1 "&About..."
+    QVector<QAction*> mnuToolItem;             // 2..6 hidden items
+    QVector<QAction*> mnuWindowItem;           // 1..5
+    int m_bSplitDrag = 0;
+    QColor m_lSplitColor;
+private:
+    void subPlace(QWidget* w, const layoutmath::Rect& r);
+    void subLayoutWire();
+    bool m_bLayoutArranged = false;
+public:
+
+    // ---- command keys (frmTerm_keys.cpp) ----
+    // Runs a command key; Button is the toolbar button that raised it, or
+    // nullptr. True when handled; false when refused as busy, for the baud
+    // keys, and for a key the terminal does not know.
+    bool ClickCommandMenu(const QString& strKey, QAction* Button = nullptr);
+    // The window's key-down handler: KeyCode a Qt key, Shift the bits 1 Shift,
+    // 2 Ctrl, 4 Alt. True when the key was one of the table's.
+    bool Form_KeyDown(int KeyCode, int Shift);
+    // Hands a key of another window (the zoom window) to Form_KeyDown.
+    void subKeyPreview(int KeyCode, int Shift);
+    // The About window; true when it changed gModelVariant. Tests replace it.
+    static void setAboutHook(std::function<bool()> hook);
+private:
+    void subBaudChange(const QString& strKey);
+    void subSelectViewerForKey(int viewer);
+    bool anyChannelTagIs1() const;
+    void subKeysWire();
+public:
 
     // ---- server (frmTerm_server.cpp) ----
     // The barcode and image servers' clients: element i (1..64) of wsBAR and

@@ -36,7 +36,6 @@ constexpr int kDsrTestGapMs = 10;
 // Indicator pictures (image list indexes).
 constexpr int kPicDown = 1;
 constexpr int kPicUp = 2;
-constexpr int kPicBusy = 3;
 constexpr int kPicCtsLow = 9;
 
 // The port finder of the program folder; 0 ("no port found") when the library
@@ -169,57 +168,12 @@ void frmTerm::subWireLink()
     });
 }
 
-// ---------------------------------------------------------------- indicator
-
-void frmTerm::subSetConnectState(int state, const QString& text)
-{
-    // The first update creates the settings editor, which mirrors the state.
-    frmSetting::instance();
-    switch (state) {
-    case 0:
-        platform::SetTag(picComm, QStringLiteral("NG"));
-        picComm->setProperty("Picture", kPicDown);
-        break;
-    case 1:
-        platform::SetTag(picComm, QStringLiteral("OK"));
-        picComm->setProperty("Picture", kPicUp);
-        break;
-    default:
-        platform::SetTag(picComm, QStringLiteral("OK"));
-        picComm->setProperty("Picture", kPicBusy);
-        break;
-    }
-    m_picCommBusy = state == -1;
-    if (!text.isEmpty())
-        picComm->setToolTip(text);
-}
+// ---------------------------------------------------------------- title and lamps
 
 void frmTerm::subSetTitle(const QString& title)
 {
     QGuiApplication::setApplicationDisplayName(title);
     setWindowTitle(platform::Tag(this) + title);
-}
-
-void frmTerm::subShowComInfo(QObject* component)
-{
-    for (int i = 1; i <= 4; ++i)
-        subSetLamp(i, false);
-    auto* com = qobject_cast<platform::SerialComm*>(component);
-    if (!com)
-        return;
-    if (com == comUSB)
-        subSetTitle(QStringLiteral("COM") + QString::number(com->CommPort) + QStringLiteral(" [USB Virtual COM]"));
-    else
-        subSetTitle(QStringLiteral("COM") + QString::number(com->CommPort) + QStringLiteral(" [") + com->Settings +
-                    QStringLiteral("]"));
-    if (com->PortOpen()) {
-        subSetLamp(1, com->CTSHolding());
-        subSetLamp(2, com->DSRHolding());
-        subSetLamp(3, com->RTSEnable());
-        subSetLamp(4, com->DTREnable());
-        const bool ctsLow = !com->CTSHolding() && handshakingHasRts(com->Handshaking);
-        picComm->setProperty("Picture", ctsLow ? kPicCtsLow : kPicUp);
-    }
 }
 
 void frmTerm::subSetLamp(int index, bool on)
@@ -307,10 +261,6 @@ bool frmTerm::fncComm_Close()
     default: fncRS232_Close(); break;
     }
     return true;
-}
-
-void frmTerm::fncConnectLog()
-{
 }
 
 // ---------------------------------------------------------------- RS-232C

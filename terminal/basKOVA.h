@@ -1,0 +1,29 @@
+// The busy lock: menus and controls of both main windows are disabled around
+// long operations and given back their states afterwards.
+#pragma once
+
+namespace basKOVA {
+
+// Enabled of every lockable control: the terminal's menus and logo take
+// terminalState; the terminal's keep-settings button and the editor's menus,
+// pages and acquisition button take editorState.
+void subSetLockableControls(bool terminalState, bool editorState);
+// Saves the terminal state, the editor state and the editor button state,
+// then disables all lockable controls. Locks do not nest: a second lock saves
+// the already disabled states.
+void subLockControls();
+// flag -1 takes True as the saved terminal and editor states first (for
+// callers that may nest); then one pass of the message loop, the saved
+// states, and the editor button gets its saved state.
+void subUnlockControls(int flag = 0);
+// With 0 saves the editor button state; then disables all lockable controls.
+void subLockForImaging(int flag = 0);
+// Enables all lockable controls; with 0 the editor button gets its saved state.
+void subUnlockForImaging(int flag = 0);
+
+} // namespace basKOVA
+
+using basKOVA::subLockControls;
+using basKOVA::subUnlockControls;
+using basKOVA::subLockForImaging;
+using basKOVA::subUnlockForImaging;

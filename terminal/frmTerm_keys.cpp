@@ -1,0 +1,368 @@
+// The terminal's command-key dispatcher ClickCommandMenu and its function
+// keys (F1-F12 with Shift and Ctrl, Shift+Ctrl+0..4). The key table itself is
+// in KeyTable.cpp.
+#include "terminal/frmTerm.h"
+
+#include "app/basStartup.h"
+#include "editor/frmSetting.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/SerialComm.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+#include "terminal/KeyTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+
+using namespace basStartup;
+using keytable::KeyKind;
+
+namespace {
+
+constexpr int kBaudRetryGapMs = 200;
+
+std::function<bool()>& aboutHook()
+{
+    static std::function<bool()> hook;
+    return hook;
+}
+
+int buttonPicture(const QAction* b)
+{
+    return b ? b->property("Image").toInt() : -1;
+}
+
+void setButtonPicture(QAction* b, int picture)
+{
+    if (b && picture >= 0)
+        b->setProperty("Image", picture);
+}
+
+// The window's key-down handler sees every key of its controls first.
+class FunctionKeyFilter : public QObject {
+public:
+    explicit FunctionKeyFilter(frmTerm* w) : QObject(w), m_w(w) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* target = qobject_cast<QWidget*>(o);
+        if (!target || target->window() != m_w)
+            return false;
+        // A key travels up to the parents when the control does not take it;
+        // it is handled once, where it first arrived.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus ? target != focus : target != m_w)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        int shift = 0;
+        if (ke->modifiers() & Qt::ShiftModifier)
+            shift |= keytable::kShift;
+        if (ke->modifiers() & Qt::ControlModifier)
+            shift |= keytable::kCtrl;
+        if (ke->modifiers() & Qt::AltModifier)
+            shift |= keytable::kAlt;
+        return m_w->Form_KeyDown(ke->key(), shift);
+    }
+private:
+    frmTerm* m_w;
+};
+
+// Shift+digit gives a symbol on most layouts; the key is the digit below it.
+int digitOfKey(int key)
+{
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return key - Qt::Key_0;
+    switch (key) {
+    case Qt::Key_ParenRight: return 0;
+    case Qt::Key_Exclam: return 1;
+    case Qt::Key_At: return 2;
+    case Qt::Key_QuoteDbl: return 2;
+    case Qt::Key_NumberSign: return 3;
+    case Qt::Key_Dollar: return 4;
+    default: return -1;
+    }
+}
+
+QString vbNumber(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+} // namespace
+
+void frmTerm::setAboutHook(std::function<bool()> hook)
+{
+    aboutHook() = std::move(hook);
+}
+
+void frmTerm::subKeysWire()
+{
+    qApp->installEventFilter(new FunctionKeyFilter(this));
+}
+
+bool frmTerm::anyChannelTagIs1() const
+{
+    return comUSB->Tag == QLatin1String("1") || comRS232C->Tag == QLatin1String("1") ||
+           wsTCP->Tag == QLatin1String("1");
+}
+
+// ---------------------------------------------------------------- dispatcher
+
+bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
+{
+    const std::optional<keytable::CommandKey> k = keytable::commandKey(strKey);
+    if (!k)
+        return false;
+    if (!k->anyTime && (gCollectReply != 0 || basJWMacro::gMacroRunning == -1))
+        return false;
+
+    frmSetting* editor = frmSetting::isLoaded() ? frmSetting::instance() : nullptr;
+    switch (k->kind) {
+    case KeyKind::LockOn:
+    case KeyKind::LockOff:
+        if (txtTxDummy) {
+            txtTxDummy->setVisible(k->kind == KeyKind::LockOn);
+            if (k->kind == KeyKind::LockOn)
+                txtTxDummy->raise();
+        }
+        setButtonPicture(Button, k->picture);
+        if (tlbCmd0)
+            tlbCmd0->update();
+        return true;
+    case KeyKind::Setting:
+        if (!editor)
+            editor = frmSetting::instance();
+        if (editor->isVisible()) {
+            editor->hide();
+            if (!isVisible())
+                show();
+        } else {
+            if (editor->isMinimized())
+                editor->showNormal();
+            editor->show();
+            if (editor->isEnabled()) {
+                editor->activateWindow();
+                editor->setFocus();
+            }
+        }
+        return true;
+    case KeyKind::Calibration:
+        return true;
+    case KeyKind::Hide:
+        if (isVisible())
+            hide();
+        if (!editor)
+            editor = frmSetting::instance();
+        if (!editor->isVisible()) {
+            if (editor->isMinimized())
+                editor->showNormal();
+            editor->show();
+            editor->activateWindow();
+            editor->setFocus();
+        }
+        return true;
+    case KeyKind::LogClear:
+        mnuClearLog_Click();
+        return true;
+    case KeyKind::Baud:
+        subBaudChange(strKey);
+        return false;
+    case KeyKind::LogSave:
+        if (gLogFileNo == -1)
+            fncLogOpen(QString());
+        else
+            fncLogClose();
+        return true;
+    case KeyKind::ExecMacro:
+        gTurbo = 1;
+        subSetTxMode(1);
+        subExecMacroFile(QString());
+        subSetTxMode(-1);
+        return true;
+    case KeyKind::SaveConfig:
+        subSaveCommands(QString());
+        return true;
+    case KeyKind::LoadConfig:
+        fncSendTextFile(QString(), 3);
+        subSetTxMode(-11);
+        return true;
+    case KeyKind::SendFile:
+        fncSendTextFile(QString(), 2);
+        subSetTxMode(-11);
+        return true;
+    case KeyKind::Version: {
+        const bool onTop = mnuWindowItem.size() > 1 && mnuWindowItem[1] && mnuWindowItem[1]->isChecked();
+        if (onTop)
+            subSetTopMost(false);
+        const int32_t variant = gModelVariant;
+        // The About window (its own piece of work) is shown through the hook.
+        if (aboutHook())
+            aboutHook()();
+        if (onTop)
+            subSetTopMost(true);
+        if (gModelVariant != variant)
+            Form_Activate();
+        return true;
+    }
+    case KeyKind::ComSettings:
+        fncShowProperties();
+        return true;
+    case KeyKind::Words:
+        setButtonPicture(Button, k->picture);
+        for (const QString& w : k->words)
+            fncTxCmd(w);
+        return true;
+    case KeyKind::Continue: {
+        QAction* b = Button;
+        if (!b) {
+            b = tlbButton(5);
+        } else if (editor) {
+            if (auto* chk = editor->findChild<QCheckBox*>(QStringLiteral("chkContinue")))
+                chk->setChecked(k->digit == 1);
+        }
+        if (b) {
+            b->setChecked(k->digit == 1);
+            b->setProperty("Value", k->digit);
+            setButtonPicture(b, k->picture);
+        }
+        for (const QString& w : k->words)
+            fncTxCmd(w);
+        return true;
+    }
+    case KeyKind::Close:
+        postClose();
+        return true;
+    case KeyKind::ModeNormal:
+        setButtonPicture(Button, k->picture);
+        for (const QString& w : k->words)
+            fncTxCmd(w);
+        return true;
+    case KeyKind::ModeContinue:
+    case KeyKind::ModeTest: {
+        const keytable::ModeStep step = k->kind == KeyKind::ModeContinue
+                                            ? keytable::modeContinueStep(Button != nullptr, buttonPicture(Button))
+                                            : keytable::modeTestStep(Button != nullptr, buttonPicture(Button));
+        setButtonPicture(Button, step.picture);
+        for (const QString& w : step.words)
+            fncTxCmd(w);
+        return true;
+    }
+    }
+    return false;
+}
+
+void frmTerm::subBaudChange(const QString& strKey)
+{
+    const bool wasUp = platform::Tag(picComm) == QLatin1String("OK");
+    fncComm_Close();
+    gComSettings = keytable::settingsWithBaud(gComSettings, keytable::baudOfKey(strKey));
+    const int tries = keytable::baudOpenTries(wasUp);
+    for (int i = 0; i < tries; ++i) {
+        platform::sleepMs(kBaudRetryGapMs);
+        fncComm_Open();
+        if (platform::Tag(picComm) == QLatin1String("OK"))
+            break;
+    }
+    fncConnectLog();
+    if (basJWMacro::gMacroRunning != 0)
+        subTxRaw(QStringLiteral("\r"));
+}
+
+// ---------------------------------------------------------------- function keys
+
+void frmTerm::subKeyPreview(int KeyCode, int Shift)
+{
+    Form_KeyDown(KeyCode, Shift);
+}
+
+void frmTerm::subSelectViewerForKey(int viewer)
+{
+    // Image3 (the editor's preview) stays selected.
+    if (platform::Tag(fraDIB) == QLatin1String("2"))
+        return;
+    optBitmap[viewer]->setChecked(true);
+    optBitmap_Click(viewer);
+}
+
+bool frmTerm::Form_KeyDown(int KeyCode, int Shift)
+{
+    if (gSelWidth == 0 && gSelHeight == 0 && Shift != 0) {
+        if (picPosition)
+            picPosition->hide();
+        for (QFrame* l : linBitmap)
+            if (l)
+                l->hide();
+    }
+    if (picPosition && !picPosition->isHidden()) {
+        subImgPositionRefresh((Shift & keytable::kShift) != 0);
+        return false;
+    }
+    if (basJWMacro::gMacroRunning == -1 || gCollectReply != 0)
+        return false;
+
+    if (picHelp)
+        picHelp->setVisible((Shift & (keytable::kShift | keytable::kCtrl | keytable::kAlt)) ==
+                            (keytable::kShift | keytable::kCtrl));
+    if (Shift & keytable::kAlt)
+        return false;
+
+    keytable::FnKey fk;
+    if (KeyCode >= Qt::Key_F1 && KeyCode <= Qt::Key_F12)
+        fk = keytable::functionKey(KeyCode - Qt::Key_F1 + 1, Shift);
+    else if ((Shift & (keytable::kShift | keytable::kCtrl)) == (keytable::kShift | keytable::kCtrl))
+        fk = keytable::digitKey(digitOfKey(KeyCode), Shift);
+
+    switch (fk.action) {
+    case keytable::FnAction::Send:
+        if (!anyChannelTagIs1()) {
+            if (keytable::isCommandKeyText(fk.text))
+                ClickCommandMenu(fk.text);
+            else
+                fncTxCmd(fk.text);
+        }
+        return true;
+    case keytable::FnAction::FillInput:
+        if (txtTxData)
+            txtTxData->setText(fk.text);
+        return true;
+    case keytable::FnAction::Capture:
+        if (cmdCancelSend && !cmdCancelSend->isHidden()) {
+            cmdCancelSend_Click();
+        } else if (cmdBitmapReceive && cmdBitmapReceive->isEnabled()) {
+            subSelectViewerForKey(fk.viewer);
+            cmdBitmapReceive_Click();
+        }
+        return true;
+    case keytable::FnAction::SaveImage:
+        subSelectViewerForKey(fk.viewer);
+        cmdBitmapSave_Click();
+        return true;
+    case keytable::FnAction::None:
+        break;
+    }
+
+    if (lblImgPosition && !lblImgPosition->isHidden()) {
+        double x = gSelLeft;
+        double y = gSelTop;
+        if (Shift & keytable::kShift) {
+            const int v = std::clamp(platform::Tag(fraDIB).toInt(), 0, kViewerCount - 1);
+            x = gSelLeft - gViewerRect[size_t(v)].Width / 2.0;
+            y = gViewerRect[size_t(v)].Height / 2.0 - gSelTop;
+        }
+        lblImgPosition->setText(QStringLiteral("XY( ") + vbNumber(x) + QStringLiteral(",") + vbNumber(y) +
+                                QStringLiteral(") (") + vbNumber(x + gSelWidth) + QStringLiteral(",") +
+                                vbNumber(y + gSelHeight) + QStringLiteral(" Pixels: ") + QString::number(gSelWidth) +
+                                QStringLiteral(",") + QString::number(gSelHeight) + QStringLiteral(")"));
+    }
+    return false;
+}

@@ -1,0 +1,705 @@
+// Layout of the terminal window: the command strip with its toolbar, the
+// terminal area split into a text pane and an image pane by a movable bar,
+// the navigation strip, the Window menu and the menu items and toolbar
+// buttons that forward their keys to ClickCommandMenu. The arithmetic is in
+// LayoutMath.cpp.
+#include "terminal/frmTerm.h"
+
+#include "app/basStartup.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/Twips.h"
+#include "terminal/KeyTable.h"
+#include "terminal/WindowHooks.h"
+#include "terminal/frmImage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace basStartup;
+using layoutmath::Rect;
+
+namespace {
+
+constexpr int kStripHeight = 630;     // command strip
+constexpr int kNavHeight = 1500;      // navigation strip
+constexpr int kBarThickness = 60;     // split bars
+constexpr int kSplitStart = 6000;     // design position of the split
+constexpr int kFramingBoxWidth = 360; // one header or terminator box
+
+enum class Style { Button, Check, DropDown, Separator };
+
+struct DropItem {
+    const char* text;
+    const char* key; // nullptr: "###" + text + "###"
+};
+
+struct ToolButton {
+    Style style;
+    int image;
+    const char* key;
+    const char* tag;
+    const char* toolTip;
+    bool down;
+    std::vector<DropItem> items;
+};
+
+// The 22 buttons of tlbCmd(0), in order.
+const std::vector<ToolButton>& toolButtons()
+{
+    static const std::vector<ToolButton> t = {
+        {Style::DropDown, 41, "$$LogClear$$", "", "Clear Log", false,
+         {{"0:Save Log", "$$LogSave$$"}, {"1:Clear Log", "$$LogClear$$"}}},
+        {Style::Check, 6, "###Lock###1", "###Lock###", "", true, {}},
+        {Style::Separator, 0, "", "", "", false, {}},
+        {Style::Button, 2, "###SyncOn###", "", "Sync on", false, {}},
+        {Style::Check, 27, "###Continue###0", "###Continue###", "stop", false, {}},
+        {Style::DropDown, 30, "###SYNCMODE###0", "", "Normal Mode", false,
+         {{"0:Normal Mode", "###SYNCMODE###0"},
+          {"1:Read Timeout Mode", "###SYNCMODE###1"},
+          {"2:External SYNC Mode", "###SYNCMODE###2"},
+          {"3:Auto Sensing Mode", "###SYNCMODE###3"}}},
+        {Style::Check, 29, "###Test###0", "###Test###", "", false, {}},
+        {Style::Separator, 0, "", "", "", false, {}},
+        {Style::Check, 34, "###Buzzer###1", "###Buzzer###", "", false, {}},
+        {Style::Check, 36, "###DTTX###0", "###DTTX###", "", false, {}},
+        {Style::Check, 38, "###TBLTX###0", "###TBLTX###", "", false, {}},
+        {Style::Check, 40, "###AGCTX###0", "###AGCTX###", "", false, {}},
+        {Style::Separator, 0, "", "", "", false, {}},
+        // A plain button: its items are never reachable.
+        {Style::Button, 42, "###COMFROM###0", "", "", false,
+         {{"RS-232C", "###COMFROM###0"}, {"NET", "###COMFROM###1"}, {"RS-232C, NET", "###COMFROM###2"}}},
+        {Style::Separator, 0, "", "", "", false, {}},
+        {Style::Button, 11, "$$ComSettings$$", "", "Property", false, {}},
+        {Style::DropDown, 18, "###9600bps###", "", "9600bps", false,
+         {{"1200bps", nullptr},
+          {"2400bps", nullptr},
+          {"4800bps", nullptr},
+          {"9600bps", nullptr},
+          {"19200bps", nullptr},
+          {"38400bps", nullptr},
+          {"57600bps", nullptr},
+          {"115200bps", nullptr}}},
+        {Style::DropDown, 46, "###WSETS###", "", "Save parameters", false,
+         {{"Save parameters", "###WSETS###"},
+          {"Save as [My Settings 1]", "###WSETS1###"},
+          {"Save as [My Settings 2]", "###WSETS2###"}}},
+        {Style::Separator, 0, "", "", "", false, {}},
+        {Style::Button, 1, "###Setting###", "###Setting###", "Setting Window", false, {}},
+        {Style::Button, 48, "###Calibration###", "", "", false, {}},
+        {Style::Button, 23, "###Hide###", "", "Hide", false, {}},
+    };
+    return t;
+}
+
+// Resize and mouse events of the panes and bars.
+class LayoutEvents : public QObject {
+public:
+    explicit LayoutEvents(frmTerm* w) : QObject(w), m_w(w) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize) {
+            if (o == m_w->centralWidget())
+                m_w->Form_Resize();
+            else if (o == m_w->picCmd)
+                m_w->picCmd_Resize();
+            else if (o == m_w->picTerm)
+                m_w->picTerm_Resize();
+            else if (o == m_w->picAsciiText)
+                m_w->picAsciiText_Resize();
+            else if (o == m_w->picImage)
+                m_w->picImage_Resize();
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (o != m_w->picSplitbar[size_t(i)])
+                continue;
+            auto* me = static_cast<QMouseEvent*>(e);
+            switch (e->type()) {
+            case QEvent::MouseButtonPress:
+                m_w->picSplitbar_MouseDown(i);
+                return true;
+            case QEvent::MouseMove: {
+                const QPoint p = me->position().toPoint();
+                m_w->picSplitbar_MouseMove(i, me->buttons(), platform::pixelsToTwips(p.x()),
+                                           platform::pixelsToTwips(p.y()));
+                return true;
+            }
+            case QEvent::MouseButtonRelease:
+                m_w->picSplitbar_MouseUp(i);
+                return true;
+            default:
+                return false;
+            }
+        }
+        return false;
+    }
+private:
+    frmTerm* m_w;
+};
+
+QFrame* namedFrame(QWidget* parent, const char* name)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    return f;
+}
+
+QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, const QString& tag)
+{
+    QAction* a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+    a->setObjectName(name);
+    platform::SetTag(a, tag);
+    return a;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- controls
+
+QAction* frmTerm::tlbButton(int i) const
+{
+    if (!tlbCmd0)
+        return nullptr;
+    const QList<QAction*> acts = tlbCmd0->actions();
+    return i >= 1 && i < acts.size() ? acts.at(i) : nullptr;
+}
+
+void frmTerm::subLayoutControlsBuild()
+{
+    QWidget* central = centralWidget();
+
+    // Command strip and toolbar.
+    picCmd = namedFrame(central, "picCmd");
+    tlbCmd0 = new QToolBar(picCmd);
+    tlbCmd0->setObjectName("tlbCmd0");
+    tlbCmd0->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Element 0 holds no button, so that actions()[i] is button i.
+    QAction* holder = tlbCmd0->addAction(QString());
+    holder->setObjectName("tlbCmd0Holder");
+    holder->setVisible(false);
+    int index = 0;
+    for (const ToolButton& b : toolButtons()) {
+        ++index;
+        if (b.style == Style::Separator) {
+            QAction* sep = tlbCmd0->addSeparator();
+            sep->setObjectName(QStringLiteral("tlbButton%1").arg(index));
+            sep->setProperty("Style", QStringLiteral("separator"));
+            continue;
+        }
+        QAction* a = tlbCmd0->addAction(QString());
+        a->setObjectName(QStringLiteral("tlbButton%1").arg(index));
+        a->setProperty("Key", QString::fromLatin1(b.key));
+        a->setProperty("Image", b.image);
+        platform::SetTag(a, QString::fromLatin1(b.tag));
+        a->setToolTip(QString::fromLatin1(b.toolTip));
+        a->setText(*b.toolTip ? QString::fromLatin1(b.toolTip) : QString::fromLatin1(b.key).remove(u'#').remove(u'$'));
+        a->setProperty("Style", b.style == Style::Check      ? QStringLiteral("check")
+                                : b.style == Style::DropDown ? QStringLiteral("dropdown")
+                                                             : QStringLiteral("button"));
+        if (b.style == Style::Check) {
+            a->setCheckable(true);
+            a->setChecked(b.down);
+            a->setProperty("Value", b.down ? 1 : 0);
+        }
+        if (!b.items.empty()) {
+            auto* menu = new QMenu(this);
+            menu->setObjectName(QStringLiteral("tlbButton%1Menu").arg(index));
+            for (const DropItem& it : b.items) {
+                const QString text = QString::fromLatin1(it.text);
+                QAction* item = menu->addAction(text);
+                // Not "Key": the log's button search must only find buttons.
+                item->setProperty("ItemKey", it.key ? QString::fromLatin1(it.key)
+                                                    : QStringLiteral("###") + text + QStringLiteral("###"));
+                connect(item, &QAction::triggered, this, [this, a, item] { tlbCmd_ButtonMenuClick(a, item); });
+            }
+            a->setProperty("ButtonMenu", QVariant::fromValue(static_cast<QObject*>(menu)));
+            if (b.style == Style::DropDown)
+                a->setMenu(menu);
+        }
+        connect(a, &QAction::triggered, this, [this, a] { tlbCmd_ButtonClick(a); });
+    }
+    for (QAction* a : tlbCmd0->actions())
+        if (a->menu())
+            if (auto* tb = qobject_cast<QToolButton*>(tlbCmd0->widgetForAction(a)))
+                tb->setPopupMode(QToolButton::MenuButtonPopup);
+
+    // Terminal area, panes and bars.
+    picTerm = namedFrame(central, "picTerm");
+    picAsciiText = namedFrame(picTerm, "picAsciiText");
+    for (int i = 0; i < 3; ++i) {
+        picSplitbar[size_t(i)] = namedFrame(picTerm, i == 0 ? "picSplitbar0" : i == 1 ? "picSplitbar1" : "picSplitbar2");
+        picSplitbar[size_t(i)]->setAutoFillBackground(true);
+        picSplitbar[size_t(i)]->setCursor(i == 2 ? Qt::SplitVCursor : Qt::SplitHCursor);
+    }
+    setTwips(picSplitbar[0], kSplitStart, kSplitStart / 2, kBarThickness, kBarThickness);
+    picSplitbar[0]->hide();
+    picSplitbar[2]->hide();
+    picNav = namedFrame(picTerm, "picNav");
+    picHelp = namedFrame(picTerm, "picHelp");
+    picHelp->setFrameShape(QFrame::Panel);
+    picHelp->setAutoFillBackground(true);
+    auto* helpText = new QLabel(
+        QStringLiteral("F1:About  Shift+F1:Property  F5:Sync on  F8:Macro  Shift+F8:Send File  F9:Capture  "
+                       "F11:Save Image  F12:Log  Shift+F12:Clear Log\n"
+                       "Shift+Ctrl+0:9600bps  1:19200bps  2:38400bps  3:57600bps  4:115200bps"),
+        picHelp);
+    helpText->setObjectName("lblHelp");
+    helpText->move(4, 4);
+    picHelp->hide();
+
+    // Menus: File first, then the others' menus, then Tools, Help and Window.
+    mnuFile = new QMenu(QStringLiteral("&File"), this);
+    mnuFile->setObjectName("mnuFile");
+    const QList<QAction*> existing = menuBar()->actions();
+    menuBar()->insertMenu(existing.isEmpty() ? nullptr : existing.first(), mnuFile);
+    mnuFileItem.resize(3);
+    if (mnuLogFile)
+        mnuFile->addAction(mnuLogFile);
+    mnuFileItem[0] = mnuLogFile;
+    mnuFileItem[1] = menuItem(mnuFile, "mnuFileItem1", "-", QString());
+    mnuFileItem[2] = menuItem(mnuFile, "mnuFileItem2", QStringLiteral("E&xit"), QStringLiteral("###Close###"));
+
+    mnuTool = menuBar()->addMenu(QStringLiteral("&Tools"));
+    mnuTool->setObjectName("mnuTool");
+    mnuExecMACRO = menuItem(mnuTool, "mnuExecMACRO", QStringLiteral("&Macro"), QStringLiteral("$$ExecMacro$$"));
+    mnuSendTextfile = menuItem(mnuTool, "mnuSendTextfile", QStringLiteral("&Transfer"), QStringLiteral("$$Send File$$"));
+    mnuToolItem.resize(7);
+    static const char* const kToolItems[7][2] = {{nullptr, nullptr},
+                                                 {nullptr, nullptr},
+                                                 {"&Load Imager Config", "$$LoadConfig$$"},
+                                                 {"Setup &Imager", "$$SetupImager$$"},
+                                                 {"&Save Imager Config", "$$SaveConfig$$"},
+                                                 {"-", "$$"},
+                                                 {"&Histgram", "$$Histgram$$"}};
+    for (int i = 2; i <= 6; ++i) {
+        mnuToolItem[i] = menuItem(mnuTool, QStringLiteral("mnuToolItem%1").arg(i), QString::fromLatin1(kToolItems[i][0]),
+                                  QString::fromLatin1(kToolItems[i][1]));
+        mnuToolItem[i]->setVisible(false);
+    }
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName("mnuHelp");
+    mnuHelpItem.resize(2);
+    mnuHelpItem[1] = menuItem(mnuHelp, "mnuHelpItem1", QStringLiteral("&About..."), QStringLiteral("$$Version$$"));
+
+    mnuWindow = menuBar()->addMenu(QStringLiteral("&Window"));
+    mnuWindow->setObjectName("mnuWindow");
+    mnuWindowItem.resize(6);
+    mnuWindowItem[1] = menuItem(mnuWindow, "mnuWindowItem1", QStringLiteral("&Always on Top"), QString());
+    mnuWindowItem[1]->setCheckable(true);
+    mnuWindowItem[1]->setVisible(false);
+    mnuWindowItem[2] = menuItem(mnuWindow, "mnuWindowItem2", QStringLiteral("&Reset Bitmap Locations"), QString());
+    mnuWindowItem[3] = menuItem(mnuWindow, "mnuWindowItem3", QStringLiteral("-"), QString());
+    mnuWindowItem[4] = menuItem(mnuWindow, "mnuWindowItem4", QStringLiteral("Tile Windows &Horizontally"), QString());
+    mnuWindowItem[5] = menuItem(mnuWindow, "mnuWindowItem5", QStringLiteral("Tile Windows &Vertically"), QString());
+    mnuWindowItem[4]->setCheckable(true);
+    mnuWindowItem[5]->setCheckable(true);
+    mnuWindowItem[5]->setChecked(true);
+
+    subIndicatorBuild();
+}
+
+// Moves the other topics' controls into the panes once they are all wired.
+void frmTerm::subLayoutArrange()
+{
+    if (m_bLayoutArranged)
+        return;
+    m_bLayoutArranged = true;
+    subWireTextControls();
+    subImageWire();
+    subMacroWire();
+
+    // Command strip.
+    for (QWidget* w : std::initializer_list<QWidget*>{picCopylight, picComm})
+        w->setParent(picCmd);
+    picTool[0]->setParent(picCmd);
+    setTwips(picCopylight, 0, 0, 1800, kStripHeight - 30);
+    imgCopylight->setGeometry(picCopylight->rect());
+    setTwips(picComm, 0, 75, 480, 480);
+    picComm->setAlignment(Qt::AlignCenter);
+    setTwips(picTool[0], 0, 0, 0, 0);
+    if (picTool.size() > 1 && picTool[1])
+        picTool[1]->setParent(picCmd);
+    setTwips(picCmd, 0, 0, 9000, kStripHeight);
+    picCmd->setFrameShape(QFrame::NoFrame);
+    picLine[0]->setParent(centralWidget());
+    picLine[0]->hide();
+
+    // Text pane.
+    for (QWidget* w : std::initializer_list<QWidget*>{lvwRxData, txtRxData, rtfRxData, picHeader, picTerminater,
+                                                      cboTxData, txtTxDummy, picImageCount})
+        if (w)
+            w->setParent(picAsciiText);
+    const int boxH = platform::pixelsToTwips(txtTxData->sizeHint().height());
+    for (int i = 0; i < 2; ++i) {
+        txtHead[i]->setParent(picHeader);
+        setTwips(txtHead[i], i * kFramingBoxWidth, 0, kFramingBoxWidth, boxH);
+        txtTerm[i]->setParent(picTerminater);
+        setTwips(txtTerm[i], i * kFramingBoxWidth, 0, kFramingBoxWidth, boxH);
+    }
+    setTwips(picHeader, 0, 0, 2 * kFramingBoxWidth, boxH);
+    setTwips(picTerminater, 0, 0, 2 * kFramingBoxWidth, boxH);
+    if (picImageCount)
+        picImageCount->hide();
+
+    // Image pane and navigation strip.
+    picImage->setParent(picTerm);
+    txtSubData->setParent(picImage);
+    txtSubData->hide();
+    picComInfo->setParent(picImage);
+    picComInfo->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{picBitmap, picTransInfo, cmdCancelSend, lblStatus, picPosition})
+        if (w)
+            w->setParent(picNav);
+    if (picChar) {
+        picChar->setParent(centralWidget());
+        picChar->hide();
+    }
+    picImage->show();
+    picBitmap->show();
+    picNav->show();
+    picAsciiText->show();
+    subLayoutWire();
+    Form_Resize();
+}
+
+void frmTerm::subLayoutWire()
+{
+    auto* ev = new LayoutEvents(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{centralWidget(), picCmd, picTerm, picAsciiText, picImage})
+        w->installEventFilter(ev);
+    for (QFrame* b : picSplitbar)
+        b->installEventFilter(ev);
+
+    connect(mnuWindowItem[1], &QAction::triggered, this, [this] { mnuWindowItem_Click(1); });
+    for (int i : {2, 4, 5})
+        connect(mnuWindowItem[i], &QAction::triggered, this, [this, i] { mnuWindowItem_Click(i); });
+    if (mnuLogFile)
+        connect(mnuLogFile, &QAction::triggered, this, [this] { mnuLogFile_Click(); });
+    connect(mnuFileItem[2], &QAction::triggered, this, [this] { mnuFileItem_Click(2); });
+    connect(mnuHelpItem[1], &QAction::triggered, this, [this] { mnuHelpItem_Click(1); });
+    for (int i = 2; i <= 6; ++i)
+        connect(mnuToolItem[i], &QAction::triggered, this, [this, i] { mnuToolItem_Click(i); });
+
+    basTermHook::RightButtonFilter* hooks = new basTermHook::RightButtonFilter(this);
+    hooks->setObjectName("framingHooks");
+    hooks->hook({txtHead[0], txtHead[1], txtTerm[0], txtTerm[1]});
+
+    subIndicatorWire();
+    subKeysWire();
+}
+
+void frmTerm::subPlace(QWidget* w, const Rect& r)
+{
+    if (w)
+        setTwips(w, r.left, r.top, std::max(r.width, 0), std::max(r.height, 0));
+}
+
+// ---------------------------------------------------------------- resize
+
+void frmTerm::Form_Resize()
+{
+    if (!picCmd || !picTerm)
+        return;
+    const int innerW = twipsWidth(centralWidget());
+    const int innerH = twipsHeight(centralWidget());
+    const int stripH = twipsHeight(picCmd);
+    const int barH = platform::pixelsToTwips(tlbCmd0->sizeHint().height());
+    setTwips(tlbCmd0, 0, layoutmath::toolbarTop(stripH, barH), innerW, barH);
+    setTwips(picCmd, 0, 0, innerW, stripH);
+    setTwips(picTerm, 0, stripH, innerW, layoutmath::terminalAreaHeight(innerH, stripH));
+    setTwips(picLine[0], twipsLeft(picLine[0]), stripH, twipsWidth(picLine[0]), twipsHeight(picLine[0]));
+    if (fraMode && platform::Tag(fraMode) == QLatin1String("0")) {
+        const int v = platform::Tag(fraDIB).toInt();
+        if (v >= 0 && v < 4) {
+            imgBitmap[size_t(v)]->raise();
+            fncArea_Redraw(v);
+        }
+    }
+}
+
+void frmTerm::picCmd_Resize()
+{
+    const int innerW = twipsWidth(picCmd);
+    const int stripH = twipsHeight(picCmd);
+    auto rightAligned = [innerW](QWidget* w) { return std::max(innerW - twipsWidth(w), 0); };
+    setTwips(picLine[0], rightAligned(picLine[0]), twipsTop(picLine[0]), twipsWidth(picLine[0]), twipsHeight(picLine[0]));
+    setTwips(picComm, rightAligned(picComm), twipsTop(picComm), twipsWidth(picComm), twipsHeight(picComm));
+    const int logoLeft = std::max(twipsLeft(picComm) - twipsWidth(picCopylight), 0);
+    setTwips(picCopylight, logoLeft, twipsTop(picCopylight), twipsWidth(picCopylight), twipsHeight(picCopylight));
+    setTwips(picTool[0], twipsLeft(picComm), twipsTop(picTool[0]), twipsWidth(picTool[0]), twipsHeight(picTool[0]));
+    if (prgMacro)
+        setTwips(prgMacro, logoLeft - twipsWidth(prgMacro) - 30, twipsTop(prgMacro), twipsWidth(prgMacro),
+                 twipsHeight(prgMacro));
+    if (picTool.size() > 1 && picTool[1]) {
+        setTwips(picTool[1], 0, 0, logoLeft, stripH);
+        picTool[1]->raise();
+    }
+
+    // Navigation strip.
+    if (picTransInfo) {
+        const int infoLeft = std::max(innerW - twipsWidth(picTransInfo), 0);
+        setTwips(picTransInfo, infoLeft, twipsTop(picTransInfo), twipsWidth(picTransInfo), twipsHeight(picTransInfo));
+        if (lblProgress && lblProgress->parentWidget() == picTransInfo->parentWidget())
+            setTwips(lblProgress, infoLeft - twipsWidth(lblProgress) - 60, twipsTop(lblProgress),
+                     twipsWidth(lblProgress), twipsHeight(lblProgress));
+        const int cancelRight = twipsLeft(cmdCancelSend) + twipsWidth(cmdCancelSend);
+        setTwips(lblStatus, cancelRight, twipsTop(lblStatus), twipsWidth(lblStatus), twipsHeight(lblStatus));
+        if (prgRxImage && prgRxImage->parentWidget() == lblStatus->parentWidget())
+            setTwips(prgRxImage, cancelRight, twipsTop(lblStatus) + twipsHeight(lblStatus),
+                     std::max(infoLeft - cancelRight, 0), twipsHeight(prgRxImage));
+        setTwips(lblStatus, cancelRight, twipsTop(lblStatus), infoLeft, twipsHeight(lblStatus));
+        if (lblMacro[0] && lblMacro[0]->parentWidget() == cmdCancelSend->parentWidget())
+            setTwips(lblMacro[0], cancelRight, twipsTop(lblMacro[0]), twipsWidth(lblMacro[0]), twipsHeight(lblMacro[0]));
+    }
+}
+
+void frmTerm::picTerm_Resize()
+{
+    const int innerW = twipsWidth(picTerm);
+    const int innerH = twipsHeight(picTerm);
+    const int L = twipsLeft(picSplitbar[0]);
+    const int T = twipsTop(picSplitbar[0]);
+    const int W = twipsWidth(picSplitbar[0]);
+    const int B = twipsHeight(picSplitbar[0]);
+    const bool stacked = !picSplitbar[2]->isHidden();
+    const layoutmath::TermArea a = layoutmath::termAreaLayout(innerW, innerH, kNavHeight, L, T, W, B, stacked);
+    subPlace(picNav, a.nav);
+    subPlace(picHelp, a.nav);
+    subPlace(picSplitbar[stacked ? 2 : 1], a.bar);
+    subPlace(picAsciiText, a.textPane);
+    subPlace(picImage, a.imagePane);
+    if (picBitmap)
+        setTwips(picBitmap, 0, 0, std::max(innerW - (picTransInfo ? twipsWidth(picTransInfo) : 0), 0), kNavHeight);
+    if (picPosition)
+        setTwips(picPosition, 0, 0, innerW, kNavHeight);
+    if (picAsciiText->isVisible())
+        picAsciiText->update();
+    if (picImage->isVisible())
+        picImage->update();
+}
+
+void frmTerm::picAsciiText_Resize()
+{
+    const int H = twipsHeight(picAsciiText);
+    const int Wd = twipsWidth(picAsciiText);
+    const int I = platform::pixelsToTwips(txtTxData->sizeHint().height());
+    const int cy = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const layoutmath::InputRow r =
+        layoutmath::inputRowLayout(H, Wd, I, cy, twipsWidth(picHeader), twipsWidth(picTerminater));
+    subPlace(lvwRxData, {0, 0, Wd, H});
+    subPlace(txtRxData, r.plainView);
+    subPlace(rtfRxData, r.richView);
+    setTwips(picHeader, r.header.left, r.header.top, twipsWidth(picHeader), twipsHeight(picHeader));
+    subPlace(cboTxData, r.history);
+    // The input line is the combo box's own edit field: it keeps the combo's
+    // drop-down button uncovered; the lock box lies over the same place.
+    subPlace(txtTxDummy, r.inputLine);
+    setTwips(picTerminater, r.terminator.left, r.terminator.top, twipsWidth(picTerminater), twipsHeight(picTerminater));
+    if (picImageCount && picImageCount->parentWidget() == picAsciiText)
+        subPlace(picImageCount, r.countPanel);
+
+    picHeader->raise();
+    picTerminater->raise();
+    cboTxData->raise();
+    if (!txtTxDummy->isHidden())
+        txtTxDummy->raise();
+    if (picImageCount && !picImageCount->isHidden())
+        picImageCount->raise();
+
+    if (picChar) {
+        const int bottom = twipsTop(picCmd) + twipsHeight(picCmd) + twipsTop(picAsciiText) + twipsHeight(picAsciiText);
+        const int left = std::max(twipsLeft(picAsciiText) + twipsWidth(picAsciiText) - twipsWidth(picChar), 0);
+        setTwips(picChar, left, bottom, twipsWidth(picChar), twipsHeight(picChar));
+        picChar->raise();
+    }
+}
+
+void frmTerm::picImage_Resize()
+{
+    const int W = twipsWidth(picImage);
+    const int H = twipsHeight(picImage);
+    subPlace(txtSubData, {0, 0, W, H});
+    for (int i = 0; i < 4; ++i)
+        if (i == 3 || (!imgBitmap[size_t(i)]->isHidden() && isStretch(i)))
+            subBitmapPlace(i);
+    subPlace(picComInfo, layoutmath::bottomRight(W, H, twipsWidth(picComInfo), twipsHeight(picComInfo)));
+}
+
+// ---------------------------------------------------------------- split bars
+
+void frmTerm::picSplitbar_MouseDown(int index)
+{
+    if (m_bSplitDrag != 0)
+        return;
+    for (qsizetype i = 1; i < linBitmap.size(); ++i)
+        if (linBitmap[i])
+            linBitmap[i]->hide();
+    m_bSplitDrag = -1;
+    m_lSplitColor = picSplitbar[1]->palette().color(QPalette::Window);
+    for (QFrame* b : picSplitbar) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        b->setPalette(p);
+    }
+    // The cursor stays in the window: the bar keeps the mouse until the release.
+    const QRect screen = geometry();
+    gClipSave = ClipRect{screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1};
+    picSplitbar[size_t(index)]->grabMouse();
+}
+
+void frmTerm::picSplitbar_MouseMove(int index, Qt::MouseButtons buttons, int x, int y)
+{
+    if (m_bSplitDrag == 0)
+        return;
+    if (buttons == Qt::NoButton) {
+        picSplitbar_MouseUp(index);
+        return;
+    }
+    const int innerW = twipsWidth(picTerm);
+    const int innerH = twipsHeight(picTerm);
+    int L = twipsLeft(picSplitbar[0]);
+    int T = twipsTop(picSplitbar[0]);
+    const int W = twipsWidth(picSplitbar[0]);
+    const int B = twipsHeight(picSplitbar[0]);
+    if (!layoutmath::splitDragMove(index, x, y, innerW, innerH, kNavHeight, W, B, L, T))
+        return;
+    setTwips(picSplitbar[0], L, T, W, B);
+    setTwips(picSplitbar[1], L, 0, W, std::max(innerH - kNavHeight, 0));
+    setTwips(picSplitbar[2], 0, T, innerW, B);
+    const bool stacked = !picSplitbar[2]->isHidden();
+    const layoutmath::TermArea a = layoutmath::termAreaLayout(innerW, innerH, kNavHeight, L, T, W, B, stacked);
+    subPlace(picAsciiText, a.textPane);
+    subPlace(picImage, a.imagePane);
+}
+
+void frmTerm::picSplitbar_MouseUp(int index)
+{
+    const bool multi = fraDIB && fraDIB->isHidden();
+    const int v = multi ? 3 : platform::Tag(fraDIB).toInt();
+    if (v >= 0 && v < 4)
+        fncArea_Redraw(v);
+    if (m_bSplitDrag != 0) {
+        for (QFrame* b : picSplitbar) {
+            QPalette p = b->palette();
+            p.setColor(QPalette::Window, m_lSplitColor);
+            b->setPalette(p);
+        }
+        m_bSplitDrag = 0;
+        picSplitbar[size_t(index)]->releaseMouse();
+    }
+}
+
+// ---------------------------------------------------------------- Window menu
+
+void frmTerm::subSetTopMost(bool topMost)
+{
+    basTermHook::setTopMost(this, topMost);
+    if (frmImage* z = frmImage::instance())
+        basTermHook::setTopMost(z, topMost);
+}
+
+void frmTerm::mnuWindowItem_Click(int index)
+{
+    activateWindow();
+    if (index < 1 || index >= mnuWindowItem.size() || !mnuWindowItem[index])
+        return;
+    const QString caption = mnuWindowItem[index]->text();
+    if (caption == QLatin1String("&Always on Top")) {
+        // The item is checkable: the trigger has toggled it already.
+        subSetTopMost(mnuWindowItem[index]->isChecked());
+    } else if (caption == QLatin1String("&Reset Bitmap Locations")) {
+        for (int i = 0; i <= 2; ++i)
+            imgBitmap[size_t(i)]->move(0, 0);
+    } else if (caption == QLatin1String("Tile Windows &Horizontally") ||
+               caption == QLatin1String("Tile Windows &Vertically")) {
+        const bool stacked = caption == QLatin1String("Tile Windows &Horizontally");
+        picSplitbar[0]->hide();
+        picSplitbar[1]->setVisible(!stacked);
+        picSplitbar[2]->setVisible(stacked);
+        mnuWindowItem[4]->setChecked(stacked);
+        mnuWindowItem[5]->setChecked(!stacked);
+        picTerm_Resize();
+        if (fraMode && platform::Tag(fraMode) == QLatin1String("0")) {
+            const int v = platform::Tag(fraDIB).toInt();
+            if (v >= 0 && v < 4) {
+                imgBitmap[size_t(v)]->raise();
+                fncArea_Redraw(v);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- forwarding menus
+
+void frmTerm::mnuLogFile_Click()
+{
+    activateWindow();
+    ClickCommandMenu(platform::Tag(mnuLogFile));
+}
+
+void frmTerm::mnuFileItem_Click(int index)
+{
+    if (index >= 0 && index < mnuFileItem.size() && mnuFileItem[index])
+        ClickCommandMenu(platform::Tag(mnuFileItem[index]));
+}
+
+void frmTerm::mnuHelpItem_Click(int index)
+{
+    if (index >= 0 && index < mnuHelpItem.size() && mnuHelpItem[index])
+        ClickCommandMenu(platform::Tag(mnuHelpItem[index]));
+}
+
+void frmTerm::mnuToolItem_Click(int index)
+{
+    if (index >= 0 && index < mnuToolItem.size() && mnuToolItem[index])
+        ClickCommandMenu(platform::Tag(mnuToolItem[index]));
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void frmTerm::tlbCmd_ButtonClick(QAction* button)
+{
+    if (!button)
+        return;
+    tlbCmd0->setEnabled(false);
+    if (button->property("Style").toString() == QLatin1String("check")) {
+        const int value = button->isChecked() ? 1 : 0;
+        button->setProperty("Value", value);
+        button->setProperty("Key", platform::Tag(button) + QString::number(value));
+    }
+    ClickCommandMenu(button->property("Key").toString(), button);
+    tlbCmd0->setEnabled(true);
+}
+
+void frmTerm::tlbCmd_ButtonMenuClick(QAction* parentButton, QAction* item)
+{
+    if (gCollectReply != 0 || !item)
+        return;
+    tlbCmd0->setEnabled(false);
+    const QString key = item->property("ItemKey").toString();
+    if (parentButton && parentButton->property("Style").toString() == QLatin1String("dropdown")) {
+        parentButton->setProperty("Key", key);
+        const QString tip = keytable::dropDownToolTip(item->text());
+        parentButton->setToolTip(tip);
+        parentButton->setText(tip);
+    }
+    ClickCommandMenu(key, parentButton);
+    tlbCmd0->setEnabled(true);
+}

@@ -1,0 +1,501 @@
+// The terminal window's command keys, function keys, toolbar, link indicator,
+// busy lock and layout, against the scanner simulator on a pseudo-terminal.
+#include "app/basStartup.h"
+#include "editor/frmSetting.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/Prompts.h"
+#include "platform/SerialComm.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+#include "qt_gtest_main.h"
+#include "sim/ScannerSim.h"
+#include "terminal/basKOVA.h"
+#include "terminal/frmTerm.h"
+#include "wizards/frmPortProperty.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace basStartup;
+
+namespace {
+
+QTemporaryDir& comDir()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+constexpr int kCom = 5;
+
+class TermWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+        if (frmTerm::instance())
+            return;
+        static QTemporaryDir dir;
+        const QString ini = dir.path() + "/KOVA4937.ini";
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
+        f.close();
+        platform::ScriptedPrompts quiet; // no modal box during the start-up
+        ASSERT_TRUE(Main(ini));
+        // The editor's start-up read is not part of these tests.
+        frmSetting::instance()->tmrStartup->stop();
+        frmProperties::setShowHook([](frmProperties*) { return 0; });
+    }
+
+    void SetUp() override
+    {
+        term = frmTerm::instance();
+        ASSERT_NE(term, nullptr);
+        ScannerSim::pump(20);
+        term->fncComm_Close();
+        gCollectReply = 0;
+        basJWMacro::gMacroRunning = 0;
+        gComSettings = "9600,N,8,1";
+        ASSERT_TRUE(sim.startPty(kCom, comDir().path())) << sim.lastError().toStdString();
+        gInterface = 0;
+        gComPort = kCom;
+        term->mnuEditHeadItem[0]->trigger();
+        term->mnuEditTermItem[0]->trigger();
+        term->fncComm_Open();
+        ASSERT_EQ(platform::Tag(term->picComm), "OK");
+        sim.clearReceived();
+    }
+
+    void TearDown() override
+    {
+        gCollectReply = 0;
+        basJWMacro::gMacroRunning = 0;
+        term->comRS232C->Tag = "0";
+        term->fncComm_Close();
+        sim.stopAll();
+        gInterface = 4;
+    }
+
+    // The commands the simulator saw, once `count` arrived (or 2 s passed)
+    // and the line stayed quiet a little longer.
+    QList<QByteArray> commandsAfter(int count)
+    {
+        const uint32_t start = platform::timeGetTime();
+        while (sim.commands().size() < count && platform::elapsedSince(start) < 2000)
+            ScannerSim::pump(5);
+        ScannerSim::pump(60);
+        return sim.commands();
+    }
+
+    platform::ScriptedPrompts prompts; // every dialog answers "cancel"
+    frmTerm* term = nullptr;
+    ScannerSim sim;
+};
+
+TEST_F(TermWindow, KeysReachTheScanner)
+{
+    struct Case {
+        const char* key;
+        QList<QByteArray> words;
+    };
+    const Case cases[] = {
+        {"###WSETS###", {"WSETS"}},
+        {"###WSETS1###", {"WMYSET1"}},
+        {"###WSETS2###", {"WMYSET2"}},
+        {"###SyncOn###", {"g"}},
+        {"###Continue###1", {"continue"}},
+        {"###Continue###0", {"stop"}},
+        {"###ConfigDefault###", {"SET=DFT"}},
+        {"###ModeNormal###", {"TEST=0", "stop"}},
+        {"###ModeContinue###", {"TEST=0", "continue"}},
+        {"###ModeTest###", {"stop", "TEST=1"}},
+    };
+    for (const Case& c : cases) {
+        sim.clearReceived();
+        EXPECT_TRUE(term->ClickCommandMenu(QString::fromLatin1(c.key))) << c.key;
+        EXPECT_EQ(commandsAfter(c.words.size()), c.words) << c.key;
+    }
+    // Framed and echoed: header CR, word, terminator CR.
+    sim.clearReceived();
+    term->ClickCommandMenu("###SyncOn###");
+    EXPECT_TRUE(sim.waitForReceived("\rg\r", 2000));
+}
+
+TEST_F(TermWindow, FunctionKeysReachTheScanner)
+{
+    struct Case {
+        int key;
+        int shift;
+        QList<QByteArray> words;
+    };
+    const Case cases[] = {
+        {Qt::Key_F8, 2, {"EXIT"}},           {Qt::Key_F5, 0, {"g"}},
+        {Qt::Key_F5, 1, {"nocam"}},          {Qt::Key_F9, 2, {"UPDATE"}},
+        {Qt::Key_F3, 1, {"cheese"}},         {Qt::Key_F12, 2, {"FWRITE=decApp2"}},
+        {Qt::Key_F1, 2, {"PRNTTRC"}},        {Qt::Key_F2, 2, {"PRNTTRCOLD"}},
+        {Qt::Key_F11, 2, {"SUMCHK=FF,FF,FF,FF"}},
+        {Qt::Key_F2, 0, {}},                 {Qt::Key_F8, 4, {}}, // Alt does nothing
+    };
+    for (const Case& c : cases) {
+        sim.clearReceived();
+        term->Form_KeyDown(c.key, c.shift);
+        EXPECT_EQ(commandsAfter(c.words.size()), c.words) << c.key << " shift " << c.shift;
+    }
+    // Ctrl+F3 and Ctrl+F4 only fill the input line.
+    sim.clearReceived();
+    term->Form_KeyDown(Qt::Key_F3, 2);
+    EXPECT_EQ(term->txtTxData->text(), "FWRITE=Image1.BMP");
+    term->Form_KeyDown(Qt::Key_F4, 2);
+    EXPECT_EQ(term->txtTxData->text(), "BMP=Image1.BMP");
+    EXPECT_TRUE(commandsAfter(1).isEmpty());
+    term->txtTxData->clear();
+
+    // Shift+Ctrl shows the help strip, any other combination hides it.
+    term->Form_KeyDown(Qt::Key_Shift, 3);
+    EXPECT_FALSE(term->picHelp->isHidden());
+    term->Form_KeyDown(Qt::Key_Shift, 1);
+    EXPECT_TRUE(term->picHelp->isHidden());
+
+    // While an image transfer runs on a channel, keys send nothing.
+    term->comRS232C->Tag = "1";
+    sim.clearReceived();
+    term->Form_KeyDown(Qt::Key_F8, 2);
+    term->comRS232C->Tag = "0";
+    EXPECT_TRUE(commandsAfter(1).isEmpty());
+}
+
+TEST_F(TermWindow, BusyRefusesKeysBelowTheLine)
+{
+    for (int busy = 0; busy < 2; ++busy) {
+        if (busy == 0)
+            gCollectReply = 1;
+        else
+            basJWMacro::gMacroRunning = -1;
+        sim.clearReceived();
+        EXPECT_FALSE(term->ClickCommandMenu("$$LogSave$$"));
+        EXPECT_FALSE(term->ClickCommandMenu("###WSETS###"));
+        EXPECT_FALSE(term->ClickCommandMenu("###Close###"));
+        EXPECT_FALSE(term->ClickCommandMenu("$$ComSettings$$"));
+        // Above the line: still run.
+        EXPECT_TRUE(term->ClickCommandMenu("$$LogClear$$"));
+        EXPECT_TRUE(term->ClickCommandMenu("###Calibration###"));
+        EXPECT_TRUE(term->ClickCommandMenu("###Lock###1"));
+        EXPECT_FALSE(term->txtTxDummy->isHidden());
+        EXPECT_TRUE(term->ClickCommandMenu("###Lock###0"));
+        EXPECT_TRUE(term->txtTxDummy->isHidden());
+        // Function keys are silent while busy.
+        term->Form_KeyDown(Qt::Key_F8, 2);
+        EXPECT_TRUE(commandsAfter(1).isEmpty());
+        gCollectReply = 0;
+        basJWMacro::gMacroRunning = 0;
+    }
+    EXPECT_FALSE(term->ClickCommandMenu("###NoSuchKey###"));
+    EXPECT_FALSE(term->ClickCommandMenu("###wsets###"));
+    EXPECT_TRUE(commandsAfter(1).isEmpty());
+}
+
+TEST_F(TermWindow, ToolbarButtonsAndDropDowns)
+{
+    QAction* cont = term->tlbButton(5);
+    ASSERT_NE(cont, nullptr);
+    EXPECT_EQ(cont->property("Key").toString(), "###Continue###0");
+    // A click on the check button puts it down: "###Continue###1".
+    cont->trigger();
+    EXPECT_EQ(cont->property("Key").toString(), "###Continue###1");
+    EXPECT_EQ(cont->property("Image").toInt(), 26);
+    EXPECT_EQ(commandsAfter(1), QList<QByteArray>{"continue"});
+    sim.clearReceived();
+    cont->trigger();
+    EXPECT_EQ(cont->property("Key").toString(), "###Continue###0");
+    EXPECT_EQ(cont->property("Image").toInt(), 27);
+    EXPECT_EQ(commandsAfter(1), QList<QByteArray>{"stop"});
+
+    // Without a button the toolbar's button 5 follows.
+    sim.clearReceived();
+    term->ClickCommandMenu("###Continue###1");
+    EXPECT_EQ(commandsAfter(1), QList<QByteArray>{"continue"});
+    EXPECT_TRUE(cont->isChecked());
+    EXPECT_EQ(cont->property("Image").toInt(), 26);
+
+    // The test button pressed twice from another picture.
+    QAction mode;
+    mode.setProperty("Image", 30);
+    sim.clearReceived();
+    term->ClickCommandMenu("###ModeTest###", &mode);
+    EXPECT_EQ(mode.property("Image").toInt(), 28);
+    term->ClickCommandMenu("###ModeTest###", &mode);
+    EXPECT_EQ(mode.property("Image").toInt(), 29);
+    EXPECT_EQ(commandsAfter(3), (QList<QByteArray>{"stop", "TEST=1", "TEST=0"}));
+
+    // "1:Clear Log" in button 1's menu: key and tool tip before the dispatch.
+    QAction* log = term->tlbButton(1);
+    auto* menu = log->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->actions().at(0)->trigger(); // "0:Save Log" (cancelled dialog: no log)
+    EXPECT_EQ(log->toolTip(), "Save Log");
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(log->property("Key").toString(), "$$LogClear$$");
+    EXPECT_EQ(log->toolTip(), "Clear Log");
+
+    // Button 18 keeps settings; the editor finds it at actions()[18].
+    EXPECT_EQ(term->findChild<QToolBar*>("tlbCmd0")->actions().at(18)->property("Key").toString(), "###WSETS###");
+    sim.clearReceived();
+    QAction* keep = term->tlbButton(18);
+    keep->menu()->actions().at(2)->trigger();
+    EXPECT_EQ(keep->property("Image").toInt(), 50);
+    EXPECT_EQ(keep->toolTip(), "Save as [My Settings 2]");
+    EXPECT_EQ(commandsAfter(1), QList<QByteArray>{"WMYSET2"});
+}
+
+TEST_F(TermWindow, BaudKeyReopensAtTheNewBaud)
+{
+    EXPECT_FALSE(term->ClickCommandMenu("###115200bps###"));
+    EXPECT_EQ(gComSettings, "115200,N,8,1");
+    EXPECT_EQ(platform::Tag(term->picComm), "OK");
+    EXPECT_EQ(sim.ptyBaud(), 115200);
+    QAction* baud = term->tlbButton(17);
+    EXPECT_EQ(baud->property("Key").toString(), "###115200bps###");
+    EXPECT_EQ(baud->toolTip(), "115200bps");
+    EXPECT_EQ(baud->property("Image").toInt(), 22);
+
+    // Shift+Ctrl+3 gives 57600.
+    term->Form_KeyDown(Qt::Key_3, 3);
+    EXPECT_EQ(gComSettings, "57600,N,8,1");
+    EXPECT_EQ(sim.ptyBaud(), 57600);
+    EXPECT_EQ(baud->property("Key").toString(), "###57600bps###");
+
+    // While replies are collected the baud keys still run.
+    gCollectReply = 1;
+    EXPECT_FALSE(term->ClickCommandMenu("###9600bps###"));
+    gCollectReply = 0;
+    EXPECT_EQ(sim.ptyBaud(), 9600);
+
+    // A port that cannot open: the settings change, the link stays down.
+    term->fncComm_Close();
+    gComPort = 77;
+    EXPECT_FALSE(term->ClickCommandMenu("###38400bps###"));
+    EXPECT_EQ(gComSettings, "38400,N,8,1");
+    EXPECT_EQ(platform::Tag(term->picComm), "NG");
+    gComPort = kCom;
+}
+
+TEST_F(TermWindow, IndicatorStatesAndColours)
+{
+    frmSetting* editor = frmSetting::instance();
+    struct Case {
+        int state;
+        const char* tag;
+        int picture;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {0, "NG", 1, "RS232C Disconnect COM5"},
+        {1, "OK", 2, "RS232C Connect COM5"},
+        {-1, "OK", 3, "Connecting"},
+    };
+    for (const Case& c : cases) {
+        term->subSetConnectState(c.state, QString::fromLatin1(c.tip));
+        EXPECT_EQ(platform::Tag(term->picComm), c.tag) << c.state;
+        EXPECT_EQ(term->picComm->property("Picture").toInt(), c.picture) << c.state;
+        EXPECT_EQ(term->picComm->toolTip(), c.tip) << c.state;
+        EXPECT_EQ(editor->picComm->toolTip(), c.tip) << c.state;
+        EXPECT_EQ(term->picImage->toolTip(), c.tip) << c.state;
+        EXPECT_EQ(term->picCommBusy(), c.state == -1) << c.state;
+        if (c.state >= 0) {
+            const uint32_t colour = c.state ? 0x00FFFFC0u : 0x00C0C0FFu;
+            EXPECT_EQ(term->picImage->property("BackColor").toUInt(), colour) << c.state;
+            EXPECT_EQ(editor->picImage->property("BackColor").toUInt(), colour) << c.state;
+            EXPECT_EQ(editor->picTableSet->property("BackColor").toUInt(), colour) << c.state;
+            EXPECT_EQ(editor->picComm->property("Picture").toInt(), c.picture) << c.state;
+            EXPECT_EQ(editor->cmdMenu[6]->isEnabled(), c.state == 1) << c.state;
+            EXPECT_EQ(term->tlbButton(18)->isEnabled(), c.state == 1) << c.state;
+        } else {
+            // Being opened: the buttons keep their state.
+            EXPECT_FALSE(editor->cmdMenu[6]->isEnabled() != term->tlbButton(18)->isEnabled());
+        }
+    }
+    // An empty text keeps the tool tip.
+    term->subSetConnectState(0, QString());
+    EXPECT_EQ(term->picComm->toolTip(), "Connecting");
+}
+
+TEST_F(TermWindow, PortInformationPanel)
+{
+    EXPECT_FALSE(term->picComInfo->isHidden());
+    EXPECT_TRUE(term->tmrComInfo->isActive());
+    EXPECT_EQ(term->tmrComInfo->interval(), 5000);
+    EXPECT_EQ(term->lblComInfo[1]->text(), "COM5");
+    EXPECT_EQ(term->lblComInfo[3]->text(), "Connect");
+    EXPECT_EQ(term->lblComInfo[5]->text(), "9600");
+    EXPECT_EQ(term->lblComInfo[7]->text(), "8");
+    EXPECT_EQ(term->lblComInfo[9]->text(), "None");
+    EXPECT_EQ(term->lblComInfo[11]->text(), "1");
+    EXPECT_TRUE(term->windowTitle().contains("COM5 [9600,N,8,1]"));
+    // A pseudo-terminal is no port of the tty class: no driver facts.
+    for (int i : {13, 15, 17, 19, 21})
+        EXPECT_TRUE(term->lblComInfo[i]->text().isEmpty()) << i;
+    term->tmrComInfo_Timer();
+    EXPECT_TRUE(term->picComInfo->isHidden());
+
+    // A closed port with 1.5 stop bits.
+    platform::SerialComm closed;
+    closed.CommPort = 12;
+    closed.Settings = "115200,E,7,1.5";
+    term->subShowComInfo(&closed);
+    EXPECT_EQ(term->lblComInfo[1]->text(), "COM12");
+    EXPECT_EQ(term->lblComInfo[3]->text(), "Disconnect");
+    EXPECT_EQ(term->lblComInfo[5]->text(), "115200");
+    EXPECT_EQ(term->lblComInfo[7]->text(), "7");
+    EXPECT_EQ(term->lblComInfo[9]->text(), "Even");
+    EXPECT_EQ(term->lblComInfo[11]->text(), "1.5");
+
+    // The TCP server shows the listener's local address and port.
+    gInterface = 5;
+    platform::Winsock listener(platform::Winsock::sckTCPProtocol);
+    listener.LocalPort = 0;
+    listener.Listen();
+    term->subShowComInfo(&listener);
+    EXPECT_EQ(term->lblComInfo[1]->text(), "TCP Server");
+    EXPECT_EQ(term->lblComInfo[22]->text(), listener.LocalIP() + ":" + QString::number(listener.LocalPort));
+    EXPECT_FALSE(term->lblComInfo[22]->isHidden());
+    EXPECT_TRUE(term->fraComInfo[0]->isHidden());
+    listener.Close();
+    gInterface = 0;
+}
+
+TEST_F(TermWindow, IndicatorClicks)
+{
+    const int shown = frmProperties::shownCount();
+    // A click while the link is up closes it.
+    term->picComm_Click();
+    EXPECT_EQ(platform::Tag(term->picComm), "NG");
+    term->picComm_Click();
+    EXPECT_EQ(platform::Tag(term->picComm), "OK");
+
+    // A double click during the click's wait opens the dialog instead.
+    QTimer::singleShot(100, term, [this] { term->picComm_DblClick(); });
+    term->picComm_Click();
+    EXPECT_EQ(frmProperties::shownCount(), shown + 1);
+    EXPECT_EQ(platform::Tag(term->picComm), "NG"); // the dialog closes the link first
+    EXPECT_TRUE(term->picComm->isEnabled());
+
+    // Busy: nothing happens.
+    term->fncComm_Open();
+    for (int busy = 0; busy < 2; ++busy) {
+        if (busy == 0)
+            gCollectReply = 1;
+        else
+            term->comRS232C->Tag = "1";
+        term->picComm_Click();
+        term->picComm_DblClick();
+        EXPECT_EQ(platform::Tag(term->picComm), "OK");
+        gCollectReply = 0;
+        term->comRS232C->Tag = "0";
+    }
+    EXPECT_EQ(frmProperties::shownCount(), shown + 1);
+}
+
+TEST_F(TermWindow, LockAndUnlockRestore)
+{
+    frmSetting* editor = frmSetting::instance();
+    QPushButton* b6 = editor->cmdMenu[6];
+    b6->setEnabled(true);
+    subLockControls();
+    EXPECT_FALSE(term->mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(term->mnuTool->menuAction()->isEnabled());
+    EXPECT_FALSE(term->mnuSendTextfile->isEnabled());
+    EXPECT_FALSE(term->imgCopylight->isEnabled());
+    EXPECT_FALSE(editor->mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(b6->isEnabled());
+    subUnlockControls(0);
+    EXPECT_TRUE(term->mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(term->mnuFileItem[2]->isEnabled());
+    EXPECT_TRUE(editor->mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(b6->isEnabled());
+
+    // Locks do not nest: the second lock saves the disabled states.
+    subLockControls();
+    subLockControls();
+    subUnlockControls(0);
+    EXPECT_FALSE(term->mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(b6->isEnabled());
+    subUnlockControls(-1);
+    EXPECT_TRUE(term->mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(editor->mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(b6->isEnabled()); // its saved state
+
+    // Imaging: everything back on, the button as it was before.
+    b6->setEnabled(false);
+    subLockForImaging(0);
+    EXPECT_FALSE(term->mnuHelp->menuAction()->isEnabled());
+    subUnlockForImaging(0);
+    EXPECT_TRUE(term->mnuHelp->menuAction()->isEnabled());
+    EXPECT_FALSE(b6->isEnabled());
+    b6->setEnabled(true);
+}
+
+TEST_F(TermWindow, WindowMenuAndSplitBars)
+{
+    term->show();
+    term->resize(900, 600);
+    ScannerSim::pump(50);
+    ASSERT_GT(frmTerm::twipsWidth(term->picTerm), 6000);
+    term->mnuWindowItem[4]->trigger();
+    EXPECT_FALSE(term->picSplitbar[2]->isHidden());
+    EXPECT_TRUE(term->picSplitbar[1]->isHidden());
+    EXPECT_TRUE(term->mnuWindowItem[4]->isChecked());
+    EXPECT_FALSE(term->mnuWindowItem[5]->isChecked());
+    // The text pane ends where the horizontal bar starts.
+    EXPECT_EQ(frmTerm::twipsHeight(term->picAsciiText), frmTerm::twipsTop(term->picSplitbar[2]));
+
+    term->mnuWindowItem[5]->trigger();
+    EXPECT_FALSE(term->picSplitbar[1]->isHidden());
+    EXPECT_TRUE(term->picSplitbar[2]->isHidden());
+    EXPECT_TRUE(term->mnuWindowItem[5]->isChecked());
+
+    // Dragging the vertical bar beyond the right edge.
+    const int innerW = frmTerm::twipsWidth(term->picTerm);
+    term->picSplitbar_MouseDown(1);
+    term->picSplitbar_MouseMove(1, Qt::LeftButton, innerW * 2, 0);
+    EXPECT_EQ(frmTerm::twipsLeft(term->picSplitbar[0]), innerW - 60);
+    term->picSplitbar_MouseMove(1, Qt::LeftButton, -innerW * 4, 0);
+    EXPECT_EQ(frmTerm::twipsLeft(term->picSplitbar[0]), 0);
+    term->picSplitbar_MouseMove(1, Qt::LeftButton, 3000, 0);
+    EXPECT_EQ(frmTerm::twipsWidth(term->picAsciiText), 3000);
+    // A move without a button ends the drag.
+    term->picSplitbar_MouseMove(1, Qt::NoButton, 15, 0);
+    EXPECT_EQ(term->m_bSplitDrag, 0);
+    term->hide();
+}
+
+TEST_F(TermWindow, FramingBoxesSwallowTheRightButton)
+{
+    auto* hooks = term->findChild<QObject*>("framingHooks");
+    ASSERT_NE(hooks, nullptr);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    for (QLineEdit* box : {term->txtHead[0], term->txtHead[1], term->txtTerm[0], term->txtTerm[1]}) {
+        EXPECT_TRUE(hooks->eventFilter(box, &right));
+        EXPECT_FALSE(hooks->eventFilter(box, &left));
+        EXPECT_FALSE(hooks->eventFilter(box, &release)); // the preset menu pops up on release
+    }
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()
