@@ -29,6 +29,7 @@ void frmSetting::registerTableRules(settingstext::SettingLoadRegistry& rules)
         rules.addKey(QStringLiteral("SWS%1").arg(t), [page, t](const settingstext::SettingLine& line) {
             const int r = camtable::rowOfTable(page->grid, t);
             page->grid.setText(r >= 0 ? r : t + 2, 7, QString::number(line.n));
+            page->showGrid();
             page->model.setShutter(line.n);
             page->refresh();
         });
@@ -37,6 +38,7 @@ void frmSetting::registerTableRules(settingstext::SettingLoadRegistry& rules)
         rules.addKey(QStringLiteral("IPFUNC%1").arg(t), [page, t](const settingstext::SettingLine& line) {
             const int r = camtable::rowOfTable(page->grid, t);
             page->grid.setText(r >= 0 ? r : t + 2, 11, line.value);
+            page->showGrid();
             page->model.setSteps(line.value);
             page->giveSteps();
         });
