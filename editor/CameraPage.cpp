@@ -258,6 +258,10 @@ void CameraPage::wire()
     connect(txtILLUMReady, &QLineEdit::editingFinished, this, [this] { model.commitReady(txtILLUMReady->text()); refresh(); });
     connect(txtILLUMCapture, &QLineEdit::editingFinished, this, [this] { model.commitCapture(txtILLUMCapture->text()); refresh(); });
     connect(txtDDMexgain, &QLineEdit::editingFinished, this, [this] { model.commitGain(txtDDMexgain->text()); refresh(); });
+    connect(txtDDMTBLLP, &QLineEdit::editingFinished, this, [this] {
+        model.loadTableLoop(vb::roundToLong(vb::Val(txtDDMTBLLP->text())));
+        refresh();
+    });
     for (QLineEdit* e : {txtILLUMReady, txtILLUMCapture, txtDDMexgain})
         e->installEventFilter(this);
     connect(sldCAPX, &QSlider::valueChanged, this, [this](int v) { model.scrollCaps(v, model.s.capY); refresh(); });
@@ -269,8 +273,14 @@ void CameraPage::wire()
     for (int i = 0; i < 4; ++i) {
         connect(txtSIZE[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
             // A number above the upper bound is replaced by it at once.
-            if (vb::Val(t) > model.s.sizeRange[i].upper)
+            const double n = vb::Val(t);
+            if (n > model.s.sizeRange[i].upper)
                 setText(txtSIZE[i], QString::number(model.s.sizeRange[i].upper));
+            else if (n > model.s.sizeRange[i].lower) {
+                model.s.size[i] = vb::roundToLong(n);
+                const QSignalBlocker block(vsSIZE[i]);
+                vsSIZE[i]->setValueClamped(model.s.size[i]);
+            }
         });
         connect(txtSIZE[i], &QLineEdit::editingFinished, this, [this, i] { model.commitSize(i, txtSIZE[i]->text()); refresh(); });
         connect(vsSIZE[i], &QScrollBar::valueChanged, this, [this, i](int v) { model.s.size[i] = v; refresh(); });
@@ -299,6 +309,8 @@ void CameraPage::optAGC_Click(int i)
 
 void CameraPage::cmdDDMLed_Click()
 {
+    // The brightness frame is shown or hidden by the firmware rule.
+    model.s.illum4FrameVisible = !host.fra[19]->isHidden();
     model.clickLed();
     if (host.cboLIGHT)
         host.cboLIGHT->raise();
@@ -379,7 +391,7 @@ bool CameraPage::eventFilter(QObject* watched, QEvent* event)
         if (ke->key() == Qt::Key_Left || ke->key() == Qt::Key_Right || ke->key() == Qt::Key_Tab)
             return false;
         if (watched == txtEDITDMTBL || watched == txtENABLEDDMTBL) {
-            if (model.s.tableBoxesLocked)
+            if (txtEDITDMTBL->isReadOnly())
                 return true;
             if (ch == 8)
                 return false;
@@ -513,7 +525,6 @@ void CameraPage::refresh()
         host.cboLIGHT->setCurrentIndex(s.cboLight);
         host.cboLIGHT->setVisible(s.cboLightVisible);
     }
-    host.fra[19]->setVisible(s.illum4FrameVisible);
     formcolors::setBackColor(host.fra[19], model.illum4FrameColour());
     sldILLUMReady->setVisible(model.illumSlidersVisible());
     sldILLUMCapture->setVisible(model.illumSlidersVisible());
@@ -524,13 +535,15 @@ void CameraPage::refresh()
     setValue(sldILLUMCapture, s.capture);
     setText(txtILLUMCapture, QString::number(s.capture));
     if (host.cboDDMshutt) {
+        // The list's items belong to the model layout; the page takes them.
         const QSignalBlocker block(host.cboDDMshutt);
-        if (host.cboDDMshutt->count() != s.shutter.size()) {
-            host.cboDDMshutt->clear();
-            host.cboDDMshutt->addItems(s.shutter);
+        if (host.cboDDMshutt->count() > 0) {
+            QStringList items;
+            for (int k = 0; k < host.cboDDMshutt->count(); ++k)
+                items << host.cboDDMshutt->itemText(k);
+            model.s.shutter = items;
+            model.s.shutt = std::min(s.shutt, int(items.size()) - 1);
         }
-        for (int k = 0; k < s.shutter.size(); ++k)
-            host.cboDDMshutt->setItemText(k, s.shutter[k]);
         host.cboDDMshutt->setCurrentIndex(s.shutt);
     }
     if (host.sldDDMshutt)
@@ -566,10 +579,6 @@ void CameraPage::refresh()
     for (QWidget* w : std::initializer_list<QWidget*>{lblENABLEDDMTBL, txtENABLEDDMTBL, vsENABLEDDMTBL, lblEDITDMTBL,
                                                       txtEDITDMTBL, vsEDITDMTBL, lblDDMTBLLP, txtDDMTBLLP, vsDDMTBLLP})
         w->setVisible(shown);
-    txtENABLEDDMTBL->setReadOnly(s.tableBoxesLocked);
-    txtEDITDMTBL->setReadOnly(s.tableBoxesLocked);
-    vsENABLEDDMTBL->setEnabled(!s.tableBoxesLocked);
-    vsEDITDMTBL->setEnabled(!s.tableBoxesLocked);
     {
         const QSignalBlocker b1(vsENABLEDDMTBL), b2(vsEDITDMTBL), b3(vsDDMTBLLP);
         vsENABLEDDMTBL->setValueClamped(s.enableTables);

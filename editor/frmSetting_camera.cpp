@@ -8,7 +8,11 @@
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QRadioButton>
 #include <QTableWidget>
 
@@ -51,6 +55,8 @@ void frmSetting::subCameraPageInit(settingstext::SettingLoadRegistry& rules, set
     builders.add(settingstext::TextPart::Table, [page] { return camtable::buildTable(page->grid); });
     builders.add(settingstext::TextPart::Camera, [page] {
         page->takeSteps();
+        // The boxes are locked while an acquisition button runs.
+        page->model.s.tableBoxesLocked = page->txtEDITDMTBL->isReadOnly() || page->txtENABLEDDMTBL->isReadOnly();
         return page->model.buildCamera(gModelName);
     });
     builders.tableLoad = [this](const QString& text) {
@@ -72,6 +78,8 @@ QString frmSetting::subSetKOVA()
     if (!m_cameraPage)
         return QString();
     m_cameraPage->takeSteps();
+    m_cameraPage->model.s.tableBoxesLocked =
+        m_cameraPage->txtEDITDMTBL->isReadOnly() || m_cameraPage->txtENABLEDDMTBL->isReadOnly();
     const QWidget* live = findChild<QWidget*>(QStringLiteral("cmdLiveView"));
     const bool liveView = live && formcolors::backColor(live) == formcolors::kRunning;
     const QString text = m_cameraPage->model.buildKova(gModelName, liveView);
@@ -96,7 +104,10 @@ void frmSetting::subCameraModelLayout()
     m_lSensorHeight = big ? 960 : 480;
     m.setSensor(m_lSensorWidth, m_lSensorHeight);
     if (big || small) {
-        const int shutt = m.s.shutt;
+        const int shutt = cboDDMshutt->currentIndex();
+        const QSignalBlocker block(cboDDMshutt);
+        cboDDMshutt->clear();
+        cboDDMshutt->addItems(camera::shutterItems(big));
         m.s.shutter = camera::shutterItems(big);
         m.setShutter(shutt);
     }
@@ -107,7 +118,7 @@ void frmSetting::subCameraModelLayout()
     m.s.capMax = threeFifths ? 4 : 3;
     m.s.capX = std::min(m.s.capX, m.s.capMax);
     m.s.capY = std::min(m.s.capY, m.s.capMax);
-    m.s.illum4FrameVisible = m_bIllum4Frame;
+    m.s.illum4FrameVisible = !fraSettingsItem[19]->isHidden();
     m.ledMouseUp();
     m_cameraPage->refresh();
 }

@@ -8,6 +8,7 @@
 #include "editor/frmSetting.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QTableWidget>
 
 void frmSetting::registerTableRules(settingstext::SettingLoadRegistry& rules)
@@ -95,6 +96,8 @@ void frmSetting::vsENABLEDDMTBL_Change()
     fgrLibTable->setEnabled(p.libEnabled);
     // Heights and tops as the redraw gives them; the widths stay inside the frames.
     setTwipsGeometry(fgrDdmTable, twipsLeft(fgrDdmTable), twipsTop(fgrDdmTable), twipsWidth(fgrDdmTable), p.ddmHeight);
+    if (p.libEnabled && picINFO[0])
+        picINFO[0]->hide();
     fgrDdmTable->setVisible(wasVisible);
     if (isActiveWindow() && fgrDdmTable->isVisible())
         fgrDdmTable->setFocus();
