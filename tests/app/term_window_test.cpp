@@ -15,6 +15,7 @@
 #include "wizards/frmPortProperty.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -494,6 +495,49 @@ TEST_F(TermWindow, FramingBoxesSwallowTheRightButton)
         EXPECT_FALSE(hooks->eventFilter(box, &left));
         EXPECT_FALSE(hooks->eventFilter(box, &release)); // the preset menu pops up on release
     }
+}
+
+TEST_F(TermWindow, DriverFactsFromSysfs)
+{
+    // COM12 is ttyUSB1 by the fixed map; a fake sysfs tree describes it.
+    QTemporaryDir root;
+    const QString r = root.path();
+    const QString usb = r + "/sys/devices/pci0/usb1/1-1";
+    const QString dev = usb + "/1-1:1.0/ttyUSB1";
+    const QString drv = r + "/sys/bus/usb-serial/drivers/ftdi_sio";
+    for (const QString& d : {dev + "/tty/ttyUSB1", r + "/sys/class/tty", drv, r + "/sys/module/ftdi_sio"})
+        ASSERT_TRUE(QDir().mkpath(d));
+    auto write = [](const QString& path, const QByteArray& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text + "\n");
+    };
+    write(usb + "/idVendor", "0403");
+    write(usb + "/idProduct", "6001");
+    write(usb + "/manufacturer", "FTDI");
+    write(usb + "/product", "FT232R USB UART");
+    write(r + "/sys/module/ftdi_sio/version", "1.2");
+    ASSERT_TRUE(QFile::link(dev + "/tty/ttyUSB1", r + "/sys/class/tty/ttyUSB1"));
+    ASSERT_TRUE(QFile::link(dev, dev + "/tty/ttyUSB1/device"));
+    ASSERT_TRUE(QFile::link(drv, dev + "/driver"));
+    ASSERT_TRUE(QFile::link(r + "/sys/module/ftdi_sio", drv + "/module"));
+
+    qputenv("KOVA_SYSROOT", r.toLocal8Bit());
+    platform::SerialComm com12;
+    com12.CommPort = 12;
+    term->subShowComInfo(&com12);
+    EXPECT_EQ(term->lblComInfo[13]->text(), "FT232R USB UART");
+    EXPECT_EQ(term->lblComInfo[15]->text(), "FTDI");
+    EXPECT_EQ(term->lblComInfo[17]->text(), "");
+    EXPECT_EQ(term->lblComInfo[19]->text(), "ftdi_sio 1.2");
+    EXPECT_EQ(term->lblComInfo[21]->text(), "USB\\VID_0403&PID_6001");
+
+    // A number with no port behind it empties the labels.
+    com12.CommPort = 13;
+    term->subShowComInfo(&com12);
+    for (int i : {13, 15, 17, 19, 21})
+        EXPECT_TRUE(term->lblComInfo[i]->text().isEmpty()) << i;
+    qunsetenv("KOVA_SYSROOT");
 }
 
 } // namespace
