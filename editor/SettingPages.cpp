@@ -10,7 +10,8 @@
 void registerSettingPages(frmSetting& form, settingstext::SettingLoadRegistry& rules,
                           settingstext::SettingTextBuilders& builders)
 {
-    (void)form;
-    (void)rules;
-    (void)builders;
+    form.subCameraPageInit(rules, builders);
+    // Reading options next: its PLC lines come before the symbology lines,
+    // and it registers the prefix/suffix and symbology pages after itself.
+    form.subReadingPageInit(rules, builders);
 }

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include "editor/frmSetting.h"
+
 #include <QTimer>
 #include <termios.h>
 #include <fcntl.h>
@@ -91,6 +93,9 @@ protected:
         f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
         f.close();
         ASSERT_TRUE(Main(ini));
+        // The start-up read would run its own macro flags; these tests drive the window.
+        if (frmSetting::isLoaded())
+            frmSetting::instance()->tmrStartup->stop();
         QCoreApplication::processEvents();
     }
     static void TearDownTestSuite()

@@ -94,6 +94,9 @@ protected:
         ASSERT_TRUE(writeFile(ini, "LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n"));
         if (!frmTerm::instance())
             ASSERT_TRUE(Main(ini));
+        // The tests drive the read themselves; the start-up read must not run.
+        if (frmSetting::isLoaded())
+            frmSetting::instance()->tmrStartup->stop();
     }
 
     void SetUp() override
