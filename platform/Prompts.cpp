@@ -21,6 +21,11 @@ void setPrompts(Prompts* p)
     g_override = p;
 }
 
+Prompts* installed()
+{
+    return g_override;
+}
+
 int MsgBox(const QString& text, int style, const QString& title)
 {
     return prompts().msgBox(QApplication::activeWindow(), text, style, title);

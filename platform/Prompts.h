@@ -36,6 +36,7 @@ public:
 // The prompts in use; the real dialogs unless a test installed others.
 Prompts& prompts();
 void setPrompts(Prompts* p); // nullptr restores the real dialogs
+Prompts* installed();         // the prompts a test installed, or nullptr
 
 // Short forms used all over the program.
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
@@ -69,12 +70,13 @@ public:
     QString inputBox(QWidget*, const QString& prompt, const QString& title, const QString& def, bool* ok) override;
 
     // Installs itself for the lifetime of the object.
-    ScriptedPrompts() { setPrompts(this); }
-    ~ScriptedPrompts() override { setPrompts(nullptr); }
+    ScriptedPrompts() : m_previous(installed()) { setPrompts(this); }
+    ~ScriptedPrompts() override { setPrompts(m_previous); }
     int count(const QString& kind) const;
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
 private:
     QString takeFile();
+    Prompts* m_previous = nullptr;
 };
 
 } // namespace platform
