@@ -1,5 +1,6 @@
 // Framed commands and replies end to end against the scanner simulator on
 // RS-232C, USB (given COM number), TCP client and UDP.
+#include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "macro/basJWMacro.h"
 #include "platform/CodePage.h"
@@ -10,6 +11,7 @@
 #include "sim/ScannerSim.h"
 #include "terminal/frmTerm.h"
 
+#include <QTimer>
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -78,6 +80,9 @@ protected:
         f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
         f.close();
         ASSERT_TRUE(Main(ini));
+        // The start-up read of the editor must not send into these tests.
+        if (frmSetting::isLoaded())
+            frmSetting::instance()->tmrStartup->stop();
     }
 
     void SetUp() override

@@ -1,5 +1,6 @@
 // The send path of the terminal window against a pseudo-terminal on the
 // RS-232C component: framing boxes, presets, control bytes, the input line.
+#include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "framing_pty.h"
 #include "macro/basJWMacro.h"
@@ -46,6 +47,9 @@ protected:
         f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
         f.close();
         ASSERT_TRUE(Main(ini));
+        // The start-up read of the editor must not send into these tests.
+        if (frmSetting::isLoaded())
+            frmSetting::instance()->tmrStartup->stop();
     }
 
     void SetUp() override

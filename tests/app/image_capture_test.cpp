@@ -1,6 +1,7 @@
 // Image capture over the USB virtual COM port against the simulated scanner
 // on a pty, and the viewers around it: load, save, clear, overlay rows and
 // the selection's zoom offer.
+#include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
@@ -58,6 +59,9 @@ protected:
         f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
         f.close();
         ASSERT_TRUE(Main(ini));
+        // The start-up read of the editor must not send into these tests.
+        if (frmSetting::isLoaded())
+            frmSetting::instance()->tmrStartup->stop();
     }
 
     void SetUp() override

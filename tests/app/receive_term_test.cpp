@@ -1,4 +1,5 @@
 // Receive paths, views, key routing and the receive log of the terminal window.
+#include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "framing_pty.h"
 #include "macro/basJWMacro.h"
@@ -40,6 +41,9 @@ protected:
         f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
         f.close();
         ASSERT_TRUE(Main(ini));
+        // The start-up read of the editor must not send into these tests.
+        if (frmSetting::isLoaded())
+            frmSetting::instance()->tmrStartup->stop();
     }
 
     void SetUp() override
