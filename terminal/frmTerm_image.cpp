@@ -347,6 +347,15 @@ void frmTerm::cmdCancelSend_Click()
 {
     subImageWire();
     basJWMacro::gMacroRunning = 0;
+    // A file or text send stops through its own cancel, whatever the status
+    // line says: a capture's caption left on it must not send CAN bytes into
+    // the middle of a file. The button's own connection reaches the same
+    // cancel; stopping an already stopping send changes nothing.
+    if (sendRunning() != SendRunning::None) {
+        cmdCancelSend->setEnabled(false);
+        subCancelRunningSend();
+        return;
+    }
     if (lblStatus->text().trimmed() != "Capturing Image") {
         cmdCancelSend->setEnabled(false);
         gAbort = -1;

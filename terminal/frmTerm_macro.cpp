@@ -5,11 +5,13 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
+#include "editor/frmSetting.h"
 #include "macro/MacroFront.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
+#include "terminal/basKOVA.h"
 
 #include <QAction>
 #include <QApplication>
@@ -150,38 +152,31 @@ public:
     }
     bool clickCommand(const QString& key) override
     {
-        // The terminal's command-key dispatcher ClickCommandMenu(key) is not
-        // in yet: no key is handled.
-        (void)key;
-        return false;
+        return m_w->ClickCommandMenu(key);
     }
     void capture() override
     {
+        // single capture; the capture button returns when the capture ended
         m_w->optMode[0]->setChecked(true);
-        // Then the Click rule of optMode(0) (subOptMode_Click) and the capture
-        // button (cmdBitmapReceive_Click), once the image viewers are in.
+        m_w->subOptMode_Click(0);
+        m_w->cmdBitmapReceive_Click();
     }
     bool sendTextFile(const QString& path) override
     {
-        // fncSendTextFile(path, 2) of the file senders, not in yet.
-        (void)path;
-        return false;
+        // -1 when the whole file went out
+        return m_w->fncSendTextFile(path, 2) != 0;
     }
     bool sendBinaryFile(const QString& path) override
     {
-        // fncSendBinary(path, 2) of the file senders, not in yet.
-        (void)path;
-        return false;
+        return m_w->fncSendBinary(path, 2) != 0;
     }
     void sendTextData(const QString& text) override
     {
-        // fncSendTextData(text, frmSetting.prgTxTime) of the file senders, not in yet.
-        (void)text;
+        m_w->fncSendTextData(text, frmSetting::instance()->prgTxTime);
     }
     QString cameraSettingsText() override
     {
-        // frmSetting.subSetKOVA() of the camera page, not in yet.
-        return QString();
+        return frmSetting::instance()->subSetKOVA();
     }
     void saveCommands(const QString& path) override { m_w->subSaveCommands(path); }
     void showText(const QString& text) override
@@ -192,8 +187,7 @@ public:
     void logOpen(const QString& path) override { m_w->fncLogOpen(path); }
     void saveImage(const QString& path) override
     {
-        // fncSaveDIB(path, 0) of the image viewers, not in yet.
-        (void)path;
+        m_w->fncSaveDIB(path, 0);
     }
     void showOverlay(const QString& text) override
     {
@@ -206,7 +200,7 @@ public:
         if (!ok || v < 0 || v >= static_cast<int>(m_w->txtBitmap.size()) || !m_w->txtBitmap[v])
             return;
         m_w->txtBitmap[v]->setPlainText(text);
-        // Then txtBitmap_LostFocus(v) draws the rows, once the image viewers are in.
+        m_w->txtBitmap_LostFocus(v);
     }
     bool linkOpen() override { return platform::Tag(m_w->picComm) == QLatin1String("OK"); }
     void closeChannel(basJWMacro::MacroChannel ch) override
@@ -241,14 +235,16 @@ public:
 private:
     void setRunLock(bool enabled)
     {
+        // A menu is a widget too, but what the user sees (and what the drop
+        // check reads) is its title action: menus first.
         for (const char* name : kRunLockNames) {
             const QString n = QString::fromLatin1(name);
-            if (auto* w = m_w->findChild<QWidget*>(n))
-                w->setEnabled(enabled);
+            if (auto* m = m_w->findChild<QMenu*>(n))
+                m->menuAction()->setEnabled(enabled);
             else if (auto* a = m_w->findChild<QAction*>(n))
                 a->setEnabled(enabled);
-            else if (auto* m = m_w->findChild<QMenu*>(n))
-                m->menuAction()->setEnabled(enabled);
+            else if (auto* w = m_w->findChild<QWidget*>(n))
+                w->setEnabled(enabled);
         }
     }
 
@@ -432,7 +428,7 @@ void frmTerm::subRunMacroFile(const QString& path)
 void frmTerm::subMacroDataExec(const QString& szMacroData)
 {
     subMacroStripStart(QStringLiteral(" Execute macro data"), QString(), QString());
-    // subLockControls (busy lock module) belongs here once it is in.
+    subLockControls();
     if (picTool.size() > 1 && picTool[1])
         picTool[1]->show();
     if (picBitmap)
@@ -443,7 +439,7 @@ void frmTerm::subMacroDataExec(const QString& szMacroData)
         basJWMacro::subMacroInterpret(szMacroData);
     }
     subMacroStripEnd();
-    // subUnlockControls(0) (busy lock module) belongs here once it is in.
+    subUnlockControls(0);
 }
 
 void frmTerm::subExecMacroFile(const QString& pathIn)
@@ -461,7 +457,7 @@ void frmTerm::subExecMacroFile(const QString& pathIn)
             platform::MsgBox(path + QStringLiteral(" Cannot find file"), platform::vbExclamation);
         }
         optMode[0]->setChecked(true);
-        // The Click rule of optMode(0) (subOptMode_Click) follows once the image viewers are in.
+        subOptMode_Click(0);
     }
     subSetTxMode(1);
     subRunMacroFile(path);
@@ -515,7 +511,7 @@ void frmTerm::subDropFiles(const QStringList& files)
         return;
     const QString file = files.first();
     optMode[0]->setChecked(true);
-    // The Click rule of optMode(0) (subOptMode_Click) follows once the image viewers are in.
+    subOptMode_Click(0);
 
     const basJWMacro::DropAction action = basJWMacro::dropActionFor(file);
     if (action == basJWMacro::DropAction::RunMacro) {
@@ -524,7 +520,7 @@ void frmTerm::subDropFiles(const QStringList& files)
         subSetTxMode(-1);
     } else {
         auto* asciiPane = findChild<QWidget*>(QStringLiteral("picAsciiText"));
-        // subLockControls (busy lock module) belongs here once it is in.
+        subLockControls();
         if (picBitmap)
             picBitmap->setEnabled(false);
         if (asciiPane)
@@ -538,7 +534,7 @@ void frmTerm::subDropFiles(const QStringList& files)
             picBitmap->setEnabled(true);
         if (asciiPane)
             asciiPane->setEnabled(true);
-        // subUnlockControls(-1) (busy lock module) belongs here once it is in.
+        subUnlockControls(-1);
     }
     if (txtTxData && txtTxData->isEnabled() && txtTxData->isVisible())
         txtTxData->setFocus();
@@ -549,17 +545,17 @@ void frmTerm::subDropFiles(const QStringList& files)
 void frmTerm::mnuSendTextfile_Click()
 {
     auto* asciiPane = findChild<QWidget*>(QStringLiteral("picAsciiText"));
-    // subLockControls (busy lock module) belongs here once it is in.
+    subLockControls();
     if (picBitmap)
         picBitmap->setEnabled(false);
     if (asciiPane)
         asciiPane->setEnabled(false);
-    // ClickCommandMenu("$$Send File$$") of the command keys, not in yet.
+    ClickCommandMenu(QStringLiteral("$$Send File$$"));
     if (picBitmap)
         picBitmap->setEnabled(true);
     if (asciiPane)
         asciiPane->setEnabled(true);
-    // subUnlockControls(-1) (busy lock module) belongs here once it is in.
+    subUnlockControls(-1);
     if (txtTxData && txtTxData->isVisible())
         txtTxData->setFocus();
     if (txtTxDummy && txtTxDummy->isVisible())
