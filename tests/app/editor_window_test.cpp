@@ -4,6 +4,7 @@
 #include "app/basStartup.h"
 #include "editor/EditorLayout.h"
 #include "editor/PixfoldLibrary.h"
+#include "editor/SettingsText.h"
 #include "editor/TextBoxText.h"
 #include "editor/VbScrollBar.h"
 #include "editor/frmSetting.h"
@@ -272,7 +273,11 @@ TEST_F(EditorWindow, SettingGuiPutsTheAcquisitionFrameAboveTheReadFrame)
 TEST_F(EditorWindow, RestorePointRoundTrip)
 {
     frmSetting* f = frmSetting::instance();
-    // A stand-in page: one value with its rule, its builder and the table hooks.
+    // Only this test's page: the real camera page owns CAPX and the table
+    // hooks, so the order of the steps is watched on a page of our own.
+    f->loadRules() = settingstext::SettingLoadRegistry();
+    f->textBuilders() = settingstext::SettingTextBuilders();
+    // One value with its rule, its builder and the table hooks.
     int capx = 640;
     QStringList tableLoads;
     f->loadRules().addKey("CAPX", [&](const settingstext::SettingLine& l) { capx = l.n; });
@@ -290,6 +295,33 @@ TEST_F(EditorWindow, RestorePointRoundTrip)
     // The text, then the camera lines of the edited table.
     EXPECT_EQ(capx, 641);
     EXPECT_EQ(tableLoads, QStringList{point});
+    EXPECT_EQ(editortext::textBoxText(f->txtSendData), point);
+}
+
+TEST_F(EditorWindow, RestorePointOfTheRealPagesComesBackWhole)
+{
+    frmSetting* f = frmSetting::instance();
+    // A loaded text first, as a read gives it: the table blocks (the grid has
+    // its key row from then on) and the camera lines of the edited table 0
+    // matching them. A restore loads the cells its text names and clears none,
+    // so a point always carries the cells the camera lines write into.
+    QString read = QStringLiteral("EDITDDMTBL=0\r\nDDMwindow=0,0\r\nDDMled=0\r\nDDMshutt=2\r\nDDMgcv=10\r\n"
+                                  "DDMpreproc=0,0,0,0,0\r\nDDMmirror=0\r\nLIGHT=0\r\nILLUMINT=50,75\r\n")
+                   + settingstext::defaultSettingsText();
+    f->subSetRestore(read);
+    f->subGetRestore();
+    QString point = editortext::textBoxText(f->txtSendData);
+    ASSERT_FALSE(point.isEmpty());
+    ASSERT_EQ(point, f->fncSettingsText());
+    ASSERT_FALSE(f->fncSetTable().isEmpty());
+
+    // Change values on the camera, reading and suffix pages, then go back to
+    // the point.
+    f->subSettingLoad(QStringLiteral("CAPX=2\r\nSHUTT=4\r\nBR=3\r\nSUFFIX=1,[LF]\r\n"));
+    ASSERT_NE(f->fncSettingsText(), point);
+    f->txtSendData->clear();
+    f->subSetRestore(point);
+    EXPECT_EQ(f->fncSettingsText().toStdString(), point.toStdString());
     EXPECT_EQ(editortext::textBoxText(f->txtSendData), point);
 }
 
