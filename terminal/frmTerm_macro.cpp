@@ -235,16 +235,14 @@ public:
 private:
     void setRunLock(bool enabled)
     {
-        // A menu is a widget too, but what the user sees (and what the drop
-        // check reads) is its title action: menus first.
         for (const char* name : kRunLockNames) {
             const QString n = QString::fromLatin1(name);
-            if (auto* m = m_w->findChild<QMenu*>(n))
-                m->menuAction()->setEnabled(enabled);
+            if (auto* w = m_w->findChild<QWidget*>(n))
+                w->setEnabled(enabled);
             else if (auto* a = m_w->findChild<QAction*>(n))
                 a->setEnabled(enabled);
-            else if (auto* w = m_w->findChild<QWidget*>(n))
-                w->setEnabled(enabled);
+            else if (auto* m = m_w->findChild<QMenu*>(n))
+                m->menuAction()->setEnabled(enabled);
         }
     }
 

@@ -219,6 +219,24 @@ TEST_F(MacroFront, DropsRunMacrosAndAreRefusedWhileBusy)
     EXPECT_TRUE(term->optMode[0]->isChecked());
 }
 
+TEST_F(MacroFront, ImgSaveWritesTheFirstViewersBytes)
+{
+    const QString out = dir.path() + "/saved.bmp";
+    const QByteArray saved = gSlotImage[1];
+    gSlotImage[1] = QByteArray("BM\0\x01raw", 7);
+    term->subMacroDataExec("IMGSAVE \"" + out + "\"");
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("BM\0\x01raw", 7));
+
+    // nothing in the viewer: the viewer's own message, no file
+    gSlotImage[1].clear();
+    term->subMacroDataExec("IMGSAVE \"" + dir.path() + "/none.bmp\"");
+    EXPECT_FALSE(QFile::exists(dir.path() + "/none.bmp"));
+    ASSERT_EQ(prompts.count("msgbox"), 1);
+    gSlotImage[1] = saved;
+}
+
 TEST_F(MacroFront, ExecMacroFileAsksAgainForAMissingFile)
 {
     const QString prm = writeFile("asked.prm", "MESSAGE \"asked\"\n");
