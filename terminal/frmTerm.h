@@ -41,6 +41,11 @@ namespace basJWMacro {
 class MacroHost;
 } // namespace basJWMacro
 
+namespace usbimage {
+class UsbImageReceiver;
+struct FeedResult;
+} // namespace usbimage
+
 namespace platform {
 class SerialComm;
 class Winsock;
@@ -258,6 +263,8 @@ public:
 private:
     int fncReceiveImageUSB(int viewer, int sizeOption);
     void onUsbTransferData(const QByteArray& bytes);
+    // Takes what one feed of the USB image receiver brought into the shared transfer state.
+    void subApplyUsbFeed(const usbimage::UsbImageReceiver& rx, const usbimage::FeedResult& r);
     void subTransferDisplayStart(const QString& status);
     void subTransferDisplayImageStart();
     void subTransferDisplaySize();

@@ -563,6 +563,37 @@ void frmTerm::onTransferData(Channel channel, const QByteArray& bytes)
         onTcpImageData(bytes);
 }
 
+void frmTerm::subApplyUsbFeed(const usbimage::UsbImageReceiver& rx, const usbimage::FeedResult& r)
+{
+    if (r.started) {
+        gImageState = usbimage::kReceiving;
+        subTransferDisplayImageStart();
+    }
+    gImageWidth = rx.width();
+    gImageHeight = rx.height();
+    gImageBpp = rx.bpp();
+    if (r.sizeKnown) {
+        gImageSize = rx.size();
+        subTransferDisplaySize();
+    }
+    gImageCount = rx.count();
+    if (r.refused) {
+        // A size outside what an image can be, or endless data without one.
+        gImageState = usbimage::kFailed;
+        gAbort = -1;
+    }
+    if (r.completed) {
+        gImageBuffer = rx.image();
+        m_iProgressCountdown = 0;
+        gAbort = -1;
+        gImageState = usbimage::kComplete;
+    } else {
+        m_iProgressCountdown = rx.countdown();
+    }
+    if (r.refresh)
+        subTransferDisplayProgress();
+}
+
 void frmTerm::onUsbTransferData(const QByteArray& bytes)
 {
     tmrTimeout->stop();
@@ -571,33 +602,7 @@ void frmTerm::onUsbTransferData(const QByteArray& bytes)
         m_iUsbDrainBytes += int(bytes.size());
     } else {
         const usbimage::FeedResult r = rx.feed(bytes);
-        if (r.started) {
-            gImageState = usbimage::kReceiving;
-            subTransferDisplayImageStart();
-        }
-        gImageWidth = rx.width();
-        gImageHeight = rx.height();
-        gImageBpp = rx.bpp();
-        if (r.sizeKnown) {
-            gImageSize = rx.size();
-            subTransferDisplaySize();
-        }
-        gImageCount = rx.count();
-        if (r.refused) {
-            // A size outside what an image can be, or endless data without one.
-            gImageState = usbimage::kFailed;
-            gAbort = -1;
-        }
-        if (r.completed) {
-            gImageBuffer = rx.image();
-            m_iProgressCountdown = 0;
-            gAbort = -1;
-            gImageState = usbimage::kComplete;
-        } else {
-            m_iProgressCountdown = rx.countdown();
-        }
-        if (r.refresh)
-            subTransferDisplayProgress();
+        subApplyUsbFeed(rx, r);
     }
     tmrTimeout->setInterval(3000);
     tmrTimeout->start();

@@ -470,32 +470,7 @@ void frmTerm::subMultiUsbFeed(const QByteArray& bytes)
         const qsizetype n = std::min<qsizetype>(bytes.size() - at, unit - rx.pending());
         const usbimage::FeedResult r = rx.feed(bytes.mid(at, std::max<qsizetype>(n, 1)));
         at += std::max<qsizetype>(n, 1);
-        if (r.started) {
-            gImageState = usbimage::kReceiving;
-            subTransferDisplayImageStart();
-        }
-        gImageWidth = rx.width();
-        gImageHeight = rx.height();
-        gImageBpp = rx.bpp();
-        if (r.sizeKnown) {
-            gImageSize = rx.size();
-            subTransferDisplaySize();
-        }
-        gImageCount = rx.count();
-        if (r.refused) {
-            gImageState = usbimage::kFailed;
-            gAbort = -1;
-        }
-        if (r.completed) {
-            gImageBuffer = rx.image();
-            m_iProgressCountdown = 0;
-            gAbort = -1;
-            gImageState = usbimage::kComplete;
-        } else {
-            m_iProgressCountdown = rx.countdown();
-        }
-        if (r.refresh)
-            subTransferDisplayProgress();
+        subApplyUsbFeed(rx, r);
     }
     if (gImageState == usbimage::kReceiving && gAbort == 0) {
         tmrTimeout->setInterval(3000);
