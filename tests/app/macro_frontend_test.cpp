@@ -7,8 +7,10 @@
 #include "platform/Prompts.h"
 #include "qt_gtest_main.h"
 #include "sim/ScannerSim.h"
+#include "sim/xmodem_sender.h"
 #include "terminal/basKOVA.h"
 #include "terminal/frmTerm.h"
+#include "xmodem_testdata.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -374,6 +376,20 @@ TEST_F(MacroEndToEnd, DirectCancelStopsAFileSendWithoutCanBytes)
     ScannerSim::pump(200);
     EXPECT_FALSE(sim.received().contains(QByteArray(5, '\x18')));
     EXPECT_FALSE(sim.received().contains("LINE2999"));
+}
+
+TEST_F(MacroEndToEnd, GetbmpCapturesOneImageAndTheRunGoesOn)
+{
+    sim::XModemSender sender(sim);
+    sender.image = testdata::greyBmp(16, 8);
+    gImageBuffer.clear();
+    term->optMode[1]->setChecked(true);
+    term->txtRxData->clear();
+    term->subMacroDataExec("GETBMP\nMESSAGE \"captured\"");
+    EXPECT_TRUE(term->optMode[0]->isChecked());
+    EXPECT_TRUE(sender.finished());
+    EXPECT_EQ(gImageBuffer, sender.image);
+    EXPECT_TRUE(term->txtRxData->toPlainText().contains("captured"));
 }
 
 TEST_F(MacroEndToEnd, FopenAndMessageWriteTheLog)
