@@ -168,13 +168,42 @@ TEST_F(EditorKeys, ExportThenImportGivesTheSameTextAndHeader)
     }
     // The working box holds the file's lines, header included.
     EXPECT_EQ(editor->txtSendData->toPlainText(), QString(header + settings).replace("\r\n", "\n"));
-    EXPECT_EQ(editor->fncSettingsText(), settings);
+    // Before the import the table grid had no key row: the table part was
+    // the nine bare block heads only. The import laid the grid out with its
+    // key row, so the table blocks and the closing table-0 block now carry
+    // their cells; the rest is what was exported.
+    QString bareHeads;
+    for (int t = 0; t <= 8; ++t)
+        bareHeads += QStringLiteral("EDITDDMTBL=%1\r\n").arg(t);
+    ASSERT_TRUE(settings.startsWith(bareHeads + QStringLiteral("ENABLEDDMTBL="))) << settings.toStdString();
+    const QString tables = editor->fncSetTable();
+    EXPECT_TRUE(tables.startsWith(QStringLiteral("EDITDDMTBL=0\r\nDDMwindow="))) << tables.toStdString();
+    EXPECT_EQ(editor->fncSettingsText().toStdString(),
+              (tables + settings.mid(bareHeads.size())).toStdString());
     EXPECT_EQ(gModelName, "PRAX-4937");
     // The first import makes restore point 0 with the file's text.
     ASSERT_FALSE(gRestoreText.isEmpty());
     EXPECT_EQ(QString(gRestoreText[0]).replace("\r\n", "\n"), QString(header + settings).replace("\r\n", "\n"));
     EXPECT_EQ(gRestoreDescription[0], "Startup");
     EXPECT_EQ(platform::Tag(editor->fraSettingsItem[9]), "True");
+
+    // From now on the table blocks travel: a second export and import give
+    // the same text again.
+    const QString withTables = editor->fncSettingsText();
+    const QString path2 = dir.filePath("export2.s");
+    {
+        platform::ScriptedPrompts prompts;
+        prompts.files.push_back(path2);
+        EXPECT_TRUE(editor->ClickCommandMenu("###TERM@FILE###"));
+    }
+    EXPECT_EQ(platform::CodePage::toUnicode(readAll(path2)).toStdString(), (header + withTables).toStdString());
+    editor->subSettingLoad("BR=3\r\n");
+    {
+        platform::ScriptedPrompts prompts;
+        prompts.files.push_back(path2);
+        EXPECT_TRUE(editor->ClickCommandMenu("###FILE@TERM###"));
+    }
+    EXPECT_EQ(editor->fncSettingsText().toStdString(), withTables.toStdString());
 }
 
 TEST_F(EditorKeys, CancelledDialogsDropTheKey)
