@@ -392,6 +392,16 @@ TEST_F(MacroEndToEnd, GetbmpCapturesOneImageAndTheRunGoesOn)
     EXPECT_TRUE(term->txtRxData->toPlainText().contains("captured"));
 }
 
+TEST_F(MacroEndToEnd, HogehogeSendsTheEditorsCameraSettings)
+{
+    const QString camera = frmSetting::instance()->subSetKOVA();
+    const QStringList lines = camera.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    term->subMacroDataExec("HOGEHOGE");
+    EXPECT_TRUE(sim.waitForReceived(lines.last().toLatin1(), 2000)) << sim.received().toStdString();
+    EXPECT_TRUE(sim.received().contains(lines.first().toLatin1()));
+}
+
 TEST_F(MacroEndToEnd, FopenAndMessageWriteTheLog)
 {
     const QString prm = writeFile("logjob.prm", "FOPEN \"rx.log\"\nMESSAGE \"logged line\" +CRLF\n");
