@@ -7,6 +7,7 @@
 #include "editor/frmSetting.h"
 #include "editorkeys_standin.h"
 #include "macro/basJWMacro.h"
+#include "platform/CodePage.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
@@ -24,6 +25,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace basStartup;
 
@@ -72,7 +75,7 @@ protected:
         term->fncComm_Close();
         const quint16 port = scanner.startUdp(0);
         ASSERT_NE(port, 0);
-        sim::installStatusReplies(scanner, "PRAX-4937", "K27C-V1.1h", "K27A-V1.2a");
+        sim::installRealisticStatusReplies(scanner, "PRAX-4937", "K27C-V1.1h", "K27A-V1.2a");
         term->wsUDP->RemoteHost = "127.0.0.1";
         term->wsUDP->RemotePort = port;
         gInterface = 4;
@@ -130,20 +133,91 @@ TEST_F(EditorKeysSim, ReadThenWriteUnchangedSendsTheLoadedLines)
     EXPECT_TRUE(editor->cmdMenu[6]->isEnabled());
     const QString point0 = gRestoreText[0];
 
-    // Write with nothing edited: every line built so far is a line that was read.
+    // Write with nothing edited: the editor sends its own text for what it
+    // loaded, line by line.
     scanner.clearReceived();
     const QString built = editor->fncSettingsText();
     ASSERT_FALSE(built.isEmpty());
     ASSERT_TRUE(editor->ClickCommandMenu("###TERM@TxIR###"));
     ASSERT_TRUE(scanner.waitForReceived(lines(built).last().toLatin1() + "\r", 3000));
     ScannerSim::pump(50);
+    // The scanner ends a command at ETX as well: a preset holding one is
+    // seen cut there, and its whole line is in the bytes.
+    const QByteArray bytes = scanner.receivedOn(ScannerSim::Channel::Udp);
+    QStringList expected;
+    for (const QString& b : lines(built)) {
+        expected << b.section(QChar(0x03), 0, 0);
+        EXPECT_TRUE(bytes.contains(platform::CodePage::fromUnicode(b) + "\r")) << b.toStdString();
+    }
     const QStringList written = settingCommands();
-    EXPECT_EQ(written, lines(built));
-    const QStringList readLines = lines(loaded);
-    for (const QString& w : written)
-        EXPECT_TRUE(readLines.contains(w)) << w.toStdString();
+    EXPECT_EQ(written.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
     // Framing per line, packed into few datagrams.
-    EXPECT_TRUE(scanner.receivedOn(ScannerSim::Channel::Udp).contains(QByteArray("\r") + written.first().toLatin1() + "\r"));
+    EXPECT_TRUE(bytes.contains(QByteArray("\r") + written.first().toLatin1() + "\r"));
+
+    // Every line the scanner sent that a page owns comes back unchanged,
+    // except where the page takes the value in another form or limits it.
+    struct Taken {
+        const char* line;
+        const char* why;
+    };
+    static const Taken kTaken[] = {
+        // Outside the control's range: limited, or the page's own value kept.
+        {"contintvl=500", "0 to 9"},
+        {"TXWAIT=0", "1000 to 2500"},
+        {"VWAIT=500", "list of 20"},
+        {"LFVWAIT=300", "list of 20"},
+        {"LFDECLIM=1000", "list of 20"},
+        {"LFMOVELIM=20", "list"},
+        {"LABELS=0", "1 to 4"},
+        {"DIGIT=d1,3116", "1 to 2047"},
+        {"DIGIT=L1,2710", "1 to 2047"},
+        {"DIGIT=Q1,7089", "1 to 2047"},
+        {"DIGIT=e1,2435-CC", "1 to 2047"},
+        {"DIGIT=z1,3832", "1 to 2047"},
+        {"EDIT=A0,0", "1 to 2047"},
+        {"EDIT=C0,0", "1 to 2047"},
+        {"EDIT=d0,0", "1 to 2047"},
+        {"EDIT=E0,0", "1 to 2047"},
+        {"EDIT=F0,0", "1 to 2047"},
+        {"EDIT=I0,0", "1 to 2047"},
+        {"EDIT=L0,0", "1 to 2047"},
+        {"EDIT=U0,0", "1 to 2047"},
+        {"EDIT=Q0,0", "1 to 2047"},
+        {"EDIT=p0,0", "1 to 2047"},
+        {"EDIT=e0,0", "1 to 2047"},
+        {"EDIT=e0,0-RSS", "1 to 2047"},
+        {"EDIT=G0,0", "1 to 2047"},
+        {"EDIT=e0,0-CC", "1 to 2047"},
+        {"EDIT=z0,0", "1 to 2047"},
+        // Taken in another form.
+        {"continue", "the later LFMODE=1 switches continuous reading off"},
+        {"PREFIX=1,[STX]", "written in the model's four-character form"},
+        {"SUFFIX=2-0D0A", "under 10 characters: read as a character name, which it is not"},
+        {"SEPA=2C", "a list item number"},
+        {"SET=FM1F", "the page writes its own head value"},
+        {"SET=$S1-AB", "one sort character"},
+        {"SET=$S3-X Y", "one sort character"},
+        {"TBLTX=0", "not written for this model"},
+        {"SENDCHAR=0", "not written for this model"},
+        {"SWS1=3", "the shutter of table 1 (DDMshutt in its block)"},
+        {"CAPX=2", "table mode: DDMwindow=2,1"},
+        {"CAPY=1", "table mode: DDMwindow=2,1"},
+        {"SHUTT2=5", "table mode: DDMshutt"},
+        {"DDMexgain=8", "table mode: DDMgcv"},
+    };
+    const QStringList readLines = lines(loaded);
+    for (const QString& r : readLines) {
+        const QString key = r.section(u'=', 0, 0);
+        const QString value = r.section(u'=', 1);
+        const bool owned = key == QLatin1String("SET") ? editor->loadRules().hasSetHead(value.left(2))
+                                                       : editor->loadRules().hasKey(key);
+        if (!owned)
+            continue;
+        const bool taken = std::any_of(std::begin(kTaken), std::end(kTaken),
+                                       [&](const Taken& t) { return r == QLatin1String(t.line); });
+        if (!taken)
+            EXPECT_TRUE(written.contains(r.section(QChar(0x03), 0, 0))) << r.toStdString();
+    }
 
     // Keep the settings.
     scanner.clearReceived();

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <utility>
+
 namespace sim {
 
 namespace {
@@ -81,6 +83,32 @@ void installStatusReplies(ScannerSim& scanner, const QString& model, const QStri
     for (const QString& q : statusQueries() + QStringList{QStringLiteral("?CAM")})
         scanner.setReply(q.toLatin1(), statusReply(q));
     scanner.setReply("?ver", verReply(model, systemVersion, decodeVersion));
+}
+
+QByteArray realisticStatusReply(const QString& query)
+{
+    // Whole lines only (the line end before, the blank after the value), so
+    // that no other key is touched.
+    static const std::pair<const char*, const char*> kLines[] = {
+        {"\nGCV=16 ", "\nGCV=8 "},
+        {"\nILLUMINT=80 ", "\nILLUMINT=60,80 "},
+        {"\nCAPX=752 ", "\nCAPX=2 "},
+        {"\nCAPY=480 ", "\nCAPY=1 "},
+        {"\nSHUTT2=6 ", "\nSHUTT2=5 "},
+        {"\nDDMexgain=0 ", "\nDDMexgain=8 "},
+    };
+    QByteArray reply = statusReply(query);
+    for (const auto& [from, to] : kLines)
+        reply.replace(from, to);
+    return reply;
+}
+
+void installRealisticStatusReplies(ScannerSim& scanner, const QString& model, const QString& systemVersion,
+                                   const QString& decodeVersion)
+{
+    installStatusReplies(scanner, model, systemVersion, decodeVersion);
+    for (const QString& q : statusQueries() + QStringList{QStringLiteral("?CAM")})
+        scanner.setReply(q.toLatin1(), realisticStatusReply(q));
 }
 
 QString fullDumpPath()
