@@ -1,6 +1,7 @@
 // Image capture over the USB virtual COM port against the simulated scanner
 // on a pty, and the viewers around it: load, save, clear, overlay rows and
 // the selection's zoom offer.
+#include "program_start.h"
 #include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "macro/basJWMacro.h"
@@ -52,16 +53,7 @@ protected:
         qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
         if (frmTerm::instance())
             return;
-        static QTemporaryDir dir;
-        const QString ini = dir.path() + "/KOVA4937.ini";
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
-        f.close();
-        ASSERT_TRUE(Main(ini));
-        // The start-up read of the editor must not send into these tests.
-        if (frmSetting::isLoaded())
-            frmSetting::instance()->tmrStartup->stop();
+        ASSERT_TRUE(startProgramForTest());
     }
 
     void SetUp() override

@@ -1,6 +1,7 @@
 // The five link kinds end to end: the terminal window opens and closes real
 // serial ports (a pty from the simulator) and sockets on 127.0.0.1, and the
 // indicator's Tag and tool tip tell the outcome.
+#include "program_start.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
@@ -47,17 +48,7 @@ class LinkChannels : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static QTemporaryDir iniDir;
-        const QString ini = iniDir.path() + "/KOVA4937.ini";
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        // UDP needs no peer, so start-up cannot wait on a link here.
-        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
-        f.close();
-        ASSERT_TRUE(Main(ini));
-        // The editor's start-up reading would talk to whatever link is open.
-        if (frmSetting::instance())
-            frmSetting::instance()->tmrStartup->stop();
+        ASSERT_TRUE(startProgramForTest());
         term()->fncComm_Close();
     }
 

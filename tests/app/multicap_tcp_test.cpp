@@ -2,6 +2,7 @@
 // answers the image output mode with one image after another; the terminal
 // window saves them as numbered files, answers "FIN" and ends on Cancel or
 // when an image stops half way.
+#include "program_start.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
@@ -41,15 +42,7 @@ class MultiCaptureTcp : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static QTemporaryDir iniDir;
-        const QString ini = iniDir.path() + "/KOVA4937.ini";
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
-        f.close();
-        ASSERT_TRUE(Main(ini));
-        if (frmSetting::instance())
-            frmSetting::instance()->tmrStartup->stop();
+        ASSERT_TRUE(startProgramForTest());
         term()->fncComm_Close();
     }
 

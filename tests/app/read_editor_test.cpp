@@ -1,6 +1,7 @@
 // The editor's model check and read, and the terminal's save as command file,
 // against a stand-in scanner that answers the status queries with the
 // simulator's replies, and the real converter.
+#include "program_start.h"
 #include "app/ConverterRun.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
@@ -88,15 +89,8 @@ class ReadEditor : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static QTemporaryDir iniDir;
-        const QString ini = iniDir.filePath("KOVA4937.ini");
-        // UDP needs no peer, so start-up cannot wait on a link here.
-        ASSERT_TRUE(writeFile(ini, "LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n"));
         if (!frmTerm::instance())
-            ASSERT_TRUE(Main(ini));
-        // The tests drive the read themselves; the start-up read must not run.
-        if (frmSetting::isLoaded())
-            frmSetting::instance()->tmrStartup->stop();
+            ASSERT_TRUE(startProgramForTest());
     }
 
     void SetUp() override

@@ -1,4 +1,5 @@
 // Receive paths, views, key routing and the receive log of the terminal window.
+#include "program_start.h"
 #include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "framing_pty.h"
@@ -34,16 +35,7 @@ protected:
     {
         if (frmTerm::instance())
             return;
-        static QTemporaryDir dir;
-        const QString ini = dir.path() + "/KOVA4937.ini";
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
-        f.close();
-        ASSERT_TRUE(Main(ini));
-        // The start-up read of the editor must not send into these tests.
-        if (frmSetting::isLoaded())
-            frmSetting::instance()->tmrStartup->stop();
+        ASSERT_TRUE(startProgramForTest());
     }
 
     void SetUp() override

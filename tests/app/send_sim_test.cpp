@@ -1,6 +1,7 @@
 // File and text sending end to end against the scanner simulator on RS-232C,
 // USB (given COM number), TCP client and UDP: the bytes on the wire, datagram
 // sizes, cut links, Cancel and the failures that must not read as success.
+#include "program_start.h"
 #include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "macro/basJWMacro.h"
@@ -79,13 +80,7 @@ void ensureProgram()
     qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
     if (frmTerm::instance())
         return;
-    static QTemporaryDir dir;
-    const QString ini = dir.path() + "/KOVA4937.ini";
-    ASSERT_TRUE(writeFile(ini, "LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n"));
-    ASSERT_TRUE(Main(ini));
-    // The start-up read of the editor must not send into these tests.
-    if (frmSetting::isLoaded())
-        frmSetting::instance()->tmrStartup->stop();
+    ASSERT_TRUE(startProgramForTest());
 }
 
 class SendSim : public ::testing::TestWithParam<int> {

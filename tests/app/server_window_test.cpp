@@ -1,6 +1,7 @@
 // The barcode and image servers end to end: the terminal window listens on
 // free ports of 127.0.0.1 and simulated scanners connect and push barcode
 // text and images.
+#include "program_start.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
@@ -53,15 +54,7 @@ class ServerWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static QTemporaryDir iniDir;
-        const QString ini = iniDir.path() + "/KOVA4937.ini";
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
-        f.close();
-        ASSERT_TRUE(Main(ini));
-        if (frmSetting::instance())
-            frmSetting::instance()->tmrStartup->stop();
+        ASSERT_TRUE(startProgramForTest());
         term()->fncComm_Close();
     }
 

@@ -1,6 +1,7 @@
 // TCP image capture end to end: the terminal window's worker on a real TCP
 // client connection to the simulated scanner, which sends the header block,
 // the typed packets and, when asked, a read-data block.
+#include "program_start.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
@@ -33,15 +34,7 @@ class TcpImageCapture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static QTemporaryDir iniDir;
-        const QString ini = iniDir.path() + "/KOVA4937.ini";
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
-        f.close();
-        ASSERT_TRUE(Main(ini));
-        if (frmSetting::instance())
-            frmSetting::instance()->tmrStartup->stop();
+        ASSERT_TRUE(startProgramForTest());
         term()->fncComm_Close();
     }
 

@@ -1,5 +1,6 @@
 // The terminal window's command keys, function keys, toolbar, link indicator,
 // busy lock and layout, against the scanner simulator on a pseudo-terminal.
+#include "program_start.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
@@ -46,16 +47,8 @@ protected:
         qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
         if (frmTerm::instance())
             return;
-        static QTemporaryDir dir;
-        const QString ini = dir.path() + "/KOVA4937.ini";
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
-        f.close();
         platform::ScriptedPrompts quiet; // no modal box during the start-up
-        ASSERT_TRUE(Main(ini));
-        // The editor's start-up read is not part of these tests.
-        frmSetting::instance()->tmrStartup->stop();
+        ASSERT_TRUE(startProgramForTest());
         frmProperties::setShowHook([](frmProperties*) { return 0; });
     }
 

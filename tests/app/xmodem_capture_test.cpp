@@ -3,6 +3,7 @@
 // sender with its faults, and a real XModem sender (sx from lrzsz) behind the
 // simulator's "IMG" line. The bytes the scanner saw and the line settings on
 // the pty afterwards are what the tests check.
+#include "program_start.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
@@ -78,15 +79,7 @@ class XModemCapture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static QTemporaryDir iniDir;
-        const QString ini = iniDir.path() + "/KOVA4937.ini";
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n");
-        f.close();
-        ASSERT_TRUE(Main(ini));
-        if (frmSetting::instance())
-            frmSetting::instance()->tmrStartup->stop();
+        ASSERT_TRUE(startProgramForTest());
         term()->fncComm_Close();
     }
 
