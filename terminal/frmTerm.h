@@ -431,6 +431,7 @@ private:
     void subSendBusyEnd(bool fileSend);
     void subSendFileDisplay(const QString& path, qint64 size);
     QString subSendAskFile(bool binary, int intFilterIndex);
+    QString subSendFileStart(const QString& szFilename, bool binary, int intFilterIndex, QString* chosen);
     void subSendWire();
     SendRunning m_eSendRunning = SendRunning::None;
     bool m_bSendWired = false;

@@ -242,21 +242,23 @@ QString frmTerm::subSendAskFile(bool binary, int intFilterIndex)
 
 // ---------------------------------------------------------------- file sends
 
-int frmTerm::fncSendTextFile(const QString& szFilename, int intFilterIndex, QString* chosen)
+// Chooses the file (asking when no name is given) and shows the send on the
+// status line. An empty result means the user cancelled.
+QString frmTerm::subSendFileStart(const QString& szFilename, bool binary, int intFilterIndex, QString* chosen)
 {
     subSendWire();
     gAbort = 0;
     QString path = szFilename;
     if (path.isEmpty()) {
-        path = subSendAskFile(false, intFilterIndex);
+        path = subSendAskFile(binary, intFilterIndex);
         if (path.isEmpty()) {
             gAbort = -1;
-            return 0;
+            return QString();
         }
     }
     if (chosen)
         *chosen = path;
-    m_eSendRunning = SendRunning::TextFile;
+    m_eSendRunning = binary ? SendRunning::Binary : SendRunning::TextFile;
 
     const QFileInfo info(path);
     const QString place = info.exists() ? sendpacking::shortPlaceOf(info.absoluteFilePath())
@@ -269,6 +271,14 @@ int frmTerm::fncSendTextFile(const QString& szFilename, int intFilterIndex, QStr
     lblSize[1]->clear();
     lblTime[0]->clear();
     lblTime[1]->clear();
+    return path;
+}
+
+int frmTerm::fncSendTextFile(const QString& szFilename, int intFilterIndex, QString* chosen)
+{
+    const QString path = subSendFileStart(szFilename, false, intFilterIndex, chosen);
+    if (path.isEmpty())
+        return 0;
 
     const bool boxesEmpty = framingBoxesEmpty(this);
     if (boxesEmpty) {
@@ -332,31 +342,9 @@ int frmTerm::fncSendTextFile(const QString& szFilename, int intFilterIndex, QStr
 
 int frmTerm::fncSendBinary(const QString& szFilename, int intFilterIndex, QString* chosen)
 {
-    subSendWire();
-    gAbort = 0;
-    QString path = szFilename;
-    if (path.isEmpty()) {
-        path = subSendAskFile(true, intFilterIndex);
-        if (path.isEmpty()) {
-            gAbort = -1;
-            return 0;
-        }
-    }
-    if (chosen)
-        *chosen = path;
-    m_eSendRunning = SendRunning::Binary;
-
-    const QFileInfo info(path);
-    const QString place = info.exists() ? sendpacking::shortPlaceOf(info.absoluteFilePath())
-                                        : programFolder() + u'/';
-    subSendBusyStart(true);
-    lblStatus->setToolTip(path);
-    lblStatus->setText(sendpacking::sendFileCaption(path, place, info.fileName()));
-    lblStatus->show();
-    lblSize[0]->clear();
-    lblSize[1]->clear();
-    lblTime[0]->clear();
-    lblTime[1]->clear();
+    const QString path = subSendFileStart(szFilename, true, intFilterIndex, chosen);
+    if (path.isEmpty())
+        return 0;
 
     QFile file(path);
     auto finish = [&](int result) {
