@@ -11,8 +11,10 @@ void setBackColor(QWidget* w, uint32_t bgr)
 {
     if (!w)
         return;
-    if (bgr == kButtonFace) {
-        setButtonFace(w);
+    if (bgr == kButtonFace || bgr == kWindow) {
+        w->setPalette(QPalette());
+        w->setAutoFillBackground(false);
+        w->setProperty("BackColor", QVariant::fromValue<uint>(bgr));
         return;
     }
     const QColor c = platform::vbColor(bgr);
@@ -26,11 +28,7 @@ void setBackColor(QWidget* w, uint32_t bgr)
 
 void setButtonFace(QWidget* w)
 {
-    if (!w)
-        return;
-    w->setPalette(QPalette());
-    w->setAutoFillBackground(false);
-    w->setProperty("BackColor", QVariant::fromValue<uint>(kButtonFace));
+    setBackColor(w, kButtonFace);
 }
 
 uint32_t backColor(const QWidget* w)

@@ -32,15 +32,7 @@ W* named(W* w, const QString& name)
 
 void paint(QWidget* w, uint32_t colour)
 {
-    if (!w)
-        return;
-    if (colour == kWindow) {
-        w->setPalette(QPalette());
-        w->setAutoFillBackground(false);
-        w->setProperty("BackColor", QVariant::fromValue<uint>(kWindow));
-    } else {
-        formcolors::setBackColor(w, colour);
-    }
+    formcolors::setBackColor(w, colour);
 }
 
 void setTextQuiet(QLineEdit* e, const QString& t)

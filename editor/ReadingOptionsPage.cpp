@@ -31,18 +31,9 @@ W* named(W* w, const QString& name)
     return w;
 }
 
-// Colours of this page, including the system's window colour.
 void paint(QWidget* w, uint32_t colour)
 {
-    if (!w)
-        return;
-    if (colour == kWindow) {
-        w->setPalette(QPalette());
-        w->setAutoFillBackground(false);
-        w->setProperty("BackColor", QVariant::fromValue<uint>(kWindow));
-    } else {
-        formcolors::setBackColor(w, colour);
-    }
+    formcolors::setBackColor(w, colour);
 }
 
 void setChecked(QCheckBox* b, int v)
