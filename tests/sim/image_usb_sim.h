@@ -9,42 +9,26 @@
 #include <QObject>
 #include <QStringList>
 
-#include "sim/ScannerSim.h"
-
-class QTimer;
+#include "sim/image_stream_sender.h"
 
 namespace sim {
 
 // "IMG" CR and the packets of one BMP file, as the scanner sends them.
 QByteArray usbImageStream(const QByteArray& bmp, char prefix = 0x01);
 
-class UsbImageSender : public QObject {
+class UsbImageSender : public ImageStreamSender {
     Q_OBJECT
 public:
     explicit UsbImageSender(ScannerSim& sim, QObject* parent = nullptr);
 
     QByteArray image;            // the BMP file sent on the output command
     int stallAfterPackets = -1;  // packets sent before going silent (-1: all)
-    bool silent = false;         // never answer the output command
     QByteArray beforeAnnounce;   // bytes sent before "IMG" CR
-    int chunk = 512;             // bytes written per tick (1 ms)
 
-    QStringList outputCommands() const { return m_outputCommands; }
-    qint64 sentBytes() const { return m_sent; }
-    bool stoppedByCancel() const { return m_cancelled; }
-
-private:
-    void onCommand(ScannerSim::Channel channel, const QByteArray& command);
-    void onBytes(ScannerSim::Channel channel, const QByteArray& bytes);
-    void tick();
-
-    ScannerSim& m_sim;
-    QTimer* m_timer = nullptr;
-    QByteArray m_out;
-    qint64 m_sent = 0;
-    qint64 m_limit = -1;
-    bool m_cancelled = false;
-    QStringList m_outputCommands;
+protected:
+    QByteArray stream() const override;
+    qint64 limit() const override;
+    bool isCancel(const QByteArray& bytes) override;
 };
 
 } // namespace sim

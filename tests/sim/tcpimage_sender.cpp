@@ -1,7 +1,5 @@
 #include "tcpimage_sender.h"
 
-#include <QTimer>
-
 namespace sim {
 
 QByteArray tcpImageStream(const QByteArray& bmp, int packetSize, const QByteArray& rd, bool announceRd)
@@ -41,59 +39,30 @@ QByteArray tcpImageStream(const QByteArray& bmp, int packetSize, const QByteArra
     return out;
 }
 
-TcpImageSender::TcpImageSender(ScannerSim& sim, QObject* parent) : QObject(parent), m_sim(sim)
+TcpImageSender::TcpImageSender(ScannerSim& sim, QObject* parent)
+    : ImageStreamSender(sim, ScannerSim::Channel::Tcp, 4096, parent)
 {
-    m_timer = new QTimer(this);
-    m_timer->setInterval(1);
-    connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
-    connect(&sim, &ScannerSim::commandReceived, this,
-            [this](ScannerSim::Channel ch, const QByteArray& c) { onCommand(ch, c); });
-    connect(&sim, &ScannerSim::bytesReceived, this,
-            [this](ScannerSim::Channel ch, const QByteArray& b) { onBytes(ch, b); });
 }
 
-void TcpImageSender::onCommand(ScannerSim::Channel channel, const QByteArray& command)
+QByteArray TcpImageSender::stream() const
 {
-    if (channel != ScannerSim::Channel::Tcp)
-        return;
-    if (command.size() != 2 || command[0] != 'o' || command[1] < '1' || command[1] > '4')
-        return;
-    m_outputCommands << QString::fromLatin1(command);
-    if (silent)
-        return;
-    m_cancelled = false;
-    m_out = tcpImageStream(image, packetSize, rd, false) + after;
-    m_sent = 0;
-    m_timer->start();
+    return tcpImageStream(image, packetSize, rd, false) + after;
 }
 
-void TcpImageSender::onBytes(ScannerSim::Channel channel, const QByteArray& bytes)
+qint64 TcpImageSender::limit() const
 {
-    if (channel != ScannerSim::Channel::Tcp)
-        return;
+    return stallAfterBytes;
+}
+
+// Five CAN in a row cancel.
+bool TcpImageSender::isCancel(const QByteArray& bytes)
+{
+    bool cancel = false;
     for (char b : bytes) {
         m_canRun = b == 0x18 ? m_canRun + 1 : 0;
-        if (m_canRun >= 5 && !m_out.isEmpty()) {
-            m_out.clear();
-            m_cancelled = true;
-            m_timer->stop();
-        }
+        cancel = cancel || m_canRun >= 5;
     }
-}
-
-void TcpImageSender::tick()
-{
-    qint64 n = std::min<qint64>(chunk, m_out.size());
-    if (stallAfterBytes >= 0)
-        n = std::min<qint64>(n, stallAfterBytes - m_sent);
-    if (n <= 0) {
-        m_out.clear();
-        m_timer->stop();
-        return;
-    }
-    m_sim.sendRaw(ScannerSim::Channel::Tcp, m_out.left(n));
-    m_out.remove(0, n);
-    m_sent += n;
+    return cancel;
 }
 
 } // namespace sim

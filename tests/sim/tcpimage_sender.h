@@ -9,9 +9,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include "sim/ScannerSim.h"
-
-class QTimer;
+#include "sim/image_stream_sender.h"
 
 namespace sim {
 
@@ -20,7 +18,7 @@ namespace sim {
 // sets byte 9 whatever rd holds.
 QByteArray tcpImageStream(const QByteArray& bmp, int packetSize, const QByteArray& rd, bool announceRd);
 
-class TcpImageSender : public QObject {
+class TcpImageSender : public ImageStreamSender {
     Q_OBJECT
 public:
     explicit TcpImageSender(ScannerSim& sim, QObject* parent = nullptr);
@@ -28,27 +26,16 @@ public:
     QByteArray image;          // the BMP file
     QByteArray rd;             // the read-data text (empty: none)
     int packetSize = 1280;     // 1280, or 128 (4-byte header)
-    bool silent = false;       // never answer the output command
     qint64 stallAfterBytes = -1; // bytes sent before going silent (-1: all)
     QByteArray after;          // bytes sent after the transfer
-    int chunk = 4096;          // bytes written per tick (1 ms)
 
-    QStringList outputCommands() const { return m_outputCommands; }
-    qint64 sentBytes() const { return m_sent; }
-    bool stoppedByCancel() const { return m_cancelled; }
+protected:
+    QByteArray stream() const override;
+    qint64 limit() const override;
+    bool isCancel(const QByteArray& bytes) override;
 
 private:
-    void onCommand(ScannerSim::Channel channel, const QByteArray& command);
-    void onBytes(ScannerSim::Channel channel, const QByteArray& bytes);
-    void tick();
-
-    ScannerSim& m_sim;
-    QTimer* m_timer = nullptr;
-    QByteArray m_out;
-    qint64 m_sent = 0;
     int m_canRun = 0;
-    bool m_cancelled = false;
-    QStringList m_outputCommands;
 };
 
 } // namespace sim
