@@ -396,18 +396,19 @@ bool frmTerm::Form_QueryUnload()
 {
     if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
         return false;
+    // A serial port still holding output is closed through its own link close
+    // (whatever link kind is selected) and the close is refused this once.
+    auto stillSending = [](const platform::SerialComm* c) { return c->PortOpen() && c->OutBufferCount() > 0; };
     if (m_picCommBusy || comUSB->Tag != "0")
         return false;
-    if (comUSB->PortOpen() && comUSB->OutBufferCount() > 0) {
-        comUSB->port()->close();
-        fncComm_Close();
+    if (stillSending(comUSB)) {
+        fncUSB_Close();
         return false;
     }
     if (comRS232C->Tag != "0")
         return false;
-    if (comRS232C->PortOpen() && comRS232C->OutBufferCount() > 0) {
-        comRS232C->port()->close();
-        fncComm_Close();
+    if (stillSending(comRS232C)) {
+        fncRS232_Close();
         return false;
     }
     if (wsTCP->Tag != "0")
