@@ -2,6 +2,7 @@
 // settings (model check, queries, converter, load, restore point 0), write
 // them back unchanged, keep them with WSETS, and send a command file straight
 // to the scanner.
+#include "converter_fixture.h"
 #include "app/ConverterRun.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
@@ -64,12 +65,7 @@ protected:
         editorkeys::installStandInPage(editor);
 
         ASSERT_TRUE(prog.isValid());
-        const QString bin = qEnvironmentVariable("KOVA_BIN_DIR");
-        ASSERT_TRUE(QFile::copy(bin + "/Dumpwise", prog.filePath("Dumpwise")));
-        QFile::setPermissions(prog.filePath("Dumpwise"), QFile::permissions(bin + "/Dumpwise"));
-        ASSERT_TRUE(QFile::copy(sim::converterKeyFile(".ini"), prog.filePath("Dumpwise.ini")));
-        ASSERT_TRUE(QFile::copy(sim::converterKeyFile(".tbl"), prog.filePath("Dumpwise.tbl")));
-        converterrun::setConverterFolder(prog.path());
+        ASSERT_TRUE(installConverterForTest(prog));
         gConverterName = "Dumpwise";
 
         term->fncComm_Close();

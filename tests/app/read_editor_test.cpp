@@ -1,6 +1,7 @@
 // The editor's model check and read, and the terminal's save as command file,
 // against a stand-in scanner that answers the status queries with the
 // simulator's replies, and the real converter.
+#include "converter_fixture.h"
 #include "program_start.h"
 #include "app/ConverterRun.h"
 #include "app/basStartup.h"
@@ -99,12 +100,7 @@ protected:
         ASSERT_NE(term, nullptr);
         editor = frmSetting::instance();
         ASSERT_TRUE(prog.isValid());
-        const QString bin = qEnvironmentVariable("KOVA_BIN_DIR");
-        ASSERT_TRUE(QFile::copy(bin + "/Dumpwise", prog.filePath("Dumpwise")));
-        QFile::setPermissions(prog.filePath("Dumpwise"), QFile::permissions(bin + "/Dumpwise"));
-        ASSERT_TRUE(QFile::copy(sim::converterKeyFile(".ini"), prog.filePath("Dumpwise.ini")));
-        ASSERT_TRUE(QFile::copy(sim::converterKeyFile(".tbl"), prog.filePath("Dumpwise.tbl")));
-        converterrun::setConverterFolder(prog.path());
+        ASSERT_TRUE(installConverterForTest(prog));
 
         platform::SetTag(term->picComm, "OK");
         gInterface = 4;

@@ -1,6 +1,7 @@
 // The editor's model check and read end to end: the real link on a
 // pseudo-terminal (RS-232C), TCP and UDP, the simulator answering the status
 // queries, and the real converter.
+#include "converter_fixture.h"
 #include "program_start.h"
 #include "app/ConverterRun.h"
 #include "app/basStartup.h"
@@ -48,12 +49,7 @@ protected:
         term = frmTerm::instance();
         editor = frmSetting::instance();
         ASSERT_TRUE(prog.isValid());
-        const QString bin = qEnvironmentVariable("KOVA_BIN_DIR");
-        ASSERT_TRUE(QFile::copy(bin + "/Dumpwise", prog.filePath("Dumpwise")));
-        QFile::setPermissions(prog.filePath("Dumpwise"), QFile::permissions(bin + "/Dumpwise"));
-        ASSERT_TRUE(QFile::copy(sim::converterKeyFile(".ini"), prog.filePath("Dumpwise.ini")));
-        ASSERT_TRUE(QFile::copy(sim::converterKeyFile(".tbl"), prog.filePath("Dumpwise.tbl")));
-        converterrun::setConverterFolder(prog.path());
+        ASSERT_TRUE(installConverterForTest(prog));
         gConverterName = "Dumpwise";
         gLangBase = 500;
         gRestoreText = QStringList{""};
