@@ -105,7 +105,7 @@ protected:
         QStringList out;
         for (const QByteArray& c : scanner.commands())
             if (!c.startsWith('?'))
-                out << QString::fromLatin1(c);
+                out << platform::CodePage::toUnicode(c);
         return out;
     }
 
@@ -145,6 +145,8 @@ TEST_F(EditorKeysSim, ReadThenWriteUnchangedSendsTheLoadedLines)
         expected << b.section(QChar(0x03), 0, 0);
         EXPECT_TRUE(bytes.contains(platform::CodePage::fromUnicode(b) + "\r")) << b.toStdString();
     }
+    // The preset data the dump gives as "41 42 43 E9 03" go back as those bytes.
+    EXPECT_TRUE(bytes.contains(QByteArray("SET=PREDABC\xE9\x03\r"))) << bytes.toStdString();
     const QStringList written = settingCommands();
     EXPECT_EQ(written.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
     // Framing per line, packed into few datagrams.
