@@ -117,15 +117,20 @@ OwnName own_name_and_folder(std::string_view program_path)
 
 std::vector<std::string> read_key_file(const std::string& path, std::size_t max_lines)
 {
-    std::vector<std::string> lines;
     File f(std::fopen(path.c_str(), "rb"));
-    if (!f) return lines;
+    if (!f) return {};
+    return read_key_lines(f.get(), max_lines);
+}
+
+std::vector<std::string> read_key_lines(std::FILE* file, std::size_t max_lines)
+{
+    std::vector<std::string> lines;
     std::string line;
     bool pending_cr = false;
     bool open_line = false;
     int c;
     std::size_t read = 0;
-    while (lines.size() < max_lines && read < kMaxKeyFileBytes && (c = std::fgetc(f.get())) != EOF) {
+    while (lines.size() < max_lines && read < kMaxKeyFileBytes && (c = std::fgetc(file)) != EOF) {
         ++read;
         if (pending_cr) {
             pending_cr = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ OwnName own_name_and_folder(std::string_view program_path);
 // The lines of a key file (read in text mode, each cut at its LF), at most max_lines
 // and from the first kMaxKeyFileBytes bytes; a missing or unreadable file gives none.
 std::vector<std::string> read_key_file(const std::string& path, std::size_t max_lines);
+// The same from an open file, read from where it stands.
+std::vector<std::string> read_key_lines(std::FILE* file, std::size_t max_lines);
 
 // The output folder: the second argument with a "/" added when it lacks one, or the
 // own folder when there is none (or it is empty).
