@@ -4,7 +4,7 @@
 # Fails when any target reports a finding (crash, sanitizer report, failed
 # property, time-out, out of memory); its log and the input that shows it stay
 # in <build>/fuzz-runs/<target>/.
-#   scripts/fuzz.sh [build folder] [seconds per target]
+#   scripts/fuzz.sh [build folder] [seconds per target]   (KOVA_FUZZ_JOBS at a time, default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-asan}")
@@ -31,7 +31,7 @@ run_one() {
 export -f run_one
 export build runs seconds
 
-printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one {}'
+printf '%s\n' "${targets[@]}" | xargs -P "${KOVA_FUZZ_JOBS:-$(nproc)}" -I{} bash -c 'run_one {}'
 
 status=0
 printf '%-22s %12s  %s\n' target executions result

@@ -19,6 +19,7 @@
 
 namespace {
 
+// The models of one load.
 struct Pages {
     camera::CameraModel cam;
     reading::ReadingOptionsModel options;
@@ -27,42 +28,6 @@ struct Pages {
     prefix::Affix suffixAffix{"SUFFIX"};
     prefix::LabelsPresetModel labels;
     camtable::TextGrid grid;
-    settingstext::SettingLoadRegistry rules;
-
-    explicit Pages(bool verification)
-    {
-        camtable::initGrid(grid, camtable::kTables, verification);
-        for (const QString& key : camera::CameraModel::cameraKeys())
-            rules.addKey(key, [this, key](const settingstext::SettingLine& l) { cam.loadKey(key, l.value, l.n); });
-        rules.addKey(QStringLiteral("EDITDDMTBL"), [this](const settingstext::SettingLine& l) { cam.loadEditTable(l.n); });
-        rules.addKey(QStringLiteral("ENABLEDDMTBL"),
-                     [this](const settingstext::SettingLine& l) { cam.loadEnableTables(l.n); });
-        rules.addKey(QStringLiteral("DDMTBLLP"), [this](const settingstext::SettingLine& l) { cam.loadTableLoop(l.n); });
-        for (int t = 0; t <= 8; ++t) {
-            rules.addKey(QStringLiteral("SWS%1").arg(t), [this](const settingstext::SettingLine& l) { cam.setShutter(l.n); });
-            rules.addKey(QStringLiteral("IPFUNC%1").arg(t),
-                         [this](const settingstext::SettingLine& l) { cam.setSteps(l.value); });
-        }
-        for (const QString& key : reading::ReadingOptionsModel::ownKeys())
-            rules.addKey(key, [this, key](const settingstext::SettingLine& l) { options.loadKey(key, l.value, l.n); });
-        FUZZ_CHECK(symbology::registerSymbologyRules(rules, sym));
-        for (prefix::Affix* a : {&prefixAffix, &suffixAffix})
-            rules.addKey(a->key(), [a](const settingstext::SettingLine& l) { a->load(l.value, l.n); });
-        for (const char* key : {"LABELS", "SEPA", "OUTFORM", "PREM"}) {
-            const QString k = QString::fromLatin1(key);
-            rules.addKey(k, [this, k](const settingstext::SettingLine& l) { labels.loadKey(k, l.n); });
-        }
-        for (const char* head : {"PR", "$N", "$C", "$S"})
-            rules.addSetHead(QString::fromLatin1(head), [this](const settingstext::SettingLine& l, const QString& t) {
-                labels.loadSet(l.value, t);
-            });
-    }
-
-    void load(const QString& text, bool verification)
-    {
-        settingstext::loadText(text, rules, {});
-        camtable::loadGrid(grid, text, verification);
-    }
 
     QString build(const QString& model) const
     {
@@ -76,6 +41,59 @@ struct Pages {
                options.fncSetInfomation(model) + options.fncSetOmni(parts);
     }
 };
+
+// The pages being loaded. The load rules are made once and load into these.
+Pages* current = nullptr;
+symbology::SymbologyModel symbologyTarget;
+
+const settingstext::SettingLoadRegistry& rules()
+{
+    static const settingstext::SettingLoadRegistry r = [] {
+        settingstext::SettingLoadRegistry rules;
+        for (const QString& key : camera::CameraModel::cameraKeys())
+            rules.addKey(key, [key](const settingstext::SettingLine& l) { current->cam.loadKey(key, l.value, l.n); });
+        rules.addKey(QStringLiteral("EDITDDMTBL"),
+                     [](const settingstext::SettingLine& l) { current->cam.loadEditTable(l.n); });
+        rules.addKey(QStringLiteral("ENABLEDDMTBL"),
+                     [](const settingstext::SettingLine& l) { current->cam.loadEnableTables(l.n); });
+        rules.addKey(QStringLiteral("DDMTBLLP"),
+                     [](const settingstext::SettingLine& l) { current->cam.loadTableLoop(l.n); });
+        for (int t = 0; t <= 8; ++t) {
+            rules.addKey(QStringLiteral("SWS%1").arg(t),
+                         [](const settingstext::SettingLine& l) { current->cam.setShutter(l.n); });
+            rules.addKey(QStringLiteral("IPFUNC%1").arg(t),
+                         [](const settingstext::SettingLine& l) { current->cam.setSteps(l.value); });
+        }
+        for (const QString& key : reading::ReadingOptionsModel::ownKeys())
+            rules.addKey(key, [key](const settingstext::SettingLine& l) { current->options.loadKey(key, l.value, l.n); });
+        // The symbology rules load into one model; it is copied in and out around a load.
+        FUZZ_CHECK(symbology::registerSymbologyRules(rules, symbologyTarget));
+        rules.addKey(QStringLiteral("PREFIX"),
+                     [](const settingstext::SettingLine& l) { current->prefixAffix.load(l.value, l.n); });
+        rules.addKey(QStringLiteral("SUFFIX"),
+                     [](const settingstext::SettingLine& l) { current->suffixAffix.load(l.value, l.n); });
+        for (const char* key : {"LABELS", "SEPA", "OUTFORM", "PREM"}) {
+            const QString k = QString::fromLatin1(key);
+            rules.addKey(k, [k](const settingstext::SettingLine& l) { current->labels.loadKey(k, l.n); });
+        }
+        for (const char* head : {"PR", "$N", "$C", "$S"})
+            rules.addSetHead(QString::fromLatin1(head), [](const settingstext::SettingLine& l, const QString& t) {
+                current->labels.loadSet(l.value, t);
+            });
+        return rules;
+    }();
+    return r;
+}
+
+void load(Pages& pages, const QString& text, bool verification)
+{
+    current = &pages;
+    symbologyTarget = pages.sym;
+    settingstext::loadText(text, rules(), {});
+    pages.sym = symbologyTarget;
+    camtable::loadGrid(pages.grid, text, verification);
+    current = nullptr;
+}
 
 } // namespace
 
@@ -99,13 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)settingstext::isIgnoredKey(line.key);
     }
 
-    Pages pages(verification);
-    pages.load(text, verification);
+    Pages pages;
+    camtable::initGrid(pages.grid, camtable::kTables, verification);
+    load(pages, text, verification);
     const QString built = pages.build(model);
     // What the pages write loads again, into fresh pages and over the loaded ones.
-    Pages again(verification);
-    again.load(built, verification);
-    pages.load(built, verification);
+    Pages again;
+    camtable::initGrid(again.grid, camtable::kTables, verification);
+    load(again, built, verification);
+    load(pages, built, verification);
     (void)again.build(model);
     return 0;
 }
