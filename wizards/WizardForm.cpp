@@ -19,8 +19,8 @@ std::function<void(WizardForm*)>& showHook()
     return hook;
 }
 
-constexpr int kPageWidth = 720;
-constexpr int kPageHeight = 420;
+constexpr int kPageWidth = 680;
+constexpr int kPageHeight = 340;
 constexpr int kPictureWidth = 150;
 constexpr int kOutOfSight = -10000;
 
@@ -104,13 +104,13 @@ WizardForm::WizardForm(QWidget* owner, const QString& name, int pageCount)
     nav->addWidget(cmdNav[wizflow::kNavFinish]);
     nav->addWidget(cmdNav[wizflow::kNavCancel]);
     const int navHeight = nav->sizeHint().height();
-    picNav->setGeometry(0, kPageHeight, kPageWidth, navHeight);
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("linNav"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(0, kPageHeight - 2, kPageWidth, 2);
-    setFixedSize(kPageWidth, kPageHeight + navHeight);
+    line->setGeometry(0, kPageHeight, kPageWidth, 2);
+    picNav->setGeometry(0, kPageHeight + 2, kPageWidth, navHeight);
+    setFixedSize(kPageWidth, kPageHeight + 2 + navHeight);
 
     // Pages 1.. out of sight, page 0 shown.
     for (int i = 1; i < pageCount; ++i) {

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "wizards/WizardPictures.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,6 +52,7 @@ frmWizRestore::frmWizRestore(QWidget* owner, wizflow::EditorPort& editor)
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setMinimumHeight(180);
     ListView1->setAccessibleName(QStringLiteral("Restoration points"));
+    ListView1->viewport()->installEventFilter(this);
     pageBody(kRestoreList)->addWidget(ListView1);
 
     Text1 = new QLineEdit(fraStep[kRestoreDescribe]);
@@ -123,10 +125,11 @@ void frmWizRestore::subSizeColumns()
     ListView1->setColumnWidth(2, w / 4);
 }
 
-void frmWizRestore::resizeEvent(QResizeEvent* e)
+bool frmWizRestore::eventFilter(QObject* watched, QEvent* e)
 {
-    WizardForm::resizeEvent(e);
-    subSizeColumns();
+    if (watched == ListView1->viewport() && e->type() == QEvent::Resize)
+        subSizeColumns();
+    return WizardForm::eventFilter(watched, e);
 }
 
 void frmWizRestore::subShowPoint(int page, const QString& title, const QString& date, const QString& time)

@@ -29,7 +29,7 @@ public:
 protected:
     void subGoStep(int& target, int direction) override;
     QAbstractButton* optionButton(int i) override;
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void subSetCaptions();

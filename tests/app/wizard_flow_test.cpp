@@ -3,6 +3,7 @@
 // for each option and outcome, the hook files, navigation buttons, the restore
 // wizard's transitions and its points.
 #include "app/basStartup.h"
+#include "wizard_fake_editor.h"
 #include "wizards/WizardFlow.h"
 
 #include <QDir>
@@ -10,45 +11,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <map>
-
 using namespace wizflow;
+using wizardtest::FakeEditor;
 
 namespace {
-
-class FakeEditor : public EditorPort {
-public:
-    std::map<QString, bool> results; // key -> result (true when not listed)
-    QString model = "PRAX-4937";
-    int select = 0;
-    QStringList keys;             // every key asked for, in order
-    QStringList macrosRun;        // the macro text at each "###ExecMacro###"
-    int firstTabShown = 0;
-    QString restored;             // the text last applied
-    QString current = "CURRENT SETTINGS\r\n";
-
-    bool clickCommandMenu(const QString& key) override
-    {
-        keys << key;
-        if (key == "###ExecMacro###")
-            macrosRun << macro;
-        auto it = results.find(key);
-        return it == results.end() ? true : it->second;
-    }
-    QString getModelName() override
-    {
-        keys << "model?";
-        return model;
-    }
-    int selectResult() const override { return select; }
-    QString macroText() const override { return macro; }
-    void setMacroText(const QString& text) override { macro = text; }
-    void showFirstTab() override { ++firstTabShown; }
-    void setRestore(QString& text) override { restored = text; }
-    QString getRestore() override { return current; }
-
-    QString macro;
-};
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
