@@ -377,7 +377,8 @@ void frmAutoIP::tmrFormLoad_Timer()
 
 void frmAutoIP::closeEvent(QCloseEvent* e)
 {
-    if (searching()) {
+    // Not while a search or a slot's probe runs (they wait in the message loop).
+    if (searching() || m_probing > 0) {
         e->ignore();
         return;
     }
@@ -402,8 +403,10 @@ bool frmAutoIP::searching() const
 
 void frmAutoIP::cmdPing_Click()
 {
-    if (searching())
+    if (searching() || m_probing > 0)
         return;
+    // Retry goes off first: the window refuses to close from here to the end.
+    cmdPing->setEnabled(false);
     if (selectedSlot() != 1)
         optWS_Click(1);
     else
@@ -419,7 +422,6 @@ void frmAutoIP::cmdPing_Click()
     }
 
     const Subnet subnet = findSubnet(szNetID, localAdapterAddresses());
-    cmdPing->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_results.clear();
     m_results.setSubnet(subnet);
@@ -684,8 +686,10 @@ void frmAutoIP::wsTCP_Close(int i)
 
 void frmAutoIP::picWS_Click(int i)
 {
-    if (i < 1 || i > kSlotCount || searching())
+    // One probe at a time: not during a search or another slot's probe.
+    if (i < 1 || i > kSlotCount || searching() || m_probing > 0)
         return;
+    ++m_probing;
     picWS[i]->setPixmap(statusImage(3));
     picWS[i]->setEnabled(false);
     for (int k = 0; k < 5; ++k) {
@@ -698,6 +702,7 @@ void frmAutoIP::picWS_Click(int i)
         fncTCPOpen(i);
     picWS[i]->setEnabled(true);
     subSlotColors(selectedSlot());
+    --m_probing;
 }
 
 void frmAutoIP::subSelectButton(int i)

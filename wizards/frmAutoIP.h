@@ -159,4 +159,5 @@ private:
     int m_dragStartLeft = 0;
     int m_splitLeft = -1;
     bool m_unloaded = false;
+    int m_probing = 0; // a slot's probe from a click runs
 };

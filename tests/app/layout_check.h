@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -62,9 +63,15 @@ inline QStringList problems(QWidget* root, const QSet<QString>& mayOverflow = {}
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (b->text().isEmpty() && b->icon().isNull())
                 out << name + " shows no caption";
-            else if (b->sizeHint().width() > b->width() + 1)
-                out << name + " is cut (needs " + QString::number(b->sizeHint().width()) + " px, has "
-                           + QString::number(b->width()) + ")";
+            else {
+                // A push button's hint holds the style's least width; its caption needs less.
+                const int need = qobject_cast<QPushButton*>(b)
+                                     ? b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width() + 12
+                                     : b->sizeHint().width();
+                if (need > b->width() + 1)
+                    out << name + " is cut (needs " + QString::number(need) + " px, has " + QString::number(b->width())
+                               + ")";
+            }
         }
     }
     return out;
