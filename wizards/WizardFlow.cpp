@@ -89,18 +89,30 @@ const TransferOption kNone{"", nullptr};
 
 const QString kExecMacro = QStringLiteral("###ExecMacro###");
 
-// Loads the hook into the editor's macro text and keeps it only when a
-// supported scanner answers the model check.
-void loadHookForScanner(EditorPort& editor, const QString& folder, const char* hook)
+// Runs a set's hook macro from the editor's first tab: loaded from the folder,
+// kept only when a supported scanner answers the model check (and, when
+// needsSelection, the check was not refused). False when the macro did not run.
+bool runHookMacro(EditorPort& editor, const QString& folder, const char* hook, bool needsSelection)
 {
     editor.setMacroText(loadHookFile(folder, QString::fromLatin1(hook)));
     if (editor.getModelName().isEmpty())
         editor.setMacroText(QString());
+    if (editor.macroText().isEmpty() || (needsSelection && editor.selectResult() == -1))
+        return false;
+    editor.showFirstTab();
+    return editor.clickCommandMenu(kExecMacro);
 }
 
-int pageOf(bool done)
+// An option's work: its hook macro first when it has one (a set whose macro did
+// not run fails without the command key: the key would read or save another
+// set), then its command key.
+int transferWork(const TransferOption& o, EditorPort& editor, const QString& hookFolder, bool needsSelection)
 {
-    return done ? kPageDone : kPageFailed;
+    if (!*o.key)
+        return kPageFailed;
+    if (o.hook && !runHookMacro(editor, hookFolder, o.hook, needsSelection))
+        return kPageFailed;
+    return editor.clickCommandMenu(QString::fromLatin1(o.key)) ? kPageDone : kPageFailed;
 }
 
 } // namespace
@@ -117,34 +129,12 @@ const TransferOption& writeOption(int option)
 
 int readWork(int option, EditorPort& editor, const QString& hookFolder)
 {
-    const TransferOption& o = readOption(option);
-    if (!*o.key)
-        return kPageFailed;
-    if (o.hook) {
-        loadHookForScanner(editor, hookFolder, o.hook);
-        if (editor.macroText().isEmpty() || editor.selectResult() == -1)
-            return kPageFailed;
-        editor.showFirstTab();
-        if (!editor.clickCommandMenu(kExecMacro))
-            return kPageFailed;
-    }
-    return pageOf(editor.clickCommandMenu(QString::fromLatin1(o.key)));
+    return transferWork(readOption(option), editor, hookFolder, true);
 }
 
 int writeWork(int option, EditorPort& editor, const QString& hookFolder)
 {
-    const TransferOption& o = writeOption(option);
-    if (!*o.key)
-        return kPageFailed;
-    if (o.hook) {
-        loadHookForScanner(editor, hookFolder, o.hook);
-        if (editor.macroText().isEmpty())
-            return kPageFailed; // saving the current settings instead would mislabel the file
-        editor.showFirstTab();
-        if (!editor.clickCommandMenu(kExecMacro))
-            return kPageFailed;
-    }
-    return pageOf(editor.clickCommandMenu(QString::fromLatin1(o.key)));
+    return transferWork(writeOption(option), editor, hookFolder, false);
 }
 
 QString confirmCaption(const QString& caption)

@@ -1,8 +1,9 @@
 #include "wizards/WizardForm.h"
 
 #include "app/StringTable.h"
+#include "platform/ModalShow.h"
+#include "platform/WaitCursor.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,25 +14,10 @@
 
 namespace {
 
-std::function<void(WizardForm*)>& showHook()
-{
-    static std::function<void(WizardForm*)> hook;
-    return hook;
-}
-
 constexpr int kPageWidth = 680;
 constexpr int kPageHeight = 340;
 constexpr int kPictureWidth = 150;
 constexpr int kOutOfSight = -10000;
-
-// The hourglass for the length of a click; every way out restores the pointer.
-class WaitPointer {
-public:
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
 
 } // namespace
 
@@ -124,22 +110,19 @@ WizardForm::WizardForm(QWidget* owner, const QString& name, int pageCount)
 
 void WizardForm::showModal()
 {
-    if (showHook())
-        showHook()(this);
-    else
-        exec();
+    platform::ModalShow<WizardForm>::show(this);
 }
 
 void WizardForm::setShowHook(std::function<void(WizardForm*)> hook)
 {
-    showHook() = std::move(hook);
+    platform::ModalShow<WizardForm>::setHook(std::move(hook));
 }
 
 void WizardForm::cmdNav_Click(int index)
 {
     if (m_unloaded || !picNav->isEnabled())
         return;
-    WaitPointer pointer;
+    platform::WaitCursor pointer;
     int target = 0;
     switch (index) {
     case wizflow::kNavCancel:

@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
 #include "platform/IpAddressControl.h"
+#include "platform/ModalShow.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
@@ -34,12 +35,6 @@
 using namespace autoip;
 
 namespace {
-
-std::function<void(frmAutoIP*)>& showHook()
-{
-    static std::function<void(frmAutoIP*)> hook;
-    return hook;
-}
 
 constexpr int kSplitterWidth = 5;
 constexpr int kPaneWidth = 340;
@@ -111,15 +106,12 @@ void frmAutoIP::showSearch(QWidget* owner, AutoIPCaller* caller, const QString& 
 {
     frmAutoIP w(owner, caller);
     w.szNetID = netId;
-    if (showHook())
-        showHook()(&w);
-    else
-        w.exec();
+    platform::ModalShow<frmAutoIP>::show(&w);
 }
 
 void frmAutoIP::setShowHook(std::function<void(frmAutoIP*)> hook)
 {
-    showHook() = std::move(hook);
+    platform::ModalShow<frmAutoIP>::setHook(std::move(hook));
 }
 
 void frmAutoIP::buildControls()

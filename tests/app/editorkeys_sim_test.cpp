@@ -260,26 +260,33 @@ TEST_F(EditorKeysSim, CommandFileGoesStraightToTheScannerWithItsHeader)
     EXPECT_EQ(term->sendRunning(), frmTerm::SendRunning::None);
 }
 
-TEST_F(EditorKeysSim, ReadWizardRunsTheMySettingsHookThenReads)
+// Opens the read (button 0) or write (button 1) wizard from the editor, runs
+// an option with the hook files of a folder, and gives the page it ended on.
+int runTransferWizard(frmSetting* editor, int button, int option, const QString& hookFolder)
 {
-    QTemporaryDir hooks;
-    ASSERT_TRUE(writeFile(hooks.filePath("@MySet1.prm"), "SEND \"RMYSET1\"\r\nWAIT 0.1\r\nEND\r\n"));
-    platform::ScriptedPrompts prompts;
     int page = -1;
     WizardForm::setShowHook([&](WizardForm* w) {
         auto* t = qobject_cast<frmWizTransfer*>(w);
         ASSERT_NE(t, nullptr);
-        t->hookFolder = hooks.path();
+        t->hookFolder = hookFolder;
         t->cmdNav[wizflow::kNavNext]->click();
-        t->optOption[4]->click();
+        t->optOption[size_t(option)]->click();
         t->cmdNav[wizflow::kNavNext]->click();
         t->cmdNav[wizflow::kNavNext]->click();
         page = t->currentStep();
         t->cmdNav[wizflow::kNavFinish]->click();
     });
-    editor->cmdWIZ_Click(0);
+    editor->cmdWIZ_Click(button);
     WizardForm::setShowHook(nullptr);
-    EXPECT_EQ(page, wizflow::kPageDone) << prompts.lastText().toStdString();
+    return page;
+}
+
+TEST_F(EditorKeysSim, ReadWizardRunsTheMySettingsHookThenReads)
+{
+    QTemporaryDir hooks;
+    ASSERT_TRUE(writeFile(hooks.filePath("@MySet1.prm"), "SEND \"RMYSET1\"\r\nWAIT 0.1\r\nEND\r\n"));
+    platform::ScriptedPrompts prompts;
+    EXPECT_EQ(runTransferWizard(editor, 0, 4, hooks.path()), wizflow::kPageDone) << prompts.lastText().toStdString();
     // The model check, the hook's command, then the read's queries.
     QStringList seen;
     for (const QByteArray& c : scanner.commands())
@@ -296,21 +303,7 @@ TEST_F(EditorKeysSim, WriteWizardWithoutItsHookFileSavesNothing)
 {
     QTemporaryDir hooks; // no "@MySet2.prm"
     platform::ScriptedPrompts prompts;
-    int page = -1;
-    WizardForm::setShowHook([&](WizardForm* w) {
-        auto* t = qobject_cast<frmWizTransfer*>(w);
-        ASSERT_NE(t, nullptr);
-        t->hookFolder = hooks.path();
-        t->cmdNav[wizflow::kNavNext]->click();
-        t->optOption[5]->click();
-        t->cmdNav[wizflow::kNavNext]->click();
-        t->cmdNav[wizflow::kNavNext]->click();
-        page = t->currentStep();
-        t->cmdNav[wizflow::kNavFinish]->click();
-    });
-    editor->cmdWIZ_Click(1);
-    WizardForm::setShowHook(nullptr);
-    EXPECT_EQ(page, wizflow::kPageFailed);
+    EXPECT_EQ(runTransferWizard(editor, 1, 5, hooks.path()), wizflow::kPageFailed);
     EXPECT_EQ(prompts.count("save"), 0);
     EXPECT_TRUE(settingCommands().isEmpty());
 }
