@@ -10,6 +10,7 @@
 #include "program_start.h"
 #include "qt_gtest_main.h"
 #include "terminal/frmTerm.h"
+#include "wizards/WizardForm.h"
 
 #include <QAction>
 #include <QMenu>
@@ -73,6 +74,12 @@ TEST(EditorAllKeys, EveryTabAndEveryCommandKeyRunsWithoutCallsByName)
     // Exit ends the program; it is pressed by the close tests.
     keys.removeAll(QStringLiteral("###Close###"));
     ASSERT_GT(keys.size(), 25);
+    // A wizard that a key opens is cancelled at once (no modal loop in a test).
+    QStringList wizards;
+    WizardForm::setShowHook([&](WizardForm* w) {
+        wizards << w->objectName();
+        w->cmdNav_Click(wizflow::kNavCancel);
+    });
 
     for (const QString& key : keys) {
         SCOPED_TRACE(key.toStdString());
@@ -83,6 +90,8 @@ TEST(EditorAllKeys, EveryTabAndEveryCommandKeyRunsWithoutCallsByName)
         EXPECT_NE(basJWMacro::gMacroRunning, 1);
         basJWMacro::gMacroRunning = 0;
     }
+    WizardForm::setShowHook(nullptr);
+    EXPECT_TRUE(wizards.contains(QStringLiteral("frmWizRestore")));
     gLangBase = 500;
     frmSetting::Unload();
     pump();
