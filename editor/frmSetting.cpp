@@ -504,7 +504,7 @@ void frmSetting::Form_Load()
     fraSettingsItem[18]->raise();
     // 8. the default model
     gModelName = QStringLiteral("PRAX-4937");
-    QMetaObject::invokeMethod(this, "subSetLightGUI", Qt::DirectConnection);
+    subSetLightGUI();
     // 9. SettingGUI: acquisition frame and read frame change places
     if (gSettingGUI == 1) {
         const auto tops = editorlayout::swapAcquisitionAndRead(twipsTop(fraSettingsItem[9]));
@@ -604,22 +604,23 @@ void frmSetting::cmdWIZ_Click(int index)
     if (basJWMacro::gMacroRunning == -1)
         return;
     formcolors::setBackColor(cmdWIZ[index], 0x80FF80);
-    // The read and write wizards are shown from here once they exist.
-    QMetaObject::invokeMethod(this, index == 1 ? "showWriteWizard" : "showReadWizard", Qt::DirectConnection);
+    if (index == 1)
+        showWriteWizard();
+    else
+        showReadWizard();
     formcolors::setButtonFace(cmdWIZ[index]);
 }
 
 void frmSetting::picComm_Click()
 {
     if (frmTerm* term = frmTerm::instance())
-        QMetaObject::invokeMethod(term, "picComm_Click", Qt::DirectConnection);
+        term->picComm_Click();
 }
 
 void frmSetting::mstSettings_Click()
 {
     if (mstSettings->currentIndex() == 1) {
-        if (findChild<QAbstractButton*>(QStringLiteral("chkAdvOption0")))
-            QMetaObject::invokeMethod(this, "chkAdvOption_Click", Qt::DirectConnection, Q_ARG(int, 0));
+        chkAdvOption_Click(0);
     } else {
         fraSettingsItem[18]->hide();
     }

@@ -208,11 +208,11 @@ public:
     // The camera text the macro statement sends (with "DDMdecoder=0" during a live view).
     QString subSetKOVA();
     // The illumination display follows the pattern.
-    Q_INVOKABLE void cmdDDMLed_MouseUp();
+    void cmdDDMLed_MouseUp();
     // Redraw of the camera tables.
-    Q_INVOKABLE void vsENABLEDDMTBL_Change();
+    void vsENABLEDDMTBL_Change();
     // The camera page into the row of a table (table 0 in gain modes Fixed and Auto).
-    Q_INVOKABLE QString fncSetCamera2(int Index);
+    QString fncSetCamera2(int Index);
     // The camera lines of a table; Index becomes the table used.
     QString fncGetCamera2(int& Index);
     void subDdmTableInit(QTableWidget* grid, int count);
@@ -220,7 +220,7 @@ public:
     // The camera page's part of the model layout (sensor, shutter list, TABLE
     // option and its marker, field-of-view steps).
     void subCameraModelLayout();
-    Q_INVOKABLE void subSetLightGUI();
+    void subSetLightGUI();
     CameraPage* m_cameraPage = nullptr;
 private:
     void registerTableRules(settingstext::SettingLoadRegistry& rules);
@@ -306,6 +306,23 @@ public:
     QVector<QAction*> mnuViewItem; // 0 terminal, 1 communication settings
     QVector<QAction*> mnuLangItem; // 0 Japanese, 1 English, 2 Chinese (hidden)
     QVector<QAction*> mnuHelpItem; // 0 About
+
+    // ---- windows and pages reached from the command keys ----
+    // Setting library (frmSetting_library.cpp).
+    void subLibraryRefresh();
+    QString fncLibraryItemText();
+    void subLibraryLoadFile();
+    // Preprocessing preview picture files (frmSetting_preview.cpp).
+    void subBitmapLoad();
+    void subBitmapSave();
+    // Windows of their own (frmSetting_windows.cpp).
+    void showAboutWindow();
+    void showCommWizard();
+    void showReadWizard();
+    void showWriteWizard();
+    void showRestoreWizard();
+    // Click of the advanced-options boxes of the reading page.
+    void chkAdvOption_Click(int index);
 
     // Handlers of the window (public so the other windows and tests reach them).
     void tmrStartup_Timer();

@@ -171,10 +171,10 @@ void frmSetting::subApplyFirmwareRules()
 void frmSetting::subAfterModelCheck(bool reloadLibrary, bool relayout)
 {
     if (reloadLibrary)
-        QMetaObject::invokeMethod(this, "subLibraryRefresh", Qt::DirectConnection);
+        subLibraryRefresh();
     if (relayout) {
         m_szTableModeTag = modelcheck::tableModeTagFor(gModelName, m_szTableModeTag);
-        QMetaObject::invokeMethod(this, "subSetLightGUI", Qt::DirectConnection);
+        subSetLightGUI();
     }
 }
 
