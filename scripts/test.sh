@@ -19,9 +19,11 @@ cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs") || status=1
 
 # -O1 keeps the sanitizer build and its run quick; Debug keeps assertions on.
+# Everything but the benchmarks.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DKOVA_COMPONENTS="dumpwise;pixfold;portlume;app" \
       -DKOVA_SANITIZE=ON -DKOVA_FUZZ=ON "${launcher[@]}" >/dev/null
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \

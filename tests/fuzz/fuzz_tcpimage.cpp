@@ -6,7 +6,6 @@
 #include "sim/tcpimage_sender.h"
 #include "xmodem_testdata.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
 
 using namespace tcpimage;
 
@@ -64,8 +63,7 @@ void wellFormed(FuzzedDataProvider& in)
         checkInvariants(rx);
     }
     FUZZ_CHECK(completed && rx.state() == 2);
-    FUZZ_CHECK(rx.image() == file);
-    FUZZ_CHECK(rx.width() == width && rx.height() == height && rx.bpp() == 8);
+    fuzz::checkImage(rx, file, width, height);
     FUZZ_CHECK(rx.rd() == rd);
     // What came after the end is kept unread.
     FUZZ_CHECK(rx.pending() == QByteArray(after.data(), qsizetype(after.size())));
@@ -75,10 +73,5 @@ void wellFormed(FuzzedDataProvider& in)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzedDataProvider in(data, size);
-    if (in.ConsumeBool())
-        wellFormed(in);
-    else
-        arbitrary(in);
-    return 0;
+    return fuzz::receiverInput(data, size, wellFormed, arbitrary);
 }

@@ -5,7 +5,6 @@
 #include "sim/image_usb_sim.h"
 #include "xmodem_testdata.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
 
 using namespace usbimage;
 
@@ -52,18 +51,12 @@ void wellFormed(FuzzedDataProvider& in)
         checkInvariants(rx);
     }
     FUZZ_CHECK(completed && rx.state() == kComplete);
-    FUZZ_CHECK(rx.image() == file);
-    FUZZ_CHECK(rx.width() == width && rx.height() == height && rx.bpp() == 8);
+    fuzz::checkImage(rx, file, width, height);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzedDataProvider in(data, size);
-    if (in.ConsumeBool())
-        wellFormed(in);
-    else
-        arbitrary(in);
-    return 0;
+    return fuzz::receiverInput(data, size, wellFormed, arbitrary);
 }

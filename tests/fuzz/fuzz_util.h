@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <vector>
 
 namespace fuzz {
@@ -35,6 +36,27 @@ inline std::vector<size_t> pieces(size_t total, uint32_t seed)
         at += len;
     }
     return out;
+}
+
+// The image receivers' targets: the first byte chooses a well-formed transfer
+// cut into pieces or an arbitrary stream.
+template <typename WellFormed, typename Arbitrary>
+int receiverInput(const uint8_t* data, size_t size, WellFormed wellFormed, Arbitrary arbitrary)
+{
+    FuzzedDataProvider in(data, size);
+    if (in.ConsumeBool())
+        wellFormed(in);
+    else
+        arbitrary(in);
+    return 0;
+}
+
+// A receiver holds exactly the BMP file that was sent, with its geometry.
+template <typename Receiver, typename Bytes>
+void checkImage(const Receiver& rx, const Bytes& file, int width, int height)
+{
+    FUZZ_CHECK(rx.image() == file);
+    FUZZ_CHECK(rx.width() == width && rx.height() == height && rx.bpp() == 8);
 }
 
 } // namespace fuzz

@@ -5,24 +5,14 @@
 #include "link/XModemReceiver.h"
 #include "sim/xmodem_sender.h"
 #include "xmodem_testdata.h"
+#include "xmodem_wire.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
 
 using namespace xmodem;
 
 namespace {
 
-struct Wire {
-    QByteArray out;
-    bool done = false;
-    bool failed = false;
-    void take(const Actions& a)
-    {
-        out += a.write;
-        done = done || a.done;
-        failed = failed || a.failed;
-    }
-};
+using xmodemtest::Wire;
 
 void checkInvariants(const XModemReceiver& rx)
 {
@@ -34,19 +24,8 @@ void checkInvariants(const XModemReceiver& rx)
 // The capture loop's rounds until the receiver waits for the line again.
 void settle(XModemReceiver& rx, Wire& w)
 {
-    for (int i = 0; i < 100000 && !w.done; ++i) {
-        const Actions a = rx.step();
-        if (a.retry) {
-            rx.clearInput();
-            w.take(rx.retryNow());
-        } else {
-            w.take(a);
-        }
-        checkInvariants(rx);
-        const State s = rx.state();
-        if (s == kWaitBlock || s == kWaitAnnounce || s == kIdle)
-            return;
-    }
+    xmodemtest::settle(rx, w, 100000);
+    checkInvariants(rx);
 }
 
 void arbitrary(FuzzedDataProvider& in)
@@ -107,18 +86,12 @@ void wellFormed(FuzzedDataProvider& in)
     }
     FUZZ_CHECK(w.done && !w.failed);
     FUZZ_CHECK(rx.complete());
-    FUZZ_CHECK(rx.image() == file);
-    FUZZ_CHECK(rx.width() == width && rx.height() == height && rx.bpp() == 8);
+    fuzz::checkImage(rx, file, width, height);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzedDataProvider in(data, size);
-    if (in.ConsumeBool())
-        wellFormed(in);
-    else
-        arbitrary(in);
-    return 0;
+    return fuzz::receiverInput(data, size, wellFormed, arbitrary);
 }
