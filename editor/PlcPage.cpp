@@ -83,47 +83,18 @@ void PlcPage::build()
         return h;
     };
 
-    // Link method.
-    QFrame* r8 = row(8);
-    QHBoxLayout* h8 = rowLayout(r8);
-    lblPLC[8] = label(r8, 8, QStringLiteral("Connection method"));
-    h8->addWidget(lblPLC[8], 1);
-    static const char* const kLinks[3] = {"Not use", "LAN", "RS-232C"};
-    for (int i = 0; i < 3; ++i) {
-        opt4PLC[i] = option(r8, QStringLiteral("opt4PLC%1").arg(i), QString::fromLatin1(kLinks[i]));
-        h8->addWidget(opt4PLC[i]);
-    }
-    page->addWidget(r8);
-
-    // Protocol: the editor's own four options, with their three-line captions.
-    QFrame* r9 = row(9);
-    QHBoxLayout* h9 = rowLayout(r9);
-    for (int i = 0; i < kProtocols; ++i) {
-        QRadioButton* b = m_form.opt5PLC[i] ? m_form.opt5PLC[i] : option(r9, QStringLiteral("opt5PLC%1").arg(i), QString());
-        b->setParent(r9);
-        b->setAutoExclusive(false);
-        b->setAutoFillBackground(true);
-        b->setToolTip(QStringLiteral("PLCMODE"));
-        opt5PLC[i] = b;
-        h9->addWidget(b, 1);
-    }
-    page->addWidget(r9);
-
-    // The other rows two by two: caption above, controls below.
-    auto* grid = new QGridLayout;
-    grid->setSpacing(3);
-    page->addLayout(grid);
-    auto cell = [&](int n, int r, int c, const QString& caption) {
+    // Each row: its caption above, its controls below.
+    auto rowWithCaption = [&](int n, const QString& caption) {
         QFrame* f = row(n);
         auto* v = new QVBoxLayout(f);
-        v->setContentsMargins(4, 1, 4, 1);
+        v->setContentsMargins(4, 2, 4, 2);
         v->setSpacing(1);
         lblPLC[n] = label(f, n, caption);
         v->addWidget(lblPLC[n]);
         auto* h = new QHBoxLayout;
         h->setSpacing(6);
         v->addLayout(h);
-        grid->addWidget(f, r, c);
+        page->addWidget(f);
         return h;
     };
     auto field = [&](QWidget* parent, int n, const Bounds& b) {
@@ -134,22 +105,51 @@ void PlcPage::build()
         fld->showNumber(b.design);
         fld->setMinimumWidth(80);
         fld->setMaximumWidth(100);
+        fld->setFixedHeight(fld->txt()->sizeHint().height());
         fldPLC[n] = fld;
         return fld;
     };
+    auto options = [&](QHBoxLayout* h, QWidget* parent, std::array<QRadioButton*, 2>& opt, const char* name,
+                       const char* first, const char* second) {
+        opt[0] = option(parent, QStringLiteral("%1PLC0").arg(QLatin1String(name)), QString::fromUtf8(first));
+        opt[1] = option(parent, QStringLiteral("%1PLC1").arg(QLatin1String(name)), QString::fromUtf8(second));
+        h->addWidget(opt[0]);
+        h->addWidget(opt[1]);
+        h->addStretch(1);
+    };
 
-    QHBoxLayout* h2 = cell(2, 0, 0, QStringLiteral("読み取りタイミング用データメモリのアドレス"));
+    // Link method.
+    QHBoxLayout* h8 = rowWithCaption(8, QStringLiteral("Connection method"));
+    static const char* const kLinks[3] = {"Not use", "LAN", "RS-232C"};
+    for (int i = 0; i < 3; ++i) {
+        opt4PLC[i] = option(picPLC[8], QStringLiteral("opt4PLC%1").arg(i), QString::fromLatin1(kLinks[i]));
+        h8->addWidget(opt4PLC[i]);
+    }
+    h8->addStretch(1);
+
+    // Protocol: the editor's own four options, with their three-line captions.
+    QFrame* r9 = row(9);
+    auto* g9 = new QGridLayout(r9);
+    g9->setContentsMargins(4, 2, 4, 2);
+    g9->setSpacing(3);
+    for (int i = 0; i < kProtocols; ++i) {
+        QRadioButton* b = m_form.opt5PLC[i] ? m_form.opt5PLC[i] : option(r9, QStringLiteral("opt5PLC%1").arg(i), QString());
+        b->setParent(r9);
+        b->setAutoExclusive(false);
+        b->setAutoFillBackground(true);
+        opt5PLC[i] = b;
+        g9->addWidget(b, i / 2, i % 2);
+    }
+    page->addWidget(r9);
+
+    QHBoxLayout* h2 = rowWithCaption(2, QStringLiteral("読み取りタイミング用データメモリのアドレス"));
     h2->addWidget(field(picPLC[2], 2, kDta));
     h2->addStretch(1);
 
-    QHBoxLayout* h3 = cell(3, 0, 1, QStringLiteral("PLCの読み取りタイミング用データメモリの監視"));
-    opt3PLC[0] = option(picPLC[3], QStringLiteral("opt3PLC0"), QStringLiteral("0 : する"));
-    opt3PLC[1] = option(picPLC[3], QStringLiteral("opt3PLC1"), QStringLiteral("1 : しない"));
-    h3->addWidget(opt3PLC[0]);
-    h3->addWidget(opt3PLC[1]);
-    h3->addStretch(1);
+    QHBoxLayout* h3 = rowWithCaption(3, QStringLiteral("PLCの読み取りタイミング用データメモリの監視"));
+    options(h3, picPLC[3], opt3PLC, "opt3", "0 : する", "1 : しない");
 
-    QHBoxLayout* h4 = cell(4, 1, 0, QStringLiteral("最初にタイミング用データメモリを監視する時間"));
+    QHBoxLayout* h4 = rowWithCaption(4, QStringLiteral("最初にタイミング用データメモリを監視する時間"));
     h4->addWidget(field(picPLC[4], 4, kTim));
     lblPLC[14] = named(new QLabel(QStringLiteral("秒"), picPLC[4]), QStringLiteral("lblPLC14"));
     h4->addWidget(lblPLC[14]);
@@ -160,28 +160,18 @@ void PlcPage::build()
         fldPLC[4]->txt()->setText(QStringLiteral("10"));
     }
 
-    QHBoxLayout* h5 = cell(5, 1, 1, QStringLiteral("２回目以降の監視間隔"));
+    QHBoxLayout* h5 = rowWithCaption(5, QStringLiteral("２回目以降の監視間隔"));
     h5->addWidget(field(picPLC[5], 5, kIntvl));
     lblPLC[15] = named(new QLabel(QStringLiteral("ms"), picPLC[5]), QStringLiteral("lblPLC15"));
     h5->addWidget(lblPLC[15]);
     h5->addStretch(1);
 
-    QHBoxLayout* h6 = cell(6, 2, 0, QStringLiteral("読み取り桁数が奇数のときのパティング文字"));
-    opt6PLC[0] = option(picPLC[6], QStringLiteral("opt6PLC0"), QStringLiteral("0 : NUL[00]"));
-    opt6PLC[1] = option(picPLC[6], QStringLiteral("opt6PLC1"), QStringLiteral("1 : SP [20]"));
-    h6->addWidget(opt6PLC[0]);
-    h6->addWidget(opt6PLC[1]);
-    h6->addStretch(1);
+    QHBoxLayout* h6 = rowWithCaption(6, QStringLiteral("読み取り桁数が奇数のときのパティング文字"));
+    options(h6, picPLC[6], opt6PLC, "opt6", "0 : NUL[00]", "1 : SP [20]");
 
-    QHBoxLayout* h7 = cell(7, 2, 1, QStringLiteral("リトル／ビックエンディアン (MC protocol QnA互換3Eフレーム)"));
-    opt7PLC[0] = option(picPLC[7], QStringLiteral("opt7PLC0"), QStringLiteral("0 : LITTLE"));
-    opt7PLC[1] = option(picPLC[7], QStringLiteral("opt7PLC1"), QStringLiteral("1 : BIG"));
-    h7->addWidget(opt7PLC[0]);
-    h7->addWidget(opt7PLC[1]);
-    h7->addStretch(1);
+    QHBoxLayout* h7 = rowWithCaption(7, QStringLiteral("リトル／ビックエンディアン (MC protocol QnA互換3Eフレーム)"));
+    options(h7, picPLC[7], opt7PLC, "opt7", "0 : LITTLE", "1 : BIG");
 
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
     page->addStretch(1);
 
     lblPLC[2]->setBuddy(fldPLC[2]->txt());

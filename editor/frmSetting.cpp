@@ -202,12 +202,12 @@ void frmSetting::buildControls()
     fraSettingsItem[20] = frame(Picture1, "fraSettingsItem20", 60, 9435, 10200, 1005);
     fraSettingsItem[12] = frame(Picture1, "fraSettingsItem12", 10320, 60, 4770, 5000);
     fraSettingsItem[14] = frame(Picture1, "fraSettingsItem14", 10320, 5120, 4770, 1500);
-    // The advanced communication frame takes the place of the advanced reading
-    // frame (at most one of the two is shown) and holds the PLC link page.
-    fraSettingsItem[29] = frame(Picture1, "fraSettingsItem29", 3480, 420, 6720, 5280);
+    // The advanced communication frame, with the PLC link page, stands over
+    // the right-hand column while it is shown (with the decoder page).
+    fraSettingsItem[29] = frame(Picture1, "fraSettingsItem29", 10320, 60, 4770, 8880);
     fraSettingsItem[29]->hide();
     fraSettingsItem[30] = frame(fraSettingsItem[29], "fraSettingsItem30", 210, 300, 3240, 600);
-    fraSettingsItem[31] = frame(fraSettingsItem[29], "fraSettingsItem31", 120, 960, 6480, 4230);
+    fraSettingsItem[31] = frame(fraSettingsItem[29], "fraSettingsItem31", 120, 960, 4530, 7800);
     fraSettingsItem[18] = frame(Picture1, "fraSettingsItem18", 3480, 420, 6720, 5280);
     fraSettingsItem[18]->hide();
     fraSettingsItem[15] = frame(fraSettingsItem[18], "fraSettingsItem15", 60, 240, 3300, 2190);
