@@ -179,15 +179,12 @@ void frmSetting::subSetLightGUI()
             m_readingPage->chkTBLTX->setVisible(*l.tableInfoVisible);
     }
     if (m_prefixPage) {
-        for (int i = 0; i < 2; ++i) {
-            prefix::Affix& a = m_prefixPage->affix(i);
+        for (int i = 0; i < 2; ++i)
             if (l.affixTags)
-                a.setElementTags(*l.affixTags);
-            if (l.affixMode)
-                a.setMode(*l.affixMode);
-            // The Click rule of the on/off box brings the shown controls into line.
-            a.setFlag(a.state().flag);
-        }
+                m_prefixPage->affix(i).setElementTags(*l.affixTags);
+        // The editing mode; the Click rule of the on/off boxes brings the shown
+        // controls into line.
+        subSetAffixMode(l.affixMode.value_or(m_prefixPage->affix(0).state().mode));
     }
     // 4 (camera rows), 5 and 6: sensor, trimming, shutter list, marker, TABLE
     // option, field of view.
