@@ -9,11 +9,11 @@
 #include "editor/ReadingOptionsPage.h"
 #include "editor/VbScrollBar.h"
 #include "editor/frmSetting.h"
+#include "layout_check.h"
 #include "qt_gtest_main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -196,23 +196,27 @@ TEST(ModelLayoutEditor, PrefixKeepsItsCharactersAcrossModes)
     EXPECT_EQ(f->m_prefixPage->ctl[1].txt4->text(), QStringLiteral("03"));
 }
 
-TEST(ModelLayoutEditor, PicturesOfTheLightingAndPrefixFrames)
+TEST(ModelLayoutEditor, PrefixFramesInEveryModeAndPictures)
 {
-    const QString pictures = qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/../pictures");
-    QDir().mkpath(pictures);
     frmSetting* f = frmSetting::instance();
     f->show();
     for (const Case& c : {kCases[0], kCases[3], kCases[5]}) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.version);
         layOut(c.model, c.version);
+        f->subSettingLoad("PREFIX=1,[STX]\r\nSUFFIX=0,[CR]\r\n");
         f->mstSettings->setCurrentIndex(0);
-        f->fraSettingsItem[0]->grab().save(pictures + QStringLiteral("/lighting_%1.png").arg(QLatin1String(c.model)));
+        layoutcheck::savePicture(f->fraSettingsItem[0], QStringLiteral("lighting_%1").arg(QLatin1String(c.model)));
         f->fraSettingsItem[18]->show();
-        f->fraSettingsItem[23]->grab().save(
-            pictures + QStringLiteral("/prefix_%1_%2.png").arg(QLatin1String(c.model), QLatin1String(c.version)));
+        for (int frame : {23, 24}) {
+            const QStringList faults = layoutcheck::problems(f->fraSettingsItem[frame]);
+            EXPECT_TRUE(faults.isEmpty()) << frame << ": " << faults.join(u'\n').toStdString();
+        }
+        layoutcheck::savePicture(f->fraSettingsItem[23],
+                                 QStringLiteral("prefix_%1_%2").arg(QLatin1String(c.model), QLatin1String(c.version)));
         f->fraSettingsItem[18]->hide();
     }
     layOut("not support", "");
-    f->fraSettingsItem[0]->grab().save(pictures + QStringLiteral("/lighting_other.png"));
+    layoutcheck::savePicture(f->fraSettingsItem[0], QStringLiteral("lighting_other"));
     f->hide();
 }
 

@@ -8,10 +8,10 @@
 #include "editor/ReadingOptionsPage.h"
 #include "editor/SettingsText.h"
 #include "editor/frmSetting.h"
+#include "layout_check.h"
 #include "qt_gtest_main.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,71 +37,6 @@ frmSetting* plcEditor()
 QStringList omniLines(frmSetting* f)
 {
     return settingstext::splitLines(f->fncSetOmni());
-}
-
-// Texts that must fit: a label's own text (wrapped where it wraps), a
-// button's caption.
-bool captionFits(const QWidget* w, QString* why)
-{
-    if (const auto* l = qobject_cast<const QLabel*>(w)) {
-        const QFontMetrics fm(l->font());
-        const QRect need = l->wordWrap()
-                               ? fm.boundingRect(QRect(0, 0, l->contentsRect().width(), 10000), Qt::TextWordWrap, l->text())
-                               : fm.boundingRect(QRect(0, 0, 10000, 10000), 0, l->text());
-        if (need.width() > l->contentsRect().width() || need.height() > l->contentsRect().height()) {
-            *why = QStringLiteral("label %1 \"%2\" needs %3x%4, has %5x%6")
-                       .arg(l->objectName(), l->text())
-                       .arg(need.width()).arg(need.height())
-                       .arg(l->contentsRect().width()).arg(l->contentsRect().height());
-            return false;
-        }
-        if (l->text().trimmed().isEmpty()) {
-            *why = QStringLiteral("label %1 is empty").arg(l->objectName());
-            return false;
-        }
-    }
-    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
-        if (b->sizeHint().width() > b->width() || b->sizeHint().height() > b->height()) {
-            *why = QStringLiteral("button %1 needs %2x%3, has %4x%5")
-                       .arg(b->objectName())
-                       .arg(b->sizeHint().width()).arg(b->sizeHint().height())
-                       .arg(b->width()).arg(b->height());
-            return false;
-        }
-    }
-    return true;
-}
-
-// Every shown child inside its parent, no two shown siblings overlapping,
-// every caption fitting; the faults found, one a line.
-QStringList layoutFaults(const QWidget* root)
-{
-    QStringList faults;
-    QList<const QWidget*> todo{root};
-    while (!todo.isEmpty()) {
-        const QWidget* parent = todo.takeFirst();
-        QList<const QWidget*> kids;
-        for (const QObject* o : parent->children()) {
-            const auto* w = qobject_cast<const QWidget*>(o);
-            if (w && w->isVisibleTo(root) && !w->isWindow())
-                kids << w;
-        }
-        for (int i = 0; i < kids.size(); ++i) {
-            const QWidget* w = kids[i];
-            if (!parent->rect().contains(w->geometry()))
-                faults << QStringLiteral("%1 outside %2").arg(w->objectName(), parent->objectName());
-            for (int j = i + 1; j < kids.size(); ++j)
-                if (w->geometry().intersects(kids[j]->geometry()))
-                    faults << QStringLiteral("%1 overlaps %2").arg(w->objectName(), kids[j]->objectName());
-            QString why;
-            if (!captionFits(w, &why))
-                faults << why;
-            // Inside a paired number field or a spin box the parts are the control's own.
-            if (!qobject_cast<const PairedNumberField*>(w))
-                todo << w;
-        }
-    }
-    return faults;
 }
 
 } // namespace
@@ -176,16 +111,14 @@ TEST(PlcEditor, PageFitsItsFrameInBothLanguages)
     f->m_readingPage->chkAdvOption[1]->click();
     ASSERT_TRUE(f->fraSettingsItem[29]->isVisible());
     ASSERT_TRUE(f->fraSettingsItem[31]->isVisible());
-    const QString pictures = qEnvironmentVariable("KOVA_BIN_DIR") + QStringLiteral("/../pictures");
-    QDir().mkpath(pictures);
     for (const char* lang : {"###Language###1", "###Language###0"}) {
         f->ClickCommandMenu(QString::fromLatin1(lang));
         f->mstSettings->setCurrentIndex(1);
         f->mstSettings_Click();
         QTest::qWait(20);
-        const QStringList faults = layoutFaults(f->fraSettingsItem[29]);
+        const QStringList faults = layoutcheck::problems(f->fraSettingsItem[29]);
         EXPECT_TRUE(faults.isEmpty()) << lang << "\n" << faults.join(u'\n').toStdString();
-        f->fraSettingsItem[29]->grab().save(pictures + QStringLiteral("/plc_page_%1.png").arg(gLangBase));
+        layoutcheck::savePicture(f->fraSettingsItem[29], QStringLiteral("plc_page_%1").arg(gLangBase));
     }
     // The frame stands over the decoder page only.
     f->mstSettings->setCurrentIndex(0);
@@ -194,7 +127,19 @@ TEST(PlcEditor, PageFitsItsFrameInBothLanguages)
     f->mstSettings->setCurrentIndex(1);
     f->mstSettings_Click();
     EXPECT_TRUE(f->fraSettingsItem[29]->isVisible());
-    f->m_readingPage->chkAdvOption[1]->click();
+    // Firmware without the PLC link: the page, its frame and its box go, and
+    // the decoder page does not bring them back.
+    f->fncGetModelName(-1, QStringLiteral("PRAX-4938\r\nSystem version = K27C-V1.2a\r\n"));
+    EXPECT_EQ(gPlcSupported, 0);
+    EXPECT_FALSE(f->fraSettingsItem[29]->isVisible());
+    EXPECT_FALSE(f->m_readingPage->chkAdvOption[1]->isVisible());
+    EXPECT_FALSE(f->m_readingPage->chkAdvOption[1]->isChecked());
+    f->mstSettings_Click();
+    EXPECT_FALSE(f->fraSettingsItem[29]->isVisible());
+    // The control-code conversion box moved into the communication frame.
+    EXPECT_EQ(f->fraSettingsItem[30]->parentWidget(), f->fraSettingsItem[5]);
+    layoutcheck::savePicture(f->fraSettingsItem[5], QStringLiteral("communication_without_plc"));
+    EXPECT_TRUE(omniLines(f).first().startsWith(QStringLiteral("SET=AM")));
     f->hide();
 }
 

@@ -3,6 +3,8 @@
 // them back unchanged, keep them with WSETS, and send a command file straight
 // to the scanner.
 #include "converter_fixture.h"
+#include "program_start.h"
+#include "sim_udp_link.h"
 #include "app/ConverterRun.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
@@ -51,12 +53,8 @@ class EditorKeysSim : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (frmTerm::instance())
-            return;
-        static QTemporaryDir iniDir;
-        const QString ini = iniDir.filePath("KOVA4937.ini");
-        ASSERT_TRUE(writeFile(ini, "LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n"));
-        ASSERT_TRUE(Main(ini));
+        if (!frmTerm::instance())
+            ASSERT_TRUE(startProgramForTest());
     }
 
     void SetUp() override
@@ -70,20 +68,9 @@ protected:
         ASSERT_TRUE(installConverterForTest(prog));
         gConverterName = "Dumpwise";
 
-        term->fncComm_Close();
-        const quint16 port = scanner.startUdp(0);
-        ASSERT_NE(port, 0);
         // The scanner the dump fixture comes from: camera tables and PLC link.
         sim::installStatusReplies(scanner, "PRAX-4938", "K12C-V2.1a", "K12A-V2.1a");
-        term->wsUDP->RemoteHost = "127.0.0.1";
-        term->wsUDP->RemotePort = port;
-        gInterface = 4;
-        gComSettings = "9600,N,8,1";
-        term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->picComm), "OK");
-        term->mnuEditHeadItem[0]->trigger(); // CR
-        term->mnuEditTermItem[0]->trigger(); // CR
-        term->chkPacked->setChecked(true);
+        ASSERT_TRUE(openUdpLinkToSim(term, scanner));
 
         gLangBase = 500;
         gRestoreText = QStringList{""};
@@ -103,14 +90,7 @@ protected:
     }
 
     // The commands the scanner saw since the last clear, without the queries.
-    QStringList settingCommands() const
-    {
-        QStringList out;
-        for (const QByteArray& c : scanner.commands())
-            if (!c.startsWith('?'))
-                out << QString::fromLatin1(c);
-        return out;
-    }
+    QStringList settingCommands() const { return settingCommandsSeen(scanner); }
 
     frmTerm* term = nullptr;
     frmSetting* editor = nullptr;

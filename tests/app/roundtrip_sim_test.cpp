@@ -6,6 +6,8 @@
 // reach the scanner with the same value, and the write may add only the keys
 // no read can deliver.
 #include "converter_fixture.h"
+#include "program_start.h"
+#include "sim_udp_link.h"
 #include "app/basStartup.h"
 #include "editor/CameraPage.h"
 #include "editor/PrefixSuffixPage.h"
@@ -36,12 +38,6 @@
 using namespace basStartup;
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QStringList lines(const QString& text)
 {
@@ -196,12 +192,8 @@ class RoundTrip : public ::testing::TestWithParam<sim::StatusProfile> {
 protected:
     static void SetUpTestSuite()
     {
-        if (frmTerm::instance())
-            return;
-        static QTemporaryDir iniDir;
-        const QString ini = iniDir.filePath("KOVA4937.ini");
-        ASSERT_TRUE(writeFile(ini, "LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n"));
-        ASSERT_TRUE(Main(ini));
+        if (!frmTerm::instance())
+            ASSERT_TRUE(startProgramForTest());
     }
 
     void SetUp() override
@@ -213,19 +205,8 @@ protected:
         ASSERT_TRUE(prog.isValid());
         ASSERT_TRUE(installConverterForTest(prog));
 
-        term->fncComm_Close();
-        const quint16 port = scanner.startUdp(0);
-        ASSERT_NE(port, 0);
         sim::installProfileReplies(scanner, GetParam());
-        term->wsUDP->RemoteHost = "127.0.0.1";
-        term->wsUDP->RemotePort = port;
-        gInterface = 4;
-        gComSettings = "9600,N,8,1";
-        term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->picComm), "OK");
-        term->mnuEditHeadItem[0]->trigger(); // CR
-        term->mnuEditTermItem[0]->trigger(); // CR
-        term->chkPacked->setChecked(true);
+        ASSERT_TRUE(openUdpLinkToSim(term, scanner));
 
         // A first read of a scanner: no restore point, no model yet.
         gLangBase = 500;
@@ -244,14 +225,7 @@ protected:
         scanner.stopAll();
     }
 
-    QStringList settingCommands() const
-    {
-        QStringList out;
-        for (const QByteArray& c : scanner.commands())
-            if (!c.startsWith('?'))
-                out << QString::fromLatin1(c);
-        return out;
-    }
+    QStringList settingCommands() const { return settingCommandsSeen(scanner); }
 
     frmTerm* term = nullptr;
     frmSetting* editor = nullptr;
