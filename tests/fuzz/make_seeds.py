@@ -11,6 +11,7 @@ import struct
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 DUMP_DATA = os.path.join(ROOT, "tests", "dumpwise", "data")
+KEY_FILES = os.path.join(ROOT, "data")
 
 
 class Input:
@@ -111,8 +112,8 @@ def read(path):
 
 def seeds():
     dump = read(os.path.join(DUMP_DATA, "full_dump.DEF"))
-    ini = read(os.path.join(DUMP_DATA, "Dumpwise.ini"))
-    tbl = read(os.path.join(DUMP_DATA, "Dumpwise.tbl"))
+    ini = read(os.path.join(KEY_FILES, "Dumpwise.ini"))
+    tbl = read(os.path.join(KEY_FILES, "Dumpwise.tbl"))
     expected = read(os.path.join(DUMP_DATA, "full_dump.expected.s"))
     ver = b"?ver\r\nPRAX-4937\rSystem version = K27C-V1.1h\rDecode version = K27A-V1.2a\r"
     bmp = grey_bmp(17, 5)
