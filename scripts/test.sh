@@ -13,10 +13,16 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 status=0
+# After each step: the seconds since the start, so the CI log shows where time goes.
+phase() {
+  echo "== $1: ${SECONDS}s since the start"
+}
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs"
+phase "build"
 (cd build && ctest --output-on-failure -j"$jobs") || status=1
+phase "test suite"
 
 # -O1 keeps the sanitizer build and its run quick; Debug keeps assertions on.
 # Everything but the benchmarks.
@@ -26,11 +32,14 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
       -DKOVA_COMPONENTS="dumpwise;pixfold;portlume;app" \
       -DKOVA_SANITIZE=ON -DKOVA_FUZZ=ON "${launcher[@]}" >/dev/null
 cmake --build build-asan -j"$jobs"
+phase "sanitizer build"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$jobs") || status=1
+phase "test suite under the sanitizers"
 
 seconds=${KOVA_FUZZ_SECONDS:-30}
 if ((seconds > 0)); then
   bash scripts/fuzz.sh build-asan "$seconds" || status=1
+  phase "fuzz runs"
 fi
 exit $status
