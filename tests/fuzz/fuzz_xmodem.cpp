@@ -22,7 +22,7 @@ void checkInvariants(const XModemReceiver& rx)
 }
 
 // The capture loop's rounds until the receiver waits for the line again.
-void settle(XModemReceiver& rx, Wire& w)
+void settleChecked(XModemReceiver& rx, Wire& w)
 {
     xmodemtest::settle(rx, w, 100000);
     checkInvariants(rx);
@@ -53,7 +53,7 @@ void arbitrary(FuzzedDataProvider& in)
         }
         }
         checkInvariants(rx);
-        settle(rx, w);
+        settleChecked(rx, w);
     }
     if (rx.complete())
         FUZZ_CHECK(rx.count() == rx.size());
@@ -77,12 +77,12 @@ void wellFormed(FuzzedDataProvider& in)
     for (size_t len : fuzz::pieces(size_t(stream.size()), in.ConsumeIntegral<uint32_t>())) {
         w.take(rx.feed(stream.mid(at, qsizetype(len))));
         at += qsizetype(len);
-        settle(rx, w);
+        settleChecked(rx, w);
     }
     // A file of whole blocks ends with the EOT, which the block timer sees.
     if (!w.done) {
         w.take(rx.timerTick());
-        settle(rx, w);
+        settleChecked(rx, w);
     }
     FUZZ_CHECK(w.done && !w.failed);
     FUZZ_CHECK(rx.complete());
