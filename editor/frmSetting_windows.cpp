@@ -2,6 +2,8 @@
 // write and restore wizards.
 #include "editor/frmSetting.h"
 #include "editor/ReadingOptionsPage.h"
+#include "terminal/frmTerm.h"
+#include "wizards/frmWizBaud.h"
 
 void frmSetting::showAboutWindow()
 {
@@ -9,6 +11,10 @@ void frmSetting::showAboutWindow()
 
 void frmSetting::showCommWizard()
 {
+    if (!frmTerm::instance())
+        return;
+    frmWizBaud wizard(this);
+    wizard.showModal();
 }
 
 void frmSetting::showReadWizard()

@@ -1,6 +1,7 @@
 #include "platform/Prompts.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -29,6 +30,11 @@ Prompts* installed()
 int MsgBox(const QString& text, int style, const QString& title)
 {
     return prompts().msgBox(QApplication::activeWindow(), text, style, title);
+}
+
+int QtPrompts::showModal(QDialog* dialog)
+{
+    return dialog ? dialog->exec() : 0;
 }
 
 int QtPrompts::msgBox(QWidget* parent, const QString& text, int style, const QString& title)
@@ -150,6 +156,16 @@ QString ScriptedPrompts::inputBox(QWidget*, const QString& prompt, const QString
     if (ok)
         *ok = true;
     return takeFile();
+}
+
+int ScriptedPrompts::showModal(QDialog* dialog)
+{
+    shown.push_back({"modal", dialog ? dialog->objectName() : QString(), dialog ? dialog->windowTitle() : QString(), 0});
+    if (modals.empty())
+        return 0;
+    auto drive = std::move(modals.front());
+    modals.pop_front();
+    return drive ? drive(dialog) : 0;
 }
 
 int ScriptedPrompts::count(const QString& kind) const
