@@ -29,16 +29,10 @@ bool fncTryBaud(ProbePort& port, const QString& settings, int32_t waitMs, int32_
 {
     if (!port.portOpen())
         return false;
-    const QString before = port.settings();
     port.close();
     port.setSettings(settings);
-    if (!port.open()) {
-        // The port refuses this frame: the candidate fails, the next one finds
-        // the port open as before.
-        port.setSettings(before);
-        port.open();
+    if (!port.open())
         return false;
-    }
     port.clearInput();
     platform::sleepMs(timing.settleMs);
     errorFlag = 0;
@@ -118,6 +112,12 @@ std::optional<QString> fncScan(ProbePort& port, const std::vector<Candidate>& li
             return std::nullopt;
         if (show)
             show(c.settings);
+        // A candidate the port refused left it closed: open it at this one.
+        if (!port.portOpen()) {
+            port.setSettings(c.settings);
+            if (!port.open())
+                continue;
+        }
         if (fncTryBaud(port, c.settings, c.waitMs, errorFlag, timing))
             return c.settings;
     }

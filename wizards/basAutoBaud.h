@@ -68,8 +68,8 @@ struct ProbeTiming {
 // shared header and terminator), run the message loop for waitMs, and take
 // the answer. True when no line error was flagged meanwhile and more than 3
 // bytes arrived whose text begins with "Sys". The port stays open at the
-// probed settings; a candidate the port refuses fails and the port is opened
-// again at the settings it had. False at once when the port is not open.
+// probed settings; a candidate the port refuses fails and leaves it closed.
+// False at once when the port is not open.
 bool fncTryBaud(ProbePort& port, const QString& settings, int32_t waitMs, int32_t& errorFlag,
                 const ProbeTiming& timing = {});
 
@@ -97,7 +97,8 @@ inline std::vector<Candidate> candidates(ScanKind kind) { return candidates(kind
 
 // Probes the candidates in order until one answers. Before each candidate
 // stopRequested is asked (a true ends the scan as not found) and show gets the
-// candidate. The result is the candidate that answered.
+// candidate. A candidate the port refuses is passed over (the port is opened
+// at the next one). The result is the candidate that answered.
 std::optional<QString> fncScan(ProbePort& port, const std::vector<Candidate>& list, int32_t& errorFlag,
                                const std::function<bool()>& stopRequested,
                                const std::function<void(const QString&)>& show, const ProbeTiming& timing = {});

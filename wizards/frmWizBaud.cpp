@@ -2,6 +2,7 @@
 
 #include "app/StringTable.h"
 #include "app/basStartup.h"
+#include "editor/TextBoxText.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
@@ -748,10 +749,10 @@ void frmWizBaud::subHookButton(bool baud, int index)
     // 4. the hook file into the editor's macro box
     frmSetting* editor = frmSetting::instance();
     const QString file = baud ? commsettings::baudHookFile(index) : commsettings::frameHookFile(index);
-    editor->txtMacroData->setPlainText(hookmacro::loadHookFile(hookmacro::hookPath(file)));
+    editortext::setTextBoxText(editor->txtMacroData, hookmacro::loadHookFile(hookmacro::hookPath(file)));
     // 5.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!editor->txtMacroData->toPlainText().isEmpty())
+    if (!editortext::textBoxText(editor->txtMacroData).isEmpty())
         editor->ClickCommandMenu(QStringLiteral("###ExecMacro###"));
     // 6.
     platform::sleepMs(kHookPauseMs);

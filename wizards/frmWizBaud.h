@@ -43,6 +43,8 @@ public:
     void picComm_Click();
     void mstNet_Click();
 
+    // Shows a page at the left edge, enabled; the others go out of sight, disabled.
+    void subShowPage(int page);
     int currentStep() const { return m_iStep; }
     bool finished() const { return m_bFinished; }
     bool unloaded() const { return m_bUnloaded; }
@@ -78,7 +80,6 @@ private:
     void subApplyComm();
     void subRestoreComm();
     void subGoStep(int target, wizbaud::Direction direction);
-    void subShowPage(int page);
     void subMarkButtons();
     void subHookButton(bool baud, int index);
     void unload();

@@ -445,15 +445,14 @@ TEST(BaudScan, ProbeFailures)
     stalled.stalled = true;
     EXPECT_FALSE(basAutoBaud::fncTryBaud(stalled, "38400,N,8,1", 0, flag, {0, 1, 50}));
 
-    // A frame the port refuses fails; the port is open again as before for the next candidate.
+    // A frame the port refuses fails and leaves the port closed; so does every later probe.
     FakeSerial refusing;
     refusing.isOpen = true;
-    refusing.current = "9600,N,8,1";
     refusing.refused = {"38400,E,7,1"};
     EXPECT_FALSE(basAutoBaud::fncTryBaud(refusing, "38400,E,7,1", 0, flag, kQuick));
-    EXPECT_TRUE(refusing.isOpen);
-    EXPECT_EQ(refusing.current, "9600,N,8,1");
-    EXPECT_TRUE(basAutoBaud::fncTryBaud(refusing, "38400,N,8,1", 0, flag, kQuick));
+    EXPECT_FALSE(refusing.isOpen);
+    EXPECT_FALSE(basAutoBaud::fncTryBaud(refusing, "38400,N,8,1", 0, flag, kQuick));
+    EXPECT_TRUE(refusing.sent.isEmpty());
 }
 
 TEST(BaudScan, ScanStopsAtTheFirstAnswerAndOnRequest)
@@ -462,7 +461,8 @@ TEST(BaudScan, ScanStopsAtTheFirstAnswerAndOnRequest)
     basAutoBaud::WaitTable zero{};
     FakeSerial port;
     port.isOpen = true;
-    port.refused = {"57600,E,7,1"};
+    // Refused frames are passed over; the scan opens the port at the next candidate.
+    port.refused = {"57600,E,7,1", "57600,E,8,1", "38400,N,7,1"};
     QStringList shown;
     int32_t flag = 0;
     const auto found = fncScan(port, candidates(ScanKind::Wizard, zero), flag, {},
@@ -474,6 +474,8 @@ TEST(BaudScan, ScanStopsAtTheFirstAnswerAndOnRequest)
     EXPECT_EQ(shown.first(), "115200,N,7,1");
     EXPECT_EQ(shown.last(), "38400,N,8,1");
     EXPECT_FALSE(port.opened.contains("57600,E,7,1"));
+    EXPECT_TRUE(port.opened.contains("57600,O,7,1"));
+    EXPECT_EQ(port.sent.size(), 26 - 3);
 
     // AUTOBAUD's order finds the lower-case form.
     FakeSerial macroPort;
