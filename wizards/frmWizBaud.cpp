@@ -73,7 +73,7 @@ void setButtonColour(QPushButton* b, bool highlighted)
 // The picture beside each page: the end pages show how the set-up ended.
 QPixmap stepPicture(int page)
 {
-    QPixmap pm(kPictureWidth, 300);
+    QPixmap pm(kPictureWidth, 900); // taller than the window: the label shows its top
     QPainter p(&pm);
     QLinearGradient g(0, 0, 0, pm.height());
     g.setColorAt(0, QColor(20, 60, 140));
@@ -161,6 +161,7 @@ frmWizBaud::frmWizBaud(QWidget* owner) : QDialog(owner)
         comm->setScanPicture(kScanIdle);
     // 4.
     subLoadComm();
+    subFixPageSize();
     // 5. the interface option of the current link
     switch (gInterface) {
     case 5:
@@ -194,6 +195,7 @@ frmWizBaud::~frmWizBaud()
 void frmWizBaud::buildControls()
 {
     comm = new CommControls(this, CommControls::Variant::Wizard);
+    comm->optSock[1]->setEnabled(false); // UDP only for a UDP link already set up
     comRS232C = new platform::SerialComm(this);
     comRS232C->setObjectName("comRS232C");
     connect(comRS232C, &platform::SerialComm::OnComm, this, [this](int ev) {
@@ -266,6 +268,7 @@ QFrame* frmWizBaud::buildPage(int i)
     imgStep[k]->setObjectName(QStringLiteral("imgStep%1").arg(i));
     imgStep[k]->setPixmap(stepPicture(i));
     imgStep[k]->setFixedWidth(kPictureWidth);
+    imgStep[k]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     imgStep[k]->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     imgStep[k]->setScaledContents(false);
     lblTitle[k] = new QLabel(page);
@@ -383,6 +386,30 @@ QFrame* frmWizBaud::buildPage(int i)
         break;
     }
     return page;
+}
+
+// All pages share one size, large enough for the largest in this language
+// (the link page with either its serial frames or its network tabs).
+void frmWizBaud::subFixPageSize()
+{
+    QSize need;
+    auto serialFrames = [this](bool on) {
+        for (QWidget* w : {static_cast<QWidget*>(comm->fraPort), static_cast<QWidget*>(comm->fraBaud),
+                           static_cast<QWidget*>(comm->fraFrame), static_cast<QWidget*>(comm->fraFlow)})
+            w->setVisible(on);
+        comm->mstNet->setVisible(!on);
+    };
+    for (int i = 0; i < wizbaud::kPageCount; ++i) {
+        if (i == 1) {
+            for (bool serial : {true, false}) {
+                serialFrames(serial);
+                need = need.expandedTo(fraStep[1]->sizeHint());
+            }
+        } else {
+            need = need.expandedTo(fraStep[size_t(i)]->sizeHint());
+        }
+    }
+    fraStep[0]->parentWidget()->setMinimumSize(need);
 }
 
 void frmWizBaud::subSetCaptions()

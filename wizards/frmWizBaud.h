@@ -76,6 +76,7 @@ private:
     void buildControls();
     QFrame* buildPage(int i);
     void subSetCaptions();
+    void subFixPageSize();
     void subLoadComm();
     void subApplyComm();
     void subRestoreComm();
