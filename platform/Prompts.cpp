@@ -161,8 +161,12 @@ QString ScriptedPrompts::inputBox(QWidget*, const QString& prompt, const QString
 int ScriptedPrompts::showModal(QDialog* dialog)
 {
     shown.push_back({"modal", dialog ? dialog->objectName() : QString(), dialog ? dialog->windowTitle() : QString(), 0});
-    if (modals.empty())
+    if (modals.empty()) {
+        // Cancelled at once, as a user pressing Esc would.
+        if (dialog)
+            dialog->reject();
         return 0;
+    }
     auto drive = std::move(modals.front());
     modals.pop_front();
     return drive ? drive(dialog) : 0;

@@ -64,9 +64,9 @@ public:
     std::deque<int> answers;          // message box answers
     std::deque<QString> files;        // open/save/folder/input answers ("" = cancel)
     // What a modal window does instead of its modal loop, in order: each
-    // drives the window and returns its result. With none left the window
-    // returns 0 at once (as if cancelled). Recorded as kind "modal" with the
-    // window's object name as text.
+    // drives the window and returns its result. With none left the window is
+    // cancelled at once (its reject(), as Esc would) and 0 returned. Recorded
+    // as kind "modal" with the window's object name as text.
     std::deque<std::function<int(QDialog*)>> modals;
     std::vector<Shown> shown;
     int defaultAnswer = vbOK;

@@ -4,6 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/IPAddressControl.h"
 #include "platform/SerialComm.h"
+#include "platform/Winsock.h"
 #include "terminal/frmTerm.h"
 
 #include <QCheckBox>
@@ -28,9 +29,6 @@ using commsettings::CommFields;
 
 namespace {
 
-constexpr int kScanIdle = 3;
-constexpr int kScanFound = 2;
-constexpr int kScanNotFound = 1;
 constexpr int kMaxAddressChars = 15;
 
 template <class W>
@@ -190,6 +188,58 @@ void CommControls::build(QWidget* owner)
     cboSpeed->installEventFilter(this);
 }
 
+// ---------------------------------------------------------------- load and write
+
+void CommControls::loadLinkSettings(frmTerm* term, const QString& udpAddress)
+{
+    ipRemote[0]->setAddressText(term->wsTCP->RemoteHost);
+    txtRemotePort[0]->setText(QString::number(term->wsTCP->RemotePort));
+    ipRemote[1]->setAddressText(udpAddress);
+    txtRemotePort[1]->setText(QString::number(term->wsUDP->RemotePort));
+    chkLSize->setChecked(gPacketSize == 128);
+    fillLists();
+    fncSetCommSettings(gComSettings);
+    selectLoadedPort();
+    selectFlow(term->comRS232C->Handshaking);
+    chkCmd->setChecked(gSaveCommandFiles != 0);
+}
+
+void CommControls::selectLinkKind(int kind)
+{
+    switch (kind) {
+    case 1: optPort[0]->setChecked(true); break;
+    case 3:
+    case 4:
+        optPort[3]->setChecked(true);
+        optSock[kind == 4 ? 1 : 0]->setChecked(true);
+        break;
+    case 5: optPort[3]->setChecked(true); break;
+    default: optPort[1]->setChecked(true); break;
+    }
+}
+
+void CommControls::writeClientColumns(frmTerm* term, QString* failure)
+{
+    platform::Winsock* sockets[2] = {term->wsTCP, term->wsUDP};
+    for (size_t i = 0; i < 2; ++i) {
+        sockets[i]->RemoteHost = ipRemote[i]->addressText();
+        if (const auto port = commsettings::portPropertyValue(txtRemotePort[i]->text()))
+            sockets[i]->RemotePort = *port;
+        else
+            *failure = QLatin1String(commsettings::kInvalidPropertyValue);
+    }
+}
+
+void CommControls::writeSerialState(frmTerm* term)
+{
+    gComSettings = fncGetCommSettings();
+    gHandshaking = m_iFlow;
+    gAckProtocol = chkACK->isChecked() ? 1 : 0;
+    term->chkACK->setChecked(gAckProtocol != 0);
+    term->comRS232C->Handshaking = m_iFlow;
+    term->comUSB->Handshaking = m_iFlow;
+}
+
 // ---------------------------------------------------------------- lists
 
 void CommControls::fillLists()
@@ -211,7 +261,7 @@ void CommControls::selectLoadedPort()
 {
     if (gComPort >= cboPort->count())
         gComPort = cboPort->count() - 1;
-    selectPortItem(gComPort < 0 ? 0 : gComPort);
+    selectPortItem(gComPort <= 0 ? 0 : gComPort);
 }
 
 bool CommControls::autoSelected() const
@@ -297,6 +347,14 @@ void CommControls::optSock_Click(int index)
     cmdSearch->setEnabled(!udp);
 }
 
+void CommControls::showSerialFrames(bool serial)
+{
+    for (QWidget* w : {static_cast<QWidget*>(fraPort), static_cast<QWidget*>(fraBaud),
+                       static_cast<QWidget*>(fraFrame), static_cast<QWidget*>(fraFlow)})
+        w->setVisible(serial);
+    mstNet->setVisible(!serial);
+}
+
 void CommControls::enableSerialLists(bool enabled)
 {
     for (QWidget* w : {static_cast<QWidget*>(fraFrame), static_cast<QWidget*>(fraBaud),
@@ -327,6 +385,13 @@ void CommControls::enableAddressBoxes(bool enabled)
 }
 
 // ---------------------------------------------------------------- scan button
+
+void CommControls::showScanButton(bool rs232c)
+{
+    picComm->setVisible(rs232c);
+    if (!rs232c)
+        setScanPicture(kScanIdle);
+}
 
 void CommControls::setScanPicture(int image)
 {

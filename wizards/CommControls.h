@@ -24,6 +24,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+class frmTerm;
 
 namespace platform {
 class IPAddressControl;
@@ -95,7 +96,25 @@ public:
     // Frame lists to 8 data bits, no parity, 1 stop bit.
     void setFrame8N1();
 
+    // ---- what both windows load and write ----
+    // Fills the columns and lists from the terminal and the shared state: the
+    // TCP column from the terminal's TCP socket, the UDP column with
+    // udpAddress and the UDP socket's port, packet size box, port, speed and
+    // frame lists, flow option and command-file box.
+    void loadLinkSettings(frmTerm* term, const QString& udpAddress);
+    // Selects the interface option of a link kind (which runs its Click): 1
+    // USB; 3 LAN with TCP; 4 LAN with UDP; 5 LAN; any other RS-232C.
+    void selectLinkKind(int kind);
+    // The client columns into the terminal's TCP and UDP sockets. A port the
+    // socket refuses leaves it as it was and names the failure in *failure.
+    void writeClientColumns(frmTerm* term, QString* failure);
+    // The serial settings, flow control and ACK box into the shared state and
+    // the terminal's serial components and ACK box.
+    void writeSerialState(frmTerm* term);
+
     // ---- rules ----
+    // The four serial frames, or in their place the network tabs.
+    void showSerialFrames(bool serial);
     void optFlow_Click(int index);
     void selectFlow(int index);
     // UDP disables "USB compat." and the TCP column, TCP the reverse;
@@ -110,7 +129,10 @@ public:
     void enableAddressBoxes(bool enabled);
 
     // ---- the scan button ----
-    // Pictures: 1 not found, 2 found, 3 idle or running.
+    // Pictures of the terminal's indicator list it shows.
+    enum ScanPicture { kScanNotFound = 1, kScanFound = 2, kScanIdle = 3 };
+    // Shown for RS-232C only; hidden it shows the idle picture.
+    void showScanButton(bool rs232c);
     void setScanPicture(int image);
     QString scanTag() const;
     void setScanTag(const QString& tag);

@@ -36,7 +36,6 @@ using namespace basStartup;
 
 namespace {
 
-constexpr int kScanIdle = 3;
 constexpr const char* kInvalidState = "Invalid operation at current state";
 
 bool isNumberKeyBox(const QObject* o, const std::array<QLineEdit*, 2>& boxes)
@@ -67,29 +66,11 @@ frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
     comm->ipRemote[1]->setEnabled(false);
     // 4.
     if (gInterface == 0)
-        comm->setScanPicture(kScanIdle);
+        comm->setScanPicture(CommControls::kScanIdle);
     // 5.
     LoadPropertySettings();
     // 6. the interface option of the current link
-    switch (gInterface) {
-    case 1:
-        comm->optPort[0]->setChecked(true);
-        break;
-    case 3:
-        comm->optSock[0]->setChecked(true);
-        comm->optPort[3]->setChecked(true);
-        break;
-    case 5:
-        comm->optPort[3]->setChecked(true);
-        break;
-    case 4:
-        comm->optSock[1]->setChecked(true);
-        comm->optPort[3]->setChecked(true);
-        break;
-    default:
-        comm->optPort[1]->setChecked(true);
-        break;
-    }
+    comm->selectLinkKind(gInterface);
     // 7., 8.
     comm->chkACK->setChecked(gAckProtocol != 0);
     setCaptionFromOption();
@@ -240,12 +221,7 @@ QWidget* frmProperties::buildServerTab()
 void frmProperties::LoadPropertySettings()
 {
     frmTerm* term = frmTerm::instance();
-    // 1. network columns, server fields, packet size and prefix boxes
-    comm->ipRemote[0]->setAddressText(term->wsTCP->RemoteHost);
-    comm->txtRemotePort[0]->setText(QString::number(term->wsTCP->RemotePort));
-    comm->ipRemote[1]->setAddressText(term->wsUDP->RemoteHost);
-    comm->txtRemotePort[1]->setText(QString::number(term->wsUDP->RemotePort));
-    comm->chkLSize->setChecked(gPacketSize == 128);
+    // 1. server fields and prefix boxes
     txtLocalPort[0]->setText(QString::number(term->wsBAR[0]->LocalPort));
     txtTimeout[0]->setText(QString::number(term->tmrBAR[0]->interval()));
     chkTimeout[0]->setChecked(vb::Val(term->wsBAR[0]->Tag) == 0);
@@ -255,17 +231,8 @@ void frmProperties::LoadPropertySettings()
     const commsettings::PrefixBoxes prefix = commsettings::prefixBoxes(gServerPrefix);
     chServ[0]->setChecked(prefix.dateTime);
     chServ[1]->setChecked(prefix.remoteIp);
-    // 2. port, speed and frame lists
-    comm->fillLists();
-    comm->fncSetCommSettings(gComSettings);
-    // 3.
-    if (gComPort != 0)
-        comm->selectLoadedPort();
-    else
-        comm->selectPortItem(0);
-    // 4., 5.
-    comm->selectFlow(term->comRS232C->Handshaking);
-    comm->chkCmd->setChecked(gSaveCommandFiles != 0);
+    // 2.-5. the client columns, lists, port, flow and command-file box
+    comm->loadLinkSettings(term, term->wsUDP->RemoteHost);
 }
 
 int frmProperties::showModal()
@@ -290,19 +257,10 @@ void frmProperties::setCaptionFromOption()
 
 void frmProperties::optPort_Click(int index)
 {
-    const bool rs232c = index == 1;
-    comm->picComm->setVisible(rs232c);
-    if (!rs232c)
-        comm->setScanPicture(kScanIdle);
-    auto showFrames = [this](bool on) {
-        for (QWidget* w : {static_cast<QWidget*>(comm->fraPort), static_cast<QWidget*>(comm->fraBaud),
-                           static_cast<QWidget*>(comm->fraFrame), static_cast<QWidget*>(comm->fraFlow)})
-            w->setVisible(on);
-        comm->mstNet->setVisible(!on);
-    };
+    comm->showScanButton(index == 1);
     switch (index) {
     case 0: // USB
-        showFrames(true);
+        comm->showSerialFrames(true);
         comm->chkACK->setChecked(false);
         if (gInterface != 1)
             comm->selectPortItem(0);
@@ -310,7 +268,7 @@ void frmProperties::optPort_Click(int index)
         comm->cboSpeed->setEditText(QStringLiteral("9600"));
         break;
     case 1: // RS-232C
-        showFrames(true);
+        comm->showSerialFrames(true);
         comm->chkACK->setChecked(false);
         if (comm->autoSelected()) {
             comm->selectPortItem(gComPort);
@@ -320,7 +278,7 @@ void frmProperties::optPort_Click(int index)
         comm->enableSerialLists(true);
         break;
     case 3: // LAN
-        showFrames(false);
+        comm->showSerialFrames(false);
         comm->mstNet->setCurrentWidget(gInterface == 5 ? tabServer : comm->tabClient);
         comm->chkACK->setChecked(gInterface == 5);
         comm->enableSerialLists(false);
@@ -383,16 +341,7 @@ void frmProperties::cmdOK_Click()
                    txtLocalMax[0]);
         serverSide(term->wsBMP[0], term->tmrBMP[0], term->prgRxBmp, txtLocalPort[1], txtTimeout[1], chkTimeout[1],
                    txtLocalMax[1]);
-        term->wsTCP->RemoteHost = comm->ipRemote[0]->addressText();
-        if (const auto v = commsettings::portPropertyValue(comm->txtRemotePort[0]->text()))
-            term->wsTCP->RemotePort = *v;
-        else
-            failure = QLatin1String(commsettings::kInvalidPropertyValue);
-        term->wsUDP->RemoteHost = comm->ipRemote[1]->addressText();
-        if (const auto v = commsettings::portPropertyValue(comm->txtRemotePort[1]->text()))
-            term->wsUDP->RemotePort = *v;
-        else
-            failure = QLatin1String(commsettings::kInvalidPropertyValue);
+        comm->writeClientColumns(term, &failure);
         gServerPrefix = commsettings::serverPrefix({chServ[0]->isChecked(), chServ[1]->isChecked()});
         if (comm->mstNet->currentWidget() == tabServer) {
             gInterface = 5;
@@ -406,15 +355,9 @@ void frmProperties::cmdOK_Click()
         // 3.
         gInterface = comm->optPort[1]->isChecked() ? 0 : 1;
     }
-    // 4., 5.
+    // 4.-6.
     gComPort = comm->autoSelected() ? 0 : comm->selectedPortNumber();
-    gComSettings = comm->fncGetCommSettings();
-    gHandshaking = comm->m_iFlow;
-    // 6.
-    gAckProtocol = comm->chkACK->isChecked() ? 1 : 0;
-    term->chkACK->setChecked(gAckProtocol != 0);
-    term->comRS232C->Handshaking = comm->m_iFlow;
-    term->comUSB->Handshaking = comm->m_iFlow;
+    comm->writeSerialState(term);
     // 7.
     if (!failure.isEmpty()) {
         platform::MsgBox(failure, platform::vbExclamation);

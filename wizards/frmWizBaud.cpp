@@ -43,7 +43,6 @@ using wizbaud::Direction;
 
 namespace {
 
-constexpr int kScanIdle = 3;
 constexpr int kHookPauseMs = 200;
 constexpr int kPictureWidth = 112;
 constexpr int kTextWidth = 440;
@@ -158,30 +157,12 @@ frmWizBaud::frmWizBaud(QWidget* owner) : QDialog(owner)
     comm->ipRemote[1]->setEnabled(true);
     // 3. the scan button
     if (gInterface == 0)
-        comm->setScanPicture(kScanIdle);
+        comm->setScanPicture(CommControls::kScanIdle);
     // 4.
     subLoadComm();
     subFixPageSize();
     // 5. the interface option of the current link
-    switch (gInterface) {
-    case 5:
-        comm->optPort[3]->setChecked(true);
-        break;
-    case 4:
-        comm->optPort[3]->setChecked(true);
-        comm->optSock[1]->setChecked(true);
-        break;
-    case 3:
-        comm->optPort[3]->setChecked(true);
-        comm->optSock[0]->setChecked(true);
-        break;
-    case 1:
-        comm->optPort[0]->setChecked(true);
-        break;
-    default:
-        comm->optPort[1]->setChecked(true);
-        break;
-    }
+    comm->selectLinkKind(gInterface);
     // 6.
     comm->chkACK->setChecked(gAckProtocol != 0);
 }
@@ -393,16 +374,10 @@ QFrame* frmWizBaud::buildPage(int i)
 void frmWizBaud::subFixPageSize()
 {
     QSize need;
-    auto serialFrames = [this](bool on) {
-        for (QWidget* w : {static_cast<QWidget*>(comm->fraPort), static_cast<QWidget*>(comm->fraBaud),
-                           static_cast<QWidget*>(comm->fraFrame), static_cast<QWidget*>(comm->fraFlow)})
-            w->setVisible(on);
-        comm->mstNet->setVisible(!on);
-    };
     for (int i = 0; i < wizbaud::kPageCount; ++i) {
         if (i == 1) {
             for (bool serial : {true, false}) {
-                serialFrames(serial);
+                comm->showSerialFrames(serial);
                 need = need.expandedTo(fraStep[1]->sizeHint());
             }
         } else {
@@ -427,25 +402,10 @@ void frmWizBaud::subSetCaptions()
 void frmWizBaud::subLoadComm()
 {
     frmTerm* term = frmTerm::instance();
-    // 1. the network columns
-    comm->ipRemote[0]->setAddressText(term->wsTCP->RemoteHost);
-    comm->txtRemotePort[0]->setText(QString::number(term->wsTCP->RemotePort));
-    comm->ipRemote[1]->setAddressText(QLatin1String(kDefaultUdpHost));
-    comm->txtRemotePort[1]->setText(QString::number(term->wsUDP->RemotePort));
+    // 1.-7. columns (the UDP one on the default broadcast address), lists, flow
+    comm->loadLinkSettings(term, QLatin1String(kDefaultUdpHost));
     lblServerPort[0]->setText(QStringLiteral("Barcode Local Port: %1").arg(term->wsBAR[0]->LocalPort));
     lblServerPort[1]->setText(QStringLiteral("Image Local Port: %1").arg(term->wsBMP[0]->LocalPort));
-    // 2.
-    comm->chkLSize->setChecked(gPacketSize == 128);
-    // 3.-5. port, speed and frame
-    comm->fillLists();
-    comm->selectLoadedPort();
-    comm->fncSetCommSettings(gComSettings);
-    if (gComPort == 0)
-        comm->selectPortItem(0);
-    // 6. flow
-    comm->selectFlow(term->comRS232C->Handshaking);
-    // 7.
-    comm->chkCmd->setChecked(gSaveCommandFiles != 0);
     // 8. what Cancel puts back
     m_snapshot.tag = platform::Tag(term->picComm);
     m_snapshot.interfaceKind = gInterface;
@@ -479,19 +439,10 @@ void frmWizBaud::optPort_Click(int index)
     frmTerm* term = frmTerm::instance();
     if (platform::Tag(term->picComm) != QLatin1String("NG"))
         term->fncComm_Close();
-    const bool rs232c = index == 1;
-    comm->picComm->setVisible(rs232c);
-    if (!rs232c)
-        comm->setScanPicture(kScanIdle);
-    auto showFrames = [this](bool on) {
-        for (QWidget* w : {static_cast<QWidget*>(comm->fraPort), static_cast<QWidget*>(comm->fraBaud),
-                           static_cast<QWidget*>(comm->fraFrame), static_cast<QWidget*>(comm->fraFlow)})
-            w->setVisible(on);
-        comm->mstNet->setVisible(!on);
-    };
+    comm->showScanButton(index == 1);
     switch (index) {
     case 0: // USB
-        showFrames(true);
+        comm->showSerialFrames(true);
         comm->chkACK->setChecked(false);
         if (gInterface != 1)
             comm->selectPortItem(0);
@@ -501,7 +452,7 @@ void frmWizBaud::optPort_Click(int index)
         comm->cboSpeed->setEditText(QStringLiteral("9600"));
         break;
     case 1: // RS-232C
-        showFrames(true);
+        comm->showSerialFrames(true);
         comm->chkACK->setChecked(false);
         if (gInterface == 1)
             comm->selectPortItem(1);
@@ -512,7 +463,7 @@ void frmWizBaud::optPort_Click(int index)
         comm->enableSerialLists(true);
         break;
     case 3: // LAN
-        showFrames(false);
+        comm->showSerialFrames(false);
         if (gInterface != 5) {
             comm->mstNet->setCurrentIndex(0);
             comm->chkACK->setChecked(false);
@@ -639,16 +590,7 @@ void frmWizBaud::subApplyComm()
     if (comm->optPort[3]->isChecked()) {
         term->prgRxBar->setMaximum(64);
         term->prgRxBmp->setMaximum(64);
-        term->wsTCP->RemoteHost = comm->ipRemote[0]->addressText();
-        if (const auto port = commsettings::portPropertyValue(comm->txtRemotePort[0]->text()))
-            term->wsTCP->RemotePort = *port;
-        else
-            failure = commsettings::kInvalidPropertyValue;
-        term->wsUDP->RemoteHost = comm->ipRemote[1]->addressText();
-        if (const auto port = commsettings::portPropertyValue(comm->txtRemotePort[1]->text()))
-            term->wsUDP->RemotePort = *port;
-        else
-            failure = commsettings::kInvalidPropertyValue;
+        comm->writeClientColumns(term, &failure);
         if (comm->mstNet->currentIndex() == 0) {
             if (comm->optSock[1]->isChecked()) {
                 gInterface = 4;
@@ -672,19 +614,12 @@ void frmWizBaud::subApplyComm()
     } else {
         gComPort = comm->selectedPortNumber();
     }
-    // 5.
-    gComSettings = comm->fncGetCommSettings();
-    gHandshaking = comm->m_iFlow;
-    // 6.
+    // 5.-7. (the frames stay disabled while the link opens)
     for (QWidget* w : {static_cast<QWidget*>(comm->mstNet), static_cast<QWidget*>(comm->fraPort),
                        static_cast<QWidget*>(comm->fraFrame), static_cast<QWidget*>(comm->fraBaud),
                        static_cast<QWidget*>(comm->fraFlow)})
         w->setEnabled(false);
-    // 7.
-    gAckProtocol = comm->chkACK->isChecked() ? 1 : 0;
-    term->chkACK->setChecked(gAckProtocol != 0);
-    term->comRS232C->Handshaking = comm->m_iFlow;
-    term->comUSB->Handshaking = comm->m_iFlow;
+    comm->writeSerialState(term);
     // 8., 9.
     if (!failure.isEmpty())
         platform::MsgBox(failure, platform::vbExclamation);
