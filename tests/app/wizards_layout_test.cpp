@@ -31,7 +31,7 @@ void expectClean(QWidget* w, const QString& name)
 {
     settle(w);
     layoutcheck::savePicture(w, name);
-    const QStringList faults = layoutcheck::faults(w);
+    const QStringList faults = layoutcheck::problems(w);
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  " << faults.join("\n  ").toStdString();
 }
 
