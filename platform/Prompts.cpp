@@ -1,7 +1,6 @@
 #include "platform/Prompts.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -30,11 +29,6 @@ Prompts* installed()
 int MsgBox(const QString& text, int style, const QString& title)
 {
     return prompts().msgBox(QApplication::activeWindow(), text, style, title);
-}
-
-int QtPrompts::showModal(QDialog* dialog)
-{
-    return dialog ? dialog->exec() : 0;
 }
 
 int QtPrompts::msgBox(QWidget* parent, const QString& text, int style, const QString& title)
@@ -156,20 +150,6 @@ QString ScriptedPrompts::inputBox(QWidget*, const QString& prompt, const QString
     if (ok)
         *ok = true;
     return takeFile();
-}
-
-int ScriptedPrompts::showModal(QDialog* dialog)
-{
-    shown.push_back({"modal", dialog ? dialog->objectName() : QString(), dialog ? dialog->windowTitle() : QString(), 0});
-    if (modals.empty()) {
-        // Cancelled at once, as a user pressing Esc would.
-        if (dialog)
-            dialog->reject();
-        return 0;
-    }
-    auto drive = std::move(modals.front());
-    modals.pop_front();
-    return drive ? drive(dialog) : 0;
 }
 
 int ScriptedPrompts::count(const QString& kind) const

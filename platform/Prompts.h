@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-class QDialog;
 class QWidget;
 
 namespace platform {
@@ -32,8 +31,6 @@ public:
     virtual bool chooseFont(QWidget* parent, QFont& font) = 0;
     // A line of input; ok=false when cancelled.
     virtual QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& def, bool* ok) = 0;
-    // Shows one of the program's own windows modally; its result.
-    virtual int showModal(QDialog* dialog) = 0;
 };
 
 // The prompts in use; the real dialogs unless a test installed others.
@@ -52,7 +49,6 @@ public:
     QString browseFolder(QWidget* parent, const QString& title, const QString& dir) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& def, bool* ok) override;
-    int showModal(QDialog* dialog) override;
 };
 
 // Scripted answers for tests. Every call is recorded; answers are taken from
@@ -63,11 +59,6 @@ public:
 
     std::deque<int> answers;          // message box answers
     std::deque<QString> files;        // open/save/folder/input answers ("" = cancel)
-    // What a modal window does instead of its modal loop, in order: each
-    // drives the window and returns its result. With none left the window is
-    // cancelled at once (its reject(), as Esc would) and 0 returned. Recorded
-    // as kind "modal" with the window's object name as text.
-    std::deque<std::function<int(QDialog*)>> modals;
     std::vector<Shown> shown;
     int defaultAnswer = vbOK;
 
@@ -77,7 +68,6 @@ public:
     QString browseFolder(QWidget*, const QString& title, const QString& dir) override;
     bool chooseFont(QWidget*, QFont& font) override;
     QString inputBox(QWidget*, const QString& prompt, const QString& title, const QString& def, bool* ok) override;
-    int showModal(QDialog* dialog) override;
 
     // Installs itself for the lifetime of the object.
     ScriptedPrompts() : m_previous(installed()) { setPrompts(this); }

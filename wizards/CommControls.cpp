@@ -2,7 +2,7 @@
 
 #include "app/basStartup.h"
 #include "platform/Controls.h"
-#include "platform/IPAddressControl.h"
+#include "platform/IpAddressControl.h"
 #include "platform/SerialComm.h"
 #include "platform/Winsock.h"
 #include "terminal/frmTerm.h"
@@ -110,21 +110,23 @@ void CommControls::build(QWidget* owner)
     lblDataBits->setBuddy(cboDataBits);
     lblParity->setBuddy(cboParity);
     lblStopBits->setBuddy(cboStopBits);
+    // Each list under its label, side by side.
     auto* frameGrid = new QGridLayout(fraFrame);
+    frameGrid->setVerticalSpacing(2);
     frameGrid->addWidget(lblDataBits, 0, 0);
-    frameGrid->addWidget(cboDataBits, 0, 1);
-    frameGrid->addWidget(lblParity, 1, 0);
+    frameGrid->addWidget(cboDataBits, 1, 0);
+    frameGrid->addWidget(lblParity, 0, 1);
     frameGrid->addWidget(cboParity, 1, 1);
-    frameGrid->addWidget(lblStopBits, 2, 0);
-    frameGrid->addWidget(cboStopBits, 2, 1);
+    frameGrid->addWidget(lblStopBits, 0, 2);
+    frameGrid->addWidget(cboStopBits, 1, 2);
     fraFrame->setFocusProxy(cboDataBits);
 
     fraFlow = named(new QGroupBox(QStringLiteral("Flow &Control"), owner), "fraFlow");
-    auto* flowBox = new QVBoxLayout(fraFlow);
+    auto* flowBox = new QGridLayout(fraFlow);
     const char* flowCaptions[4] = {"Non", "Xon/Xoff", "RTS", "Xon/RTS"};
     for (int i = 0; i < 4; ++i) {
         optFlow[size_t(i)] = named(new QRadioButton(QLatin1String(flowCaptions[i]), fraFlow), QStringLiteral("optFlow%1").arg(i));
-        flowBox->addWidget(optFlow[size_t(i)]);
+        flowBox->addWidget(optFlow[size_t(i)], i / 2, i % 2);
         connect(optFlow[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 optFlow_Click(i);
@@ -141,7 +143,7 @@ void CommControls::build(QWidget* owner)
         optSock[k] = named(new QRadioButton(QLatin1String(sockCaptions[i]), tabClient), QStringLiteral("optSock%1").arg(i));
         lblRemoteIP[k] = named(new QLabel(QStringLiteral("Remote &IP"), tabClient), QStringLiteral("lblRemoteIP%1").arg(i));
         picRemoteIP[k] = named(new QFrame(tabClient), QStringLiteral("picRemoteIP%1").arg(i));
-        ipRemote[k] = named(new platform::IPAddressControl(picRemoteIP[k]), QStringLiteral("ipRemote%1").arg(i));
+        ipRemote[k] = named(new platform::IpAddressControl(picRemoteIP[k]), QStringLiteral("ipRemote%1").arg(i));
         ipRemote[k]->setAccessibleName(QStringLiteral("%1 Remote IP").arg(i == 0 ? "TCP" : "UDP"));
         auto* fill = new QHBoxLayout(picRemoteIP[k]);
         fill->setContentsMargins(0, 0, 0, 0);
@@ -188,6 +190,28 @@ void CommControls::build(QWidget* owner)
     cboSpeed->installEventFilter(this);
 }
 
+QWidget* CommControls::buildLinkArea(QWidget* parent, const QString& name, QWidget* serverTab)
+{
+    auto* area = new QWidget(parent);
+    area->setObjectName(name);
+    for (QWidget* w : {static_cast<QWidget*>(fraPort), static_cast<QWidget*>(fraBaud),
+                       static_cast<QWidget*>(fraFrame), static_cast<QWidget*>(fraFlow), static_cast<QWidget*>(mstNet),
+                       static_cast<QWidget*>(chkACK), static_cast<QWidget*>(chkCmd)})
+        w->setParent(area);
+    mstNet->addTab(serverTab, QStringLiteral("Server"));
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(fraPort, 0, 0);
+    grid->addWidget(fraBaud, 0, 1);
+    grid->addWidget(fraFrame, 1, 0);
+    grid->addWidget(fraFlow, 1, 1);
+    grid->addWidget(mstNet, 0, 0, 2, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    return area;
+}
+
 // ---------------------------------------------------------------- load and write
 
 void CommControls::loadLinkSettings(frmTerm* term, const QString& udpAddress)
@@ -216,6 +240,30 @@ void CommControls::selectLinkKind(int kind)
     case 5: optPort[3]->setChecked(true); break;
     default: optPort[1]->setChecked(true); break;
     }
+}
+
+void CommControls::beginLoad(bool udpAddressEnabled)
+{
+    ipRemote[0]->setEnabled(true);
+    ipRemote[1]->setEnabled(udpAddressEnabled);
+    if (gInterface == 0)
+        setScanPicture(kScanIdle);
+}
+
+void CommControls::endLoad()
+{
+    selectLinkKind(gInterface);
+    chkACK->setChecked(gAckProtocol != 0);
+}
+
+void CommControls::chooseUsb()
+{
+    showSerialFrames(true);
+    chkACK->setChecked(false);
+    if (gInterface != 1)
+        selectPortItem(0);
+    enableSerialLists(false);
+    cboSpeed->setEditText(QStringLiteral("9600"));
 }
 
 void CommControls::writeClientColumns(frmTerm* term, QString* failure)

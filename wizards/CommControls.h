@@ -27,7 +27,7 @@ class QWidget;
 class frmTerm;
 
 namespace platform {
-class IPAddressControl;
+class IpAddressControl;
 class SerialComm;
 } // namespace platform
 
@@ -61,7 +61,7 @@ public:
     QCheckBox* chkLSize = nullptr;          // "USB compat." (hidden)
     std::array<QLabel*, 2> lblRemoteIP{};
     std::array<QFrame*, 2> picRemoteIP{};
-    std::array<platform::IPAddressControl*, 2> ipRemote{}; // the address controls in picRemoteIP
+    std::array<platform::IpAddressControl*, 2> ipRemote{}; // the address controls in picRemoteIP
     std::array<QLabel*, 2> lblRemotePort{};
     std::array<QLineEdit*, 2> txtRemotePort{};
     QPushButton* cmdSearch = nullptr;       // "&AUTO"
@@ -75,6 +75,11 @@ public:
     // box presses (wizard); set by the window.
     QWidget* confirmButton = nullptr;
     std::function<void()> onSpeedEnter;
+
+    // The place where the serial frames and the network tabs take turns:
+    // the four frames two by two, the tabs (client, then serverTab) over them;
+    // the hidden ACK and command-file boxes go with it.
+    QWidget* buildLinkArea(QWidget* parent, const QString& name, QWidget* serverTab);
 
     // ---- lists ----
     // The port list from the program folder (ports to 127 when the marker
@@ -105,6 +110,15 @@ public:
     // Selects the interface option of a link kind (which runs its Click): 1
     // USB; 3 LAN with TCP; 4 LAN with UDP; 5 LAN; any other RS-232C.
     void selectLinkKind(int kind);
+    // The load steps both windows share: before their own load the address
+    // controls (the UDP one as given) and the scan button's picture for an
+    // RS-232C link; after it the option of the current link and the ACK box.
+    void beginLoad(bool udpAddressEnabled);
+    void endLoad();
+    // The rule of the USB option both windows share: the serial frames shown,
+    // the ACK box unticked, the automatic port unless the link is USB
+    // already, speed "9600" and the speed and frame lists disabled.
+    void chooseUsb();
     // The client columns into the terminal's TCP and UDP sockets. A port the
     // socket refuses leaves it as it was and names the failure in *failure.
     void writeClientColumns(frmTerm* term, QString* failure);

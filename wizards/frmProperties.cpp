@@ -4,13 +4,13 @@
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
-#include "platform/IPAddressControl.h"
+#include "platform/IpAddressControl.h"
+#include "platform/ModalShow.h"
 #include "platform/Prompts.h"
 #include "platform/SerialComm.h"
 #include "platform/Winsock.h"
 #include "terminal/frmTerm.h"
 #include "wizards/CommControls.h"
-#include "wizards/NetworkSearchCall.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,18 +61,12 @@ frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
     // 2. the Max boxes
     txtLocalMax[0]->setText(QString::number(term->prgRxBar->maximum()));
     txtLocalMax[1]->setText(QString::number(term->prgRxBmp->maximum()));
-    // 3. the address controls
-    comm->ipRemote[0]->setEnabled(true);
-    comm->ipRemote[1]->setEnabled(false);
-    // 4.
-    if (gInterface == 0)
-        comm->setScanPicture(CommControls::kScanIdle);
+    // 3., 4. the address controls (UDP disabled) and the scan button
+    comm->beginLoad(false);
     // 5.
     LoadPropertySettings();
-    // 6. the interface option of the current link
-    comm->selectLinkKind(gInterface);
-    // 7., 8.
-    comm->chkACK->setChecked(gAckProtocol != 0);
+    // 6., 7. the option of the current link, the ACK box; 8.
+    comm->endLoad();
     setCaptionFromOption();
 }
 
@@ -102,24 +96,8 @@ void frmProperties::buildControls()
     }
     options->addStretch(1);
 
-    auto* content = new QWidget(this);
-    content->setObjectName("picSettings");
-    for (QWidget* w : {static_cast<QWidget*>(comm->fraPort), static_cast<QWidget*>(comm->fraBaud),
-                       static_cast<QWidget*>(comm->fraFrame), static_cast<QWidget*>(comm->fraFlow),
-                       static_cast<QWidget*>(comm->mstNet), static_cast<QWidget*>(comm->chkACK),
-                       static_cast<QWidget*>(comm->chkCmd)})
-        w->setParent(content);
     tabServer = buildServerTab();
-    comm->mstNet->addTab(tabServer, QStringLiteral("Server"));
-    auto* grid = new QGridLayout(content);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(comm->fraPort, 0, 0);
-    grid->addWidget(comm->fraBaud, 0, 1);
-    grid->addWidget(comm->fraFrame, 1, 0);
-    grid->addWidget(comm->fraFlow, 1, 1);
-    grid->addWidget(comm->mstNet, 0, 0, 2, 2);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    QWidget* content = comm->buildLinkArea(this, QStringLiteral("picSettings"), tabServer);
     // The serial frames and the network tabs take turns in one place: make it
     // large enough for either.
     comm->mstNet->hide();
@@ -235,15 +213,20 @@ void frmProperties::LoadPropertySettings()
     comm->loadLinkSettings(term, term->wsUDP->RemoteHost);
 }
 
-int frmProperties::showModal()
+void frmProperties::showModal()
 {
-    return platform::prompts().showModal(this);
+    platform::ModalShow<frmProperties>::show(this);
 }
 
-void frmProperties::setNetworkTarget(const QString& address, int port)
+void frmProperties::setShowHook(std::function<void(frmProperties*)> hook)
+{
+    platform::ModalShow<frmProperties>::setHook(std::move(hook));
+}
+
+void frmProperties::setSearchResult(const QString& address, const QString& port)
 {
     comm->ipRemote[0]->setAddressText(address);
-    comm->txtRemotePort[0]->setText(QString::number(port));
+    comm->txtRemotePort[0]->setText(port);
 }
 
 void frmProperties::setCaptionFromOption()
@@ -260,12 +243,7 @@ void frmProperties::optPort_Click(int index)
     comm->showScanButton(index == 1);
     switch (index) {
     case 0: // USB
-        comm->showSerialFrames(true);
-        comm->chkACK->setChecked(false);
-        if (gInterface != 1)
-            comm->selectPortItem(0);
-        comm->enableSerialLists(false);
-        comm->cboSpeed->setEditText(QStringLiteral("9600"));
+        comm->chooseUsb();
         break;
     case 1: // RS-232C
         comm->showSerialFrames(true);
@@ -434,7 +412,7 @@ void frmProperties::cmdSearch_Click()
     for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel),
                        static_cast<QWidget*>(comm->cmdSearch)})
         w->setEnabled(false);
-    showNetworkSearch(this, address);
+    frmAutoIP::showSearch(this, this, address);
     for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel),
                        static_cast<QWidget*>(comm->cmdSearch)})
         w->setEnabled(true);

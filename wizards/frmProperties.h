@@ -5,10 +5,13 @@
 // the shared state and the terminal's components and opens the link of the
 // chosen kind. Cancel closes the link of the current kind.
 #pragma once
+#include "wizards/frmAutoIP.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class CommControls;
 class QCheckBox;
@@ -22,21 +25,23 @@ namespace platform {
 class SerialComm;
 } // namespace platform
 
-class frmProperties : public QDialog {
+class frmProperties : public QDialog, public AutoIPCaller {
     Q_OBJECT
 public:
     // Loads the dialog (owner: the terminal window, which must be loaded).
     explicit frmProperties(QWidget* owner);
     ~frmProperties() override;
 
-    // Shows the dialog modally (through the prompts, so a test drives it).
-    int showModal();
+    // Shows the dialog modally; a test may install a hook that runs in place
+    // of the modal loop (nullptr restores it).
+    void showModal();
+    static void setShowHook(std::function<void(frmProperties*)> hook);
 
     // Fills the dialog from the terminal and the shared state.
     void LoadPropertySettings();
 
-    // Receives the address and port the network search chose for the TCP column.
-    void setNetworkTarget(const QString& address, int port);
+    // The network search hands its chosen address and port to the TCP column.
+    void setSearchResult(const QString& address, const QString& port) override;
 
     // ---- handlers (public so tests drive them) ----
     void optPort_Click(int index);

@@ -1,34 +1,28 @@
 #include "wizards/frmWizBaud.h"
 
-#include "app/StringTable.h"
 #include "app/basStartup.h"
-#include "editor/TextBoxText.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
-#include "platform/IPAddressControl.h"
+#include "platform/IpAddressControl.h"
 #include "platform/Prompts.h"
 #include "platform/SerialComm.h"
 #include "platform/Timing.h"
+#include "platform/WaitCursor.h"
 #include "platform/Winsock.h"
 #include "terminal/frmTerm.h"
 #include "wizards/CommControls.h"
-#include "wizards/HookMacro.h"
-#include "wizards/NetworkSearchCall.h"
+#include "wizards/SettingEditorPort.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,21 +38,23 @@ using wizbaud::Direction;
 namespace {
 
 constexpr int kHookPauseMs = 200;
-constexpr int kPictureWidth = 112;
-constexpr int kTextWidth = 440;
 const QColor kHighlight(128, 255, 128);
 
-// Caption numbers: window, the five navigation buttons, then title and text of
-// pages 0, 1, 2, 3, 5, 6, 7, 8.
-constexpr int kCaptionText = 221;
-constexpr int kNavText = 222;
-constexpr std::array<int, 8> kTextPages{0, 1, 2, 3, 5, 6, 7, 8};
-constexpr int kPageTitleText = 227;
-
-QString text(int n)
-{
-    return stringtable::fncTextOrEnglish(n);
-}
+// The wizard's texts: caption, navigation buttons, then title and text of the
+// pages 0, 1, 2, 3, 5, 6, 7 and 8.
+const WizardForm::CaptionRow kCaptions[] = {
+    {221, WizardForm::CaptionRow::Caption, 0}, {222, WizardForm::CaptionRow::Nav, 0},
+    {223, WizardForm::CaptionRow::Nav, 1},     {224, WizardForm::CaptionRow::Nav, 2},
+    {225, WizardForm::CaptionRow::Nav, 3},     {226, WizardForm::CaptionRow::Nav, 4},
+    {227, WizardForm::CaptionRow::Title, 0},   {228, WizardForm::CaptionRow::Step, 0},
+    {229, WizardForm::CaptionRow::Title, 1},   {230, WizardForm::CaptionRow::Step, 1},
+    {231, WizardForm::CaptionRow::Title, 2},   {232, WizardForm::CaptionRow::Step, 2},
+    {233, WizardForm::CaptionRow::Title, 3},   {234, WizardForm::CaptionRow::Step, 3},
+    {235, WizardForm::CaptionRow::Title, 5},   {236, WizardForm::CaptionRow::Step, 5},
+    {237, WizardForm::CaptionRow::Title, 6},   {238, WizardForm::CaptionRow::Step, 6},
+    {239, WizardForm::CaptionRow::Title, 7},   {240, WizardForm::CaptionRow::Step, 7},
+    {241, WizardForm::CaptionRow::Title, 8},   {242, WizardForm::CaptionRow::Step, 8},
+};
 
 void setButtonColour(QPushButton* b, bool highlighted)
 {
@@ -69,31 +65,28 @@ void setButtonColour(QPushButton* b, bool highlighted)
     b->setProperty("Highlighted", highlighted);
 }
 
-// The picture beside each page: the end pages show how the set-up ended.
+// The picture beside each page: a connector; the end pages show how the
+// set-up ended (green done, red failed).
 QPixmap stepPicture(int page)
 {
-    QPixmap pm(kPictureWidth, 900); // taller than the window: the label shows its top
+    QPixmap pm(120, 120);
+    pm.fill(Qt::transparent);
     QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, pm.height());
-    g.setColorAt(0, QColor(20, 60, 140));
-    g.setColorAt(1, QColor(120, 170, 230));
-    p.fillRect(pm.rect(), g);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor mark(255, 255, 255);
+    QColor mark(40, 90, 170);
     if (page == wizbaud::kPageDone)
-        mark = QColor(90, 220, 90);
+        mark = QColor(40, 160, 60);
     else if (page > wizbaud::kPageDone)
-        mark = QColor(240, 90, 80);
-    // A connector: a rounded body with two rows of pins.
-    const QRect body(28, 40, 56, 32);
-    p.setPen(QPen(mark, 2));
+        mark = QColor(200, 60, 50);
+    p.setPen(QPen(mark, 3));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(body, 8, 8);
+    p.drawRoundedRect(QRect(18, 20, 84, 44), 10, 10);
+    p.setBrush(mark);
     for (int i = 0; i < 5; ++i)
-        p.drawEllipse(QPoint(36 + i * 10, 50), 2, 2);
+        p.drawEllipse(QPoint(32 + i * 14, 34), 3, 3);
     for (int i = 0; i < 4; ++i)
-        p.drawEllipse(QPoint(41 + i * 10, 62), 2, 2);
-    p.drawLine(56, 72, 56, 110);
+        p.drawEllipse(QPoint(39 + i * 14, 50), 3, 3);
+    p.drawLine(60, 64, 60, 110);
     return pm;
 }
 
@@ -130,6 +123,7 @@ public:
     int interfaceKind() override { return gInterface; }
     QString modelName() override
     {
+        // Silent: the wizard's pages tell the outcome.
         frmSetting* editor = frmSetting::isLoaded() ? frmSetting::instance() : nullptr;
         return editor ? editor->fncGetModelName(-1, QString()) : QString();
     }
@@ -140,40 +134,7 @@ private:
 
 // ---------------------------------------------------------------- load
 
-frmWizBaud::frmWizBaud(QWidget* owner) : QDialog(owner)
-{
-    setObjectName("frmWizBaud");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-    buildControls();
-
-    // 1. captions, the start page
-    subSetCaptions();
-    m_bFinished = false;
-    m_iStep = 0;
-    subShowPage(0);
-    // 2. the address controls
-    comm->ipRemote[0]->setEnabled(true);
-    comm->ipRemote[1]->setEnabled(true);
-    // 3. the scan button
-    if (gInterface == 0)
-        comm->setScanPicture(CommControls::kScanIdle);
-    // 4.
-    subLoadComm();
-    subFixPageSize();
-    // 5. the interface option of the current link
-    comm->selectLinkKind(gInterface);
-    // 6.
-    comm->chkACK->setChecked(gAckProtocol != 0);
-}
-
-frmWizBaud::~frmWizBaud()
-{
-    if (comRS232C && comRS232C->PortOpen())
-        comRS232C->Close();
-}
-
-void frmWizBaud::buildControls()
+frmWizBaud::frmWizBaud(QWidget* owner) : WizardForm(owner, QStringLiteral("frmWizBaud"), wizbaud::kPageCount)
 {
     comm = new CommControls(this, CommControls::Variant::Wizard);
     comm->optSock[1]->setEnabled(false); // UDP only for a UDP link already set up
@@ -183,45 +144,77 @@ void frmWizBaud::buildControls()
         if (comRS232C->PortOpen() && basAutoBaud::isLineErrorEvent(ev))
             m_lRxError = 1;
     });
+    buildPages();
 
-    auto* pages = new QWidget(this);
-    pages->setObjectName("picPages");
-    auto* pageGrid = new QGridLayout(pages);
-    pageGrid->setContentsMargins(0, 0, 0, 0);
+    // 1. captions; the start page (the page mechanism shows it)
+    subSetCaptions();
+    setFinished(false);
+    cmdNav[wizflow::kNavFinish]->setEnabled(false);
+    // 2., 3. the address controls and the scan button
+    comm->beginLoad(true);
+    // 4.
+    subLoadComm();
+    // 5., 6. the option of the current link, the ACK box
+    comm->endLoad();
+}
+
+frmWizBaud::~frmWizBaud()
+{
+    if (comRS232C && comRS232C->PortOpen())
+        comRS232C->Close();
+}
+
+void frmWizBaud::buildPages()
+{
     for (int i = 0; i < wizbaud::kPageCount; ++i)
-        pageGrid->addWidget(buildPage(i), 0, 0);
+        imgStep[i]->setPixmap(stepPicture(i));
 
-    picNav = new QFrame(this);
-    picNav->setObjectName("picNav");
-    picNav->setFrameShape(QFrame::NoFrame);
-    auto* nav = new QHBoxLayout(picNav);
-    nav->setContentsMargins(8, 6, 8, 6);
-    nav->addStretch(1);
-    for (int i = 0; i < 5; ++i) {
-        cmdNav[size_t(i)] = new QPushButton(picNav);
-        cmdNav[size_t(i)]->setObjectName(QStringLiteral("cmdNav%1").arg(i));
-        cmdNav[size_t(i)]->setAutoDefault(true);
-        cmdNav[size_t(i)]->setMinimumWidth(88);
-        connect(cmdNav[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdNav_Click(i); });
-        nav->addWidget(cmdNav[size_t(i)]);
-        if (i == 1)
-            nav->addSpacing(12);
+    // Page 0: the interface options.
+    auto* options = new QVBoxLayout;
+    options->setContentsMargins(24, 4, 0, 0);
+    for (int i : {1, 0, 3}) {
+        comm->optPort[size_t(i)]->setParent(fraStep[0]);
+        options->addWidget(comm->optPort[size_t(i)]);
     }
-    cmdNav[0]->hide();
-    cmdNav[2]->setEnabled(false);
-    cmdNav[4]->setEnabled(false);
+    pageBody(0)->addLayout(options);
 
-    auto* line = new QFrame(this);
-    line->setObjectName("linNav");
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
+    // Page 1: the application's link; the network tabs take the serial frames' place.
+    tabServer = new QWidget(comm->mstNet);
+    tabServer->setObjectName("tabServer");
+    auto* server = new QVBoxLayout(tabServer);
+    for (size_t s = 0; s < 2; ++s) {
+        lblServerPort[s] = new QLabel(tabServer);
+        lblServerPort[s]->setObjectName(QStringLiteral("lblServerPort%1").arg(s));
+        server->addWidget(lblServerPort[s]);
+    }
+    server->addStretch(1);
+    pageBody(1)->addWidget(comm->buildLinkArea(fraStep[1], QStringLiteral("picLink"), tabServer));
 
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    box->addWidget(pages, 1);
-    box->addWidget(line);
-    box->addWidget(picNav);
+    // Pages 2 and 3: the scanner's baud and frame buttons.
+    Frame1 = new QGroupBox(fraStep[2]);
+    Frame1->setObjectName("Frame1");
+    auto* bauds = new QGridLayout(Frame1);
+    for (int b = 0; b < 8; ++b) {
+        auto* btn = new QPushButton(QLatin1String(commsettings::baudButtons()[size_t(b)].caption), Frame1);
+        btn->setObjectName(QStringLiteral("cmdBaud%1").arg(b));
+        btn->setAutoDefault(false);
+        cmdBaud[size_t(b)] = btn;
+        connect(btn, &QPushButton::clicked, this, [this, b] { cmdBaud_Click(b); });
+        bauds->addWidget(btn, b % 4, b / 4);
+    }
+    pageBody(2)->addWidget(Frame1);
+    Frame2 = new QGroupBox(fraStep[3]);
+    Frame2->setObjectName("Frame2");
+    auto* frames = new QGridLayout(Frame2);
+    for (int b = 0; b < 10; ++b) {
+        auto* btn = new QPushButton(QLatin1String(commsettings::frameButtons()[size_t(b)].caption), Frame2);
+        btn->setObjectName(QStringLiteral("cmdFrame%1").arg(b));
+        btn->setAutoDefault(false);
+        cmdFrame[size_t(b)] = btn;
+        connect(btn, &QPushButton::clicked, this, [this, b] { cmdFrame_Click(b); });
+        frames->addWidget(btn, b / 2, b % 2);
+    }
+    pageBody(3)->addWidget(Frame2);
 
     for (int i : {0, 1, 3})
         connect(comm->optPort[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -231,172 +224,16 @@ void frmWizBaud::buildControls()
     connect(comm->picComm, &QToolButton::clicked, this, [this] { picComm_Click(); });
     connect(comm->cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(comm->mstNet->tabBar(), &QTabBar::tabBarClicked, this, [this](int) { mstNet_Click(); });
-    comm->confirmButton = cmdNav[3];
+    comm->confirmButton = cmdNav[wizflow::kNavNext];
     comm->onSpeedEnter = [this] {
-        if (cmdNav[3]->isEnabled())
-            cmdNav_Click(3);
+        if (cmdNav[wizflow::kNavNext]->isEnabled())
+            cmdNav_Click(wizflow::kNavNext);
     };
-    installEventFilter(this);
-}
-
-QFrame* frmWizBaud::buildPage(int i)
-{
-    const auto k = size_t(i);
-    auto* page = new QFrame(this);
-    page->setObjectName(QStringLiteral("fraStep%1").arg(i));
-    fraStep[k] = page;
-    imgStep[k] = new QLabel(page);
-    imgStep[k]->setObjectName(QStringLiteral("imgStep%1").arg(i));
-    imgStep[k]->setPixmap(stepPicture(i));
-    imgStep[k]->setFixedWidth(kPictureWidth);
-    imgStep[k]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
-    imgStep[k]->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    imgStep[k]->setScaledContents(false);
-    lblTitle[k] = new QLabel(page);
-    lblTitle[k]->setObjectName(QStringLiteral("lblTitle%1").arg(i));
-    QFont bold = lblTitle[k]->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    lblTitle[k]->setFont(bold);
-    lblTitle[k]->setWordWrap(true);
-    lblStep[k] = new QLabel(page);
-    lblStep[k]->setObjectName(QStringLiteral("lblStep%1").arg(i));
-    lblStep[k]->setWordWrap(true);
-    lblStep[k]->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(12, 12, 12, 8);
-    column->addWidget(lblTitle[k]);
-    column->addSpacing(6);
-    column->addWidget(lblStep[k]);
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(imgStep[k]);
-    row->addLayout(column, 1);
-
-    auto* content = new QWidget(page);
-    content->setObjectName(QStringLiteral("picStep%1").arg(i));
-    content->setFixedWidth(kTextWidth);
-    lblTitle[k]->setFixedWidth(kTextWidth);
-    lblStep[k]->setFixedWidth(kTextWidth);
-    switch (i) {
-    case 0: {
-        comm->optPort[1]->setParent(content);
-        comm->optPort[0]->setParent(content);
-        comm->optPort[3]->setParent(content);
-        auto* opts = new QVBoxLayout(content);
-        opts->setContentsMargins(24, 8, 0, 0);
-        opts->addWidget(comm->optPort[1]);
-        opts->addWidget(comm->optPort[0]);
-        opts->addWidget(comm->optPort[3]);
-        column->addWidget(content);
-        column->addStretch(1);
-        break;
-    }
-    case 1: {
-        for (QWidget* w : {static_cast<QWidget*>(comm->fraPort), static_cast<QWidget*>(comm->fraBaud),
-                           static_cast<QWidget*>(comm->fraFrame), static_cast<QWidget*>(comm->fraFlow),
-                           static_cast<QWidget*>(comm->mstNet), static_cast<QWidget*>(comm->chkACK),
-                           static_cast<QWidget*>(comm->chkCmd)})
-            w->setParent(content);
-        tabServer = new QWidget(comm->mstNet);
-        tabServer->setObjectName("tabServer");
-        auto* server = new QVBoxLayout(tabServer);
-        for (int s = 0; s < 2; ++s) {
-            lblServerPort[size_t(s)] = new QLabel(tabServer);
-            lblServerPort[size_t(s)]->setObjectName(QStringLiteral("lblServerPort%1").arg(s));
-            server->addWidget(lblServerPort[size_t(s)]);
-        }
-        server->addStretch(1);
-        comm->mstNet->addTab(tabServer, QStringLiteral("Server"));
-        auto* grid = new QGridLayout(content);
-        grid->setContentsMargins(0, 4, 0, 0);
-        grid->addWidget(comm->fraPort, 0, 0);
-        grid->addWidget(comm->fraBaud, 0, 1);
-        grid->addWidget(comm->fraFrame, 1, 0);
-        grid->addWidget(comm->fraFlow, 1, 1);
-        grid->addWidget(comm->mstNet, 0, 0, 2, 2);
-        grid->setColumnStretch(0, 1);
-        grid->setColumnStretch(1, 1);
-        column->addWidget(content);
-        column->addStretch(1);
-        break;
-    }
-    case 2: {
-        Frame1 = new QGroupBox(content);
-        Frame1->setObjectName("Frame1");
-        auto* g = new QGridLayout(Frame1);
-        for (int b = 0; b < 8; ++b) {
-            const auto& def = commsettings::baudButtons()[size_t(b)];
-            auto* btn = new QPushButton(QLatin1String(def.caption), Frame1);
-            btn->setObjectName(QStringLiteral("cmdBaud%1").arg(b));
-            btn->setAutoDefault(false);
-            btn->setMinimumHeight(28);
-            cmdBaud[size_t(b)] = btn;
-            connect(btn, &QPushButton::clicked, this, [this, b] { cmdBaud_Click(b); });
-            g->addWidget(btn, b % 4, b / 4);
-        }
-        (new QVBoxLayout(content))->addWidget(Frame1);
-        column->addWidget(content);
-        column->addStretch(1);
-        break;
-    }
-    case 3: {
-        Frame2 = new QGroupBox(content);
-        Frame2->setObjectName("Frame2");
-        auto* g = new QGridLayout(Frame2);
-        for (int b = 0; b < 10; ++b) {
-            const auto& def = commsettings::frameButtons()[size_t(b)];
-            auto* btn = new QPushButton(QLatin1String(def.caption), Frame2);
-            btn->setObjectName(QStringLiteral("cmdFrame%1").arg(b));
-            btn->setAutoDefault(false);
-            btn->setMinimumHeight(28);
-            cmdFrame[size_t(b)] = btn;
-            connect(btn, &QPushButton::clicked, this, [this, b] { cmdFrame_Click(b); });
-            g->addWidget(btn, b / 2, b % 2);
-        }
-        (new QVBoxLayout(content))->addWidget(Frame2);
-        column->addWidget(content);
-        column->addStretch(1);
-        break;
-    }
-    default:
-        delete content;
-        column->addStretch(1);
-        break;
-    }
-    return page;
-}
-
-// All pages share one size, large enough for the largest in this language
-// (the link page with either its serial frames or its network tabs).
-void frmWizBaud::subFixPageSize()
-{
-    QSize need;
-    for (int i = 0; i < wizbaud::kPageCount; ++i) {
-        if (i == 1) {
-            for (bool serial : {true, false}) {
-                comm->showSerialFrames(serial);
-                need = need.expandedTo(fraStep[1]->sizeHint());
-            }
-        } else {
-            need = need.expandedTo(fraStep[size_t(i)]->sizeHint());
-        }
-    }
-    fraStep[0]->parentWidget()->setMinimumSize(need);
 }
 
 void frmWizBaud::subSetCaptions()
 {
-    setWindowTitle(text(kCaptionText));
-    for (int i = 0; i < 5; ++i)
-        cmdNav[size_t(i)]->setText(text(kNavText + i));
-    for (size_t j = 0; j < kTextPages.size(); ++j) {
-        const auto page = size_t(kTextPages[j]);
-        lblTitle[page]->setText(text(kPageTitleText + int(j) * 2));
-        lblStep[page]->setText(text(kPageTitleText + int(j) * 2 + 1));
-    }
+    subApplyCaptions(kCaptions, int(std::size(kCaptions)));
 }
 
 void frmWizBaud::subLoadComm()
@@ -421,15 +258,10 @@ void frmWizBaud::subLoadComm()
     m_snapshot.bmpPort = gBmpPort;
 }
 
-int frmWizBaud::showModal()
-{
-    return platform::prompts().showModal(this);
-}
-
-void frmWizBaud::setNetworkTarget(const QString& address, int port)
+void frmWizBaud::setSearchResult(const QString& address, const QString& port)
 {
     comm->ipRemote[0]->setAddressText(address);
-    comm->txtRemotePort[0]->setText(QString::number(port));
+    comm->txtRemotePort[0]->setText(port);
 }
 
 // ---------------------------------------------------------------- options
@@ -442,14 +274,9 @@ void frmWizBaud::optPort_Click(int index)
     comm->showScanButton(index == 1);
     switch (index) {
     case 0: // USB
-        comm->showSerialFrames(true);
-        comm->chkACK->setChecked(false);
-        if (gInterface != 1)
-            comm->selectPortItem(0);
+        comm->chooseUsb();
         if (comm->cboPort->currentIndex() != gComPort)
             comm->selectPortItem(0);
-        comm->enableSerialLists(false);
-        comm->cboSpeed->setEditText(QStringLiteral("9600"));
         break;
     case 1: // RS-232C
         comm->showSerialFrames(true);
@@ -489,93 +316,65 @@ void frmWizBaud::mstNet_Click()
 
 void frmWizBaud::cmdNav_Click(int index)
 {
-    if (m_bUnloaded)
+    if (unloaded() || !picNav->isEnabled())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    platform::WaitCursor pointer;
+    int target = 0;
     switch (index) {
-    case 1:
+    case wizflow::kNavCancel:
         subRestoreComm();
         unload();
         break;
-    case 2:
-        subGoStep(wizbaud::backTarget(m_iStep, comm->optPort[1]->isChecked()), Direction::Back);
+    case wizflow::kNavBack:
+        target = wizbaud::backTarget(currentStep(), comm->optPort[1]->isChecked());
+        subGoStep(target, wizflow::kBack);
         break;
-    case 3:
-        subGoStep(wizbaud::nextTarget(m_iStep), Direction::Forward);
+    case wizflow::kNavNext:
+        target = wizbaud::nextTarget(currentStep());
+        subGoStep(target, wizflow::kForward);
         break;
-    case 4:
-        if (wizbaud::finishClosesWizard(m_iStep))
+    case wizflow::kNavFinish:
+        if (wizbaud::finishClosesWizard(currentStep())) {
             unload();
-        else
-            subGoStep(wizbaud::kPageDone, Direction::Forward);
+        } else {
+            target = wizbaud::kPageDone;
+            subGoStep(target, wizflow::kForward);
+        }
         break;
     default:
         break; // Help does nothing
     }
-    QApplication::restoreOverrideCursor();
 }
 
-void frmWizBaud::subGoStep(int target, Direction direction)
+void frmWizBaud::subGoStep(int& target, int direction)
 {
     if (target != 1)
         comm->enableAddressBoxes(false);
     picNav->setEnabled(false);
     Steps host(this);
-    const wizbaud::StepOutcome out = wizbaud::subGoStep(target, direction, host);
-    m_bFinished = out.finished;
-    picNav->setEnabled(true);
-    subShowPage(out.page);
-    cmdNav[2]->setEnabled(out.backEnabled);
-    cmdNav[3]->setEnabled(out.nextEnabled);
-    if (out.finishEnabled)
-        cmdNav[4]->setEnabled(*out.finishEnabled);
+    const wizbaud::StepOutcome out =
+        wizbaud::subGoStep(target, direction == wizflow::kBack ? Direction::Back : Direction::Forward, host);
+    setFinished(out.finished);
+    const bool finishWas = cmdNav[wizflow::kNavFinish]->isEnabled();
+    target = out.page;
+    subShowStep(target);
+    // This wizard's own button rules over the shared ones.
+    cmdNav[wizflow::kNavCancel]->setEnabled(true);
+    cmdNav[wizflow::kNavBack]->setEnabled(out.backEnabled);
+    cmdNav[wizflow::kNavNext]->setEnabled(out.nextEnabled);
+    cmdNav[wizflow::kNavFinish]->setEnabled(out.finishEnabled.value_or(finishWas));
     switch (out.focus) {
-    case wizbaud::StepOutcome::Focus::Back: cmdNav[2]->setFocus(); break;
-    case wizbaud::StepOutcome::Focus::Next: cmdNav[3]->setFocus(); break;
-    case wizbaud::StepOutcome::Focus::Finish: cmdNav[4]->setFocus(); break;
+    case wizbaud::StepOutcome::Focus::Back: cmdNav[wizflow::kNavBack]->setFocus(); break;
+    case wizbaud::StepOutcome::Focus::Next: cmdNav[wizflow::kNavNext]->setFocus(); break;
+    case wizbaud::StepOutcome::Focus::Finish: cmdNav[wizflow::kNavFinish]->setFocus(); break;
     }
     if (out.page == 1)
         comm->enableAddressBoxes(true);
 }
 
-// The page shown is enabled at the left edge; the others are out of sight and disabled.
 void frmWizBaud::subShowPage(int page)
 {
-    if (m_iStep != page && fraStep[size_t(m_iStep)])
-        fraStep[size_t(m_iStep)]->setEnabled(false);
-    for (int i = 0; i < wizbaud::kPageCount; ++i) {
-        QFrame* f = fraStep[size_t(i)];
-        f->setVisible(i == page);
-        f->setEnabled(i == page);
-    }
-    m_iStep = page;
-}
-
-void frmWizBaud::unload()
-{
-    m_bUnloaded = true;
-    done(QDialog::Rejected);
-}
-
-void frmWizBaud::reject()
-{
-    // Esc is Cancel.
-    cmdNav_Click(1);
-}
-
-void frmWizBaud::closeEvent(QCloseEvent* e)
-{
-    // No close box: the wizard ends by Cancel or Finish.
-    if (!m_bUnloaded)
-        e->ignore();
-}
-
-bool frmWizBaud::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == this && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1)
-        return true; // Help: nothing
-    return QDialog::eventFilter(watched, event);
+    subShowStep(page);
 }
 
 // ---------------------------------------------------------------- apply and Cancel
@@ -709,22 +508,23 @@ void frmWizBaud::subHookButton(bool baud, int index)
                           QLatin1String(f.stopBits)});
     }
     // 4. the hook file into the editor's macro box
-    frmSetting* editor = frmSetting::instance();
+    SettingEditorPort editor(frmSetting::instance());
     const QString file = baud ? commsettings::baudHookFile(index) : commsettings::frameHookFile(index);
-    editortext::setTextBoxText(editor->txtMacroData, hookmacro::loadHookFile(hookmacro::hookPath(file)));
-    // 5.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!editortext::textBoxText(editor->txtMacroData).isEmpty())
-        editor->ClickCommandMenu(QStringLiteral("###ExecMacro###"));
-    // 6.
-    platform::sleepMs(kHookPauseMs);
+    editor.setMacroText(wizflow::loadHookFile(programFolder(), file));
+    {
+        // 5.
+        platform::WaitCursor pointer;
+        if (!editor.macroText().isEmpty())
+            editor.clickCommandMenu(QStringLiteral("###ExecMacro###"));
+        // 6.
+        platform::sleepMs(kHookPauseMs);
+    }
     // 7.
     other->setEnabled(true);
     for (int i = 0; i < count; ++i)
         button(i)->setEnabled(true);
     button(index)->setFocus();
     picNav->setEnabled(true);
-    QApplication::restoreOverrideCursor();
 }
 
 // ---------------------------------------------------------------- search and scan
@@ -733,12 +533,11 @@ void frmWizBaud::cmdSearch_Click()
 {
     picNav->setEnabled(false);
     comm->cmdSearch->setEnabled(false);
-    const QString address = comm->tcpAddressText();
-    showNetworkSearch(this, address);
+    frmAutoIP::showSearch(this, this, comm->tcpAddressText());
     comm->cmdSearch->setEnabled(true);
     picNav->setEnabled(true);
     platform::doEvents();
-    cmdNav[3]->setFocus();
+    cmdNav[wizflow::kNavNext]->setFocus();
 }
 
 void frmWizBaud::picComm_Click()
@@ -751,17 +550,19 @@ void frmWizBaud::picComm_Click()
         comm->setScanTag(QStringLiteral("NG"));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    picNav->setEnabled(false);
-    comm->subEnableComm(false);
-    const bool found = comm->runScan(basAutoBaud::ScanKind::Wizard, *comRS232C, m_lRxError,
-                                     basAutoBaud::waitTable(basAutoBaud::ScanKind::Wizard));
-    comm->subEnableComm(true);
-    comm->optPort[1]->setChecked(true);
-    picNav->setEnabled(true);
-    QApplication::restoreOverrideCursor();
+    bool found = false;
+    {
+        platform::WaitCursor pointer;
+        picNav->setEnabled(false);
+        comm->subEnableComm(false);
+        found = comm->runScan(basAutoBaud::ScanKind::Wizard, *comRS232C, m_lRxError,
+                              basAutoBaud::waitTable(basAutoBaud::ScanKind::Wizard));
+        comm->subEnableComm(true);
+        comm->optPort[1]->setChecked(true);
+        picNav->setEnabled(true);
+    }
     if (found)
-        cmdNav[3]->setFocus();
+        cmdNav[wizflow::kNavNext]->setFocus();
     else
         comm->cboPort->setFocus();
 }

@@ -6,9 +6,9 @@
 #include "wizards/CommControls.h"
 #include "wizards/basAutoBaud.h"
 #include "wizards/frmProperties.h"
-#include "wizards_fixture.h"
+#include "commlink_fixture.h"
 
-#include "platform/IPAddressControl.h"
+#include "platform/IpAddressControl.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,7 +24,7 @@
 #include <QToolButton>
 
 using namespace basStartup;
-using wizardtest::kCom;
+using linktest::kCom;
 
 namespace {
 
@@ -34,7 +34,7 @@ void loseFocus(QWidget* w)
     QCoreApplication::sendEvent(w, &out);
 }
 
-class Dialog : public wizardtest::LinkWindows {};
+class Dialog : public linktest::LinkWindows {};
 
 TEST_F(Dialog, OpensOnTheCurrentLinkKind)
 {
@@ -245,13 +245,17 @@ TEST_F(Dialog, UsbThenRs232cUntickTheAckBox)
 TEST_F(Dialog, CancelLeavesTheLinkClosedAndChecksItsMenuItem)
 {
     ASSERT_TRUE(term->fncComm_Open());
-    prompts.modals.push_back([](QDialog* dlg) {
-        static_cast<frmProperties*>(dlg)->cmdCancel_Click();
-        return 0;
+    int shown = 0;
+    bool closedBeforeShown = false;
+    frmProperties::setShowHook([&](frmProperties* d) {
+        ++shown;
+        closedBeforeShown = !linkUp();
+        d->cmdCancel_Click();
     });
     term->fncShowProperties();
-    EXPECT_EQ(prompts.count("modal"), 1);
-    EXPECT_EQ(prompts.shown.back().text, "frmProperties");
+    frmProperties::setShowHook(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(closedBeforeShown);
     EXPECT_FALSE(linkUp());
     EXPECT_TRUE(term->mnuComProperty->isChecked());
     // (The RS-232C close checks the baud item of the settings, 9600 here.)
@@ -262,51 +266,47 @@ TEST_F(Dialog, CancelLeavesTheLinkClosedAndChecksItsMenuItem)
 TEST_F(Dialog, EnterIsOkAndEscIsCancelAnywhere)
 {
     // Enter in the port list: OK opens the link.
-    prompts.modals.push_back([](QDialog* dlg) {
-        auto* d = static_cast<frmProperties*>(dlg);
+    frmProperties::setShowHook([](frmProperties* d) {
         d->show();
         QTest::keyClick(d->comm->cboPort, Qt::Key_Return);
-        return 0;
     });
     term->fncShowProperties();
     EXPECT_TRUE(linkUp());
 
     // Esc in the speed box: Cancel closes it.
-    prompts.modals.push_back([](QDialog* dlg) {
-        auto* d = static_cast<frmProperties*>(dlg);
+    frmProperties::setShowHook([](frmProperties* d) {
         d->show();
         QTest::keyClick(d->comm->cboSpeed->lineEdit(), Qt::Key_Escape);
-        return 0;
     });
     term->fncShowProperties();
     EXPECT_FALSE(linkUp());
 
     // With Shift, neither.
-    prompts.modals.push_back([](QDialog* dlg) {
-        auto* d = static_cast<frmProperties*>(dlg);
+    bool stillOpen = false;
+    frmProperties::setShowHook([&](frmProperties* d) {
         d->show();
         QTest::keyClick(d->comm->cboPort, Qt::Key_Return, Qt::ShiftModifier);
-        const bool open = !d->unloaded();
+        QTest::keyClick(d->comm->cboPort, Qt::Key_Escape, Qt::ShiftModifier);
+        stillOpen = !d->unloaded();
         d->cmdCancel_Click();
-        return open ? 1 : 0;
     });
     term->fncShowProperties();
-    EXPECT_EQ(prompts.count("modal"), 3);
+    frmProperties::setShowHook(nullptr);
+    EXPECT_TRUE(stillOpen);
 }
 
 TEST_F(Dialog, TerminalPathsOpenTheDialog)
 {
     // The Setup menu's property items set the kind, then the key opens the dialog.
     QStringList captions;
-    for (int i = 0; i < 3; ++i)
-        prompts.modals.push_back([&captions](QDialog* dlg) {
-            captions << dlg->windowTitle();
-            static_cast<frmProperties*>(dlg)->cmdCancel_Click();
-            return 0;
-        });
+    frmProperties::setShowHook([&captions](frmProperties* d) {
+        captions << d->windowTitle();
+        d->cmdCancel_Click();
+    });
     term->mnuUSBProperty_Click();
     term->mnuComProperty_Click();
     EXPECT_TRUE(term->ClickCommandMenu("$$ComSettings$$"));
+    frmProperties::setShowHook(nullptr);
     EXPECT_EQ(captions, (QStringList{"USB Property", "RS-232C Property", "RS-232C Property"}));
 }
 
@@ -345,7 +345,7 @@ TEST_F(Dialog, NetworkSearchTargetFillsTheTcpColumn)
 {
     gInterface = 3;
     frmProperties d(term);
-    d.setNetworkTarget("127.0.0.1", tcpPort);
+    d.setSearchResult("127.0.0.1", QString::number(tcpPort));
     d.cmdOK_Click();
     EXPECT_EQ(term->wsTCP->RemoteHost, "127.0.0.1");
     EXPECT_EQ(term->wsTCP->RemotePort, tcpPort);
@@ -354,7 +354,7 @@ TEST_F(Dialog, NetworkSearchTargetFillsTheTcpColumn)
 
 // ---------------------------------------------------------------- AUTOBAUD
 
-class AutoBaud : public wizardtest::LinkWindows {};
+class AutoBaud : public linktest::LinkWindows {};
 
 TEST_F(AutoBaud, MacroFindsTheScannersBaudAndReopensTheLinkThere)
 {

@@ -5,9 +5,8 @@
 #include "qt_gtest_main.h"
 #include "editor/TextBoxText.h"
 #include "wizards/CommControls.h"
-#include "wizards/HookMacro.h"
 #include "wizards/frmWizBaud.h"
-#include "wizards_fixture.h"
+#include "commlink_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,14 +21,14 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "platform/IPAddressControl.h"
+#include "platform/IpAddressControl.h"
 
 using namespace basStartup;
-using wizardtest::kCom;
+using linktest::kCom;
 
 namespace {
 
-class Wizard : public wizardtest::LinkWindows {
+class Wizard : public linktest::LinkWindows {
 protected:
     // Next from the start page and from the link page.
     void nextTwice(frmWizBaud& w)
@@ -342,26 +341,27 @@ TEST_F(Wizard, KeysEscIsCancelAndEnterInTheSpeedBoxIsNext)
 TEST_F(Wizard, EditorKeyShowsTheWizardAndEndsTheMacroState)
 {
     QString seen;
-    prompts.modals.push_back([&](QDialog* d) {
-        auto* w = qobject_cast<frmWizBaud*>(d);
-        if (!w)
-            return 0;
+    int shown = 0;
+    WizardForm::setShowHook([&](WizardForm* form) {
+        ++shown;
+        auto* w = qobject_cast<frmWizBaud*>(form);
+        ASSERT_NE(w, nullptr);
         seen = w->windowTitle();
-        w->cmdNav_Click(1);
-        return 0;
+        w->cmdNav_Click(wizflow::kNavCancel);
     });
     basJWMacro::gMacroRunning = 1;
     editor->ClickCommandMenu("###RS232C###");
+    WizardForm::setShowHook(nullptr);
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(seen, "Change Communication settings");
     EXPECT_EQ(basJWMacro::gMacroRunning, 0);
-    EXPECT_EQ(prompts.count("modal"), 1);
 }
 
 TEST_F(Wizard, NetworkSearchTargetFillsTheTcpColumn)
 {
     gInterface = 3;
     frmWizBaud w(editor);
-    w.setNetworkTarget("127.0.0.1", 9100);
+    w.setSearchResult("127.0.0.1", "9100");
     EXPECT_EQ(w.comm->ipRemote[0]->addressText(), "127.0.0.1");
     EXPECT_EQ(w.comm->txtRemotePort[0]->text(), "9100");
     w.cmdNav_Click(1);

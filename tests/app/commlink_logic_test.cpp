@@ -1,12 +1,10 @@
 // The link windows' logic without windows: settings text taken apart and put
-// together, lists, button tables, key filters and field limits, hook file
-// loading, the wizard's page transitions against a stand-in terminal, and the
-// baud scan's probe and candidate order on a stand-in serial port.
+// together, lists, button tables, key filters and field limits, the wizard's
+// page transitions against a stand-in terminal, and the baud scan's probe and
+// candidate order on a stand-in serial port.
 #include "app/basStartup.h"
-#include "platform/IPAddressControl.h"
 #include "qt_gtest_main.h"
 #include "wizards/CommSettings.h"
-#include "wizards/HookMacro.h"
 #include "wizards/WizBaudSteps.h"
 #include "wizards/basAutoBaud.h"
 
@@ -165,41 +163,6 @@ TEST(CommSettingsFields, ServerPrefixBitsAndCaption)
     EXPECT_EQ(serverPrefix({true, true}), 3);
     EXPECT_EQ(propertyCaption("&USB"), "USB Property");
     EXPECT_EQ(propertyCaption("&RS-232C"), "RS-232C Property");
-}
-
-TEST(CommSettingsFields, AddressControlReadsFourFields)
-{
-    using platform::IPAddressControl;
-    EXPECT_EQ(IPAddressControl::normalise(""), "0.0.0.0");
-    EXPECT_EQ(IPAddressControl::normalise("127.0.0.1"), "127.0.0.1");
-    EXPECT_EQ(IPAddressControl::normalise("10.1"), "10.1.0.0");
-    EXPECT_EQ(IPAddressControl::normalise("300.1.2.3"), "255.1.2.3");
-    EXPECT_EQ(IPAddressControl::shownFor("192.168.0.5"), "192.168.0.5");
-    EXPECT_EQ(IPAddressControl::shownFor("localhost"), "");
-    EXPECT_EQ(IPAddressControl::shownFor("1.2.3.4.5"), "");
-}
-
-// ---------------------------------------------------------------- hook files
-
-TEST(HookMacroFiles, TheLastLineIsNeverLoaded)
-{
-    const struct {
-        QByteArray file;
-        const char* text;
-    } cases[] = {
-        {"SPEED 19200", ""}, // one line: its only line is its last
-        {"", ""},
-        {"A\r\nB\r\n", "A\r\n"},
-        {"A\r\nB", "A\r\n"},
-        {"A\nB\n\n", "A\r\nB\r\n"}, // an empty last line is the one lost
-        {"A\rB\rC", "A\r\nB\r\n"},
-        {"\r\nX\r\n", "\r\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file.toStdString());
-        EXPECT_EQ(hookmacro::hookText(c.file), QString::fromLatin1(c.text));
-    }
-    EXPECT_EQ(hookmacro::loadHookFile("/nonexistent/@Baud9600bps.prm"), "");
 }
 
 // ---------------------------------------------------------------- page transitions

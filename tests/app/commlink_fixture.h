@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace wizardtest {
+namespace linktest {
 
 inline QTemporaryDir& comDir()
 {
@@ -109,7 +109,7 @@ protected:
     quint16 udpPort = 0;
 };
 
-} // namespace wizardtest
+} // namespace linktest
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
