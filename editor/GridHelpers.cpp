@@ -2,6 +2,10 @@
 
 #include "app/VbConvert.h"
 #include "platform/CodePage.h"
+#include "platform/Twips.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
 
 #include <QFile>
 #include <QSaveFile>
@@ -74,6 +78,44 @@ void TextGrid::select(int r, int c1, int c2)
     row = rowSel = r;
     col = c1;
     colSel = c2;
+}
+
+void showGrid(const TextGrid& g, QTableWidget* w)
+{
+    if (!w)
+        return;
+    constexpr uint32_t kButtonFace = 0x8000000F;
+    const QSignalBlocker block(w);
+    w->setRowCount(g.rows());
+    w->setColumnCount(g.cols());
+    w->horizontalHeader()->hide();
+    w->verticalHeader()->hide();
+    for (int r = 0; r < g.rows(); ++r) {
+        w->setRowHeight(r, platform::twipsToPixels(g.rowHeight.value(r)));
+        w->setRowHidden(r, g.rowHeight.value(r) == 0);
+        for (int c = 0; c < g.cols(); ++c) {
+            QTableWidgetItem* it = w->item(r, c);
+            if (!it) {
+                it = new QTableWidgetItem;
+                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                w->setItem(r, c, it);
+            }
+            it->setText(g.text(r, c));
+            const uint32_t col = g.cellColour(r, c);
+            it->setBackground(col == kButtonFace ? w->palette().button() : QBrush(platform::vbColor(col)));
+            it->setTextAlignment(g.align.value(r).value(c) == 1 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+    for (int c = 0; c < g.cols(); ++c) {
+        w->setColumnWidth(c, platform::twipsToPixels(g.colWidth.value(c)));
+        w->setColumnHidden(c, g.colWidth.value(c) == 0);
+    }
+    w->clearSelection();
+    if (g.row >= 0 && g.row < g.rows())
+        w->setRangeSelected(QTableWidgetSelectionRange(g.row, std::min(g.col, g.colSel), g.row,
+                                                       std::max(g.col, g.colSel)),
+                            true);
+    w->setProperty("Tag", g.tag);
 }
 
 // ---------------------------------------------------------------- sorting

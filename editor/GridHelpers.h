@@ -47,6 +47,11 @@ struct TextGrid {
     void select(int r, int c1, int c2);
 };
 
+// Shows a grid in a table widget: its cells, colours (the button-face colour
+// as the style's), alignment, row heights and column widths (0 hides), the
+// selection and the Tag.
+void showGrid(const TextGrid& g, QTableWidget* w);
+
 // Generic comparison of two cells: as numbers when both read as numbers,
 // else as texts.
 int compareGeneric(const QString& a, const QString& b);
