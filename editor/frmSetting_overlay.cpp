@@ -129,8 +129,9 @@ void frmSetting::imgBitmap_InfoSet()
 
 void frmSetting::imgBitmap_ReDraw()
 {
-    const int L = twipsLeft(imgBitmap), T = twipsTop(imgBitmap);
-    const int Wd = twipsWidth(imgBitmap), Hd = twipsHeight(imgBitmap);
+    // The image is placed by the fit (in pixels), so its place is read from the widget.
+    const int L = frmTerm::twipsLeft(imgBitmap), T = frmTerm::twipsTop(imgBitmap);
+    const int Wd = frmTerm::twipsWidth(imgBitmap), Hd = frmTerm::twipsHeight(imgBitmap);
     // Lines go on an image as shown; without one there is nothing to draw on.
     const bool imageShown = !imgBitmap->isHidden() && !imgBitmap->pixmap().isNull();
     for (qsizetype k = 1; k < linEndPoints.size(); ++k) {
@@ -170,8 +171,8 @@ void frmSetting::imgBitmap_MouseMove(Qt::MouseButtons buttons, double x, double 
         return;
     const int dx = int(platform::roundHalfEven(x)) - m_lPanX;
     const int dy = int(platform::roundHalfEven(y)) - m_lPanY;
-    setTwipsGeometry(imgBitmap, twipsLeft(imgBitmap) + dx, twipsTop(imgBitmap) + dy, twipsWidth(imgBitmap),
-                     twipsHeight(imgBitmap));
+    frmTerm::setTwips(imgBitmap, frmTerm::twipsLeft(imgBitmap) + dx, frmTerm::twipsTop(imgBitmap) + dy,
+                      frmTerm::twipsWidth(imgBitmap), frmTerm::twipsHeight(imgBitmap));
     imgBitmap_ReDraw();
     if (!(buttons & Qt::LeftButton))
         imgBitmap_MouseUp(Qt::LeftButton);
