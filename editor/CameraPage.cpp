@@ -472,20 +472,6 @@ void CameraPage::takeSteps()
             model.s.steps[i] = QString::number(headNumber(host.cboIpStep[i]->currentText()));
 }
 
-void CameraPage::giveSteps()
-{
-    for (int i = 0; i < 5; ++i) {
-        QComboBox* c = host.cboIpStep[i];
-        if (!c)
-            continue;
-        for (int k = 0; k < c->count(); ++k)
-            if (headNumber(c->itemText(k)) == headNumber(model.s.steps[i])) {
-                c->setCurrentIndex(k);
-                break;
-            }
-    }
-}
-
 void CameraPage::refresh()
 {
     if (m_refreshing)

@@ -94,6 +94,7 @@ void frmSetting::subAcquireBuild()
     prgImgTime->setRange(0, 50);
     prgImgTime->setValue(0);
     setTwipsGeometry(prgImgTime, 5400, 810, 4680, 240);
+    prgImgTime->hide(); // a single capture shows it
 }
 
 void frmSetting::cmdLiveView_Click()

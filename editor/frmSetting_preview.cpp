@@ -227,6 +227,7 @@ void frmSetting::subPreviewBuild()
     vsIPFUNC->setParent(picIPFUNC);
     vsIPFUNC->setFixedSize(platform::twipsToPixels(240), txtIPFUNC->sizeHint().height());
     vsIPFUNC->setValueClamped(0);
+    vsIPFUNC->setFocusProxy(txtIPFUNC); // the bar hands the focus to its box
     stepRow->addWidget(vsIPFUNC);
     stepRow->addStretch(1);
     cmdIPCLEAR = new QPushButton(picIPFUNC);
