@@ -12,10 +12,10 @@
 #include "editor/VbScrollBar.h"
 #include "macro/HookMacro.h"
 #include "macro/basJWMacro.h"
+#include "platform/WaitCursor.h"
 #include "terminal/basKOVA.h"
 #include "terminal/frmTerm.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,15 +31,6 @@ using namespace basStartup;
 using basJWMacro::gMacroRunning;
 
 namespace {
-
-// The hourglass from the click to the end of the run, on every way out.
-class RunPointer {
-public:
-    RunPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RunPointer() { QApplication::restoreOverrideCursor(); }
-    RunPointer(const RunPointer&) = delete;
-    RunPointer& operator=(const RunPointer&) = delete;
-};
 
 bool shown(const QWidget* w)
 {
@@ -148,7 +139,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
     // 3. focus and pointer
     if (!acquire || isVisible())
         picImage->setFocus();
-    RunPointer pointer;
+    platform::WaitCursor pointer;
 
     // 4. the buttons; the stop button over the neighbour
     std::array<QPushButton*, 3> buttons{cmdLiveView, cmdCapture, cmdAcquire};

@@ -14,9 +14,9 @@
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
+#include "platform/WaitCursor.h"
 #include "terminal/frmTerm.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -33,15 +33,6 @@
 using namespace basStartup;
 
 namespace {
-
-// The hourglass while a picture or a file is read.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 QString withSlash(const QString& folder)
 {
@@ -258,7 +249,7 @@ void frmSetting::fgrLibTable_MouseUp(int row, Qt::MouseButton button)
 
 void frmSetting::subLibItemPicture(int row)
 {
-    BusyPointer busy;
+    platform::WaitCursor busy;
     gLibraryFolder = withSlash(gLibraryFolder);
     QString file;
     if (row != 0)

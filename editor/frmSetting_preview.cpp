@@ -15,12 +15,12 @@
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
+#include "platform/WaitCursor.h"
 #include "terminal/BmpBytes.h"
 #include "terminal/basHelpers.h"
 #include "terminal/frmTerm.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -130,14 +130,6 @@ public:
 
 private:
     frmSetting* m_w;
-};
-
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
 QPixmap pictureOf(const QByteArray& bmp)
@@ -318,7 +310,7 @@ int frmSetting::fncIPFUNC_Code(int step) const
 
 void frmSetting::subIPFUNC_Redraw()
 {
-    BusyPointer busy;
+    platform::WaitCursor busy;
     for (int i = 5; i >= 1; --i) {
         imgThumbnail[i]->clear();
         imgThumbnail[i]->hide();

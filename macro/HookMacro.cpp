@@ -19,12 +19,12 @@ QString fncLoadHookMacro(const QString& path)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return QString();
-    return hookText(bytes);
+    return hookText(platform::CodePage::toUnicode(bytes));
 }
 
-QString hookText(const QByteArray& bytes)
+QString hookText(const QString& content)
 {
-    QStringList lines = vb::fileLines(platform::CodePage::toUnicode(bytes));
+    QStringList lines = vb::fileLines(content);
     // The line read when the end of the file is reached is never added.
     if (!lines.isEmpty())
         lines.removeLast();

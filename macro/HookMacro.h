@@ -11,7 +11,8 @@ namespace hookmacro {
 // followed by CR LF (lines end at CR LF, CR or LF; the text is in the code
 // page). "" when the file is missing or cannot be read.
 QString fncLoadHookMacro(const QString& path);
-QString hookText(const QByteArray& bytes);
+// The same for a file's content already turned into text.
+QString hookText(const QString& content);
 
 // The capture and acquire runs with "Silent" checked: every "buz=3", then
 // every "buz=2", then every "buz=1" becomes "buz=0".
