@@ -118,6 +118,28 @@ void showGrid(const TextGrid& g, QTableWidget* w)
     w->setProperty("Tag", g.tag);
 }
 
+void initKeyedGrid(TextGrid& g, int rows, const QVector<int>& widths, const QStringList& headings, int firstNumber)
+{
+    constexpr uint32_t kButtonFace = 0x8000000F;
+    g.visible = false;
+    g.fixedRows = 2;
+    g.fixedCols = 1;
+    g.reset(rows, int(widths.size()));
+    g.tag.clear();
+    g.colWidth = widths;
+    g.rowHeight[1] = 0;
+    for (int r = 2; r < rows; ++r)
+        g.setText(r, 0, QString::number(firstNumber + r - 2));
+    for (int c = 0; c < headings.size(); ++c)
+        g.setText(0, c, headings[c]);
+    for (int r = 0; r < g.rows(); ++r)
+        for (int c = 3; c < g.cols(); ++c)
+            g.align[r][c] = 1;
+    for (int r = 2; r < rows; ++r)
+        g.setColour(r, 10, kButtonFace);
+    g.select(2, 0, 0);
+}
+
 // ---------------------------------------------------------------- sorting
 
 int compareGeneric(const QString& a, const QString& b)

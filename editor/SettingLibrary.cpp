@@ -11,7 +11,6 @@ namespace settinglibrary {
 
 namespace {
 
-constexpr uint32_t kButtonFace = 0x8000000F;
 constexpr int kFields = 12; // fields read from a line (columns 1 to 12)
 
 QString withTab(const QString& line)
@@ -85,26 +84,8 @@ QStringList headingRow()
 
 void initGrid(TextGrid& g, int count)
 {
-    g.visible = false;
-    g.fixedRows = 2;
-    g.fixedCols = 1;
-    g.reset(count + 2, kCols);
-    g.tag.clear();
-    static const int kWidths[kCols] = {315, 0, 0, 750, 750, 1110, 870, 810, 750, 0, 765, 1335, 1005};
-    for (int c = 0; c < kCols; ++c)
-        g.colWidth[c] = kWidths[c];
-    g.rowHeight[1] = 0;
-    for (int n = 1; n <= count; ++n)
-        g.setText(n + 1, 0, QString::number(n));
-    const QStringList h = headingRow();
-    for (int c = 0; c < h.size(); ++c)
-        g.setText(0, c, h[c]);
-    for (int r = 0; r < g.rows(); ++r)
-        for (int c = 3; c < kCols; ++c)
-            g.align[r][c] = 1;
-    for (int r = 2; r < g.rows(); ++r)
-        g.setColour(r, 10, kButtonFace);
-    g.select(2, 0, 0);
+    static const QVector<int> kWidths = {315, 0, 0, 750, 750, 1110, 870, 810, 750, 0, 765, 1335, 1005};
+    gridhelpers::initKeyedGrid(g, count + 2, kWidths, headingRow(), 1);
 }
 
 LoadStatus loadFile(const QString& path, TextGrid& g)

@@ -394,6 +394,9 @@ private:
     void subLibApplyRow(int row);
     void subIPFUNC_Exec(QByteArray& dst, const QByteArray& src, int code, int step);
     void subIPFUNC_ShowStep(int a);
+    int fncIPFUNC_ShownStep() const;
+    void subIPFUNC_ShowReached(bool fit);
+    void subLibraryTake(const QString& path, int selectTo);
     void subAcquisitionRun(QPushButton* button, const QString& hookFile);
     gridhelpers::TextGrid m_libGrid; // what fgrLibTable shows
 public:

@@ -141,7 +141,14 @@ void frmSetting::subLibraryRefresh()
 {
     gLibraryName = gModelName;
     gLibraryFolder = withSlash(programFolder()) + gLibraryName + u'/';
-    const QString path = gLibraryFolder + gLibraryName + QStringLiteral(".csv");
+    subLibraryTake(gLibraryFolder + gLibraryName + QStringLiteral(".csv"), 0);
+}
+
+// A library file into the grid (an empty library when it is missing or
+// refused), its name into the caption, its presets into the list, nothing
+// chosen; row 2 selected from column 0 to selectTo.
+void frmSetting::subLibraryTake(const QString& path, int selectTo)
+{
     subLibTableInit(fgrLibTable, settinglibrary::kPresets);
     if (!fncGridLoadLibrary(path, fgrLibTable))
         subLibTableInit(fgrLibTable, settinglibrary::kPresets);
@@ -151,7 +158,7 @@ void frmSetting::subLibraryRefresh()
     imgTableSet->clear();
     imgTableSet->hide();
     m_libGrid.topRow = 2;
-    m_libGrid.select(2, 0, 0);
+    m_libGrid.select(2, 0, selectTo);
     subLibShowGrid();
 }
 
@@ -184,17 +191,7 @@ void frmSetting::subLibraryLoadFile()
     const QFileInfo fi(path);
     QDir::setCurrent(fi.absolutePath());
     gLibraryFolder = withSlash(fi.absolutePath());
-    subLibTableInit(fgrLibTable, settinglibrary::kPresets);
-    if (!fncGridLoadLibrary(fi.absoluteFilePath(), fgrLibTable))
-        subLibTableInit(fgrLibTable, settinglibrary::kPresets);
-    gLibraryName = settinglibrary::libraryNameOf(path);
-    fraSettingsItem[14]->setTitle(gLibraryName + QStringLiteral(" - ") + stringtable::fncTextOrEnglish(96));
-    fillLibraryList(cboTableSet, m_libGrid);
-    imgTableSet->clear();
-    imgTableSet->hide();
-    m_libGrid.topRow = 2;
-    m_libGrid.select(2, 0, settinglibrary::kCols - 1);
-    subLibShowGrid();
+    subLibraryTake(fi.absoluteFilePath(), settinglibrary::kCols - 1);
 }
 
 void frmSetting::subLibApplyRow(int row)

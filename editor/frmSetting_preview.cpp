@@ -424,14 +424,25 @@ void frmSetting::subIPFUNC_Captured(bool keepPlace)
     setPicture(imgThumbnail[0], pictureOf(gPreprocImage[0]));
     frmTerm::subFitImage(picThumbnail[0], imgThumbnail[0], gPreprocRect.Width, gPreprocRect.Height, true);
     subIPFUNC_Redraw();
+    subIPFUNC_ShowReached(!keep);
+}
+
+int frmSetting::fncIPFUNC_ShownStep() const
+{
     std::array<int, preview::kSteps> codes{};
     for (int i = 1; i <= preview::kSteps; ++i)
         codes[i - 1] = fncIPFUNC_Code(i);
-    const int selected = vsIPFUNC->value();
-    const int e = preview::shownStep(codes, selected);
-    formcolors::setBackColor(txtIPFUNC, e != selected ? formcolors::kButtonFace : formcolors::kWindow);
-    setPicture(imgBitmap, imgThumbnail[e]->pixmap());
-    if (!keep)
+    return preview::shownStep(codes, vsIPFUNC->value());
+}
+
+// imgBitmap shows the last step up to the selected one that the chain
+// reaches (the step box greyed when that is not the selected one).
+void frmSetting::subIPFUNC_ShowReached(bool fit)
+{
+    const int a = fncIPFUNC_ShownStep();
+    formcolors::setBackColor(txtIPFUNC, a == vsIPFUNC->value() ? formcolors::kWindow : formcolors::kButtonFace);
+    setPicture(imgBitmap, imgThumbnail[a]->pixmap());
+    if (fit)
         frmTerm::subFitImage(picImage, imgBitmap, gPreprocRect.Width, gPreprocRect.Height,
                              imgBitmap->hasScaledContents());
     imgBitmap_ReDraw();
@@ -574,15 +585,7 @@ void frmSetting::subBitmapLoad()
         return;
     imgThumbnail[0]->show();
     subIPFUNC_Redraw();
-    std::array<int, preview::kSteps> codes{};
-    for (int i = 1; i <= preview::kSteps; ++i)
-        codes[i - 1] = fncIPFUNC_Code(i);
-    const int selected = vsIPFUNC->value();
-    const int a = preview::shownStep(codes, selected);
-    formcolors::setBackColor(txtIPFUNC, a == selected ? formcolors::kWindow : formcolors::kButtonFace);
-    setPicture(imgBitmap, imgThumbnail[a]->pixmap());
-    frmTerm::subFitImage(picImage, imgBitmap, gPreprocRect.Width, gPreprocRect.Height, imgBitmap->hasScaledContents());
-    imgBitmap_ReDraw();
+    subIPFUNC_ShowReached(true);
 }
 
 void frmSetting::subBitmapSave()
@@ -605,10 +608,7 @@ void frmSetting::subBitmapSave()
             == platform::vbYes)
             break;
     }
-    std::array<int, preview::kSteps> codes{};
-    for (int i = 1; i <= preview::kSteps; ++i)
-        codes[i - 1] = fncIPFUNC_Code(i);
-    const int a = preview::shownStep(codes, vsIPFUNC->value());
+    const int a = fncIPFUNC_ShownStep();
     // The old file is replaced only once the new one is written whole.
     QString error;
     if (!subWriteBinaryFile(path, gPreprocImage[a], &error))

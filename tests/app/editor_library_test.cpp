@@ -279,8 +279,9 @@ TEST_F(EditorLibrary, RefreshListsTheModelsPresetsAndAppliesOneOutsideTableMode)
         pump();
         const QString png = QDir(qEnvironmentVariable("KOVA_BIN_DIR"))
                                 .absoluteFilePath(QStringLiteral("../editor_library_%1.png").arg(lang == 100 ? "ja" : "en"));
-        if (!qEnvironmentVariableIsEmpty("KOVA_BIN_DIR"))
+        if (!qEnvironmentVariableIsEmpty("KOVA_BIN_DIR")) {
             EXPECT_TRUE(editor->grab().save(png)) << png.toStdString();
+        }
     }
     gLangBase = 500;
     editor->subSetLanguage();

@@ -398,9 +398,11 @@ TEST_F(EditorPreview, LoadedFileRunsCodesThreeThenZero)
     EXPECT_EQ(readAll(dir.filePath("saved.bmp")), eroded);
     ASSERT_EQ(prompts.count("msgbox"), 1);
     EXPECT_EQ(prompts.count("save"), 3);
-    for (const auto& s : prompts.shown)
-        if (s.kind == "msgbox")
+    for (const auto& s : prompts.shown) {
+        if (s.kind == "msgbox") {
             EXPECT_TRUE(s.text.endsWith("saved.bmp is overwrite?")) << s.text.toStdString();
+        }
+    }
 }
 
 TEST_F(EditorPreview, RefusedFilesKeepThePreviousSource)
