@@ -10,8 +10,9 @@
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
-#include "platform/Winsock.h"
+#include "program_start.h"
 #include "qt_gtest_main.h"
+#include "sim_udp_link.h"
 #include "sim/ScannerSim.h"
 #include "sim/image_usb_sim.h"
 #include "sim/status_replies.h"
@@ -59,11 +60,7 @@ protected:
         qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
         if (frmTerm::instance())
             return;
-        static QTemporaryDir iniDir;
-        const QString ini = iniDir.filePath("KOVA4937.ini");
-        ASSERT_TRUE(writeFile(ini, "LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n"));
-        ASSERT_TRUE(Main(ini));
-        frmSetting::instance()->tmrStartup->stop();
+        ASSERT_TRUE(startProgramForTest());
     }
 
     void SetUp() override
@@ -104,13 +101,7 @@ protected:
 
     void openUdp()
     {
-        const quint16 port = scanner.startUdp(0);
-        ASSERT_NE(port, 0);
-        term->wsUDP->RemoteHost = "127.0.0.1";
-        term->wsUDP->RemotePort = port;
-        gInterface = 4;
-        term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->picComm), "OK");
+        ASSERT_TRUE(openUdpLinkToSim(term, scanner));
     }
 
     void openPty(int iface)
@@ -125,7 +116,7 @@ protected:
 
     void framing()
     {
-        sim::installRealisticStatusReplies(scanner, "PRAX-4937", "K27C-V1.1h", "K27A-V1.2a");
+        sim::installStatusReplies(scanner, "PRAX-4937", "K27C-V1.1h", "K27A-V1.2a");
         term->mnuEditHeadItem[0]->trigger(); // CR
         term->mnuEditTermItem[0]->trigger(); // CR
         scanner.clearReceived();
