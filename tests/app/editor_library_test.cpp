@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
+#include "layout_check.h"
 #include "qt_gtest_main.h"
 #include "terminal/BmpBytes.h"
 
@@ -277,11 +278,7 @@ TEST_F(EditorLibrary, RefreshListsTheModelsPresetsAndAppliesOneOutsideTableMode)
         gLangBase = lang;
         editor->subSetLanguage();
         pump();
-        const QString png = QDir(qEnvironmentVariable("KOVA_BIN_DIR"))
-                                .absoluteFilePath(QStringLiteral("../editor_library_%1.png").arg(lang == 100 ? "ja" : "en"));
-        if (!qEnvironmentVariableIsEmpty("KOVA_BIN_DIR")) {
-            EXPECT_TRUE(editor->grab().save(png)) << png.toStdString();
-        }
+        layoutcheck::savePicture(editor, QStringLiteral("editor_library_%1").arg(lang == 100 ? "ja" : "en"));
     }
     gLangBase = 500;
     editor->subSetLanguage();

@@ -13,6 +13,7 @@
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
+#include "layout_check.h"
 #include "qt_gtest_main.h"
 #include "terminal/BmpBytes.h"
 #include "terminal/ViewerLine.h"
@@ -539,16 +540,40 @@ TEST_F(EditorPreview, OverlayDrawnOnTheShownImageAndPictures)
     EXPECT_TRUE(editor->optSize[3]->isChecked());
     EXPECT_FALSE(editor->optSize[2]->isChecked());
 
-    // Pictures of the preview page in both languages.
+    // A picture of the overlay on the fitted image.
     editor->optSize_Click(2);
+    pump();
+    layoutcheck::savePicture(editor->fraSettingsItem[13], QStringLiteral("editor_overlay"));
+}
+
+TEST_F(EditorPreview, ImageFramesLaidOutInBothLanguages)
+{
+    setCodes({3, 40, 0, 0, 0});
+    ASSERT_TRUE(loadSource());
+    editor->show();
+    platform::SetTag(editor->fraSettingsItem[9], "True");
+    editor->fraSettingsItem[9]->setEnabled(true);
+    editor->mstSettingsItem[0]->setCurrentIndex(1);
+    const QSet<QString> mayOverflow = {"imgBitmap"};
+    QSet<QString> mayBeEmpty = {"imgTableSet", "lblImage"};
+    for (int i = 0; i < 6; ++i)
+        mayBeEmpty << QStringLiteral("imgThumbnail%1").arg(i);
     for (int lang : {500, 100}) {
         gLangBase = lang;
         editor->subSetLanguage();
-        editor->mstSettingsItem[0]->setCurrentIndex(1);
-        pump();
-        const QString png = QDir(binDir()).absoluteFilePath(
-            QStringLiteral("../editor_preview_%1.png").arg(lang == 100 ? "ja" : "en"));
-        EXPECT_TRUE(editor->grab().save(png)) << png.toStdString();
+        for (int step : {0, 2}) {
+            editor->subIPFUNC_Select(step);
+            pump();
+            for (QWidget* w : {static_cast<QWidget*>(editor->fraSettingsItem[9]),
+                               static_cast<QWidget*>(editor->fraSettingsItem[13]),
+                               static_cast<QWidget*>(editor->fraSettingsItem[14]),
+                               static_cast<QWidget*>(editor->picIPFUNC)}) {
+                SCOPED_TRACE(w->objectName().toStdString() + " language " + std::to_string(lang));
+                const QStringList faults = layoutcheck::problems(w, mayOverflow, mayBeEmpty);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+            }
+        }
+        layoutcheck::savePicture(editor, QStringLiteral("editor_preview_%1").arg(lang == 100 ? "ja" : "en"));
     }
 }
 
