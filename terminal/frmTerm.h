@@ -240,9 +240,6 @@ public:
     // Fits an image control into a box: stretched to the box with the aspect
     // kept, or one-to-one and centred.
     static void subFitImage(QWidget* box, QLabel* image, int width, int height, bool stretch);
-    // Where a capture into Image3 goes: the settings editor's preview shows
-    // gPreprocImage(0). The editor installs its handler; nullptr removes it.
-    static void setPreprocViewHook(std::function<void()> hook);
     QWidget* picBitmap = nullptr;          // tool strip of the image pane
     QWidget* picTransInfo = nullptr;       // progress area
     QProgressBar* prgRxImage = nullptr;

@@ -157,6 +157,16 @@ public:
     }
     void capture() override
     {
+        // The editor's stop button, shown disabled by its acquisition buttons,
+        // is usable from the first capture of their macro on.
+        if (frmSetting::isLoaded()) {
+            frmSetting* e = frmSetting::instance();
+            if (e->cmdMacro && !e->cmdMacro->isHidden() && !e->cmdMacro->isEnabled()) {
+                e->cmdMacro->setEnabled(true);
+                if (e->isActiveWindow())
+                    e->cmdMacro->setFocus();
+            }
+        }
         // single capture; the capture button returns when the capture ended
         m_w->optMode[0]->setChecked(true);
         m_w->subOptMode_Click(0);
@@ -193,7 +203,9 @@ public:
     void showOverlay(const QString& text) override
     {
         if (m_w->optBitmap[2] && m_w->optBitmap[2]->isChecked()) {
-            // frmSetting.imgBitmap_InfoSet (the editor's overlay view), not in yet.
+            // The viewer is the editor's preview: its view draws the rows.
+            if (frmSetting::isLoaded())
+                frmSetting::instance()->imgBitmap_InfoSet();
             return;
         }
         bool ok = false;
