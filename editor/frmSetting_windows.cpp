@@ -2,9 +2,11 @@
 // write and restore wizards.
 #include "editor/frmSetting.h"
 #include "editor/ReadingOptionsPage.h"
+#include "terminal/frmAbout.h"
 
 void frmSetting::showAboutWindow()
 {
+    frmAbout::showModal(this);
 }
 
 void frmSetting::showCommWizard()

@@ -185,9 +185,9 @@ public:
         m_w->ShowTxtData(m_w->txtRxData, text);
     }
     void logOpen(const QString& path) override { m_w->fncLogOpen(path); }
-    void saveImage(const QString& path) override
+    void saveImage(const QString& path, const QString& orElse) override
     {
-        m_w->fncSaveDIB(path, 0);
+        m_w->fncSaveDIB(path, 0, orElse);
     }
     void showOverlay(const QString& text) override
     {

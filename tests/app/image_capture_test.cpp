@@ -156,7 +156,6 @@ TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
     };
     const Case cases[] = {
         {"scanner stalls mid-image", 5, false, -1},
-        {"scanner never answers", -1, true, -1},
         {"size byte of 127 or more", -1, false, 0x80},
     };
     for (const Case& c : cases) {
@@ -185,6 +184,30 @@ TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
         EXPECT_GE(got.count('\x18'), 8);
         EXPECT_TRUE(got.endsWith("\x18\rMODE=0\r"));
     }
+}
+
+TEST_F(ImageCapture, SilentScannerIsWaitedForUntilCancel)
+{
+    // The watchdog starts with the first receive event: a scanner that never
+    // announces the image keeps the capture waiting past the watchdog's time,
+    // and Cancel ends it.
+    sim::UsbImageSender sender(sim);
+    sender.image = greyBmp(64, 48);
+    sender.silent = true;
+    bool waitingAtCancel = false;
+    QTimer::singleShot(4500, [&] {
+        waitingAtCancel = gImageState == 0 && gAbort == 0 && term->comUSB->Tag == "1";
+        term->cmdCancelSend_Click();
+    });
+    sim.clearReceived();
+    EXPECT_NE(capture(), 0);
+    EXPECT_TRUE(waitingAtCancel);
+    EXPECT_EQ(gImageState, 6);
+    EXPECT_EQ(term->comUSB->Tag, "0");
+    ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
+    const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
+    EXPECT_GT(got.indexOf(kFiveCan), got.indexOf("\ro1\r"));
+    EXPECT_TRUE(got.endsWith("\x18\rMODE=0\r"));
 }
 
 TEST_F(ImageCapture, CancelDependsOnWhatIsLeft)

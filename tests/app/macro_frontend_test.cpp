@@ -404,12 +404,42 @@ TEST_F(MacroEndToEnd, HogehogeSendsTheEditorsCameraSettings)
 
 TEST_F(MacroEndToEnd, FopenAndMessageWriteTheLog)
 {
+    // A log name that names no file of the macro's folder is taken as
+    // written: the log is made in the current folder.
     const QString prm = writeFile("logjob.prm", "FOPEN \"rx.log\"\nMESSAGE \"logged line\" +CRLF\n");
+    QTemporaryDir here;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(here.path());
     term->subRunMacroFile(prm);
     term->fncLogClose();
-    QFile log(dir.path() + "/rx.log");
+    QDir::setCurrent(before);
+    QFile log(here.path() + "/rx.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("logged line"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/rx.log"));
+}
+
+TEST_F(MacroEndToEnd, ImgSaveFallsBackOnTheMacrosFolder)
+{
+    // "shots/a.bmp" cannot be written in the current folder (it has no
+    // folder "shots"); the macro's folder has one, so the image goes there.
+    // "b.bmp" can be written where the program runs, and goes there.
+    writeFile("job/shots/keep.txt", "");
+    const QString prm = writeFile("job/save.prm", "IMGSAVE \"shots/a.bmp\"\nIMGSAVE \"b.bmp\"\n");
+    const QByteArray saved = gSlotImage[1];
+    gSlotImage[1] = QByteArray("BM\0\x02img", 7);
+    QTemporaryDir here;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(here.path());
+    term->subRunMacroFile(prm);
+    QDir::setCurrent(before);
+    gSlotImage[1] = saved;
+    EXPECT_EQ(prompts.count("msgbox"), 0);
+    QFile a(dir.path() + "/job/shots/a.bmp");
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), QByteArray("BM\0\x02img", 7));
+    EXPECT_TRUE(QFile::exists(here.path() + "/b.bmp"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/job/b.bmp"));
 }
 
 } // namespace
