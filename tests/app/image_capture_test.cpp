@@ -21,7 +21,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QToolBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -184,6 +187,61 @@ TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
         EXPECT_GE(got.count('\x18'), 8);
         EXPECT_TRUE(got.endsWith("\x18\rMODE=0\r"));
     }
+}
+
+TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
+{
+    sim::UsbImageSender sender(sim);
+    sender.image = greyBmp(200, 100);
+    sender.chunk = 64;
+    QTemporaryDir dir;
+    const QString dropped = dir.filePath("drop.txt");
+    {
+        QFile f(dropped);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("DROPPEDLINE\r\n");
+    }
+    frmSetting* editor = frmSetting::instance();
+    editor->cmdMacro->setEnabled(false);
+    editor->cmdMacro->show(); // as an acquisition button shows it
+
+    struct Seen {
+        bool sampled = false, toolMenu = true, toolbar = true, editorFile = true, barShown = false;
+        int barMax = 0;
+    } seen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (seen.sampled || gImageState != 1 || gImageCount < 1000)
+            return;
+        seen.sampled = true;
+        seen.toolMenu = term->mnuTool->menuAction()->isEnabled();
+        seen.toolbar = term->tlbCmd0->isEnabled();
+        seen.editorFile = editor->mnuFile->menuAction()->isEnabled();
+        seen.barShown = !editor->prgImgTime->isHidden();
+        seen.barMax = editor->prgImgTime->maximum();
+        term->subDropFiles({dropped}); // refused while the capture runs
+    });
+    watcher.start(1);
+    term->cmdBitmapReceive_Click();
+    watcher.stop();
+
+    EXPECT_EQ(gImageState, 2);
+    ASSERT_TRUE(seen.sampled);
+    EXPECT_FALSE(seen.toolMenu);
+    EXPECT_FALSE(seen.toolbar);
+    EXPECT_FALSE(seen.editorFile);
+    EXPECT_TRUE(seen.barShown);
+    EXPECT_EQ(seen.barMax, 50);
+    EXPECT_TRUE(editor->cmdMacro->isEnabled());
+    // Afterwards: unlocked, the bar full and hidden, nothing of the drop sent.
+    EXPECT_TRUE(term->mnuTool->menuAction()->isEnabled());
+    EXPECT_TRUE(term->tlbCmd0->isEnabled());
+    EXPECT_TRUE(editor->mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(editor->prgImgTime->isHidden());
+    EXPECT_EQ(editor->prgImgTime->value(), 50);
+    ScannerSim::pump(100);
+    EXPECT_FALSE(sim.received().contains("DROPPEDLINE"));
+    editor->cmdMacro->hide();
 }
 
 TEST_F(ImageCapture, SilentScannerIsWaitedForUntilCancel)
