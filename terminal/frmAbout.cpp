@@ -2,6 +2,7 @@
 
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
+#include "platform/ModalShow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -15,12 +16,6 @@ using namespace basStartup;
 
 namespace {
 
-std::function<void(frmAbout*)>& showHook()
-{
-    static std::function<void(frmAbout*)> hook;
-    return hook;
-}
-
 // The model a logo stands for (logos 1 and 2 are never shown).
 const char* const kLogoModels[3] = {"PRAX-4937", "FLOQ-8814", "FLOQ-88LAN"};
 
@@ -28,7 +23,7 @@ const char* const kLogoModels[3] = {"PRAX-4937", "FLOQ-8814", "FLOQ-88LAN"};
 
 void frmAbout::setShowHook(std::function<void(frmAbout*)> hook)
 {
-    showHook() = std::move(hook);
+    platform::ModalShow<frmAbout>::setHook(std::move(hook));
 }
 
 void frmAbout::showModal(QWidget* owner)
@@ -37,10 +32,7 @@ void frmAbout::showModal(QWidget* owner)
     w->Form_Load();
     if (owner)
         w->move(owner->frameGeometry().center() - w->rect().center());
-    if (showHook())
-        showHook()(w);
-    else
-        w->exec();
+    platform::ModalShow<frmAbout>::show(w);
     delete w;
 }
 

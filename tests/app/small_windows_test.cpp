@@ -58,12 +58,14 @@ void expectLaidOut(QWidget* window)
         EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()));
         if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull()) {
             EXPECT_FALSE(l->text().isEmpty());
-            if (!l->wordWrap())
+            if (!l->wordWrap()) {
                 EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()));
+            }
         }
         for (QWidget* o : shown)
-            if (o != w && o->parentWidget() == w->parentWidget())
+            if (o != w && o->parentWidget() == w->parentWidget()) {
                 EXPECT_FALSE(w->geometry().intersects(o->geometry())) << o->objectName().toStdString();
+            }
     }
 }
 
@@ -401,9 +403,10 @@ TEST_F(SmallWindows, EditorSizeOptionsAndCaptureBarInTheCaptureFrame)
         }
         for (QWidget* w : shown)
             for (QWidget* o : shown)
-                if (w != o && (w == editor->prgImgTime || qobject_cast<QPushButton*>(w)))
+                if (w != o && (w == editor->prgImgTime || qobject_cast<QPushButton*>(w))) {
                     EXPECT_FALSE(w->geometry().intersects(o->geometry()))
                         << w->objectName().toStdString() << " / " << o->objectName().toStdString();
+                }
         savePicture(frame, picture);
     }
     editor->prgImgTime->hide();

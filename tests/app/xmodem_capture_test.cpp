@@ -304,8 +304,9 @@ TEST_F(XModemCapture, FailuresCancelDrainAndRestore)
                 term()->cmdCancelSend_Click();
             });
         EXPECT_EQ(capture(), 1);
-        if (c.cancelAfterMs > 0)
+        if (c.cancelAfterMs > 0) {
             EXPECT_TRUE(waitingAtCancel);
+        }
         const QByteArray got = seen();
         EXPECT_TRUE(got.startsWith(startSequence())) << got.toHex().toStdString();
         // Five CAN, then one CAN per drain round, then the restore commands.
