@@ -117,14 +117,7 @@ void frmImage::Form_KeyDown(int KeyCode, int Shift)
 
 void frmImage::keyPressEvent(QKeyEvent* event)
 {
-    int shift = 0;
-    if (event->modifiers() & Qt::ShiftModifier)
-        shift |= keytable::kShift;
-    if (event->modifiers() & Qt::ControlModifier)
-        shift |= keytable::kCtrl;
-    if (event->modifiers() & Qt::AltModifier)
-        shift |= keytable::kAlt;
-    Form_KeyDown(event->key(), shift);
+    Form_KeyDown(event->key(), keytable::shiftBits(event->modifiers()));
     event->accept();
 }
 

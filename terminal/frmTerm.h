@@ -391,6 +391,8 @@ public:
     void subRunMacroFile(const QString& path);
     // Send-option presets: 1 when a run or send starts, other non-zero values when it ended.
     void subSetTxMode(int mode);
+    // The controls a running macro disables (false) or gives back (true).
+    void subSetRunLock(bool enabled);
     // Progress step of a send or receive: TxSize bytes done of TxMax.
     void subShowSendBytes2(int32_t TxSize, int32_t TxMax);
     // Files dropped on the header, terminator, input line or a receive view.

@@ -306,11 +306,15 @@ void frmTerm::cmdBitmapReceive_Click()
     txtMultiCount[0]->setReadOnly(false);
     cmdBitmapReceive->setEnabled(true);
     subUnlockControls(0);
+    // A macro file's run goes on: its menus and toolbar stay off (the unlock
+    // gives back what the lock found, which a macro file's run leaves on).
+    if (basJWMacro::gMacroRunning != 0)
+        subSetRunLock(false);
 }
 
 void frmTerm::cmdBitmapReceive_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods)
 {
-    // Alt (alone or with Ctrl) marks the next run as a turbo run.
+    // gTurbo keeps whether Alt (alone or with Ctrl) was held (-1) or not (0).
     if (button == Qt::RightButton)
         gTurbo = (mods & Qt::AltModifier) && !(mods & Qt::ShiftModifier) ? -1 : 0;
 }

@@ -60,14 +60,7 @@ public:
         if (focus ? target != focus : target != m_w)
             return false;
         auto* ke = static_cast<QKeyEvent*>(e);
-        int shift = 0;
-        if (ke->modifiers() & Qt::ShiftModifier)
-            shift |= keytable::kShift;
-        if (ke->modifiers() & Qt::ControlModifier)
-            shift |= keytable::kCtrl;
-        if (ke->modifiers() & Qt::AltModifier)
-            shift |= keytable::kAlt;
-        return m_w->Form_KeyDown(ke->key(), shift);
+        return m_w->Form_KeyDown(ke->key(), keytable::shiftBits(ke->modifiers()));
     }
 private:
     frmTerm* m_w;

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 using namespace basStartup;
@@ -57,11 +58,6 @@ void setBackColour(QWidget* w, const QColor* colour)
         w->setAutoFillBackground(false);
     }
 }
-
-// Controls of other topics that the running state disables, looked up by
-// name so a control that is not there yet is simply skipped.
-const char* const kRunLockNames[] = {"picBitmap",       "imgCopylight", "mnuTool", "mnuBitmap", "mnuHelp",
-                                     "mnuPort",         "mnuSendTextfile", "mnuFileItem2", "tlbCmd0"};
 
 // Accepts file drops on the text controls and hands them to the window.
 class MacroDropFilter : public QObject {
@@ -116,13 +112,13 @@ public:
         if (m_w->picTool.size() > 1 && m_w->picTool[1])
             m_w->picTool[1]->show();
         m_w->txtTxData->clear();
-        setRunLock(false);
+        m_w->subSetRunLock(false);
     }
     void runEnd() override
     {
         m_w->prgMacro->hide();
         m_w->tmrMacro->stop();
-        setRunLock(true);
+        m_w->subSetRunLock(true);
         if (m_w->picTool.size() > 1 && m_w->picTool[1])
             m_w->picTool[1]->hide();
         if (m_cursor) {
@@ -233,24 +229,25 @@ public:
     }
 
 private:
-    void setRunLock(bool enabled)
-    {
-        for (const char* name : kRunLockNames) {
-            const QString n = QString::fromLatin1(name);
-            if (auto* w = m_w->findChild<QWidget*>(n))
-                w->setEnabled(enabled);
-            else if (auto* a = m_w->findChild<QAction*>(n))
-                a->setEnabled(enabled);
-            else if (auto* m = m_w->findChild<QMenu*>(n))
-                m->menuAction()->setEnabled(enabled);
-        }
-    }
-
     frmTerm* m_w;
     bool m_cursor = false;
 };
 
 } // namespace
+
+void frmTerm::subSetRunLock(bool enabled)
+{
+    for (QWidget* w : {picBitmap, static_cast<QWidget*>(imgCopylight), static_cast<QWidget*>(tlbCmd0)})
+        if (w)
+            w->setEnabled(enabled);
+    // mnuSetup is the port menu.
+    for (QMenu* m : {mnuTool, mnuBitmap, mnuHelp, mnuSetup})
+        if (m)
+            m->menuAction()->setEnabled(enabled);
+    for (QAction* a : {mnuSendTextfile, mnuFileItem.value(2)})
+        if (a)
+            a->setEnabled(enabled);
+}
 
 // ---------------------------------------------------------------- controls
 

@@ -5,6 +5,7 @@
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
+#include "platform/SerialComm.h"
 #include "qt_gtest_main.h"
 #include "sim/ScannerSim.h"
 #include "sim/xmodem_sender.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include "editor/frmSetting.h"
@@ -390,6 +393,46 @@ TEST_F(MacroEndToEnd, GetbmpCapturesOneImageAndTheRunGoesOn)
     EXPECT_TRUE(sender.finished());
     EXPECT_EQ(gImageBuffer, sender.image);
     EXPECT_TRUE(term->txtRxData->toPlainText().contains("captured"));
+}
+
+TEST_F(MacroEndToEnd, AMacroFilesRunStaysLockedAfterItsCapture)
+{
+    // A file run does not take the busy lock; the capture's own lock and
+    // unlock must not give the menus back while the run goes on.
+    sim::XModemSender sender(sim);
+    sender.image = testdata::greyBmp(16, 8);
+    const QString prm = writeFile("cap.prm", "GETBMP\nWAIT 0.5\nMESSAGE \"done\"\n");
+    bool sampled = false, toolOn = true, setupOn = true, toolbarOn = true;
+    bool capturing = false;
+    QElapsedTimer afterCapture;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        // Sampled during the WAIT that follows the capture.
+        if (!term->cmdCancelSend->isHidden()) {
+            capturing = true;
+            return;
+        }
+        if (sampled || !capturing)
+            return;
+        if (!afterCapture.isValid())
+            afterCapture.start();
+        if (afterCapture.elapsed() < 200)
+            return;
+        sampled = true;
+        toolOn = term->mnuTool->menuAction()->isEnabled();
+        setupOn = term->mnuSetup->menuAction()->isEnabled();
+        toolbarOn = term->tlbCmd0->isEnabled();
+    });
+    watcher.start(5);
+    term->subRunMacroFile(prm);
+    watcher.stop();
+    ASSERT_TRUE(sampled);
+    EXPECT_FALSE(toolOn);
+    EXPECT_FALSE(setupOn);
+    EXPECT_FALSE(toolbarOn);
+    EXPECT_TRUE(term->mnuTool->menuAction()->isEnabled());
+    EXPECT_TRUE(term->mnuSetup->menuAction()->isEnabled());
+    EXPECT_TRUE(term->tlbCmd0->isEnabled());
 }
 
 TEST_F(MacroEndToEnd, HogehogeSendsTheEditorsCameraSettings)
