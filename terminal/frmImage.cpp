@@ -77,9 +77,12 @@ QPixmap frmImage::clpImage(const QPixmap& source, int x, int y, int width, int h
 
 int frmImage::menuBarTwips()
 {
-    QMenuBar bar;
-    bar.addMenu(QStringLiteral("&File"));
-    return platform::pixelsToTwips(bar.sizeHint().height());
+    static const int twips = [] {
+        QMenuBar bar;
+        bar.addMenu(QStringLiteral("&File"));
+        return platform::pixelsToTwips(bar.sizeHint().height());
+    }();
+    return twips;
 }
 
 QSize frmImage::outerTwips() const
