@@ -6,7 +6,7 @@
 #include "terminal/LogoPictures.h"
 
 #include <QFrame>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -58,15 +58,15 @@ void AboutLabels::build(QWidget* parent)
     lblWarning->setMinimumWidth(420);
     imgLogo[0]->setFixedSize(kLogoSize, kLogoSize);
 
-    auto* head = new QGridLayout;
-    head->setHorizontalSpacing(16);
-    head->addWidget(imgLogo[0], 0, 0, 5, 1, Qt::AlignTop);
-    head->addWidget(lblProductName2, 0, 1);
-    head->addWidget(lblProductName, 1, 1);
-    head->addWidget(lblVersion, 2, 1);
-    head->addWidget(lblCompanyProduct, 3, 1);
-    head->addWidget(lblLicenseTo, 4, 1);
-    head->setColumnStretch(1, 1);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(2);
+    for (QLabel* l : {lblProductName2, lblProductName, lblVersion, lblCompanyProduct, lblLicenseTo})
+        text->addWidget(l);
+    text->addStretch(1);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(16);
+    head->addWidget(imgLogo[0], 0, Qt::AlignTop);
+    head->addLayout(text, 1);
 
     auto* box = new QVBoxLayout(parent);
     box->addLayout(head);
@@ -92,6 +92,9 @@ void AboutLabels::fill()
         lblLicenseTo->clear();
         lblLicenseTo->hide();
     }
+    // The one-line labels keep their whole height when the notice wraps.
+    for (QLabel* l : {lblProductName2, lblProductName, lblVersion, lblCompanyProduct, lblLicenseTo, lblCopyright})
+        l->setMinimumHeight(l->sizeHint().height());
     imgLogo[0]->setPixmap(logopictures::scannerPicture(kLogoSize));
     imgLogo[0]->setToolTip(QStringLiteral("PRAX-4937"));
     imgLogo[0]->show();

@@ -3,6 +3,7 @@
 // to the build folder's pictures/ for people to look at).
 #include "program_start.h"
 #include "app/StringTable.h"
+#include "layout_check.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
@@ -38,36 +39,14 @@ using namespace basStartup;
 
 namespace {
 
-void savePicture(QWidget* w, const QString& name)
-{
-    const QString dir = QCoreApplication::applicationDirPath() + "/../pictures";
-    QDir().mkpath(dir);
-    w->grab().save(dir + "/" + name + ".png");
-}
-
-// Shown labels and buttons of a window: inside their parent, not overlapping
-// a shown sibling, caption not cut and not empty.
+// A window's layout as a user sees it (the shared check).
 void expectLaidOut(QWidget* window)
 {
-    QList<QWidget*> shown;
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if (w->isVisibleTo(window) && (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w)))
-            shown << w;
-    for (QWidget* w : shown) {
-        SCOPED_TRACE(w->objectName().toStdString());
-        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()));
-        if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull()) {
-            EXPECT_FALSE(l->text().isEmpty());
-            if (!l->wordWrap()) {
-                EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()));
-            }
-        }
-        for (QWidget* o : shown)
-            if (o != w && o->parentWidget() == w->parentWidget()) {
-                EXPECT_FALSE(w->geometry().intersects(o->geometry())) << o->objectName().toStdString();
-            }
-    }
+    const QStringList faults = layoutcheck::problems(window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
 }
+
+using layoutcheck::savePicture;
 
 QImage pattern(int w, int h)
 {
