@@ -3,7 +3,9 @@
 #include "editor/frmSetting.h"
 #include "editor/ReadingOptionsPage.h"
 #include "terminal/frmAbout.h"
+#include "terminal/frmTerm.h"
 #include "wizards/SettingEditorPort.h"
+#include "wizards/frmWizBaud.h"
 #include "wizards/frmWizRestore.h"
 #include "wizards/frmWizTransfer.h"
 
@@ -14,6 +16,10 @@ void frmSetting::showAboutWindow()
 
 void frmSetting::showCommWizard()
 {
+    if (!frmTerm::instance())
+        return;
+    frmWizBaud wizard(this);
+    wizard.showModal();
 }
 
 void frmSetting::showReadWizard()

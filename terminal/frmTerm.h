@@ -36,6 +36,7 @@ class QToolBar;
 class QTreeWidget;
 class QGroupBox;
 class QKeyEvent;
+class QPixmap;
 
 namespace basJWMacro {
 class MacroHost;
@@ -494,6 +495,9 @@ public:
     void picComm_MouseMove();
     // Closes the link and shows the port property dialog.
     void fncShowProperties();
+    // Picture i of the indicator's image list (1 down, 2 up, 3 busy); the
+    // scan buttons of the link windows show 1 not found, 2 found, 3 idle.
+    static QPixmap ilsCommPicture(int index);
     // Setup menu: the property items and the two baud items.
     void mnuComProperty_Click();
     void mnuUSBProperty_Click();
@@ -713,6 +717,7 @@ public:
     // Components
     platform::SerialComm* comUSB = nullptr;
     platform::SerialComm* comRS232C = nullptr;
+    platform::SerialComm* comRS232C2 = nullptr; // spare port of the macro's AUTOBAUD scan
     platform::Winsock* wsTCP = nullptr;
     platform::Winsock* wsUDP = nullptr;
     QVector<platform::Winsock*> wsBAR;         // 0 = listener

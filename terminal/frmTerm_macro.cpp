@@ -12,6 +12,7 @@
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "terminal/basKOVA.h"
+#include "wizards/basAutoBaud.h"
 
 #include <QAction>
 #include <QApplication>
@@ -221,12 +222,7 @@ public:
         case MacroChannel::RS232C: m_w->fncRS232_Open(); break;
         }
     }
-    QString autoBaud(const QString& settings) override
-    {
-        // The baud and frame scan (fncAutoBaud) is not in yet: the settings
-        // stay, and the caller's baud key does the rest.
-        return settings;
-    }
+    QString autoBaud(const QString& settings) override { return basAutoBaud::fncAutoBaud(settings); }
 
 private:
     frmTerm* m_w;
