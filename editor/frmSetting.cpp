@@ -310,7 +310,6 @@ void frmSetting::buildControls()
     picImage->setAutoFillBackground(true);
     imgCAPs = named(new QLabel(fraSettingsItem[9]), "imgCAPs");
     setTwipsGeometry(imgCAPs, 4800, 300, 480, 480);
-    subImageSizeControlsBuild();
 
     // Connection icon: stays at the top right of the window.
     picComm = named(new QLabel(Picture1), "picComm");

@@ -278,12 +278,6 @@ public:
     QFrame* picIPFUNC = nullptr;
     QFrame* picSlideShow = nullptr;
     QLabel* imgCAPs = nullptr;
-    // Transfer size of captured images (1/1, 1/2, 1/4, 1/8), kept equal to the
-    // terminal's size options, and the bar of the terminal's single capture
-    // (frmSetting_imagesize.cpp).
-    std::array<QPushButton*, 4> optSize{};
-    QProgressBar* prgImgTime = nullptr;
-    void optSize_Click(int i);
 
     // Fixed lists
     QComboBox* cboBR = nullptr;
@@ -444,7 +438,6 @@ private:
     void Form_Initialize();
     void buildControls();
     void buildMenus();
-    void subImageSizeControlsBuild();
     void fillFixedLists();
     void Form_Load();
     void Form_Unload();

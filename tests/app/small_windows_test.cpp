@@ -31,6 +31,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QAbstractButton>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -375,14 +377,14 @@ TEST_F(SmallWindows, EditorSizeOptionsAndCaptureBarInTheCaptureFrame)
         for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w->isVisibleTo(frame))
                 shown << w;
-        for (QPushButton* b : editor->optSize) {
+        for (QAbstractButton* b : editor->optSize) {
             EXPECT_TRUE(frame->rect().contains(b->geometry()));
             EXPECT_GE(b->contentsRect().width(), b->fontMetrics().horizontalAdvance(b->text()));
             EXPECT_EQ(b->toolTip(), "Output Image Size");
         }
         for (QWidget* w : shown)
             for (QWidget* o : shown)
-                if (w != o && (w == editor->prgImgTime || qobject_cast<QPushButton*>(w))) {
+                if (w != o && (w == editor->prgImgTime || qobject_cast<QAbstractButton*>(w))) {
                     EXPECT_FALSE(w->geometry().intersects(o->geometry()))
                         << w->objectName().toStdString() << " / " << o->objectName().toStdString();
                 }
