@@ -2,16 +2,24 @@
 // write and restore wizards.
 #include "editor/frmSetting.h"
 #include "editor/ReadingOptionsPage.h"
+#include "terminal/frmAbout.h"
+#include "terminal/frmTerm.h"
 #include "wizards/SettingEditorPort.h"
+#include "wizards/frmWizBaud.h"
 #include "wizards/frmWizRestore.h"
 #include "wizards/frmWizTransfer.h"
 
 void frmSetting::showAboutWindow()
 {
+    frmAbout::showModal(this);
 }
 
 void frmSetting::showCommWizard()
 {
+    if (!frmTerm::instance())
+        return;
+    frmWizBaud wizard(this);
+    wizard.showModal();
 }
 
 void frmSetting::showReadWizard()

@@ -36,6 +36,7 @@ class QToolBar;
 class QTreeWidget;
 class QGroupBox;
 class QKeyEvent;
+class QPixmap;
 
 namespace basJWMacro {
 class MacroHost;
@@ -83,6 +84,9 @@ public:
     void fncRS232_Open();
     void fncRS232_Close();
     void fncUSB_Open();
+    // The port finder library the automatic USB search loads: a test names
+    // another file; "" gives back the program folder's.
+    static void setPortFinderLibrary(const QString& path);
     void fncUSB_Close();
     void fncTCPC_Open();
     void fncTCPC_Close();
@@ -211,6 +215,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 private:
     void buildTextControls();
+    void subViewMenuBuild();
     void ShowTxtLog(const QString& text);
     bool keyPressWindow(QWidget* target, QKeyEvent* e);
     bool keyPressInput(QKeyEvent* e);
@@ -232,6 +237,10 @@ public:
     int fncReceiveImage();
     // Continuous capture (numbered files) over the active link.
     void fncReceiveImage2();
+    // A mouse button pressed on the capture button (the right one with Alt sets gTurbo).
+    void cmdBitmapReceive_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    // The start-time label of the tool strip: a stopwatch mark with the time now.
+    void lblStartTime_Click();
     // The Cancel button (also F9 and the stop buttons while Cancel is shown).
     void cmdCancelSend_Click();
     // The capture watchdog fired.
@@ -239,9 +248,6 @@ public:
     // Fits an image control into a box: stretched to the box with the aspect
     // kept, or one-to-one and centred.
     static void subFitImage(QWidget* box, QLabel* image, int width, int height, bool stretch);
-    // Where a capture into Image3 goes: the settings editor's preview shows
-    // gPreprocImage(0). The editor installs its handler; nullptr removes it.
-    static void setPreprocViewHook(std::function<void()> hook);
     QWidget* picBitmap = nullptr;          // tool strip of the image pane
     QWidget* picTransInfo = nullptr;       // progress area
     QProgressBar* prgRxImage = nullptr;
@@ -269,8 +275,13 @@ private:
     void subTransferDisplayImageStart();
     void subTransferDisplaySize();
     void subTransferDisplayProgress();
+    // The settings editor's capture bar: shown at 0 of 50, moved, hidden.
+    void subPrgImgTimeStart();
     void subMovePrgImgTime();
+    void subPrgImgTimeHide();
+    QProgressBar* editorCaptureBar();
     void subImageControlsBuild();
+    void subCaptureWire();
     bool m_bUsbDraining = false;
     int m_iUsbDrainBytes = 0;
     int m_iPrgImgTime = -1;
@@ -282,7 +293,9 @@ public:
     bool fncBitmapLoadFile(int Index, const QString& path);
     void fncBitmapSave(int Index);
     // Writes the raw bytes of viewer Index (0..2; any other: gImageBuffer).
-    bool fncSaveDIB(const QString& Fname, int Index);
+    // Where Fname cannot be written, orElse (when given) is tried before the
+    // failure is reported.
+    bool fncSaveDIB(const QString& Fname, int Index, const QString& orElse = QString());
     int fncArea_Redraw(int Bank);
     void subShowBank(int i);
     void subBitmapPlace(int i);
@@ -340,6 +353,11 @@ private:
     std::function<void()> m_popupZoom; // how the zoom menu pops up (tests replace it)
 public:
     void setZoomPopup(std::function<void()> f) { m_popupZoom = std::move(f); }
+    // ---- zoom menu (frmTerm_zoom.cpp) ----
+    // Pops up the zoom menu at the cursor (a viewer's selection, the zoom window).
+    void subPopupZoomMenu();
+    // Zoom item 0..6: the selection enlarged 1, 2, 4, 6, 8, 12 or 16 times in the zoom window.
+    void mnuZoomItem_Click(int index);
     // Creates this topic's controls while the window is constructed (after
     // every member above is initialised).
     struct ImageControlsInit {
@@ -371,6 +389,8 @@ public:
     void subRunMacroFile(const QString& path);
     // Send-option presets: 1 when a run or send starts, other non-zero values when it ended.
     void subSetTxMode(int mode);
+    // The controls a running macro disables (false) or gives back (true).
+    void subSetRunLock(bool enabled);
     // Progress step of a send or receive: TxSize bytes done of TxMax.
     void subShowSendBytes2(int32_t TxSize, int32_t TxMax);
     // Files dropped on the header, terminator, input line or a receive view.
@@ -463,7 +483,7 @@ public:
 
     // ---- link indicator (frmTerm_indicator.cpp) ----
     // Whether picComm shows its busy picture (connecting, or a pending double click).
-    bool picCommBusy() const { return m_picCommBusy; }
+    bool picCommBusy() const;
     // Clicks of the indicator (and of the logo); the editor's indicator calls
     // picComm_Click too.
     void picComm_Click();
@@ -472,6 +492,9 @@ public:
     void picComm_MouseMove();
     // Closes the link and shows the port property dialog.
     void fncShowProperties();
+    // Picture i of the indicator's image list (1 down, 2 up, 3 busy); the
+    // scan buttons of the link windows show 1 not found, 2 found, 3 idle.
+    static QPixmap ilsCommPicture(int index);
     // Setup menu: the property items and the two baud items.
     void mnuComProperty_Click();
     void mnuUSBProperty_Click();
@@ -562,8 +585,6 @@ public:
     bool Form_KeyDown(int KeyCode, int Shift);
     // Hands a key of another window (the zoom window) to Form_KeyDown.
     void subKeyPreview(int KeyCode, int Shift);
-    // The About window; true when it changed gModelVariant. Tests replace it.
-    static void setAboutHook(std::function<bool()> hook);
 private:
     void subBaudChange(const QString& strKey);
     void subSelectViewerForKey(int viewer);
@@ -693,6 +714,7 @@ public:
     // Components
     platform::SerialComm* comUSB = nullptr;
     platform::SerialComm* comRS232C = nullptr;
+    platform::SerialComm* comRS232C2 = nullptr; // spare port of the macro's AUTOBAUD scan
     platform::Winsock* wsTCP = nullptr;
     platform::Winsock* wsUDP = nullptr;
     QVector<platform::Winsock*> wsBAR;         // 0 = listener
@@ -716,6 +738,5 @@ private:
     void optMode_Click(int index);
     void optSize_Click(int index);
 
-    bool m_picCommBusy = false;
     bool m_unloaded = false;
 };

@@ -17,7 +17,7 @@
 #include "terminal/WindowHooks.h"
 #include "terminal/frmImage.h"
 #include "terminal/frmSplash.h"
-#include "wizards/frmPortProperty.h"
+#include "wizards/frmProperties.h"
 
 #include <QAction>
 #include <QApplication>
@@ -328,7 +328,6 @@ void frmTerm::subSetConnectState(int state, const QString& text)
         break;
     }
     setWindowIcon(QIcon(indicatorPixmap(state == 1 ? kPicUp : state == 0 ? kPicDown : kPicBusy)));
-    m_picCommBusy = state == -1;
 
     if (state == 0 || state == 1) {
         const bool up = state == 1;
@@ -481,6 +480,11 @@ void frmTerm::picComInfo_MouseUp()
 
 // ---------------------------------------------------------------- clicks
 
+bool frmTerm::picCommBusy() const
+{
+    return picComm->property("Picture").toInt() == kPicBusy;
+}
+
 void frmTerm::picComm_Click()
 {
     if (gCollectReply != 0 || channelTransferRunning())
@@ -527,6 +531,11 @@ void frmTerm::picComm_MouseDown(Qt::MouseButton button)
     platform::doEvents();
     fncShowProperties();
     picComm->setEnabled(true);
+}
+
+QPixmap frmTerm::ilsCommPicture(int index)
+{
+    return indicatorPixmap(index);
 }
 
 void frmTerm::fncShowProperties()

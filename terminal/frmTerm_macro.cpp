@@ -12,6 +12,7 @@
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "terminal/basKOVA.h"
+#include "wizards/basAutoBaud.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 using namespace basStartup;
@@ -57,11 +59,6 @@ void setBackColour(QWidget* w, const QColor* colour)
         w->setAutoFillBackground(false);
     }
 }
-
-// Controls of other topics that the running state disables, looked up by
-// name so a control that is not there yet is simply skipped.
-const char* const kRunLockNames[] = {"picBitmap",       "imgCopylight", "mnuTool", "mnuBitmap", "mnuHelp",
-                                     "mnuPort",         "mnuSendTextfile", "mnuFileItem2", "tlbCmd0"};
 
 // Accepts file drops on the text controls and hands them to the window.
 class MacroDropFilter : public QObject {
@@ -116,13 +113,13 @@ public:
         if (m_w->picTool.size() > 1 && m_w->picTool[1])
             m_w->picTool[1]->show();
         m_w->txtTxData->clear();
-        setRunLock(false);
+        m_w->subSetRunLock(false);
     }
     void runEnd() override
     {
         m_w->prgMacro->hide();
         m_w->tmrMacro->stop();
-        setRunLock(true);
+        m_w->subSetRunLock(true);
         if (m_w->picTool.size() > 1 && m_w->picTool[1])
             m_w->picTool[1]->hide();
         if (m_cursor) {
@@ -156,6 +153,16 @@ public:
     }
     void capture() override
     {
+        // The editor's stop button, shown disabled by its acquisition buttons,
+        // is usable from the first capture of their macro on.
+        if (frmSetting::isLoaded()) {
+            frmSetting* e = frmSetting::instance();
+            if (e->cmdMacro && !e->cmdMacro->isHidden() && !e->cmdMacro->isEnabled()) {
+                e->cmdMacro->setEnabled(true);
+                if (e->isActiveWindow())
+                    e->cmdMacro->setFocus();
+            }
+        }
         // single capture; the capture button returns when the capture ended
         m_w->optMode[0]->setChecked(true);
         m_w->subOptMode_Click(0);
@@ -185,14 +192,16 @@ public:
         m_w->ShowTxtData(m_w->txtRxData, text);
     }
     void logOpen(const QString& path) override { m_w->fncLogOpen(path); }
-    void saveImage(const QString& path) override
+    void saveImage(const QString& path, const QString& orElse) override
     {
-        m_w->fncSaveDIB(path, 0);
+        m_w->fncSaveDIB(path, 0, orElse);
     }
     void showOverlay(const QString& text) override
     {
         if (m_w->optBitmap[2] && m_w->optBitmap[2]->isChecked()) {
-            // frmSetting.imgBitmap_InfoSet (the editor's overlay view), not in yet.
+            // The viewer is the editor's preview: its view draws the rows.
+            if (frmSetting::isLoaded())
+                frmSetting::instance()->imgBitmap_InfoSet();
             return;
         }
         bool ok = false;
@@ -225,32 +234,28 @@ public:
         case MacroChannel::RS232C: m_w->fncRS232_Open(); break;
         }
     }
-    QString autoBaud(const QString& settings) override
-    {
-        // The baud and frame scan (fncAutoBaud) is not in yet: the settings
-        // stay, and the caller's baud key does the rest.
-        return settings;
-    }
+    QString autoBaud(const QString& settings) override { return basAutoBaud::fncAutoBaud(settings); }
 
 private:
-    void setRunLock(bool enabled)
-    {
-        for (const char* name : kRunLockNames) {
-            const QString n = QString::fromLatin1(name);
-            if (auto* w = m_w->findChild<QWidget*>(n))
-                w->setEnabled(enabled);
-            else if (auto* a = m_w->findChild<QAction*>(n))
-                a->setEnabled(enabled);
-            else if (auto* m = m_w->findChild<QMenu*>(n))
-                m->menuAction()->setEnabled(enabled);
-        }
-    }
-
     frmTerm* m_w;
     bool m_cursor = false;
 };
 
 } // namespace
+
+void frmTerm::subSetRunLock(bool enabled)
+{
+    for (QWidget* w : {picBitmap, static_cast<QWidget*>(imgCopylight), static_cast<QWidget*>(tlbCmd0)})
+        if (w)
+            w->setEnabled(enabled);
+    // mnuSetup is the port menu.
+    for (QMenu* m : {mnuTool, mnuBitmap, mnuHelp, mnuSetup})
+        if (m)
+            m->menuAction()->setEnabled(enabled);
+    for (QAction* a : {mnuSendTextfile, mnuFileItem.value(2)})
+        if (a)
+            a->setEnabled(enabled);
+}
 
 // ---------------------------------------------------------------- controls
 
