@@ -24,12 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string file = in.ConsumeRemainingBytesAsString();
     const QString text = platform::CodePage::toUnicode(QByteArray(file.data(), qsizetype(file.size())));
     for (const QString& l : text.split(u'\n')) {
-        if (const auto entry = startupini::parseIniLine(l)) {
+        if (const auto entry = startupini::parseIniLine(l))
             FUZZ_CHECK(!entry->key.contains(u'='));
-            (void)startupini::isValidFrame(entry->value);
-        }
     }
     startupini::applyIniText(text);
-    FUZZ_CHECK(startupini::isValidFrame(basStartup::gComSettings));
+    const int32_t kind = basStartup::gInterface;
+    FUZZ_CHECK(kind == 0 || kind == 1 || kind == 3 || kind == 4 || kind == 5);
     return 0;
 }
