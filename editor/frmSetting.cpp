@@ -8,6 +8,7 @@
 #include "editor/VbScrollBar.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
+#include "platform/EventFilters.h"
 #include "platform/Twips.h"
 #include "terminal/frmTerm.h"
 
@@ -81,6 +82,7 @@ frmSetting::~frmSetting()
     Form_Unload();
     if (g_frmSetting == this)
         g_frmSetting = nullptr;
+    platform::releaseEventFilters(this);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
+#include "platform/EventFilters.h"
 #include "platform/IpAddressControl.h"
 #include "platform/ModalShow.h"
 #include "platform/Prompts.h"
@@ -72,7 +73,7 @@ frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
 
 frmProperties::~frmProperties()
 {
-    qApp->removeEventFilter(this);
+    platform::releaseEventFilters(this);
     if (comRS232C && comRS232C->PortOpen())
         comRS232C->Close();
 }

@@ -4,6 +4,7 @@
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
+#include "platform/EventFilters.h"
 #include "platform/IpAddressControl.h"
 #include "platform/Prompts.h"
 #include "platform/SerialComm.h"
@@ -160,6 +161,7 @@ frmWizBaud::frmWizBaud(QWidget* owner) : WizardForm(owner, QStringLiteral("frmWi
 
 frmWizBaud::~frmWizBaud()
 {
+    platform::releaseEventFilters(this);
     if (comRS232C && comRS232C->PortOpen())
         comRS232C->Close();
 }
