@@ -8,6 +8,7 @@
 #include "editor/frmSetting.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFrame>
 #include <QTableWidget>
 
@@ -94,8 +95,13 @@ void frmSetting::vsENABLEDDMTBL_Change()
     m_cameraPage->redrawTables(m_lDpiX, m_lDpiY);
     const camtable::GridPlaces p = camtable::gridPlaces(m_cameraPage->model.s.agc, m_lDpiX, m_lDpiY);
     fgrLibTable->setEnabled(p.libEnabled);
-    // Heights and tops as the redraw gives them; the widths stay inside the frames.
-    setTwipsGeometry(fgrDdmTable, twipsLeft(fgrDdmTable), twipsTop(fgrDdmTable), twipsWidth(fgrDdmTable), p.ddmHeight);
+    // Sizes and tops as the redraw gives them, kept inside the frame.
+    auto room = [](const QWidget* grid, int top) { return twipsHeight(grid->parentWidget()) - 60 - top; };
+    setTwipsGeometry(fgrDdmTable, twipsLeft(fgrDdmTable), twipsTop(fgrDdmTable), p.ddmWidth,
+                     std::min(p.ddmHeight, room(fgrDdmTable, twipsTop(fgrDdmTable))));
+    if (fgrLibTable->parentWidget() == fgrDdmTable->parentWidget())
+        setTwipsGeometry(fgrLibTable, twipsLeft(fgrLibTable), p.libTop, p.libWidth,
+                         std::min(p.libHeight, room(fgrLibTable, p.libTop)));
     if (p.libEnabled && picINFO[0])
         picINFO[0]->hide();
     fgrDdmTable->setVisible(wasVisible);
