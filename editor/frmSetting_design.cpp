@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -61,6 +62,26 @@ void moveInto(QWidget* w, QWidget* parent)
     w->setVisible(!hidden);
 }
 
+// A label shows while its control shows: the pages hide and show controls
+// by model and mode, and their labels go with them.
+class LabelFollowsBuddy : public QObject {
+public:
+    LabelFollowsBuddy(QLabel* label, QWidget* buddy) : QObject(label), m_label(label)
+    {
+        buddy->installEventFilter(this);
+        label->setVisible(!buddy->isHidden());
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+            m_label->setVisible(!static_cast<QWidget*>(watched)->isHidden());
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+};
+
 // The label of a control: found by name or made; its text comes with the
 // language texts.
 QLabel* label(QWidget* parent, const QString& name, QWidget* buddy, int l, int t, int w, int h)
@@ -74,8 +95,10 @@ QLabel* label(QWidget* parent, const QString& name, QWidget* buddy, int l, int t
     }
     lbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lbl->setWordWrap(h > kRow);
-    if (buddy)
+    if (buddy && lbl->buddy() != buddy) {
         lbl->setBuddy(buddy);
+        new LabelFollowsBuddy(lbl, buddy);
+    }
     place(lbl, l, t, w, h);
     return lbl;
 }

@@ -7,6 +7,7 @@
 #include "platform/SerialComm.h"
 #include "platform/Twips.h"
 #include "platform/Winsock.h"
+#include "terminal/LayoutMath.h"
 #include "terminal/frmImage.h"
 #include "terminal/frmSplash.h"
 
@@ -30,6 +31,7 @@
 #include <QScreen>
 #include <QSerialPort>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -105,10 +107,11 @@ void frmTerm::buildControls()
     named(chkPacked, "chkPacked");
     chkACK = new QCheckBox("ACK", central);
     named(chkACK, "chkACK");
+    // The input line and, beside it, the button of its history list: what is
+    // typed is sent as typed, never completed from the history.
     cboTxData = new QComboBox(central);
     named(cboTxData, "cboTxData");
-    cboTxData->setEditable(true);
-    txtTxData = cboTxData->lineEdit();
+    txtTxData = new QLineEdit(central);
     named(txtTxData, "txtTxData");
     for (int i = 0; i < 2; ++i) {
         txtHead[i] = new QLineEdit(central);
@@ -200,8 +203,12 @@ void frmTerm::Form_Load()
         txtTxData->setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
     }
 
-    // 4. maximised on small screens (at most 9000 twips high)
+    // 4. its own size, maximised on small screens (at most 9000 twips high)
     if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect avail = s->availableGeometry();
+        const layoutmath::PixelSize size = layoutmath::openingSize(
+            avail.width(), avail.height(), tlbCmd0->sizeHint().width() + picCopylight->width() + picComm->width());
+        resize(size.width, size.height);
         if (platform::pixelsToTwips(s->geometry().height()) <= 9000)
             setWindowState(windowState() | Qt::WindowMaximized);
     }

@@ -504,6 +504,8 @@ public:
     // and moves the other topics' controls into them (start of Form_Load).
     void subLayoutControlsBuild();
     void subLayoutArrange();
+    // The places of the controls the resize rules leave alone (frmTerm_design.cpp).
+    void subFormDesign();
     // Resize handlers of the window and its panes.
     void Form_Resize();
     void picCmd_Resize();

@@ -143,6 +143,7 @@ void frmTerm::subWireTextControls()
     connect(cboTxData, &QComboBox::activated, this, [this](int index) {
         if (txtTxData->isEnabled() && index >= 0)
             txtTxData->setText(cboTxData->itemText(index));
+        cboTxData->setCurrentIndex(-1); // the drop-down button shows no entry
     });
     connect(cmdTxASCII, &QPushButton::clicked, this, [this] { cmdTxASCII_Click(); });
     for (int i = 0; i < 2; ++i)
@@ -303,6 +304,7 @@ bool frmTerm::txtTxData_Send()
         cboHistory->removeItem(drop);
     }
     cboTxData->insertItem(0, text);
+    cboTxData->setCurrentIndex(-1);
     cboHistory->insertItem(0, text);
     txtTxData->clear();
 

@@ -16,6 +16,7 @@
 #include "terminal/frmTerm.h"
 
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMenuBar>
@@ -83,6 +84,12 @@ protected:
                 continue;
             box->click();
             pump();
+            // Leaving the decoder page and coming back keeps the frame shown, opaque.
+            QGroupBox* frame = f->fraSettingsItem[i == 0 ? 18 : 29];
+            layoutcheck::clickTab(f->mstSettings, 0);
+            layoutcheck::clickTab(f->mstSettings, 1);
+            EXPECT_TRUE(frame->isVisible()) << frame->objectName().toStdString();
+            EXPECT_TRUE(frame->autoFillBackground()) << frame->objectName().toStdString();
             faults << layoutcheck::checkWindow(f, name + (i == 0 ? QStringLiteral("-advReading")
                                                                  : QStringLiteral("-advComm")),
                                                lang);
@@ -144,6 +151,31 @@ TEST_F(Program, EditorAtItsOwnSizeInBothLanguages)
     EXPECT_EQ(basStartup::gPlcSupported, 1);
 }
 
+// Switching the language there and back keeps every page and list selection.
+TEST_F(Program, LanguageSwitchKeepsSelections)
+{
+    frmSetting* f = editor();
+    f->cboTERM->setCurrentIndex(5);
+    f->cboIpStep[2]->setCurrentIndex(7);
+    f->mstSettings->setCurrentIndex(2);
+    f->mstSettingsItem[0]->setCurrentIndex(1);
+    f->mstCodeType->setCurrentIndex(4);
+    auto snapshot = [f] {
+        QStringList s;
+        for (QComboBox* c : f->findChildren<QComboBox*>())
+            s << c->objectName() + u'=' + QString::number(c->currentIndex());
+        for (QTabWidget* t : f->findChildren<QTabWidget*>())
+            s << t->objectName() + u'=' + QString::number(t->currentIndex());
+        return s;
+    };
+    const QStringList before = snapshot();
+    language(false);
+    language(true);
+    language(false);
+    EXPECT_EQ(snapshot(), before);
+    f->mstSettings->setCurrentIndex(0);
+}
+
 TEST_F(Program, EditorOnASmallWindowScrolls)
 {
     frmSetting* f = editor();
@@ -199,6 +231,22 @@ TEST_F(Program, TerminalOpensUsableWithItsWholeToolbar)
             EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
         }
     }
+    // The control-character panel, opened from the port information panel:
+    // it lies over the navigation strip while it is shown, its own controls
+    // must be whole.
+    t->picComInfo_MouseUp();
+    pump();
+    if (t->picChar->isHidden()) {
+        t->picComInfo_MouseUp();
+        pump();
+    }
+    ASSERT_TRUE(t->picChar->isVisible());
+    const QStringList faults = layoutcheck::checkShown(t->picChar);
+    EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
+    t->grab().save(QDir(layoutcheck::pictureDir()).absoluteFilePath(QStringLiteral("terminal-picChar-en.png")));
+    t->picChar->hide();
+    if (t->picLine[0])
+        t->picLine[0]->hide();
     t->hide();
     pump();
 }
