@@ -14,8 +14,10 @@
 #include "program_start.h"
 #include "qt_gtest_main.h"
 #include "terminal/frmTerm.h"
+#include "wizards/frmPortProperty.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QTabWidget>
 #include <QComboBox>
 #include <QGroupBox>
@@ -276,6 +278,27 @@ TEST_F(Program, OtherWindowsInBothLanguages)
         if (!wasShown)
             w->hide();
     }
+
+    // The port property dialog, opened as the terminal opens it (its modal
+    // loop stands in for the check).
+    QStringList dialogFaults;
+    int checked = 0;
+    frmProperties::setShowHook([&](frmProperties* dlg) {
+        dlg->show();
+        pump();
+        const QString lang = basStartup::gLangBase == 100 ? QStringLiteral("ja") : QStringLiteral("en");
+        dialogFaults << layoutcheck::checkWindow(dlg, QStringLiteral("frmProperties"), lang);
+        dlg->hide();
+        ++checked;
+        return int(QDialog::Rejected);
+    });
+    for (bool ja : {true, false}) {
+        language(ja);
+        frmTerm::instance()->fncShowProperties();
+    }
+    frmProperties::setShowHook(nullptr);
+    EXPECT_EQ(checked, 2);
+    EXPECT_TRUE(dialogFaults.isEmpty()) << faultText(dialogFaults).toStdString();
 }
 
 } // namespace
