@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
+#include "platform/WaitCursor.h"
 #include "terminal/frmTerm.h"
 
 #include <QAction>
@@ -32,15 +33,6 @@ using namespace basStartup;
 using basJWMacro::gMacroRunning;
 
 namespace {
-
-// The hourglass for the length of one key; every way out restores the pointer.
-class PointerGuard {
-public:
-    PointerGuard() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~PointerGuard() { QApplication::restoreOverrideCursor(); }
-    PointerGuard(const PointerGuard&) = delete;
-    PointerGuard& operator=(const PointerGuard&) = delete;
-};
 
 void setMenuEnabled(QMenu* m, bool on)
 {
@@ -287,7 +279,7 @@ bool frmSetting::fncSaveCommandFile(QString& path, QString& text)
 
 bool frmSetting::ClickCommandMenu(const QString& strKey)
 {
-    PointerGuard pointer;
+    platform::WaitCursor pointer; // the hourglass for the length of one key
     frmTerm* term = frmTerm::instance();
 
     // Keys that need neither the busy test nor the lock.

@@ -2,6 +2,9 @@
 // write and restore wizards.
 #include "editor/frmSetting.h"
 #include "editor/ReadingOptionsPage.h"
+#include "wizards/SettingEditorPort.h"
+#include "wizards/frmWizRestore.h"
+#include "wizards/frmWizTransfer.h"
 
 void frmSetting::showAboutWindow()
 {
@@ -13,14 +16,23 @@ void frmSetting::showCommWizard()
 
 void frmSetting::showReadWizard()
 {
+    SettingEditorPort port(this);
+    frmWizRead wizard(this, port);
+    wizard.showModal();
 }
 
 void frmSetting::showWriteWizard()
 {
+    SettingEditorPort port(this);
+    frmWizWrite wizard(this, port);
+    wizard.showModal();
 }
 
 void frmSetting::showRestoreWizard()
 {
+    SettingEditorPort port(this);
+    frmWizRestore wizard(this, port);
+    wizard.showModal();
 }
 
 void frmSetting::chkAdvOption_Click(int index)

@@ -16,6 +16,7 @@
 #include "sim/ScannerSim.h"
 #include "sim/status_replies.h"
 #include "terminal/frmTerm.h"
+#include "wizards/frmWizTransfer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -256,6 +258,54 @@ TEST_F(EditorKeysSim, CommandFileGoesStraightToTheScannerWithItsHeader)
     ScannerSim::pump(30);
     EXPECT_EQ(settingCommands(), (QStringList{"PRAX-4937", "System version = K27C-V1.1h", "BR=2", "SEPA=1"}));
     EXPECT_EQ(term->sendRunning(), frmTerm::SendRunning::None);
+}
+
+// Opens the read (button 0) or write (button 1) wizard from the editor, runs
+// an option with the hook files of a folder, and gives the page it ended on.
+int runTransferWizard(frmSetting* editor, int button, int option, const QString& hookFolder)
+{
+    int page = -1;
+    WizardForm::setShowHook([&](WizardForm* w) {
+        auto* t = qobject_cast<frmWizTransfer*>(w);
+        ASSERT_NE(t, nullptr);
+        t->hookFolder = hookFolder;
+        t->cmdNav[wizflow::kNavNext]->click();
+        t->optOption[size_t(option)]->click();
+        t->cmdNav[wizflow::kNavNext]->click();
+        t->cmdNav[wizflow::kNavNext]->click();
+        page = t->currentStep();
+        t->cmdNav[wizflow::kNavFinish]->click();
+    });
+    editor->cmdWIZ_Click(button);
+    WizardForm::setShowHook(nullptr);
+    return page;
+}
+
+TEST_F(EditorKeysSim, ReadWizardRunsTheMySettingsHookThenReads)
+{
+    QTemporaryDir hooks;
+    ASSERT_TRUE(writeFile(hooks.filePath("@MySet1.prm"), "SEND \"RMYSET1\"\r\nWAIT 0.1\r\nEND\r\n"));
+    platform::ScriptedPrompts prompts;
+    EXPECT_EQ(runTransferWizard(editor, 0, 4, hooks.path()), wizflow::kPageDone) << prompts.lastText().toStdString();
+    // The model check, the hook's command, then the read's queries.
+    QStringList seen;
+    for (const QByteArray& c : scanner.commands())
+        seen << QString::fromLatin1(c);
+    const qsizetype hook = seen.indexOf("RMYSET1");
+    ASSERT_GT(hook, 0) << seen.join(' ').toStdString();
+    EXPECT_TRUE(seen.first().startsWith('?'));
+    EXPECT_TRUE(seen.mid(hook + 1).join(' ').contains('?')) << seen.join(' ').toStdString();
+    EXPECT_EQ(QString(editor->txtMacroData->toPlainText()), "SEND \"RMYSET1\"\nWAIT 0.1\n");
+    EXPECT_FALSE(gRestoreText.value(0).isEmpty());
+}
+
+TEST_F(EditorKeysSim, WriteWizardWithoutItsHookFileSavesNothing)
+{
+    QTemporaryDir hooks; // no "@MySet2.prm"
+    platform::ScriptedPrompts prompts;
+    EXPECT_EQ(runTransferWizard(editor, 1, 5, hooks.path()), wizflow::kPageFailed);
+    EXPECT_EQ(prompts.count("save"), 0);
+    EXPECT_TRUE(settingCommands().isEmpty());
 }
 
 } // namespace

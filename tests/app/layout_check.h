@@ -12,6 +12,14 @@
 // Usage in a window test:
 //     const QStringList faults = layoutcheck::checkWindow(window, "mywindow", "en");
 //     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+// or, for a window as it shows now, layoutcheck::problems(window) and
+// layoutcheck::savePicture(window, name).
+//
+// A label that shows a value (a size, a time, a count) rather than a caption
+// may be empty: the window marks it with the property "kovaValueLabel", or the
+// caller names it in Options::valueLabels. A panel that scrolls inside its
+// parent may run past it: a QScrollArea's widget, a panel whose parent has
+// visible scroll bars beside it, or one the caller names in Options::scrollPanels.
 #pragma once
 
 #include <QAbstractButton>
@@ -33,6 +41,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
@@ -45,6 +54,11 @@
 #include <functional>
 
 namespace layoutcheck {
+
+struct Options {
+    QSet<QString> scrollPanels; // object names of panels that scroll inside their parent
+    QSet<QString> valueLabels;  // object names of labels that show a value
+};
 
 // Folder of the pictures: build/layout-pictures (beside the program folder).
 inline QString pictureDir()
@@ -172,14 +186,14 @@ inline bool isEmptyCaption(const QString& t)
 }
 
 // Caption faults of one control.
-inline void checkCaption(const QWidget* w, QStringList& faults)
+inline void checkCaption(const QWidget* w, QStringList& faults, const Options& opt = {})
 {
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         if (!l->pixmap().isNull() || l->movie())
             return;
         if (isEmptyCaption(l->text())) {
             // Labels that show a value rather than a caption say so.
-            if (!l->property("kovaValueLabel").toBool())
+            if (!l->property("kovaValueLabel").toBool() && !opt.valueLabels.contains(l->objectName()))
                 faults << QStringLiteral("empty label: ") + describe(w);
             return;
         }
@@ -342,9 +356,9 @@ inline void checkCaption(const QWidget* w, QStringList& faults)
 }
 
 // The faults of w and of everything under it, as the window shows now.
-inline void checkTree(const QWidget* w, QStringList& faults)
+inline void checkTree(const QWidget* w, QStringList& faults, const Options& opt = {})
 {
-    checkCaption(w, faults);
+    checkCaption(w, faults, opt);
     const QList<QWidget*> kids = shownChildren(w);
     if (kids.isEmpty())
         return;
@@ -366,7 +380,7 @@ inline void checkTree(const QWidget* w, QStringList& faults)
         const QRect g = c->geometry();
         const bool outH = g.left() < room.left() || g.right() > room.right();
         const bool outV = g.top() < room.top() || g.bottom() > room.bottom();
-        if ((outH && !scrollH) || (outV && !scrollV))
+        if (((outH && !scrollH) || (outV && !scrollV)) && !opt.scrollPanels.contains(c->objectName()))
             faults << QStringLiteral("outside its parent: ") + describe(c);
     }
 
@@ -394,14 +408,20 @@ inline void checkTree(const QWidget* w, QStringList& faults)
         }
     }
     for (QWidget* c : kids)
-        checkTree(c, faults);
+        checkTree(c, faults, opt);
 }
 
-inline QStringList checkShown(const QWidget* window)
+inline QStringList checkShown(const QWidget* window, const Options& opt = {})
 {
     QStringList faults;
-    checkTree(window, faults);
+    checkTree(window, faults, opt);
     return faults;
+}
+
+// The faults of a window as it shows now; scrollPanels and valueLabels as in Options.
+inline QStringList problems(QWidget* root, const QSet<QString>& scrollPanels = {}, const QSet<QString>& valueLabels = {})
+{
+    return checkShown(root, Options{scrollPanels, valueLabels});
 }
 
 inline void settle()
@@ -491,6 +511,15 @@ inline QString fileSafe(QString s)
 {
     s.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.@-]+")), QStringLiteral("_"));
     return s;
+}
+
+// Writes a picture of the window into build/layout-pictures; returns its path.
+inline QString savePicture(QWidget* w, const QString& name)
+{
+    QDir().mkpath(pictureDir());
+    const QString path = QDir(pictureDir()).absoluteFilePath(name + QStringLiteral(".png"));
+    w->grab().save(path);
+    return path;
 }
 
 // Checks every page of a shown window and writes a picture of each into
