@@ -35,6 +35,7 @@ class QTimer;
 class VbScrollBar;
 namespace symbology { class SymbologyPages; } // symbology pages (frmSetting_symbology.cpp)
 class CameraPage; // camera page and tables (frmSetting_camera.cpp)
+class PlcPage; // PLC link page (frmSetting_plc.cpp)
 namespace reading { class ReadingOptionsPage; } // reading and output options (frmSetting_reading.cpp)
 namespace prefix { class PrefixSuffixPage; enum class AffixMode; } // prefix, suffix, labels, preset (frmSetting_prefix.cpp)
 
@@ -187,6 +188,14 @@ public:
     std::function<QString()> m_fncSetPLC;
     std::function<void()> m_subPlcReadingModeColours;
     reading::ReadingOptionsPage* m_readingPage = nullptr;
+
+    // ---- PLC link page (frmSetting_plc.cpp) ----
+    // Builds the PLC page into fraSettingsItem(31), registers its load rules
+    // and hands its lines and its re-colouring to the reading page.
+    void subPlcPageInit(settingstext::SettingLoadRegistry& rules);
+    // The PLC lines of the settings text.
+    QString fncSetPLC() const;
+    PlcPage* m_plcPage = nullptr;
 
     // ---- prefix, suffix, labels and preset (frmSetting_prefix.cpp) ----
     // Builds the prefix, suffix, multi-symbol and preset controls and
