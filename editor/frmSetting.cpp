@@ -8,6 +8,7 @@
 #include "editor/Symbology.h"
 #include "editor/VbScrollBar.h"
 #include "macro/basJWMacro.h"
+#include "platform/CaptionStyle.h"
 #include "platform/Controls.h"
 #include "platform/Twips.h"
 #include "terminal/frmTerm.h"
@@ -65,6 +66,7 @@ void frmSetting::Unload()
 
 frmSetting::frmSetting()
 {
+    platform::installCaptionStyle();
     setObjectName("frmSetting");
     tmrStartup = new QTimer(this);
     tmrStartup->setInterval(300);

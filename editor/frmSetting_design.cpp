@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -125,7 +126,9 @@ void frmSetting::subFormDesign()
     setTwipsGeometry(picImage, 10320, 2100, 4770, 3600);
     picImage->setFrameShape(QFrame::StyledPanel);
     picImage->setFrameShadow(QFrame::Sunken);
-    setTwipsGeometry(f(29), 10320, 480, 4770, 5220);
+    // The advanced frames take one place, one at a time: over the decoder
+    // page's right part and the right column.
+    setTwipsGeometry(f(29), 4560, 495, 10530, 5265);
     // Frames 10 and 9 keep their tops (the SettingGUI swap moves them).
     setTwipsGeometry(f(10), 60, 5820, 4500, 1065);
     setTwipsGeometry(f(9), 60, 6945, 4500, 1425);
@@ -138,6 +141,8 @@ void frmSetting::subFormDesign()
     setTwipsGeometry(lblINFO[1], 180, 600, 10110, 3960);
     // Over the decoder page's right part and the right column.
     setTwipsGeometry(f(18), 4560, 495, 10530, 5265);
+    if (QGroupBox* f30 = f(30)) // its label names it
+        f30->setTitle(QString());
     for (int i : {18, 29})
         if (QGroupBox* g = f(i))
             g->setAutoFillBackground(true);
@@ -150,14 +155,12 @@ void frmSetting::subFormDesign()
     setTwipsGeometry(f(3), 60, 1680, 2160, 2880);
     setTwipsGeometry(f(4), 2280, 1680, 7530, 2880);
     if (CameraPage* c = m_cameraPage) {
-        // Illumination: the pattern button keeps the place the model layout gives it.
-        place(chkLIGHT, 120, 300, 1500, kRow);
-        place(cboLIGHT, 1680, 270, 1380, 330);
+        // Illumination: the switches at the left of the model's picture; the
+        // pattern button where the model layout puts it, its number beside it.
+        place(chkLIGHT, 120, 300, 1320, kRow);
+        place(cboLIGHT, 1440, 285, 1080, 345);
         place(c->chkDDMLed, 120, 810, 960, kRow);
         place(c->cmdDDMLed, 1140, 810, 330, 315);
-        place(c->lblDDMLed, 1560, 810, 600, kRow);
-        for (int i = 0; i < 4; ++i)
-            place(c->chkDDMLedSide[i], 120 + i * 720, 1170, 660, 285);
         // Field of view.
         for (QWidget* w : {static_cast<QWidget*>(c->sldCAPX), static_cast<QWidget*>(c->sldCAPY),
                            static_cast<QWidget*>(imgCAPs)})
@@ -259,10 +262,26 @@ void frmSetting::subFormDesign()
     // The fourth library key does nothing: its button is not shown.
     if (QPushButton* b = cmdMenu.value(13))
         b->hide();
-    // Advanced communication: the control-code frame at the top, the PLC link below.
-    place(f(31), 120, 900, 4605, 4200);
-    for (int i = 0; i < 4; ++i)
-        place(opt5PLC[i], 120 + (i % 2) * 2220, 2400 + (i / 2) * 840, 2160, 780);
+    // Advanced communication: the control-code frame at the top, the PLC link
+    // below in two columns.
+    if (QGroupBox* f31 = f(31)) {
+        place(f31, 120, 960, 10290, 4200);
+        QList<QWidget*> rows;
+        for (int n : {8, 9, 2, 3, 4, 5, 6, 7})
+            if (auto* r = f31->findChild<QWidget*>(QStringLiteral("picPLC%1").arg(n), Qt::FindDirectChildrenOnly))
+                rows << r;
+        if (!rows.isEmpty() && !qobject_cast<QGridLayout*>(f31->layout())) {
+            const QMargins m = f31->layout() ? f31->layout()->contentsMargins() : QMargins(6, 4, 6, 4);
+            delete f31->layout();
+            auto* grid = new QGridLayout(f31);
+            grid->setContentsMargins(m);
+            grid->setSpacing(3);
+            const int half = (rows.size() + 1) / 2;
+            for (int k = 0; k < rows.size(); ++k)
+                grid->addWidget(rows[k], k % half, k / half);
+            grid->setRowStretch(half, 1);
+        }
+    }
 
     // Preprocessing page: transferred image at the left, the preview at the right.
     setTwipsGeometry(f(13), 60, 60, 4800, 4560);
@@ -422,31 +441,13 @@ void frmSetting::subFormDesign()
         label(f22, QStringLiteral("lblLFDECLIM"), cboLFDECLIM, 120, 4005, kL, kRow2);
         place(cboLFDECLIM, kX, 4065, 1200, 345);
     }
-    // Prefix and suffix: the characters along the top (tops 180 and 300 are
-    // the model layout's), the frame's name, the count and the switch below;
-    // the ASCII and HEX boxes of hex mode at the right.
+    // Prefix and suffix: the page places their boxes by editing mode; the
+    // frame's name stands at its top right, clear of the boxes along the top.
     for (int i = 0; i < 2; ++i) {
-        QGroupBox* g = f(23 + i);
-        if (!g)
-            continue;
-        const QString name = i == 0 ? QStringLiteral("PREFIX") : QStringLiteral("SUFFIX");
-        g->setTitle(QString());
-        if (!m_prefixPage)
-            continue;
-        prefix::AffixControls& a = m_prefixPage->ctl[i];
-        for (int k = 0; k < 4; ++k) {
-            place(a.txt[k], 120 + k * 1110, 180, 1050, kRow);
-            place(a.cbo[k], 120 + k * 1110, 180, 1050, kRow);
+        if (QGroupBox* g = f(23 + i)) {
+            g->setTitle(i == 0 ? QStringLiteral("Prefix") : QStringLiteral("Suffix"));
+            g->setAlignment(Qt::AlignRight);
         }
-        label(g, QStringLiteral("lbl") + name, a.chk, 120, 600, 1560, kRow)
-            ->setText(i == 0 ? QStringLiteral("Prefix") : QStringLiteral("Suffix"));
-        place(a.txt2, 420, 960, 375, kRow);
-        place(a.vs, 795, 960, 240, kRow);
-        place(a.chk, 1260, 960, 1200, kRow);
-        label(g, QStringLiteral("lbl%1ASCII").arg(name), a.txt3, 1800, 600, 540, kRow)->setText(QStringLiteral("ASCII"));
-        place(a.txt3, 2400, 600, 2100, kRow);
-        label(g, QStringLiteral("lbl%1HEX").arg(name), a.txt4, 2580, 960, 540, kRow)->setText(QStringLiteral("HEX"));
-        place(a.txt4, 3180, 960, 1320, kRow);
     }
 
     // ------------------------------------------------------------ multiple labels and preset

@@ -3,6 +3,7 @@
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
+#include "platform/CaptionStyle.h"
 #include "platform/Controls.h"
 #include "platform/SerialComm.h"
 #include "platform/Twips.h"
@@ -61,6 +62,7 @@ void frmTerm::postClose()
 
 frmTerm::frmTerm()
 {
+    platform::installCaptionStyle();
     setObjectName("frmTerm");
     setAttribute(Qt::WA_QuitOnClose, false);
     // No Close in the system menu: the window is closed through its keys.

@@ -141,6 +141,7 @@ inline void collectControls(const QWidget* w, const QWidget* ref, const QRect& c
         QStyleOptionGroupBox opt;
         opt.initFrom(g);
         opt.text = g->title();
+        opt.textAlignment = g->alignment();
         opt.lineWidth = 1;
         opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
@@ -290,6 +291,7 @@ inline void checkCaption(const QWidget* w, QStringList& faults, const Options& o
         QStyleOptionGroupBox opt;
         opt.initFrom(g);
         opt.text = g->title();
+        opt.textAlignment = g->alignment();
         opt.lineWidth = 1;
         opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);

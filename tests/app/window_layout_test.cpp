@@ -118,8 +118,9 @@ TEST_F(Program, EditorAsItOpensBeforeAnyRead)
 }
 
 // A command file brings the editor into the state a user works in: first one
-// without model lines (PRAX-4937, no PLC link), then one of a PRAX-4938 whose
-// firmware has the PLC link, in table gain mode.
+// without model lines (PRAX-4937, no PLC link), then PRAX-4938 files: a
+// firmware with four-character prefix and suffix, and one with the PLC link,
+// in table gain mode.
 TEST_F(Program, EditorAtItsOwnSizeInBothLanguages)
 {
     frmSetting* f = editor();
@@ -129,6 +130,9 @@ TEST_F(Program, EditorAtItsOwnSizeInBothLanguages)
     };
     const Case cases[] = {
         {"editor", settingstext::defaultSettingsText()},
+        // Four-character prefix and suffix.
+        {"editor4938v12", QStringLiteral("PRAX-4938\r\nSystem version = K27C-V1.2a\r\nDecode version = K27A-V1.2a\r\n\r\n")
+                              + settingstext::defaultSettingsText() + QStringLiteral("PREFIX=2-02410000\r\n")},
         {"editor4938", QStringLiteral("PRAX-4938\r\nSystem version = K12C-V2.1a\r\nDecode version = K12A-V2.1a\r\n\r\n")
                            + settingstext::defaultSettingsText() + QStringLiteral("AGC=T\r\n")},
     };
