@@ -21,6 +21,7 @@
 #include "editor/ReadingOptionsPage.h"
 #include "editor/SymbologyPages.h"
 #include "editor/VbScrollBar.h"
+#include "platform/Controls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -42,6 +43,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+using platform::moveInto;
+
 namespace {
 
 constexpr int kRow = 315;  // height of a one-line control
@@ -53,15 +56,6 @@ void place(QWidget* w, int l, int t, int wd, int h)
         frmSetting::setTwipsGeometry(w, l, t, wd, h);
 }
 
-// Moves w into a new parent, keeping it shown or hidden as it was.
-void moveInto(QWidget* w, QWidget* parent)
-{
-    if (!w || !parent || w->parentWidget() == parent)
-        return;
-    const bool hidden = w->isHidden();
-    w->setParent(parent);
-    w->setVisible(!hidden);
-}
 
 // A label shows while its control shows: the pages hide and show controls
 // by model and mode, and their labels go with them.

@@ -11,6 +11,7 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
+#include "platform/Controls.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -23,18 +24,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using platform::moveInto;
+
 namespace {
 
 constexpr int kRow = 315;
-
-void moveInto(QWidget* w, QWidget* parent)
-{
-    if (!w || !parent || w->parentWidget() == parent)
-        return;
-    const bool hidden = w->isHidden();
-    w->setParent(parent);
-    w->setVisible(!hidden);
-}
 
 // A label that shows a value (a size, a time, a count) rather than a caption:
 // it may be empty.

@@ -124,6 +124,18 @@ inline bool isOpaque(const QWidget* w)
     return w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// Where the style puts a frame's caption, in the frame's coordinates.
+inline QRect captionRect(const QGroupBox* g)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.textAlignment = g->alignment();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+}
+
 // Every shown control (non-container) at or under w, with the part of its
 // rectangle that can show (clipped by its parents), in the coordinates of
 // `ref`; group box captions count as controls.
@@ -138,13 +150,7 @@ inline void collectControls(const QWidget* w, const QWidget* ref, const QRect& c
         return;
     }
     if (auto* g = qobject_cast<const QGroupBox*>(w); g && !g->title().isEmpty()) {
-        QStyleOptionGroupBox opt;
-        opt.initFrom(g);
-        opt.text = g->title();
-        opt.textAlignment = g->alignment();
-        opt.lineWidth = 1;
-        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        const QRect label = captionRect(g);
         const QRect shown = label.translated(w->mapTo(ref, QPoint(0, 0))) & r;
         if (!shown.isEmpty())
             out.append({w, shown});
@@ -235,39 +241,29 @@ inline void checkCaption(const QWidget* w, QStringList& faults, const Options& o
         }
         if (emptyText)
             return;
-        const QSize need = captionSize(w, b->text());
+        QSize need = captionSize(w, b->text());
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        if (!b->icon().isNull()) // the picture beside the caption takes its part
+            need.rwidth() += b->iconSize().width() + 4;
         QRect area;
-        if (auto* c = qobject_cast<const QCheckBox*>(w)) {
-            QStyleOptionButton opt;
-            opt.initFrom(c);
-            opt.text = c->text();
-            opt.icon = c->icon();
-            opt.iconSize = c->iconSize();
-            area = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c);
-            const QRect ind = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, c);
-            if (ind.height() > c->height())
-                faults << QStringLiteral("check box lower than its box: ") + describe(w);
-        } else if (auto* r = qobject_cast<const QRadioButton*>(w)) {
-            QStyleOptionButton opt;
-            opt.initFrom(r);
-            opt.text = r->text();
-            opt.icon = r->icon();
-            opt.iconSize = r->iconSize();
-            area = r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, r);
-            const QRect ind = r->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, r);
-            if (ind.height() > r->height())
-                faults << QStringLiteral("option lower than its circle: ") + describe(w);
+        auto* check = qobject_cast<const QCheckBox*>(w);
+        auto* option = qobject_cast<const QRadioButton*>(w);
+        if (check || option) {
+            area = b->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b);
+            const QRect ind = b->style()->subElementRect(
+                check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, b);
+            if (ind.height() > b->height())
+                faults << (check ? QStringLiteral("check box lower than its box: ")
+                                 : QStringLiteral("option lower than its circle: "))
+                              + describe(w);
         } else if (auto* p = qobject_cast<const QPushButton*>(w)) {
-            QStyleOptionButton opt;
-            opt.initFrom(p);
-            opt.text = p->text();
-            opt.icon = p->icon();
-            opt.iconSize = p->iconSize();
             if (p->isFlat())
                 opt.features |= QStyleOptionButton::Flat;
             area = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p);
-            if (!p->icon().isNull())
-                area.setWidth(area.width() - p->iconSize().width() - 4);
         } else {
             // Tool buttons and others: the size they ask for.
             const QSize hint = b->minimumSizeHint();
@@ -288,13 +284,7 @@ inline void checkCaption(const QWidget* w, QStringList& faults, const Options& o
     if (auto* g = qobject_cast<const QGroupBox*>(w)) {
         if (g->title().isEmpty())
             return;
-        QStyleOptionGroupBox opt;
-        opt.initFrom(g);
-        opt.text = g->title();
-        opt.textAlignment = g->alignment();
-        opt.lineWidth = 1;
-        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        const QRect label = captionRect(g);
         const QSize need = captionSize(w, g->title());
         // The caption is drawn clipped to the place the style gives it.
         if (label.left() < 0 || label.right() >= g->width() || need.width() > label.width()
