@@ -37,12 +37,12 @@ void frmSetting::registerTableRules(settingstext::SettingLoadRegistry& rules)
         });
     }
     for (int t = 0; t <= 8; ++t) {
-        rules.addKey(QStringLiteral("IPFUNC%1").arg(t), [page, t](const settingstext::SettingLine& line) {
+        rules.addKey(QStringLiteral("IPFUNC%1").arg(t), [this, page, t](const settingstext::SettingLine& line) {
             const int r = camtable::rowOfTable(page->grid, t);
             page->grid.setText(r >= 0 ? r : t + 2, 11, line.value);
             page->showGrid();
-            page->model.setSteps(line.value);
-            page->giveSteps();
+            subIPFUNC_LoadSteps(line.value, true);
+            page->takeSteps();
         });
     }
 }
@@ -96,12 +96,10 @@ void frmSetting::vsENABLEDDMTBL_Change()
     const camtable::GridPlaces p = camtable::gridPlaces(m_cameraPage->model.s.agc, m_lDpiX, m_lDpiY);
     fgrLibTable->setEnabled(p.libEnabled);
     // Sizes and tops as the redraw gives them, kept inside the frame.
-    auto room = [](const QWidget* grid, int top) { return twipsHeight(grid->parentWidget()) - 60 - top; };
+    const int room = twipsHeight(fgrDdmTable->parentWidget()) - 60 - twipsTop(fgrDdmTable);
     setTwipsGeometry(fgrDdmTable, twipsLeft(fgrDdmTable), twipsTop(fgrDdmTable), p.ddmWidth,
-                     std::min(p.ddmHeight, room(fgrDdmTable, twipsTop(fgrDdmTable))));
-    if (fgrLibTable->parentWidget() == fgrDdmTable->parentWidget())
-        setTwipsGeometry(fgrLibTable, twipsLeft(fgrLibTable), p.libTop, p.libWidth,
-                         std::min(p.libHeight, room(fgrLibTable, p.libTop)));
+                     std::min(p.ddmHeight, room));
+    subLibGridPlace(p.libTop, p.libHeight);
     if (p.libEnabled && picINFO[0])
         picINFO[0]->hide();
     fgrDdmTable->setVisible(wasVisible);
