@@ -502,7 +502,22 @@ void frmSetting::subFormDesign()
     place(cmdMenu.value(6), 120, 630, 2100, 375);
     place(cmdMenu.value(7), 2280, 630, 2100, 375);
     (void)f20;
-    place(cmdMacro, 120, 300, 1020, 375);
+    // Image acquisition: the three buttons and Silent, the output size and
+    // the overlay frame below; the stop button takes a button's place in a run.
+    {
+        int left = 120;
+        for (const char* name : {"cmdLiveView", "cmdCapture", "cmdAcquire"}) {
+            place(findChild<QPushButton*>(QString::fromLatin1(name)), left, 270, 960, 660);
+            left += 1020;
+        }
+    }
+    place(cmdMacro, 2160, 270, 960, 660);
+    place(findChild<QCheckBox*>(QStringLiteral("chkSilent")), 3240, 300, 1140, 330);
+    place(findChild<QProgressBar*>(QStringLiteral("prgImgTime")), 3240, 720, 1140, 210);
+    for (int i = 0; i < 4; ++i)
+        place(f(9) ? f(9)->findChild<QRadioButton*>(QStringLiteral("optSize%1").arg(i)) : nullptr, 120 + i * 690, 990,
+              660, 330);
+    place(findChild<QCheckBox*>(QStringLiteral("chkFrame")), 2940, 990, 1440, 330);
     // Preview picture files.
     place(cmdMenu.value(20), 120, 1260, 1500, 375);
     place(cmdMenu.value(21), 1680, 1260, 1500, 375);

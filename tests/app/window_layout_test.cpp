@@ -14,7 +14,9 @@
 #include "program_start.h"
 #include "qt_gtest_main.h"
 #include "terminal/frmTerm.h"
-#include "wizards/frmPortProperty.h"
+#include "wizards/WizardFlow.h"
+#include "wizards/WizardForm.h"
+#include "wizards/frmProperties.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -283,25 +285,39 @@ TEST_F(Program, OtherWindowsInBothLanguages)
             w->hide();
     }
 
-    // The port property dialog, opened as the terminal opens it (its modal
-    // loop stands in for the check).
+    // The wizards the editor's keys open (their modal loop stands in for the
+    // check), and the port property dialog as the terminal opens it.
     QStringList dialogFaults;
-    int checked = 0;
-    frmProperties::setShowHook([&](frmProperties* dlg) {
+    QStringList opened;
+    auto check = [&](QDialog* dlg) {
         dlg->show();
         pump();
         const QString lang = basStartup::gLangBase == 100 ? QStringLiteral("ja") : QStringLiteral("en");
-        dialogFaults << layoutcheck::checkWindow(dlg, QStringLiteral("frmProperties"), lang);
+        dialogFaults << layoutcheck::checkWindow(dlg, dlg->objectName(), lang);
+        opened << dlg->objectName();
+    };
+    WizardForm::setShowHook([&](WizardForm* w) {
+        check(w);
+        w->cmdNav_Click(wizflow::kNavCancel);
+    });
+    frmProperties::setShowHook([&](frmProperties* dlg) {
+        check(dlg);
         dlg->hide();
-        ++checked;
-        return int(QDialog::Rejected);
     });
     for (bool ja : {true, false}) {
         language(ja);
+        for (const char* key : {"###RS232C###", "###RESTORE###"})
+            editor()->ClickCommandMenu(QString::fromLatin1(key));
+        for (int i = 0; i < 2; ++i)
+            editor()->cmdWIZ_Click(i);
+        pump();
         frmTerm::instance()->fncShowProperties();
+        pump();
     }
+    WizardForm::setShowHook(nullptr);
     frmProperties::setShowHook(nullptr);
-    EXPECT_EQ(checked, 2);
+    for (const char* name : {"frmWizBaud", "frmWizRestore", "frmWizRead", "frmWizWrite", "frmProperties"})
+        EXPECT_EQ(opened.count(QString::fromLatin1(name)), 2) << name << ": " << opened.join(u' ').toStdString();
     EXPECT_TRUE(dialogFaults.isEmpty()) << faultText(dialogFaults).toStdString();
 }
 
