@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <type_traits>
+
 namespace {
 
 bool mentions(const QStringList& faults, const QString& kind, const QString& name)
@@ -25,31 +27,32 @@ QString all(const QStringList& faults)
     return faults.join(u'\n');
 }
 
+// A control with its name and place; caption-less kinds (QWidget, QGroupBox
+// without title) take an empty caption.
+template <class W>
+W* control(QWidget* parent, const char* name, const QString& caption, QRect at)
+{
+    W* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    if constexpr (std::is_base_of_v<QAbstractButton, W> || std::is_base_of_v<QLabel, W>)
+        w->setText(caption);
+    else if constexpr (std::is_base_of_v<QGroupBox, W>)
+        w->setTitle(caption);
+    w->setGeometry(at);
+    return w;
+}
+
 TEST(LayoutCheck, ReportsEachKindOfFault)
 {
     QWidget w;
     w.resize(400, 300);
-    auto* a = new QPushButton(QStringLiteral("Apply"), &w);
-    a->setObjectName("cmdA");
-    a->setGeometry(10, 10, 100, 30);
-    auto* b = new QPushButton(QStringLiteral("Other"), &w);
-    b->setObjectName("cmdB");
-    b->setGeometry(90, 20, 100, 30); // over cmdA
-    auto* cut = new QLabel(QStringLiteral("A caption much longer than its label"), &w);
-    cut->setObjectName("lblCut");
-    cut->setGeometry(10, 100, 40, 20);
-    auto* out = new QCheckBox(QStringLiteral("Out"), &w);
-    out->setObjectName("chkOut");
-    out->setGeometry(350, 100, 100, 20); // past the right edge
-    auto* empty = new QLabel(&w);
-    empty->setObjectName("lblEmpty");
-    empty->setGeometry(10, 200, 80, 20);
-    auto* frame = new QGroupBox(QStringLiteral("Frame"), &w);
-    frame->setObjectName("fraF");
-    frame->setGeometry(200, 150, 150, 100);
-    auto* onCaption = new QCheckBox(QStringLiteral("x"), frame);
-    onCaption->setObjectName("chkOnCaption");
-    onCaption->setGeometry(2, 0, 60, 20);
+    control<QPushButton>(&w, "cmdA", QStringLiteral("Apply"), {10, 10, 100, 30});
+    auto* b = control<QPushButton>(&w, "cmdB", QStringLiteral("Other"), {90, 20, 100, 30}); // over cmdA
+    auto* cut = control<QLabel>(&w, "lblCut", QStringLiteral("A caption much longer than its label"), {10, 100, 40, 20});
+    auto* out = control<QCheckBox>(&w, "chkOut", QStringLiteral("Out"), {350, 100, 100, 20}); // past the right edge
+    auto* empty = control<QLabel>(&w, "lblEmpty", QString(), {10, 200, 80, 20});
+    auto* frame = control<QGroupBox>(&w, "fraF", QStringLiteral("Frame"), {200, 150, 150, 100});
+    auto* onCaption = control<QCheckBox>(frame, "chkOnCaption", QStringLiteral("x"), {2, 0, 60, 20});
     w.show();
     layoutcheck::settle();
 
@@ -76,13 +79,9 @@ TEST(LayoutCheck, OpaquePanelMayHideWholeControlsOnly)
 {
     QWidget w;
     w.resize(400, 300);
-    auto* back = new QPushButton(QStringLiteral("Behind"), &w);
-    back->setObjectName("cmdBehind");
-    back->setGeometry(20, 20, 100, 30);
-    auto* panel = new QWidget(&w);
-    panel->setObjectName("picPanel");
+    control<QPushButton>(&w, "cmdBehind", QStringLiteral("Behind"), {20, 20, 100, 30});
+    auto* panel = control<QWidget>(&w, "picPanel", QString(), {10, 10, 200, 100}); // covers the button whole
     panel->setAutoFillBackground(true);
-    panel->setGeometry(10, 10, 200, 100); // covers the button whole
     w.show();
     layoutcheck::settle();
     EXPECT_TRUE(layoutcheck::checkShown(&w).isEmpty()) << all(layoutcheck::checkShown(&w)).toStdString();
