@@ -13,6 +13,7 @@
 #include "platform/Twips.h"
 #include "program_start.h"
 #include "qt_gtest_main.h"
+#include "terminal/frmAbout.h"
 #include "terminal/frmTerm.h"
 #include "wizards/WizardFlow.h"
 #include "wizards/WizardForm.h"
@@ -259,30 +260,21 @@ TEST_F(Program, TerminalOpensUsableWithItsWholeToolbar)
     pump();
 }
 
-// Every other window the program has built by now, as it shows when opened.
+// Every other window as the program shows it: any top-level window shown by
+// now, and the windows the keys open. (The zoom window opens on a viewer's
+// selection; its own test shows it so.)
 TEST_F(Program, OtherWindowsInBothLanguages)
 {
-    QList<QWidget*> windows;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == editor() || w == frmTerm::instance() || qobject_cast<QMenu*>(w))
+        if (w == editor() || w == frmTerm::instance() || qobject_cast<QMenu*>(w) || !w->isVisible())
             continue;
         if (!(w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
             continue;
-        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        windows << w;
-    }
-    for (QWidget* w : windows) {
-        const bool wasShown = w->isVisible();
         for (bool ja : {true, false}) {
             language(ja);
-            w->show();
-            pump();
             const QStringList faults = layoutcheck::checkWindow(w, w->objectName(), ja ? QStringLiteral("ja") : QStringLiteral("en"));
             EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
         }
-        if (!wasShown)
-            w->hide();
     }
 
     // The wizards the editor's keys open (their modal loop stands in for the
@@ -304,9 +296,13 @@ TEST_F(Program, OtherWindowsInBothLanguages)
         check(dlg);
         dlg->hide();
     });
+    frmAbout::setShowHook([&](frmAbout* dlg) {
+        check(dlg);
+        dlg->hide();
+    });
     for (bool ja : {true, false}) {
         language(ja);
-        for (const char* key : {"###RS232C###", "###RESTORE###"})
+        for (const char* key : {"###RS232C###", "###RESTORE###", "###Version###"})
             editor()->ClickCommandMenu(QString::fromLatin1(key));
         for (int i = 0; i < 2; ++i)
             editor()->cmdWIZ_Click(i);
@@ -316,7 +312,8 @@ TEST_F(Program, OtherWindowsInBothLanguages)
     }
     WizardForm::setShowHook(nullptr);
     frmProperties::setShowHook(nullptr);
-    for (const char* name : {"frmWizBaud", "frmWizRestore", "frmWizRead", "frmWizWrite", "frmProperties"})
+    frmAbout::setShowHook(nullptr);
+    for (const char* name : {"frmWizBaud", "frmWizRestore", "frmWizRead", "frmWizWrite", "frmProperties", "frmAbout"})
         EXPECT_EQ(opened.count(QString::fromLatin1(name)), 2) << name << ": " << opened.join(u' ').toStdString();
     EXPECT_TRUE(dialogFaults.isEmpty()) << faultText(dialogFaults).toStdString();
 }
