@@ -139,11 +139,19 @@ void Winsock::adoptTcp(QTcpSocket* s)
             return;
         m_sendDone += n;
         const qint64 left = s->bytesToWrite();
-        emit SendProgress(int(m_sendDone), int(left));
-        if (left == 0 && m_tcp == s) {
+        const int done = int(m_sendDone);
+        if (left == 0)
             m_sendTotal = m_sendDone = 0;
-            emit SendComplete();
-        }
+        // SendData writes at once, so this may run inside it: the events come
+        // from the loop, as a send's completion always does.
+        QPointer<QTcpSocket> guard(s);
+        QTimer::singleShot(0, this, [this, guard, done, left] {
+            if (!guard || guard != m_tcp)
+                return;
+            emit SendProgress(done, int(left));
+            if (left == 0 && guard == m_tcp)
+                emit SendComplete();
+        });
     });
     connect(s, &QTcpSocket::disconnected, this, [this, s] {
         if (s != m_tcp || m_state == sckClosed)
@@ -312,6 +320,9 @@ void Winsock::SendData(const QByteArray& bytes)
     }
     m_sendTotal += bytes.size();
     m_tcp->write(bytes);
+    // On its way now: a caller that waits next must not wait for the bytes
+    // to leave at the next pass of the message loop.
+    m_tcp->flush();
 }
 
 QByteArray Winsock::GetData()

@@ -53,7 +53,8 @@ public:
 
     virtual int State() const { return m_state; }
     virtual void Close();
-    // Sends bytes (a datagram on UDP); completion is reported by SendComplete.
+    // Sends bytes (a datagram on UDP). They are handed to the system before
+    // the call returns; SendProgress and SendComplete follow from the loop.
     virtual void SendData(const QByteArray& bytes);
 
     // TCP client: connects to RemoteHost:RemotePort from LocalPort (0 any).

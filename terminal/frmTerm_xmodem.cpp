@@ -123,7 +123,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
 
     rx.reset(m_iProgressInterval);
     st.running = true;
-    st.readyRead = connect(com->port(), &QSerialPort::readyRead, this, [this] { subXModemReceive(); });
+    st.readyRead = connect(com, &platform::SerialComm::DataWaiting, this, [this] { subXModemReceive(); });
     st.timer = connect(tmrXModem, &QTimer::timeout, this, [this] { tmrXModem_Timer(); });
 
     gXModemState = xmodem::kIdle;
