@@ -1,5 +1,7 @@
 #include "link/ServerSlots.h"
 
+#include "terminal/RxView.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -72,9 +74,7 @@ QString prefixed(int32_t prefix, const QString& time, const QString& address, co
 
 void appendHistory(QString& history, const QString& text)
 {
-    history += text;
-    if (history.size() > kHistoryLimit)
-        history.remove(0, kHistoryCut);
+    rxview::appendBounded(history, text, kHistoryLimit, rxview::TrimStep::AfterAppend);
 }
 
 QString textFileName(const QString& imageFile)

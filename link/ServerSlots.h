@@ -21,9 +21,9 @@ namespace serverslots {
 
 constexpr int kMaxClients = 64;
 constexpr int kPacket = 1280;
-// A history longer than this loses its first kHistoryCut characters.
+// A history longer than this loses its first 16,383 characters, and more
+// when one read would still leave it longer (the receive views' rule).
 constexpr int kHistoryLimit = 49151;
-constexpr int kHistoryCut = 16383;
 // Largest image or read-data block a client may announce; a larger one is not
 // allocated and counts as not announced.
 constexpr int32_t kMaxBlock = 16 * 1024 * 1024;
@@ -43,7 +43,7 @@ QString timeStamp(const QDateTime& t);
 // The row text by prefix option: 3 time TAB address TAB text, 2 address TAB
 // text, 1 time TAB text, anything else the text alone.
 QString prefixed(int32_t prefix, const QString& time, const QString& address, const QString& text);
-// Appends text to a history and cuts it when it grew too long.
+// Appends text to a history and cuts it so that it stays within kHistoryLimit.
 void appendHistory(QString& history, const QString& text);
 // The read-data file beside an image file: its last three characters become "TXT".
 QString textFileName(const QString& imageFile);

@@ -55,7 +55,7 @@ TEST(ServerSlots, HistoryLosesItsHeadOnlyBeyondTheLimit)
     appendHistory(h, "b");
     EXPECT_EQ(h.size(), kHistoryLimit);
     appendHistory(h, "c");
-    EXPECT_EQ(h.size(), kHistoryLimit + 1 - kHistoryCut);
+    EXPECT_EQ(h.size(), kHistoryLimit + 1 - 16383);
     EXPECT_TRUE(h.endsWith("bc"));
 }
 
