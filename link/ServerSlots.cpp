@@ -148,6 +148,7 @@ void ImageSlotReceiver::takePacket(const char* p, QByteArray& image, QByteArray&
                 m_height = le16(p + 23);
                 m_bpp = uint8_t(p[29]);
                 image = QByteArray(m_size, '\0');
+                m_filled = true;
                 e.sizeKnown = true;
             }
         }
@@ -160,8 +161,10 @@ void ImageSlotReceiver::takePacket(const char* p, QByteArray& image, QByteArray&
                 m_count += n;
             }
         }
-        if (type == 1)
+        if (type == 1) {
             e.imageEnded = true;
+            e.sized = m_size > 0;
+        }
         return;
     }
     if (type == 16 || type == 17) {
@@ -175,6 +178,7 @@ void ImageSlotReceiver::takePacket(const char* p, QByteArray& image, QByteArray&
             m_rdSize = size;
             m_rdCount = 0;
             rd = QByteArray(m_rdSize, '\0');
+            m_filled = true;
             from = 7;
         }
         const int32_t room = std::min<int32_t>(m_rdSize, int32_t(rd.size())) - m_rdCount;

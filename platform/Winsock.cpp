@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <algorithm>
+#include <sys/socket.h>
+
 namespace platform {
 
 namespace {
@@ -205,6 +208,9 @@ void Winsock::Listen()
         return;
     }
     auto* server = new QTcpServer(this);
+    // Connections the program has not taken stay with the system, within the backlog.
+    server->setMaxPendingConnections(1);
+    server->setListenBacklogSize(m_backlog);
     if (!server->listen(QHostAddress::Any, quint16(LocalPort))) {
         const QString why = server->errorString();
         server->deleteLater();
@@ -226,6 +232,14 @@ void Winsock::Listen()
             }
         }
     });
+}
+
+void Winsock::setListenBacklog(int backlog)
+{
+    m_backlog = std::max(0, backlog);
+    // A listening socket takes a new backlog by listening again.
+    if (m_server && m_server->isListening())
+        ::listen(int(m_server->socketDescriptor()), m_backlog);
 }
 
 void Winsock::Accept(int requestId)

@@ -62,7 +62,12 @@ public:
     void ConnectTo();
     void ConnectTo(const QString& host, int port);
     // TCP listener on LocalPort (0 picks a free one; LocalPort then holds it).
+    // The system completes at most ListenBacklog() + 1 connections ahead of
+    // the ConnectionRequest events; one request is announced at a time.
     void Listen();
+    // The listener's backlog, applied to a listening socket at once.
+    void setListenBacklog(int backlog);
+    int ListenBacklog() const { return m_backlog; }
     // Takes the connection of a ConnectionRequest.
     void Accept(int requestId);
     // UDP: binds LocalPort (0 any; LocalPort then holds it).
@@ -105,6 +110,7 @@ private:
     QByteArray m_rx;
     QHostAddress m_udpAllowed;
     bool m_noDelay = false;
+    int m_backlog = 50;
     qint64 m_sendTotal = 0;
     qint64 m_sendDone = 0;
 };

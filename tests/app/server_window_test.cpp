@@ -238,6 +238,95 @@ TEST_F(ServerWindow, WithoutFolderImagesAreShownAndTheirFilesRemoved)
     qputenv("TMPDIR", oldTmp);
 }
 
+TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
+{
+    QTemporaryDir dir;
+    platform::SetTag(term()->lblDir, dir.path());
+    term()->txtMultiCount[0]->setText("1");
+    term()->txtMultiCount[1]->setText("1");
+    term()->txtMultiCount[2]->setText("");
+    term()->m_lImageNumber = 0;
+    term()->chkFIN->setChecked(true);
+    const QByteArray a = testdata::greyBmp(40, 30, 7);
+
+    // The first client on slot 1 sends a whole image and goes.
+    {
+        sim::ServerClient first;
+        ASSERT_TRUE(first.connectTo(bmpPort));
+        first.send(sim::serverImageStream(a, "FIRST"));
+        ASSERT_TRUE(first.waitForReceived("\rFIN\r", 5000));
+        first.close();
+        ASSERT_TRUE(spin([&] { return term()->prgRxBmp->value() == 0; }));
+    }
+    ASSERT_EQ(readFile(dir.filePath("000001.BMP")), a);
+    // What it left in the slot went with it.
+    EXPECT_TRUE(gSlotImage[1].isEmpty());
+    EXPECT_TRUE(gSlotRd[1].isEmpty());
+
+    const struct {
+        const char* name;
+        QByteArray stream;
+    } cases[] = {
+        // A header block, then a last image packet that carries no BMP header.
+        {"last packet first", QByteArray(1280, '\0') + QByteArray(1, '\x01') + QByteArray(1279, 'x')},
+        // A header block, then a broken image: packets without "BM", the last one too.
+        {"no BMP header",
+         QByteArray(1280, '\0') + QByteArray(1, '\x00') + QByteArray(1279, 'y') + QByteArray(1, '\x01') +
+             QByteArray(1279, 'z')},
+        {"random bytes", [] {
+             QByteArray r;
+             quint32 seed = 4711;
+             for (int i = 0; i < 200 * 1280; ++i) {
+                 seed = seed * 1103515245u + 12345u;
+                 r += char((seed >> 16) & 0xFF);
+             }
+             return r;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::ServerClient next;
+        ASSERT_TRUE(next.connectTo(bmpPort));
+        ASSERT_TRUE(spin([&] { return term()->bmpSlotUsed(1); }));
+        next.send(c.stream);
+        // Half a second for the server to read all of it; no "FIN" may come.
+        EXPECT_FALSE(spin([&] { return !next.received().isEmpty(); }, 500)) << next.received().toStdString();
+        next.close();
+        ASSERT_TRUE(spin([&] { return term()->prgRxBmp->value() == 0; }));
+    }
+    // Nothing but the first image was filed.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString(), "000001.BMP 000001.TXT");
+    EXPECT_EQ(term()->txtMultiCount[0]->text().toStdString(), "2");
+}
+
+TEST_F(ServerWindow, OneLongReadKeepsHistoryAndViewsWithinTheirBounds)
+{
+    gServerPrefix = 0;
+    sim::ServerClient a;
+    ASSERT_TRUE(a.connectTo(barPort));
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 1; }));
+    QByteArray burst;
+    for (int i = 0; burst.size() < 82000; ++i)
+        burst += "CODE" + QByteArray::number(i).rightJustified(6, '0') + "\r";
+    const QByteArray tail = burst.right(11);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        a.send(burst);
+        ASSERT_TRUE(spin([&] {
+            return term()->lvwRxData->topLevelItemCount() == 1 &&
+                   term()->barHistory(0).endsWith(QString::fromLatin1(tail)) &&
+                   term()->txtRxData->toPlainText().endsWith(QString::fromLatin1(tail.left(10)) + "\n");
+        }));
+        const QString history = term()->barHistory(0);
+        EXPECT_LE(history.size(), 49151);
+        EXPECT_GT(history.size(), 49151 - 20);
+        const QString plain = term()->txtRxData->toPlainText();
+        EXPECT_LE(plain.size() + plain.count('\n'), 49152);
+        const QString rich = term()->rtfRxData->toPlainText();
+        EXPECT_LE(rich.size() + rich.count('\n'), 49152);
+    }
+}
+
 TEST_F(ServerWindow, ClientPanes)
 {
     sim::ServerClient a;
