@@ -282,8 +282,11 @@ bool SerialComm::WaitInput(int ms)
 {
     if (!PortOpen())
         return false;
-    if (InBufferCount() > 0)
+    if (InBufferCount() > 0) {
+        // Bytes wait: their event comes with the next pass of the loop.
+        postArrival();
         return true;
+    }
     const uint32_t start = timeGetTime();
     if (ms > 0 && !m_deviceGone && (pollIn(int(m_port->handle()), ms) & POLLIN) == 0) {
         // A hang-up or an error: keep the pace; Qt reports it from the loop.

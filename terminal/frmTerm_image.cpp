@@ -499,7 +499,11 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     tmrTimeout->setInterval(3500);
     tmrTimeout->start();
 
-    transfer::pollUntil([] { return gImageState != usbimage::kWaiting; }, 20, kWaitBackstopMs, true);
+    // The port keeps taking what arrives while the worker sleeps; each pass
+    // of the message loop then hands all of it to the receiver.
+    transfer::Pacer pacer = transfer::Pacer::standard();
+    pacer.sleep = [this](int ms) { comUSB->SleepReceiving(ms); };
+    transfer::pollUntil([] { return gImageState != usbimage::kWaiting; }, 20, kWaitBackstopMs, true, pacer);
     if (gAbort == 0 && gImageState != usbimage::kWaiting) {
         m_iPrgImgTime = 0;
         transfer::pollUntil(
@@ -507,7 +511,7 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
                 subMovePrgImgTime();
                 return gAbort == -1;
             },
-            10, kWaitBackstopMs, false);
+            10, kWaitBackstopMs, false, pacer);
     }
 
     tmrTimeout->stop();

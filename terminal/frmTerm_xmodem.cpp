@@ -37,6 +37,8 @@ namespace {
 
 // The watchdog's time for the scanner to announce the image.
 constexpr uint32_t kAnnounceLimitMs = 3500;
+// A round with nothing to act on waits this long at most for the line.
+constexpr int kInputWaitMs = 10;
 // A hard backstop for a loop that only Cancel would otherwise end.
 constexpr uint32_t kLoopBackstopMs = 10 * 60 * 1000;
 
@@ -200,8 +202,13 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
             gAbort = -1;
         if (!ended && elapsed >= kLoopBackstopMs)
             gAbort = -1;
-        if (!ended && gAbort == 0)
+        if (!ended && gAbort == 0) {
+            // Waiting for the scanner: block on the port rather than spin.
+            const bool waiting = rx.state() == xmodem::kWaitAnnounce || rx.state() == xmodem::kWaitBlock;
+            if (waiting && a.write.isEmpty() && !a.retry)
+                com->WaitInput(kInputWaitMs);
             platform::doEvents();
+        }
     }
     const bool complete = ended && rx.state() == xmodem::kEnd && rx.complete();
     if (complete) {
