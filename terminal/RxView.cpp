@@ -42,6 +42,20 @@ QString dropHead(const QString& text, qsizetype n)
     return text.mid(n);
 }
 
+QString viewTail(const QString& data, qsizetype keep)
+{
+    if (data.size() <= keep)
+        return data;
+    qsizetype shown = 0;
+    qsizetype at = data.size();
+    while (at > 0 && shown < keep) {
+        const char16_t c = data.at(--at).unicode();
+        if (c != 0 && c != u'\n')
+            ++shown;
+    }
+    return at == 0 ? data : data.mid(at);
+}
+
 void appendBounded(QString& text, const QString& add, qsizetype bound, TrimStep step)
 {
     const Trim t = boundedAppend(text.size(), add.size(), bound, step);

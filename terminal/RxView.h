@@ -42,6 +42,11 @@ void appendBounded(QString& text, const QString& add, qsizetype bound, TrimStep 
 // end cut in half goes entirely.
 QString dropHead(const QString& text, qsizetype n);
 
+// The end of received data that can still show in a view holding at most
+// keep characters: every character but NUL and LF shows as one or more, so
+// the shortest tail with keep of them is enough. Shorter data comes back whole.
+QString viewTail(const QString& data, qsizetype keep);
+
 // Plain view: NUL and LF removed, an LF inserted after every CR.
 QString plainText(const QString& data);
 

@@ -191,7 +191,8 @@ void frmTerm::ShowTxtData(QPlainTextEdit* Term, const QString& Data)
         return;
     subWireTextControls();
     QTextDocument* doc = Term->document();
-    const QString text = rxview::plainText(Data);
+    // Only the end of a long burst can stay in the view; the log takes all of it.
+    const QString text = rxview::plainText(rxview::viewTail(Data, rxview::kTrimAt));
     const rxview::Trim trim =
         rxview::boundedAppend(rxview::windowsLength(doc), text.size(), rxview::kTrimAt, rxview::TrimStep::BeforeAppend);
     QTextCursor c(doc);
@@ -203,7 +204,7 @@ void frmTerm::ShowTxtData(QPlainTextEdit* Term, const QString& Data)
     c.movePosition(QTextCursor::End);
     Term->setTextCursor(c);
     if (gLogFileNo != -1)
-        ShowTxtLog(text);
+        ShowTxtLog(Data.size() > rxview::kTrimAt ? rxview::plainText(Data) : text);
 }
 
 void frmTerm::ShowRtfData(QTextEdit* Term, const QString& Data)
@@ -212,7 +213,7 @@ void frmTerm::ShowRtfData(QTextEdit* Term, const QString& Data)
         return;
     subWireTextControls();
     QTextDocument* doc = Term->document();
-    std::vector<rxview::Run> runs = rxview::richRuns(Data);
+    std::vector<rxview::Run> runs = rxview::richRuns(rxview::viewTail(Data, rxview::kTrimAt));
     qsizetype added = 0;
     for (const rxview::Run& r : runs)
         added += r.text.size();

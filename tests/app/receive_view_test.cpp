@@ -138,6 +138,28 @@ TEST(ReceiveViewText, DropHeadAndAppendBounded)
     EXPECT_EQ(v, QString("w")); // a step of 16,383 takes all eight
 }
 
+TEST(ReceiveViewText, ViewTailShowsWhatTheWholeDataWouldShow)
+{
+    const QString data = QString("ab\r\n") + QChar(0) + "cd\n\x1b" + "ef\r\ngh" + QChar(0) + "\r";
+    for (qsizetype keep = 0; keep <= data.size() + 1; ++keep) {
+        SCOPED_TRACE(keep);
+        const QString tail = viewTail(data, keep);
+        EXPECT_TRUE(data.endsWith(tail));
+        // Its plain and rich forms end the same as those of all the data,
+        // for at least keep characters.
+        const QString p = plainText(tail), pAll = plainText(data);
+        EXPECT_GE(p.size(), std::min(keep, pAll.size()));
+        EXPECT_TRUE(pAll.endsWith(p));
+        QString r, rAll;
+        for (const rxview::Run& run : richRuns(tail))
+            r += run.text;
+        for (const rxview::Run& run : richRuns(data))
+            rAll += run.text;
+        EXPECT_GE(r.size(), std::min(keep, rAll.size()));
+        EXPECT_TRUE(rAll.endsWith(r));
+    }
+}
+
 TEST(ReceiveViewDocument, LengthCountsLineEndsAsTwo)
 {
     QTextDocument doc;
