@@ -12,6 +12,7 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <climits>
 #include <sys/socket.h>
 
 namespace platform {
@@ -128,9 +129,17 @@ void Winsock::adoptTcp(QTcpSocket* s)
         m_state = sckConnected;
         emit Connect();
     });
+    if (m_rxLimit > 0)
+        s->setReadBufferSize(m_rxLimit);
     connect(s, &QTcpSocket::readyRead, this, [this, s] {
         if (s != m_tcp)
             return;
+        if (m_rxLimit > 0) {
+            // The bytes stay with the connection until GetData.
+            if (s->bytesAvailable() > 0)
+                emit DataArrival(BytesReceived());
+            return;
+        }
         const QByteArray b = s->readAll();
         if (b.isEmpty())
             return;
@@ -343,7 +352,31 @@ QByteArray Winsock::GetData()
 {
     QByteArray out;
     out.swap(m_rx);
+    if (m_rxLimit > 0 && m_tcp)
+        out += m_tcp->readAll();
     return out;
+}
+
+QByteArray Winsock::PeekData() const
+{
+    if (m_rxLimit > 0 && m_tcp)
+        return m_rx + m_tcp->peek(m_tcp->bytesAvailable());
+    return m_rx;
+}
+
+int Winsock::BytesReceived() const
+{
+    qint64 n = m_rx.size();
+    if (m_rxLimit > 0 && m_tcp)
+        n += m_tcp->bytesAvailable();
+    return int(std::min<qint64>(n, INT32_MAX));
+}
+
+void Winsock::setReceiveBuffer(int bytes)
+{
+    m_rxLimit = std::max(0, bytes);
+    if (m_tcp)
+        m_tcp->setReadBufferSize(m_rxLimit);
 }
 
 QString Winsock::LocalIP() const

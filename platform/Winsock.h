@@ -76,8 +76,13 @@ public:
 
     // Takes every received byte (a whole datagram on UDP).
     QByteArray GetData();
-    QByteArray PeekData() const { return m_rx; }
-    int BytesReceived() const { return int(m_rx.size()); }
+    QByteArray PeekData() const;
+    int BytesReceived() const;
+    // TCP: the most bytes the connection takes from the system before the
+    // program has taken them with GetData (0: no limit, the default). With a
+    // limit, one pass of the message loop reads at most that much of it and
+    // the rest waits with the system, as with a socket's receive buffer.
+    void setReceiveBuffer(int bytes);
     // Address of this machine the socket uses (the listener: its bound address
     // or the first non-loopback IPv4 address).
     QString LocalIP() const;
@@ -111,6 +116,7 @@ private:
     QHostAddress m_udpAllowed;
     bool m_noDelay = false;
     int m_backlog = 50;
+    int m_rxLimit = 0;
     qint64 m_sendTotal = 0;
     qint64 m_sendDone = 0;
 };

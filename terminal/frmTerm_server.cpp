@@ -47,6 +47,10 @@ namespace {
 constexpr int kBarIdleMs = 5000;
 constexpr int kBmpIdleMs = 60000;
 constexpr int kHistoryRole = Qt::UserRole + 1;
+// What a client's connection takes from the system ahead of the window: with
+// 64 clients sending at once, one pass of the message loop reads no more
+// than this from each, so that it stays short.
+constexpr int kClientReceiveBuffer = 16 * 1024;
 
 } // namespace
 
@@ -339,6 +343,7 @@ void frmTerm::subServerAccept(bool image, int requestId)
     if (idleOn(ws[0]))
         timer->start();
 
+    sock->setReceiveBuffer(kClientReceiveBuffer);
     sock->Accept(requestId);
     if (image) {
         sock->Tag = QStringLiteral("1");

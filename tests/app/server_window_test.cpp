@@ -299,7 +299,7 @@ TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
     EXPECT_EQ(term()->txtMultiCount[0]->text().toStdString(), "2");
 }
 
-TEST_F(ServerWindow, OneLongReadKeepsHistoryAndViewsWithinTheirBounds)
+TEST_F(ServerWindow, ABurstKeepsHistoryAndViewsWithinTheirBounds)
 {
     gServerPrefix = 0;
     sim::ServerClient a;
@@ -319,12 +319,29 @@ TEST_F(ServerWindow, OneLongReadKeepsHistoryAndViewsWithinTheirBounds)
         }));
         const QString history = term()->barHistory(0);
         EXPECT_LE(history.size(), 49151);
-        EXPECT_GT(history.size(), 49151 - 20);
+        EXPECT_GE(history.size(), 49151 - 16383 - 11);
         const QString plain = term()->txtRxData->toPlainText();
         EXPECT_LE(plain.size() + plain.count('\n'), 49152);
         const QString rich = term()->rtfRxData->toPlainText();
         EXPECT_LE(rich.size() + rich.count('\n'), 49152);
     }
+}
+
+TEST_F(ServerWindow, WhatAClientSentBeforeItWentIsShown)
+{
+    gServerPrefix = 0;
+    sim::ServerClient a;
+    ASSERT_TRUE(a.connectTo(barPort));
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 1; }));
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += "LINE" + QByteArray::number(i).rightJustified(5, '0') + "\r";
+    a.send(lines);
+    a.close();
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 0; }));
+    ASSERT_EQ(term()->lvwRxData->topLevelItemCount(), 1);
+    EXPECT_TRUE(term()->barHistory(0).endsWith("LINE02999\r"));
+    EXPECT_TRUE(term()->txtRxData->toPlainText().endsWith("LINE02999\n"));
 }
 
 TEST_F(ServerWindow, ClientPanes)

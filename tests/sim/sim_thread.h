@@ -39,6 +39,14 @@ public:
         }
     }
 
+    // Queues f(simulator) on the simulator's thread and returns at once.
+    template <typename F>
+    void post(F&& f)
+    {
+        QMetaObject::invokeMethod(m_context, [this, f = std::forward<F>(f)]() mutable { f(*m_sim); },
+                                  Qt::QueuedConnection);
+    }
+
 private:
     QThread m_thread;
     QObject* m_context = nullptr;
