@@ -1,4 +1,4 @@
-// The numbered text table: Japanese 101-383 and 391-423, English 501-783 and
+// The numbered text table: Japanese 101-385 and 391-423, English 501-785 and
 // 791-831. Text n of the user interface is number gLangBase + n.
 #pragma once
 #include <QString>

@@ -4,6 +4,7 @@
 #include "app/VbConvert.h"
 #include "editor/FormColors.h"
 #include "editor/GridHelpers.h"
+#include "editor/IllumPictures.h"
 #include "editor/InputFilters.h"
 #include "editor/VbScrollBar.h"
 #include "editor/frmSetting.h"
@@ -94,6 +95,7 @@ void setText(QLineEdit* e, const QString& t)
 CameraPage::CameraPage(const Host& h, QObject* parent) : QObject(parent), host(h)
 {
     build();
+    buildLightPanels();
     wire();
     camtable::initGrid(grid, camtable::kTables, verification);
     refresh();
@@ -512,6 +514,7 @@ void CameraPage::refresh()
     lblDDMLed->setText(s.ledTag);
     lblDDMLed->setToolTip(QStringLiteral("ILLUM=") + s.ledTag);
     chkDDMLed->setProperty("image", model.ledPicture());
+    chkDDMLed->setIcon(QIcon(illumpictures::image(model.ledPicture())));
     setChecked(chkDDMLed, s.ddmLed);
     formcolors::setBackColor(chkDDMLed, model.ddmLedColour());
     if (host.chkLIGHT) {

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -68,6 +69,11 @@ public:
     std::array<QRadioButton*, 4> optMirror{};
     QPushButton* cmdDDMLed = nullptr;
     QLabel* lblDDMLed = nullptr;
+    // Illumination pictures (CameraPage_light.cpp): picLIGHT(0) the panel of
+    // the model's picture imgLIGHT, picLIGHT(1) the side lights' panel,
+    // picLIGHT(2) the panel of the pattern's number.
+    std::array<QFrame*, 3> picLIGHT{};
+    QLabel* imgLIGHT = nullptr;
     QCheckBox* chkDDMLed = nullptr;
     std::array<QCheckBox*, 4> chkDDMLedSide{};
     QLineEdit* txtILLUMReady = nullptr;
@@ -109,6 +115,11 @@ public:
     void chkDDMLed_Click(bool checked);
     void chkDDMLedSide_Click(bool checked);
     void mnuClipItem_Click(int k);
+    // Model layout of the illumination (CameraPage_light.cpp): the model's
+    // picture (true) or the four side lights (false); dpi stretches the picture.
+    void showIlluminationPicture(bool picture, int dpiX, int dpiY);
+    // Step 3 of the layout: side lights shown, picture hidden, dark panel.
+    void resetIlluminationPicture();
     void fgrDdmTable_MouseUp(int row, int col);
 
 protected:
@@ -116,6 +127,7 @@ protected:
 
 private:
     void build();
+    void buildLightPanels();
     void wire();
     bool m_refreshing = false;
 };

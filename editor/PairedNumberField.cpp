@@ -81,6 +81,8 @@ PairedNumberField::PairedNumberField(paired::Kind kind, QWidget* parent)
     m_lastNumber = m_lower;
     connect(m_txt, &QLineEdit::textChanged, this, &PairedNumberField::onTextChanged);
     connect(m_vs, &QScrollBar::valueChanged, this, &PairedNumberField::onBarChanged);
+    // Moving the bar ends a loaded number's stay above the bounds.
+    connect(m_vs, &QScrollBar::actionTriggered, this, [this] { m_keepLoaded = false; });
 }
 
 void PairedNumberField::setBounds(int upper, int lower)
@@ -136,8 +138,26 @@ void PairedNumberField::showNumber(int v)
         m_txt->setText(QString::number(v));
 }
 
+void PairedNumberField::showLoaded(int v)
+{
+    if (v >= m_lower && v <= m_upper) {
+        m_keepLoaded = false;
+        showNumber(v);
+        return;
+    }
+    m_settingText = true;
+    m_vs->setValue(-std::clamp(v, m_lower, m_upper));
+    m_txt->setText(QString::number(v));
+    m_settingText = false;
+    m_txt->setCursorPosition(m_txt->text().size());
+    m_lastNumber = v;
+    m_keepLoaded = v > m_upper;
+}
+
 void PairedNumberField::commit()
 {
+    if (m_keepLoaded)
+        return;
     int n = number();
     if (n > m_upper) {
         m_txt->setText(QString::number(m_upper));
@@ -154,6 +174,12 @@ void PairedNumberField::onTextChanged()
 {
     if (m_settingText)
         return;
+    if (m_keepLoaded) {
+        // A loaded number above the bounds stays until the text changes.
+        if (m_txt->text() == QString::number(m_lastNumber))
+            return;
+        m_keepLoaded = false;
+    }
     int n = number();
     if (auto limited = paired::limitTyped(n, m_upper)) {
         setTextQuiet(*limited);
@@ -169,6 +195,8 @@ void PairedNumberField::onTextChanged()
 
 void PairedNumberField::onBarChanged()
 {
+    if (m_settingText)
+        return;
     const int v = Value();
     if (auto shown = paired::showScrolled(m_kind, number(), v, m_lower)) {
         m_txt->setText(QString::number(*shown));

@@ -64,6 +64,11 @@ public:
 
     // Brings the text and the bar to v (limited to the bounds) at once.
     void showNumber(int v);
+    // Shows a loaded number as it is, also one above the bounds (the bar
+    // stands at its end); such a number stays until the user edits the text
+    // or moves the bar, and only then is the field limited.
+    void showLoaded(int v);
+    bool keepsLoaded() const { return m_keepLoaded; }
 
     void commit();
 
@@ -88,5 +93,6 @@ private:
     int m_upper = 2047;
     int m_lower = 1;
     bool m_settingText = false;
+    bool m_keepLoaded = false;
     int m_lastNumber = 0;
 };

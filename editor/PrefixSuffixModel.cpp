@@ -93,6 +93,12 @@ void Affix::setMode(AffixMode mode)
     changed();
 }
 
+void Affix::setElementTags(bool shown)
+{
+    m_s.elementTags = shown;
+    changed();
+}
+
 void Affix::setFlag(int value)
 {
     m_s.flag = value ? 1 : 0;
@@ -160,18 +166,35 @@ bool Affix::commitHex()
 
 bool Affix::charBoxVisible(int i) const
 {
-    return m_s.mode != AffixMode::Hex && !m_s.flag && (i == 0 || m_s.mode == AffixMode::Four);
+    return m_s.mode != AffixMode::Hex && !m_s.flag && (i == 0 || shownElement());
 }
 
 bool Affix::comboVisible(int i) const
 {
-    return m_s.mode != AffixMode::Hex && m_s.flag && (i == 0 || m_s.mode == AffixMode::Four);
+    return m_s.mode != AffixMode::Hex && m_s.flag && (i == 0 || shownElement());
+}
+
+bool Affix::shownElement() const
+{
+    // Elements 1 to 3 follow their Tags, and single-character mode has one.
+    return m_s.elementTags && m_s.mode != AffixMode::Single;
+}
+
+bool isListForm(const QString& value)
+{
+    // The count's digits, then "-" ("2-0D0A", "12-414243..."): the converter
+    // writes a short list in this form, so the length does not decide.
+    const QString t = vb::trimBlanks(value);
+    qsizetype i = 0;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+        ++i;
+    return i > 0 && i < t.size() && t[i] == u'-';
 }
 
 void Affix::load(const QString& value, int32_t n)
 {
     const QString t = vb::trimBlanks(value);
-    if (t.size() < 10) {
+    if (t.size() < 10 && !isListForm(value)) {
         if (!(t.size() > 2 || value.mid(1, 2) == QLatin1String(", ")))
             return;
         setCount(n);
@@ -180,8 +203,15 @@ void Affix::load(const QString& value, int32_t n)
         // turning it into the last byte of the list.
         const QString name = value.mid(2);
         const int byte = symbolid::charNameToByte(name);
-        if (byte >= 0)
+        if (byte >= 0) {
             chooseItem(0, byte);
+            // The hexadecimal box is what hex mode writes: it takes the
+            // character too, so the next write does not lose it.
+            if (m_s.mode == AffixMode::Hex) {
+                m_s.hex = dropTrailingZeros(hex2(byte));
+                rebuildAscii();
+            }
+        }
         for (int i = 1; i < 4; ++i)
             chooseItem(i, 0);
         return;

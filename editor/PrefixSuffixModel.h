@@ -39,6 +39,9 @@ struct AffixState {
     QString ascii;   // txtPREFIX3
     bool asciiLocked = false;
     bool asciiGrey = false; // button face: a byte that is not printable
+    // Tags of elements 1 to 3 of txtPREFIX and cboPREFIX: the model shows
+    // them (True) or not (False).
+    bool elementTags = true;
 };
 
 // The ASCII view of hexadecimal digit pairs; grey when a byte is not 21h-7Eh.
@@ -47,6 +50,8 @@ QString asciiView(const QString& hex, bool* grey);
 QString hexOfText(const QString& text);
 // Drops trailing "00" pairs.
 QString dropTrailingZeros(QString hex);
+// A "PREFIX"/"SUFFIX" value in the list form: the count followed by "-".
+bool isListForm(const QString& value);
 
 class Affix {
 public:
@@ -56,6 +61,8 @@ public:
 
     // The editing mode (model check): bound, Tags and shown controls follow.
     void setMode(AffixMode mode);
+    // Tags of elements 1 to 3 (model layout).
+    void setElementTags(bool shown);
     // The load rule of the line (value and N).
     void load(const QString& value, int32_t n);
     // The line with CR LF, in the form of the mode in force.
@@ -89,6 +96,7 @@ public:
 private:
     void changed() { if (onChanged) onChanged(); }
     void rebuildAscii();
+    bool shownElement() const;
     QString m_key;
     AffixState m_s;
 };

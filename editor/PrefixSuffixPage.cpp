@@ -4,6 +4,7 @@
 #include "app/VbConvert.h"
 #include "editor/FormColors.h"
 #include "editor/InputFilters.h"
+#include "editor/ModelLayout.h"
 #include "editor/VbScrollBar.h"
 #include "editor/frmSetting.h"
 #include "platform/Prompts.h"
@@ -90,6 +91,10 @@ void PrefixSuffixPage::buildAffix(int i)
     c.txt4 = named(new QLineEdit(frame), QStringLiteral("txt%14").arg(name));
     frmSetting::setTwipsGeometry(c.txt4, 1140, 960, 1800, 315);
     c.txt4->setMaxLength(24);
+    c.lbl3 = named(new QLabel(QStringLiteral("ASCII"), frame), QStringLiteral("lbl%13").arg(name));
+    c.lbl4 = named(new QLabel(QStringLiteral("HEX"), frame), QStringLiteral("lbl%14").arg(name));
+    c.lbl3->setBuddy(c.txt3);
+    c.lbl4->setBuddy(c.txt4);
 
     Affix* a = &affix(i);
     connect(c.chk, &QCheckBox::clicked, this, [this, a, i](bool on) {
@@ -228,8 +233,44 @@ void PrefixSuffixPage::buildLabels()
     frmSetting::setTwipsGeometry(lblPRED, 1000, 1660, 1500, 315);
 }
 
+// Places of the controls by editing mode: the count field and element 0 where
+// the model layout puts them; the on/off box, the ASCII and HEX rows beside.
+void PrefixSuffixPage::placeAffix(int i)
+{
+    AffixControls& c = ctl[i];
+    const AffixMode mode = affix(i).state().mode;
+    if (c.placedMode == static_cast<int>(mode))
+        return;
+    c.placedMode = static_cast<int>(mode);
+    const modellayout::AffixPlaces at = modellayout::affixPlaces(mode);
+    frmSetting::setTwipsGeometry(c.txt2, at.countLeft, at.countTop, 375, 315);
+    frmSetting::setTwipsGeometry(c.vs, at.barLeft, at.countTop, 240, 315);
+    for (int k = 0; k < 4; ++k) {
+        const int top = k == 0 ? at.element0Top : at.elementTop;
+        frmSetting::setTwipsGeometry(c.txt[k], 120 + k * 780, top, 750, 315);
+        if (c.cbo[k])
+            frmSetting::setTwipsGeometry(c.cbo[k], 120 + k * 780, top, 750, 315);
+    }
+    switch (mode) {
+    case AffixMode::Single:
+        frmSetting::setTwipsGeometry(c.chk, 960, 300, 900, 315);
+        break;
+    case AffixMode::Four:
+        frmSetting::setTwipsGeometry(c.chk, 1140, 960, 900, 315);
+        break;
+    case AffixMode::Hex:
+        frmSetting::setTwipsGeometry(c.chk, 120, 300, 900, 315);
+        break;
+    }
+    frmSetting::setTwipsGeometry(c.lbl3, 120, 630, 960, 315);
+    frmSetting::setTwipsGeometry(c.txt3, 1140, 630, 2040, 315);
+    frmSetting::setTwipsGeometry(c.lbl4, 120, 960, 960, 315);
+    frmSetting::setTwipsGeometry(c.txt4, 1140, 960, 2040, 315);
+}
+
 void PrefixSuffixPage::refreshAffix(int i)
 {
+    placeAffix(i);
     const Affix& a = affix(i);
     const AffixState& s = a.state();
     AffixControls& c = ctl[i];
@@ -257,6 +298,14 @@ void PrefixSuffixPage::refreshAffix(int i)
     }
     c.txt3->setVisible(a.hexVisible());
     c.txt4->setVisible(a.hexVisible());
+    c.lbl3->setVisible(a.hexVisible());
+    c.lbl4->setVisible(a.hexVisible());
+    for (int k = 1; k < 4; ++k) {
+        const QString tag = s.elementTags ? QStringLiteral("True") : QStringLiteral("False");
+        c.txt[k]->setProperty("Tag", tag);
+        if (c.cbo[k])
+            c.cbo[k]->setProperty("Tag", tag);
+    }
     c.txt3->setProperty("Tag", a.hexVisible() ? QStringLiteral("True") : QString());
     setTextQuiet(c.txt3, s.ascii);
     c.txt3->setReadOnly(s.asciiLocked);

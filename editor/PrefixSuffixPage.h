@@ -27,6 +27,9 @@ struct AffixControls {
     std::array<QComboBox*, 4> cbo{}; // byte lists (the editor's)
     QLineEdit* txt3 = nullptr;  // ASCII view
     QLineEdit* txt4 = nullptr;  // hexadecimal
+    QLabel* lbl3 = nullptr;     // "ASCII"
+    QLabel* lbl4 = nullptr;     // "HEX"
+    int placedMode = -1;        // the editing mode the places were set for
 };
 
 class PrefixSuffixPage : public QObject {
@@ -64,6 +67,7 @@ private:
     void buildAffix(int i);
     void buildLabels();
     void refreshAffix(int i);
+    void placeAffix(int i);
     void focusTo(QWidget* w);
 
     frmSetting& m_form;

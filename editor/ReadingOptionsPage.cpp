@@ -88,7 +88,6 @@ void ReadingOptionsPage::build()
     QWidget* f17 = frame(17);
     QWidget* f20 = frame(20);
     QWidget* f22 = frame(22);
-    QWidget* f29 = frame(29);
     QWidget* info = m_form.mstSettingsItem[1] ? static_cast<QWidget*>(m_form.mstSettingsItem[1]) : frame(6);
 
     chkRSCS[0] = flagBox(f5, "chkRSCS");
@@ -97,7 +96,12 @@ void ReadingOptionsPage::build()
     fldTXWAIT->setBounds(kTxWaitHigh, kTxWaitLow);
     fldTXWAIT->setSteps(100, 100);
     chkAdvOption[1] = named(new QCheckBox(QStringLiteral("Hide"), f5), QStringLiteral("chkAdvOption1"));
-    chkLABELTX = flagBox(f29, "chkLABELTX");
+    // The control-code conversion box has a frame of its own, which the model
+    // layout moves between the advanced and the basic communication frame.
+    QWidget* f30 = frame(30);
+    chkLABELTX = flagBox(f30, "chkLABELTX");
+    if (auto* box = qobject_cast<QGroupBox*>(f30))
+        box->setTitle(QStringLiteral("LABELTX"));
 
     chkLFMODE = named(new QCheckBox(f6), QStringLiteral("chkLFMODE"));
     chkContinue = named(new QCheckBox(f6), QStringLiteral("chkContinue"));
@@ -144,7 +148,10 @@ void ReadingOptionsPage::build()
         optWSETS[i]->setToolTip(QString::fromLatin1(kTips[i]));
     }
     // Places in twips inside their frames.
-    int top = 1200;
+    // The last row of the communication frame (top 1920) is the place the
+    // model layout gives the control-code conversion frame while the firmware
+    // has no PLC link, when the advanced-options box is hidden.
+    int top = 840;
     for (QWidget* w : {static_cast<QWidget*>(chkRSCS[0]), static_cast<QWidget*>(fldTXWAIT),
                        static_cast<QWidget*>(chkAdvOption[1])})
         frmSetting::setTwipsGeometry(w, 120, top += 360, 1800, 315);
@@ -156,7 +163,7 @@ void ReadingOptionsPage::build()
     frmSetting::setTwipsGeometry(txtCONTINTVL, 120, 240, 600, 315);
     frmSetting::setTwipsGeometry(vsCONTINTVL, 720, 240, 240, 315);
     frmSetting::setTwipsGeometry(chkVERIFY, 1080, 240, 1200, 315);
-    frmSetting::setTwipsGeometry(chkLABELTX, 120, 2400, 1800, 315);
+    frmSetting::setTwipsGeometry(chkLABELTX, 120, 240, 1800, 315);
     top = 1500;
     for (QWidget* w : {static_cast<QWidget*>(txtLFINTVL), static_cast<QWidget*>(chkLFLIGHT),
                        static_cast<QWidget*>(chkLFVERIFY), static_cast<QWidget*>(txtVSENS)})
@@ -347,7 +354,9 @@ void ReadingOptionsPage::refresh()
         paint(chkAdvOption[i], v ? kColourChosen : kButtonFace);
         const int f = i == 1 ? 29 : 18;
         if (f < m_form.fraSettingsItem.size() && m_form.fraSettingsItem[f]) {
-            m_form.fraSettingsItem[f]->setVisible(v != 0);
+            // Both stand over the decoder page and show only on it.
+            const bool decoderPage = !m_form.mstSettings || m_form.mstSettings->currentIndex() == 1;
+            m_form.fraSettingsItem[f]->setVisible(v != 0 && decoderPage);
             if (v)
                 m_form.fraSettingsItem[f]->raise();
         }

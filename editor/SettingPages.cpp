@@ -14,4 +14,7 @@ void registerSettingPages(frmSetting& form, settingstext::SettingLoadRegistry& r
     // Reading options next: its PLC lines come before the symbology lines,
     // and it registers the prefix/suffix and symbology pages after itself.
     form.subReadingPageInit(rules, builders);
+    // The PLC page: its lines close the reading page's part while the
+    // firmware has the PLC link.
+    form.subPlcPageInit(rules);
 }

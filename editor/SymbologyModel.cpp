@@ -146,6 +146,11 @@ void SymbologyModel::changed(int n)
 
 // ---------------------------------------------------------------- load rules
 
+int keptDigit(int32_t number, int low)
+{
+    return number > kDigitHigh ? number : std::max<int32_t>(number, low);
+}
+
 void SymbologyModel::loadDigits(const QString& value, bool edit)
 {
     const QString t = vb::trimBlanks(value);
@@ -159,12 +164,14 @@ void SymbologyModel::loadDigits(const QString& value, bool edit)
     const int n = codeTypeIndex(value);
     if (n < 0)
         return;
-    // A number the field cannot show is limited to the field's range.
+    // A number above the field's range is the scanner's own (QR Code reads
+    // up to 7089 digits): it is kept and written back as it came until the
+    // user edits the field. One below the range is limited to it.
     const int st = edit ? kEditSt : kReadSt;
     const int sp = edit ? kEditSp : kReadSp;
     PageState& p = m_pages[n];
-    p.digits[st] = std::clamp<int32_t>(a, digitLow(n, st), kDigitHigh);
-    p.digits[sp] = std::clamp<int32_t>(b, digitLow(n, sp), kDigitHigh);
+    p.digits[st] = keptDigit(a, digitLow(n, st));
+    p.digits[sp] = keptDigit(b, digitLow(n, sp));
     changed(n);
 }
 

@@ -57,6 +57,9 @@ int sizeCount(int page);
 // Lower and upper bound of a digit field (the Code128 edit maximum goes down to 0).
 int digitLow(int page, int field);
 inline int digitHigh(int, int) { return kDigitHigh; }
+// A loaded digit number as the page keeps it: above the fields' range as it
+// is, below it limited to the field's lower bound.
+int keptDigit(int32_t number, int low);
 // Index of the GS check box of a page, -1 when it has none.
 int gsCheckIndex(int page);
 

@@ -427,9 +427,8 @@ void SymbologyPages::refresh(int n)
         field->setEnabled(p.on);
         if (field->number() != p.digits[f]) {
             const QSignalBlocker block(field);
-            field->showNumber(p.digits[f]);
-            if (field->number() != p.digits[f]) // outside the bar's range: the text shows it as it is
-                field->setText(QString::number(p.digits[f]));
+            // A number outside the bar's range shows as it is.
+            field->showLoaded(p.digits[f]);
         }
     }
 

@@ -202,15 +202,19 @@ void frmSetting::buildControls()
     fraSettingsItem[20] = frame(Picture1, "fraSettingsItem20", 60, 9435, 10200, 1005);
     fraSettingsItem[12] = frame(Picture1, "fraSettingsItem12", 10320, 60, 4770, 5000);
     fraSettingsItem[14] = frame(Picture1, "fraSettingsItem14", 10320, 5120, 4770, 1500);
-    fraSettingsItem[29] = frame(Picture1, "fraSettingsItem29", 10320, 6680, 4770, 3760);
-    fraSettingsItem[30] = frame(fraSettingsItem[29], "fraSettingsItem30", 210, 300, 4350, 600);
-    fraSettingsItem[31] = frame(fraSettingsItem[29], "fraSettingsItem31", 120, 960, 4530, 2700);
+    // The advanced communication frame, with the PLC link page, stands over
+    // the right-hand column while it is shown (with the decoder page).
+    fraSettingsItem[29] = frame(Picture1, "fraSettingsItem29", 10320, 60, 4770, 8880);
+    fraSettingsItem[29]->hide();
+    fraSettingsItem[30] = frame(fraSettingsItem[29], "fraSettingsItem30", 210, 300, 3240, 600);
+    fraSettingsItem[31] = frame(fraSettingsItem[29], "fraSettingsItem31", 120, 960, 4530, 7800);
     fraSettingsItem[18] = frame(Picture1, "fraSettingsItem18", 3480, 420, 6720, 5280);
     fraSettingsItem[18]->hide();
-    fraSettingsItem[15] = frame(fraSettingsItem[18], "fraSettingsItem15", 60, 240, 3300, 2400);
+    fraSettingsItem[15] = frame(fraSettingsItem[18], "fraSettingsItem15", 60, 240, 3300, 2190);
     fraSettingsItem[22] = frame(fraSettingsItem[18], "fraSettingsItem22", 3420, 240, 3240, 4980);
-    fraSettingsItem[23] = frame(fraSettingsItem[18], "fraSettingsItem23", 60, 2700, 3300, 1230);
-    fraSettingsItem[24] = frame(fraSettingsItem[18], "fraSettingsItem24", 60, 3990, 3300, 1230);
+    // Prefix and suffix: tall enough for the count field's row at 960.
+    fraSettingsItem[23] = frame(fraSettingsItem[18], "fraSettingsItem23", 60, 2490, 3300, 1335);
+    fraSettingsItem[24] = frame(fraSettingsItem[18], "fraSettingsItem24", 60, 3885, 3300, 1335);
 
     // Command buttons with their keys.
     static const char* const kKeys[23] = {
@@ -504,7 +508,7 @@ void frmSetting::Form_Load()
     fraSettingsItem[18]->raise();
     // 8. the default model
     gModelName = QStringLiteral("PRAX-4937");
-    QMetaObject::invokeMethod(this, "subSetLightGUI", Qt::DirectConnection);
+    subSetLightGUI();
     // 9. SettingGUI: acquisition frame and read frame change places
     if (gSettingGUI == 1) {
         const auto tops = editorlayout::swapAcquisitionAndRead(twipsTop(fraSettingsItem[9]));
@@ -604,23 +608,26 @@ void frmSetting::cmdWIZ_Click(int index)
     if (basJWMacro::gMacroRunning == -1)
         return;
     formcolors::setBackColor(cmdWIZ[index], 0x80FF80);
-    // The read and write wizards are shown from here once they exist.
-    QMetaObject::invokeMethod(this, index == 1 ? "showWriteWizard" : "showReadWizard", Qt::DirectConnection);
+    if (index == 1)
+        showWriteWizard();
+    else
+        showReadWizard();
     formcolors::setButtonFace(cmdWIZ[index]);
 }
 
 void frmSetting::picComm_Click()
 {
     if (frmTerm* term = frmTerm::instance())
-        QMetaObject::invokeMethod(term, "picComm_Click", Qt::DirectConnection);
+        term->picComm_Click();
 }
 
 void frmSetting::mstSettings_Click()
 {
     if (mstSettings->currentIndex() == 1) {
-        if (findChild<QAbstractButton*>(QStringLiteral("chkAdvOption0")))
-            QMetaObject::invokeMethod(this, "chkAdvOption_Click", Qt::DirectConnection, Q_ARG(int, 0));
+        chkAdvOption_Click(0);
     } else {
         fraSettingsItem[18]->hide();
+        // The advanced communication frame stands over the same page.
+        fraSettingsItem[29]->hide();
     }
 }

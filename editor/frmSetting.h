@@ -35,6 +35,7 @@ class QTimer;
 class VbScrollBar;
 namespace symbology { class SymbologyPages; } // symbology pages (frmSetting_symbology.cpp)
 class CameraPage; // camera page and tables (frmSetting_camera.cpp)
+class PlcPage; // PLC link page (frmSetting_plc.cpp)
 namespace reading { class ReadingOptionsPage; } // reading and output options (frmSetting_reading.cpp)
 namespace prefix { class PrefixSuffixPage; enum class AffixMode; } // prefix, suffix, labels, preset (frmSetting_prefix.cpp)
 
@@ -188,6 +189,14 @@ public:
     std::function<void()> m_subPlcReadingModeColours;
     reading::ReadingOptionsPage* m_readingPage = nullptr;
 
+    // ---- PLC link page (frmSetting_plc.cpp) ----
+    // Builds the PLC page into fraSettingsItem(31), registers its load rules
+    // and hands its lines and its re-colouring to the reading page.
+    void subPlcPageInit(settingstext::SettingLoadRegistry& rules);
+    // The PLC lines of the settings text.
+    QString fncSetPLC() const;
+    PlcPage* m_plcPage = nullptr;
+
     // ---- prefix, suffix, labels and preset (frmSetting_prefix.cpp) ----
     // Builds the prefix, suffix, multi-symbol and preset controls and
     // registers their load rules (their lines are part of fncSetOmni).
@@ -208,11 +217,11 @@ public:
     // The camera text the macro statement sends (with "DDMdecoder=0" during a live view).
     QString subSetKOVA();
     // The illumination display follows the pattern.
-    Q_INVOKABLE void cmdDDMLed_MouseUp();
+    void cmdDDMLed_MouseUp();
     // Redraw of the camera tables.
-    Q_INVOKABLE void vsENABLEDDMTBL_Change();
+    void vsENABLEDDMTBL_Change();
     // The camera page into the row of a table (table 0 in gain modes Fixed and Auto).
-    Q_INVOKABLE QString fncSetCamera2(int Index);
+    QString fncSetCamera2(int Index);
     // The camera lines of a table; Index becomes the table used.
     QString fncGetCamera2(int& Index);
     void subDdmTableInit(QTableWidget* grid, int count);
@@ -220,7 +229,7 @@ public:
     // The camera page's part of the model layout (sensor, shutter list, TABLE
     // option and its marker, field-of-view steps).
     void subCameraModelLayout();
-    Q_INVOKABLE void subSetLightGUI();
+    void subSetLightGUI();
     CameraPage* m_cameraPage = nullptr;
 private:
     void registerTableRules(settingstext::SettingLoadRegistry& rules);
@@ -306,6 +315,23 @@ public:
     QVector<QAction*> mnuViewItem; // 0 terminal, 1 communication settings
     QVector<QAction*> mnuLangItem; // 0 Japanese, 1 English, 2 Chinese (hidden)
     QVector<QAction*> mnuHelpItem; // 0 About
+
+    // ---- windows and pages reached from the command keys ----
+    // Setting library (frmSetting_library.cpp).
+    void subLibraryRefresh();
+    QString fncLibraryItemText();
+    void subLibraryLoadFile();
+    // Preprocessing preview picture files (frmSetting_preview.cpp).
+    void subBitmapLoad();
+    void subBitmapSave();
+    // Windows of their own (frmSetting_windows.cpp).
+    void showAboutWindow();
+    void showCommWizard();
+    void showReadWizard();
+    void showWriteWizard();
+    void showRestoreWizard();
+    // Click of the advanced-options boxes of the reading page.
+    void chkAdvOption_Click(int index);
 
     // Handlers of the window (public so the other windows and tests reach them).
     void tmrStartup_Timer();

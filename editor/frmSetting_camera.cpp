@@ -4,17 +4,24 @@
 #include "editor/CameraPage.h"
 #include "editor/FormColors.h"
 #include "editor/ModelCheck.h"
+#include "editor/ModelLayout.h"
+#include "editor/PrefixSuffixPage.h"
+#include "editor/ReadingOptionsPage.h"
 #include "editor/TextBoxText.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTableWidget>
+
+#include <algorithm>
 
 using namespace basStartup;
 
@@ -93,37 +100,99 @@ void frmSetting::cmdDDMLed_MouseUp()
         m_cameraPage->cmdDDMLed_MouseUp();
 }
 
+namespace {
+
+bool noRestorePointYet()
+{
+    return gRestoreText.isEmpty() || gRestoreText.at(0).isEmpty();
+}
+
+} // namespace
+
+// The camera page's part of the model layout: sensor and trimming ranges,
+// shutter list, the TABLE option and its marker, the field-of-view steps.
 void frmSetting::subCameraModelLayout()
 {
     if (!m_cameraPage)
         return;
-    camera::CameraModel& m = m_cameraPage->model;
-    const bool big = gModelName.startsWith(QLatin1String("PRAX-4938"));
-    const bool small = gModelName.startsWith(QLatin1String("PRAX-4937"));
-    m_lSensorWidth = big ? 1280 : 752;
-    m_lSensorHeight = big ? 960 : 480;
+    CameraPage* page = m_cameraPage;
+    camera::CameraModel& m = page->model;
+    const modellayout::Layout l = modellayout::layoutFor(gModelName, m_szSystemVersion);
+    m_lSensorWidth = l.sensorWidth;
+    m_lSensorHeight = l.sensorHeight;
     m.setSensor(m_lSensorWidth, m_lSensorHeight);
-    if (big || small) {
-        const int shutt = cboDDMshutt->currentIndex();
+    if (l.sizeMaxLength)
+        for (QLineEdit* box : page->txtSIZE)
+            box->setMaxLength(*l.sizeMaxLength);
+    if (l.shutterItems) {
         const QSignalBlocker block(cboDDMshutt);
         cboDDMshutt->clear();
-        cboDDMshutt->addItems(camera::shutterItems(big));
-        m.s.shutter = camera::shutterItems(big);
-        m.setShutter(shutt);
+        cboDDMshutt->addItems(*l.shutterItems);
+        m.s.shutter = *l.shutterItems;
     }
-    m_szTableModeTag = modelcheck::tableModeTagFor(gModelName, m_szTableModeTag);
-    platform::SetTag(m_cameraPage->optAGC[3], m_szTableModeTag);
-    m.s.tableOptionEnabled = big;
-    const bool threeFifths = big && m_szSystemVersion.mid(3, 6) != QLatin1String("C-V1.2a");
-    m.s.capMax = threeFifths ? 4 : 3;
+    if (l.tableMarker)
+        m_szTableModeTag = *l.tableMarker;
+    platform::SetTag(page->optAGC[3], m_szTableModeTag);
+    m.s.tableOptionEnabled = l.tableOptionEnabled;
+    m.s.capMax = modellayout::capMaximum(l.threeFifths);
     m.s.capX = std::min(m.s.capX, m.s.capMax);
     m.s.capY = std::min(m.s.capY, m.s.capMax);
+    setTwipsGeometry(page->sldCAPX, twipsLeft(page->sldCAPX), twipsTop(page->sldCAPX),
+                     modellayout::capXWidth(l.threeFifths), twipsHeight(page->sldCAPX));
+    setTwipsGeometry(page->sldCAPY, twipsLeft(page->sldCAPY), twipsTop(page->sldCAPY), twipsWidth(page->sldCAPY),
+                     modellayout::capYHeight(l.threeFifths));
     m.s.illum4FrameVisible = !fraSettingsItem[19]->isHidden();
-    m.ledMouseUp();
-    m_cameraPage->refresh();
+    page->refresh();
 }
 
+// Adapts the pages to the model in gModelName and the firmware in
+// m_szSystemVersion: illumination, prefix and suffix editing mode, sensor,
+// shutter list, TABLE gain mode, field of view.
 void frmSetting::subSetLightGUI()
 {
+    if (!m_cameraPage)
+        return;
+    CameraPage* page = m_cameraPage;
+    camera::CameraModel& m = page->model;
+    const modellayout::Layout l = modellayout::layoutFor(gModelName, m_szSystemVersion);
+
+    // 1. what the re-layout keeps
+    const int shutterIndex = cboDDMshutt->currentIndex();
+    const bool first = noRestorePointYet();
+    // 2. before the first read: the side lights and the main LEDs on
+    if (first) {
+        m.setSide(true);
+        m.setDdmLed(true);
+    }
+    // 3. side lights shown, the picture hidden
+    page->resetIlluminationPicture();
+    // 4. by model
+    if (l.firstReadDefaults && first) {
+        m.setDdmLed(false);
+        m.s.ledTag = QStringLiteral("1");
+    }
+    page->showIlluminationPicture(l.illuminationPicture, m_lDpiX, m_lDpiY);
+    if (l.tableInfoVisible) {
+        if (auto* label = findChild<QWidget*>(QStringLiteral("lblITEM31")))
+            label->setVisible(*l.tableInfoVisible);
+        if (m_readingPage && m_readingPage->chkTBLTX)
+            m_readingPage->chkTBLTX->setVisible(*l.tableInfoVisible);
+    }
+    if (m_prefixPage) {
+        for (int i = 0; i < 2; ++i)
+            if (l.affixTags)
+                m_prefixPage->affix(i).setElementTags(*l.affixTags);
+        // The editing mode; the Click rule of the on/off boxes brings the shown
+        // controls into line.
+        subSetAffixMode(l.affixMode.value_or(m_prefixPage->affix(0).state().mode));
+    }
+    // 4 (camera rows), 5 and 6: sensor, trimming, shutter list, marker, TABLE
+    // option, field of view.
     subCameraModelLayout();
+    // 7. refresh the displays and select the remembered shutter again
+    if (!m.s.side)
+        formcolors::setBackColor(page->chkDDMLedSide[0], camera::kSideLedOff);
+    m.ledMouseUp();
+    m.setShutter(shutterIndex);
+    page->refresh();
 }

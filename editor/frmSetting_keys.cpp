@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
+#include "platform/WaitCursor.h"
 #include "terminal/frmTerm.h"
 
 #include <QAction>
@@ -32,15 +33,6 @@ using namespace basStartup;
 using basJWMacro::gMacroRunning;
 
 namespace {
-
-// The hourglass for the length of one key; every way out restores the pointer.
-class PointerGuard {
-public:
-    PointerGuard() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~PointerGuard() { QApplication::restoreOverrideCursor(); }
-    PointerGuard(const PointerGuard&) = delete;
-    PointerGuard& operator=(const PointerGuard&) = delete;
-};
 
 void setMenuEnabled(QMenu* m, bool on)
 {
@@ -210,8 +202,7 @@ int frmSetting::fncEditedTable() const
 // table page; nothing happens until that page is built).
 void frmSetting::subStoreEditedTableCamera()
 {
-    if (metaObject()->indexOfMethod("fncSetCamera2(int)") >= 0)
-        QMetaObject::invokeMethod(this, "fncSetCamera2", Qt::DirectConnection, Q_ARG(int, fncEditedTable()));
+    fncSetCamera2(fncEditedTable());
 }
 
 // After a read or an import: the table grid, the controls, the edited
@@ -222,8 +213,7 @@ void frmSetting::subKeysLoadSequence(const QString& text)
     if (m_builders.tableLoad)
         m_builders.tableLoad(text);
     subSettingLoad(text);
-    if (metaObject()->indexOfMethod("vsENABLEDDMTBL_Change()") >= 0)
-        QMetaObject::invokeMethod(this, "vsENABLEDDMTBL_Change", Qt::DirectConnection);
+    vsENABLEDDMTBL_Change();
     if (m_builders.cameraOfEditedTable)
         subSettingLoad(m_builders.cameraOfEditedTable());
     if (gRestoreText.isEmpty() || gRestoreText.at(0).isEmpty()) {
@@ -289,7 +279,7 @@ bool frmSetting::fncSaveCommandFile(QString& path, QString& text)
 
 bool frmSetting::ClickCommandMenu(const QString& strKey)
 {
-    PointerGuard pointer;
+    platform::WaitCursor pointer; // the hourglass for the length of one key
     frmTerm* term = frmTerm::instance();
 
     // Keys that need neither the busy test nor the lock.
@@ -349,12 +339,12 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     bool dropped = false;
 
     if (strKey == QLatin1String("###Version###")) {
-        if (metaObject()->indexOfMethod("showAboutWindow()") >= 0)
-            QMetaObject::invokeMethod(this, "showAboutWindow", Qt::DirectConnection);
+        showAboutWindow();
     } else if (strKey == QLatin1String("###BitmapLoad###") || strKey == QLatin1String("###BitmapSave###")) {
-        const char* method = strKey == QLatin1String("###BitmapLoad###") ? "subBitmapLoad" : "subBitmapSave";
-        if (metaObject()->indexOfMethod(QByteArray(method) + "()") >= 0)
-            QMetaObject::invokeMethod(this, method, Qt::DirectConnection);
+        if (strKey == QLatin1String("###BitmapLoad###"))
+            subBitmapLoad();
+        else
+            subBitmapSave();
     } else if (strKey == QLatin1String("###cmdSettingsDebug###0")) {
         setBoxText(txtSendData, fncReadReaderSettings());
     } else if (strKey == QLatin1String("###cmdSettingsDebug###1")) {
@@ -364,17 +354,14 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     } else if (strKey == QLatin1String("###cmdSettingsDebug###3")) {
         setBoxText(txtSendData, fncSetTable());
     } else if (strKey == QLatin1String("###cmdLibItem###0")) {
-        if (metaObject()->indexOfMethod("subLibraryRefresh()") >= 0)
-            QMetaObject::invokeMethod(this, "subLibraryRefresh", Qt::DirectConnection);
+        subLibraryRefresh();
     } else if (strKey == QLatin1String("###cmdLibItem###1")) {
-        QString item;
-        if (metaObject()->indexOfMethod("fncLibraryItemText()") >= 0)
-            QMetaObject::invokeMethod(this, "fncLibraryItemText", Qt::DirectConnection, Q_RETURN_ARG(QString, item));
+        const QString item = fncLibraryItemText();
         setBoxText(txtSendData, item);
         subSettingLoad(item);
     } else if (strKey == QLatin1String("###cmdLibItem###2")) {
-        if (gMacroRunning != -1 && metaObject()->indexOfMethod("subLibraryLoadFile()") >= 0)
-            QMetaObject::invokeMethod(this, "subLibraryLoadFile", Qt::DirectConnection);
+        if (gMacroRunning != -1)
+            subLibraryLoadFile();
     } else if (strKey == QLatin1String("###TxIR@TERM###")) {
         subClearLibrarySelection();
         const QString text = fncReadReaderSettings();
@@ -448,11 +435,9 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
         for (const char* name : {"txtEDITDMTBL", "txtENABLEDDMTBL"})
             if (auto* box = findChild<QLineEdit*>(QString::fromLatin1(name)))
                 box->setReadOnly(false);
-        if (metaObject()->indexOfMethod("showRestoreWizard()") >= 0)
-            QMetaObject::invokeMethod(this, "showRestoreWizard", Qt::DirectConnection);
+        showRestoreWizard();
     } else if (strKey == QLatin1String("###RS232C###")) {
-        if (metaObject()->indexOfMethod("showCommWizard()") >= 0)
-            QMetaObject::invokeMethod(this, "showCommWizard", Qt::DirectConnection);
+        showCommWizard();
         gMacroRunning = 0;
     } else if (strKey == QLatin1String("###ExecMacro###")) {
         if (term)

@@ -19,7 +19,7 @@ void frmSetting::subSettingLoad(const QString& strTxCommand)
     hooks.end = [&] {
         mstCodeType->setCurrentIndex(codeTypePage);
         // The illumination display follows the loaded values (camera page).
-        QMetaObject::invokeMethod(this, "cmdDDMLed_MouseUp", Qt::DirectConnection);
+        cmdDDMLed_MouseUp();
         mstSettings->show();
         if (mstSettings->isVisible())
             mstSettings->setFocus();

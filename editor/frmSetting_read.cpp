@@ -6,6 +6,7 @@
 #include "app/basStartup.h"
 #include "editor/ModelCheck.h"
 #include "editor/ReadSettings.h"
+#include "editor/ReadingOptionsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
@@ -151,6 +152,9 @@ void frmSetting::subApplyFirmwareRules()
         if (!plc)
             chk->setProperty("checked", false);
     }
+    // The box's state lives in the reading page, which shows the frame by it.
+    if (!plc && m_readingPage)
+        m_readingPage->model()->setAdvOption(1, 0);
     auto* advanced = findChild<QWidget*>(QStringLiteral("fraSettingsItem29"));
     if (advanced && !plc)
         advanced->setVisible(false);
@@ -171,10 +175,10 @@ void frmSetting::subApplyFirmwareRules()
 void frmSetting::subAfterModelCheck(bool reloadLibrary, bool relayout)
 {
     if (reloadLibrary)
-        QMetaObject::invokeMethod(this, "subLibraryRefresh", Qt::DirectConnection);
+        subLibraryRefresh();
     if (relayout) {
         m_szTableModeTag = modelcheck::tableModeTagFor(gModelName, m_szTableModeTag);
-        QMetaObject::invokeMethod(this, "subSetLightGUI", Qt::DirectConnection);
+        subSetLightGUI();
     }
 }
 

@@ -37,6 +37,14 @@ bool udpSenderAllowed(const QHostAddress& configured, const QHostAddress& sender
         const quint32 bc = e.broadcast().toIPv4Address(&ok);
         if (ok && bc == c)
             return sameSubnet(c, s, e.netmask().toIPv4Address());
+        // An address entered without a broadcast still has one: its host bits set.
+        bool okIp = false;
+        const quint32 ip = e.ip().toIPv4Address(&okIp);
+        if (okIp && e.netmask().protocol() == QAbstractSocket::IPv4Protocol) {
+            const quint32 mask = e.netmask().toIPv4Address();
+            if (mask != 0 && mask != 0xFFFFFFFFu && (ip | ~mask) == c)
+                return sameSubnet(c, s, mask);
+        }
     }
     // Not a local interface's broadcast: the host part is the trailing run of
     // 255 octets (x.y.z.255 is a /24, x.y.255.255 a /16).

@@ -54,7 +54,7 @@ bool frmTerm::Load()
 void frmTerm::postClose()
 {
     if (g_frmTerm)
-        QMetaObject::invokeMethod(g_frmTerm, "close", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(g_frmTerm, [w = g_frmTerm] { w->close(); }, Qt::QueuedConnection);
 }
 
 frmTerm::frmTerm()

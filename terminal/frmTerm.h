@@ -464,9 +464,9 @@ public:
     // ---- link indicator (frmTerm_indicator.cpp) ----
     // Whether picComm shows its busy picture (connecting, or a pending double click).
     bool picCommBusy() const { return m_picCommBusy; }
-    // Clicks of the indicator (and of the logo). The editor's indicator calls
-    // picComm_Click through the meta-object system.
-    Q_INVOKABLE void picComm_Click();
+    // Clicks of the indicator (and of the logo); the editor's indicator calls
+    // picComm_Click too.
+    void picComm_Click();
     void picComm_DblClick();
     void picComm_MouseDown(Qt::MouseButton button);
     void picComm_MouseMove();

@@ -1,5 +1,5 @@
-// Puts the built converter and the simulator's key files into a folder of the
-// test's own and makes the program start the converter from there.
+// Puts the built converter and the key files the program folder ships into a
+// folder of the test's own and makes the program start the converter from there.
 #pragma once
 #include "app/ConverterRun.h"
 #include "app/basStartup.h"

@@ -42,15 +42,24 @@ TEST(PrefixModel, ShortFormTable)
         const char* in;
         int count, flag, item0;
         const char* name0;
+        int item1;
         const char* out;
     } cases[] = {
-        {AffixMode::Single, "PREFIX=1,[STX]", 1, 1, 0x02, "[STX]", "PREFIX=1,[STX]"},
-        {AffixMode::Single, "PREFIX=1, ", 1, 1, 0x20, " ", "PREFIX=1, "},
-        {AffixMode::Single, "PREFIX=0,[CR]", 0, 0, 0x0D, "[CR]", "PREFIX=0,[CR]"},
-        {AffixMode::Four, "PREFIX=1,[STX]", 1, 1, 0x02, "[STX]", "PREFIX=1-02000000"},
-        // under 10 characters without ", ": the short form; no character found
-        {AffixMode::Four, "PREFIX=3-41", 3, 1, 0x00, "[NUL]", "PREFIX=3-00000000"},
-        {AffixMode::Single, "PREFIX=3-41", 1, 1, 0x00, "[NUL]", "PREFIX=1,[NUL]"},
+        {AffixMode::Single, "PREFIX=1,[STX]", 1, 1, 0x02, "[STX]", 0, "PREFIX=1,[STX]"},
+        {AffixMode::Single, "PREFIX=1, ", 1, 1, 0x20, " ", 0, "PREFIX=1, "},
+        {AffixMode::Single, "PREFIX=0,[CR]", 0, 0, 0x0D, "[CR]", 0, "PREFIX=0,[CR]"},
+        {AffixMode::Four, "PREFIX=1,[STX]", 1, 1, 0x02, "[STX]", 0, "PREFIX=1-02000000"},
+        // A count followed by "-" is the list form, however short: the
+        // converter writes a list of up to three characters so.
+        {AffixMode::Four, "PREFIX=3-41", 3, 1, 0x41, "A", 0, "PREFIX=3-41000000"},
+        {AffixMode::Single, "PREFIX=3-41", 1, 1, 0x41, "A", 0, "PREFIX=1,A"},
+        {AffixMode::Four, "PREFIX=2-0D0A", 2, 1, 0x0D, "[CR]", 0x0A, "PREFIX=2-0D0A0000"},
+        {AffixMode::Hex, "PREFIX=2-0D0A", 2, 1, 0x0D, "[CR]", 0x0A, "PREFIX=2-0D0A00000000000000000000"},
+        {AffixMode::Four, "PREFIX=0-", 0, 0, 0x00, "[NUL]", 0, "PREFIX=0-00000000"},
+        // In hex mode the short form fills the hexadecimal box, which is what
+        // hex mode writes.
+        {AffixMode::Hex, "PREFIX=1,[STX]", 1, 1, 0x02, "[STX]", 0, "PREFIX=1-020000000000000000000000"},
+        {AffixMode::Hex, "PREFIX=0,[CR]", 0, 0, 0x0D, "[CR]", 0, "PREFIX=0-0D0000000000000000000000"},
     };
     for (const auto& c : cases) {
         Affix a("PREFIX");
@@ -61,7 +70,7 @@ TEST(PrefixModel, ShortFormTable)
         EXPECT_EQ(a.state().flag, c.flag) << c.in;
         EXPECT_EQ(a.state().items[0], c.item0) << c.in;
         EXPECT_EQ(a.state().names[0], QString::fromLatin1(c.name0)) << c.in;
-        EXPECT_EQ(a.state().items[1], 0) << c.in;
+        EXPECT_EQ(a.state().items[1], c.item1) << c.in;
         EXPECT_EQ(a.build(), QString::fromLatin1(c.out) + "\r\n") << c.in;
     }
 }

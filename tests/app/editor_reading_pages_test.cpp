@@ -59,12 +59,13 @@ TEST(ReadingEditor, LoaderAndBuildersReachThePage)
         EXPECT_TRUE(l.contains(QString::fromLatin1(want))) << want;
 
     basStartup::gPlcSupported = 1;
+    const auto plcLines = f->m_fncSetPLC;
     f->m_fncSetPLC = [] { return QStringLiteral("PLCMODE=2\r\n"); };
     const QStringList p = omniLines(f);
     EXPECT_EQ(p.mid(0, 3), (QStringList{"stop", "PLCMODE=0", "PLCTRIG=1"}));
     EXPECT_EQ(p.last(), QStringLiteral("PLCMODE=2"));
     basStartup::gPlcSupported = 0;
-    f->m_fncSetPLC = nullptr;
+    f->m_fncSetPLC = plcLines;
 
     // Round trip through the whole editor.
     const QString once = f->fncSetOmni();
@@ -77,6 +78,7 @@ TEST(ReadingEditor, ReadingModeColoursAndFrames)
     frmSetting* f = editor();
     reading::ReadingOptionsPage* r = f->m_readingPage;
     int plcRecolours = 0;
+    const auto plcPage = f->m_subPlcReadingModeColours;
     f->m_subPlcReadingModeColours = [&] { ++plcRecolours; };
     f->subSettingLoad("continue\r\nLFMODE=1\r\n");
     EXPECT_TRUE(r->chkLFMODE->isChecked());
@@ -90,9 +92,11 @@ TEST(ReadingEditor, ReadingModeColoursAndFrames)
     EXPECT_FALSE(r->chkLFMODE->isChecked());
     EXPECT_EQ(formcolors::backColor(f->fraSettingsItem[15]), 0xFFFFC0u);
     EXPECT_EQ(formcolors::backColor(f->fraSettingsItem[22]), formcolors::kButtonFace);
-    f->m_subPlcReadingModeColours = nullptr;
+    f->m_subPlcReadingModeColours = plcPage;
 
-    // Advanced frames: at most one shown; the write button follows the target.
+    // Advanced frames: at most one shown, over the decoder page only; the
+    // write button follows the target.
+    f->mstSettings->setCurrentIndex(1);
     r->chkAdvOption[0]->click();
     EXPECT_FALSE(f->fraSettingsItem[18]->isHidden());
     EXPECT_EQ(r->chkAdvOption[0]->text(), QStringLiteral("Show"));

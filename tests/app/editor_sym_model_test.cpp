@@ -228,7 +228,10 @@ TEST(SymLoadBuild, DigitsAndEdits)
         {"no comma", "DIGIT=A5", kCode39, "DIGIT=A5,2047"},
         {"second attempt", "DIGIT=Ax5,20", kCode39, "DIGIT=A5,20"},
         {"zero minimum limited", "DIGIT=A0,20", kCode39, "DIGIT=A1,20"},
-        {"above the range", "DIGIT=A3000,9999", kCode39, "DIGIT=A2047,2047"},
+        // The scanner's own numbers above the fields' range come back unchanged.
+        {"above the range", "DIGIT=A3000,9999", kCode39, "DIGIT=A3000,9999"},
+        {"QR Code maximum", "DIGIT=Q1,7089", kQRCode, "DIGIT=Q1,7089"},
+        {"edit above the range", "EDIT=d1,3116", kDataMatrix, "EDIT=d1,3116"},
         {"negative", "DIGIT=A-4,-9", kCode39, "DIGIT=A1,1"},
         {"fraction to even", "DIGIT=A2.5,3.5", kCode39, "DIGIT=A2,4"},
         {"RSS suffix", "DIGIT=e3,40-RSS", kRSS, "DIGIT=e3,40-RSS"},

@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "editorkeys_standin.h"
+#include "program_start.h"
 #include "qt_gtest_main.h"
 #include "terminal/frmTerm.h"
 
@@ -104,12 +105,8 @@ class EditorKeys : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (frmTerm::instance())
-            return;
-        static QTemporaryDir iniDir;
-        const QString ini = iniDir.filePath("KOVA4937.ini");
-        ASSERT_TRUE(writeFile(ini, "LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n"));
-        ASSERT_TRUE(Main(ini));
+        if (!frmTerm::instance())
+            ASSERT_TRUE(startProgramForTest());
     }
 
     void SetUp() override

@@ -3,6 +3,8 @@
 // them back unchanged, keep them with WSETS, and send a command file straight
 // to the scanner.
 #include "converter_fixture.h"
+#include "program_start.h"
+#include "sim_udp_link.h"
 #include "app/ConverterRun.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
@@ -16,6 +18,7 @@
 #include "sim/ScannerSim.h"
 #include "sim/status_replies.h"
 #include "terminal/frmTerm.h"
+#include "wizards/frmWizTransfer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +28,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -49,12 +53,8 @@ class EditorKeysSim : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (frmTerm::instance())
-            return;
-        static QTemporaryDir iniDir;
-        const QString ini = iniDir.filePath("KOVA4937.ini");
-        ASSERT_TRUE(writeFile(ini, "LANG=en\r\nInterface=4\r\nUDPADDR=127.0.0.1\r\n"));
-        ASSERT_TRUE(Main(ini));
+        if (!frmTerm::instance())
+            ASSERT_TRUE(startProgramForTest());
     }
 
     void SetUp() override
@@ -68,19 +68,9 @@ protected:
         ASSERT_TRUE(installConverterForTest(prog));
         gConverterName = "Dumpwise";
 
-        term->fncComm_Close();
-        const quint16 port = scanner.startUdp(0);
-        ASSERT_NE(port, 0);
-        sim::installRealisticStatusReplies(scanner, "PRAX-4937", "K27C-V1.1h", "K27A-V1.2a");
-        term->wsUDP->RemoteHost = "127.0.0.1";
-        term->wsUDP->RemotePort = port;
-        gInterface = 4;
-        gComSettings = "9600,N,8,1";
-        term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->picComm), "OK");
-        term->mnuEditHeadItem[0]->trigger(); // CR
-        term->mnuEditTermItem[0]->trigger(); // CR
-        term->chkPacked->setChecked(true);
+        // The scanner the dump fixture comes from: camera tables and PLC link.
+        sim::installStatusReplies(scanner, "PRAX-4938", "K12C-V2.1a", "K12A-V2.1a");
+        ASSERT_TRUE(openUdpLinkToSim(term, scanner));
 
         gLangBase = 500;
         gRestoreText = QStringList{""};
@@ -100,14 +90,7 @@ protected:
     }
 
     // The commands the scanner saw since the last clear, without the queries.
-    QStringList settingCommands() const
-    {
-        QStringList out;
-        for (const QByteArray& c : scanner.commands())
-            if (!c.startsWith('?'))
-                out << QString::fromLatin1(c);
-        return out;
-    }
+    QStringList settingCommands() const { return settingCommandsSeen(scanner); }
 
     frmTerm* term = nullptr;
     frmSetting* editor = nullptr;
@@ -157,49 +140,17 @@ TEST_F(EditorKeysSim, ReadThenWriteUnchangedSendsTheLoadedLines)
         const char* why;
     };
     static const Taken kTaken[] = {
-        // Outside the control's range: limited, or the page's own value kept.
-        {"contintvl=500", "0 to 9"},
-        {"TXWAIT=0", "1000 to 2500"},
-        {"VWAIT=500", "list of 20"},
-        {"LFVWAIT=300", "list of 20"},
-        {"LFDECLIM=1000", "list of 20"},
-        {"LFMOVELIM=20", "list"},
-        {"LABELS=0", "1 to 4"},
-        {"DIGIT=d1,3116", "1 to 2047"},
-        {"DIGIT=L1,2710", "1 to 2047"},
-        {"DIGIT=Q1,7089", "1 to 2047"},
-        {"DIGIT=e1,2435-CC", "1 to 2047"},
-        {"DIGIT=z1,3832", "1 to 2047"},
-        {"EDIT=A0,0", "1 to 2047"},
-        {"EDIT=C0,0", "1 to 2047"},
-        {"EDIT=d0,0", "1 to 2047"},
-        {"EDIT=E0,0", "1 to 2047"},
-        {"EDIT=F0,0", "1 to 2047"},
-        {"EDIT=I0,0", "1 to 2047"},
-        {"EDIT=L0,0", "1 to 2047"},
-        {"EDIT=U0,0", "1 to 2047"},
-        {"EDIT=Q0,0", "1 to 2047"},
-        {"EDIT=p0,0", "1 to 2047"},
-        {"EDIT=e0,0", "1 to 2047"},
-        {"EDIT=e0,0-RSS", "1 to 2047"},
-        {"EDIT=G0,0", "1 to 2047"},
-        {"EDIT=e0,0-CC", "1 to 2047"},
-        {"EDIT=z0,0", "1 to 2047"},
-        // Taken in another form.
-        {"continue", "the later LFMODE=1 switches continuous reading off"},
-        {"PREFIX=1,[STX]", "written in the model's four-character form"},
-        {"SUFFIX=2-0D0A", "under 10 characters: read as a character name, which it is not"},
-        {"SEPA=2C", "a list item number"},
-        {"SET=FM1F", "the page writes its own head value"},
-        {"SET=$S1-AB", "one sort character"},
-        {"SET=$S3-X Y", "one sort character"},
-        {"TBLTX=0", "not written for this model"},
-        {"SENDCHAR=0", "not written for this model"},
-        {"SWS1=3", "the shutter of table 1 (DDMshutt in its block)"},
-        {"CAPX=2", "table mode: DDMwindow=2,1"},
-        {"CAPY=1", "table mode: DDMwindow=2,1"},
-        {"SHUTT2=5", "table mode: DDMshutt"},
-        {"DDMexgain=8", "table mode: DDMgcv"},
+        // What the pages write on purpose.
+        {"BR=1", "the read-error message goes out as BR=0"},
+        // The same setting in the form of the model and firmware.
+        {"PREFIX=1,[STX]", "hex mode: PREFIX=1-02..."},
+        {"SUFFIX=2-0D0A", "hex mode: SUFFIX=2-0D0A..."},
+        // The same setting under the key the write uses for it.
+        {"SWS1=3", "the shutter of table 1: DDMshutt in its block"},
+        {"CAPX=2", "table mode: DDMwindow=2,1 of table 0"},
+        {"CAPY=1", "table mode: DDMwindow=2,1 of table 0"},
+        {"SHUTT2=5", "the shutter: SHUTT=5"},
+        {"DDMexgain=8", "the gain: GCV=8"},
     };
     const QStringList readLines = lines(loaded);
     for (const QString& r : readLines) {
@@ -244,18 +195,67 @@ TEST_F(EditorKeysSim, CommandFileGoesStraightToTheScannerWithItsHeader)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("cfg.s");
-    ASSERT_TRUE(writeFile(path, "PRAX-4937\r\nSystem version = K27C-V1.1h\r\n\r\nBR=2\nSEPA=1\n"));
+    ASSERT_TRUE(writeFile(path, "PRAX-4938\r\nSystem version = K12C-V2.1a\r\n\r\nBR=2\nSEPA=1\n"));
     // The same scanner as at the last check: the write asks nothing.
-    editor->m_szSystemVersion = "K27C-V1.1h";
-    editor->m_szDecodeVersion = "K27A-V1.2a";
+    gModelName = "PRAX-4938";
+    editor->m_szSystemVersion = "K12C-V2.1a";
+    editor->m_szDecodeVersion = "K12A-V2.1a";
     platform::ScriptedPrompts prompts;
     prompts.files.push_back(path);
     ASSERT_TRUE(editor->ClickCommandMenu("###FILE@TxIR###")) << prompts.lastText().toStdString();
     EXPECT_EQ(prompts.count("msgbox"), 0);
     ASSERT_TRUE(scanner.waitForReceived("SEPA=1\r", 3000));
     ScannerSim::pump(30);
-    EXPECT_EQ(settingCommands(), (QStringList{"PRAX-4937", "System version = K27C-V1.1h", "BR=2", "SEPA=1"}));
+    EXPECT_EQ(settingCommands(), (QStringList{"PRAX-4938", "System version = K12C-V2.1a", "BR=2", "SEPA=1"}));
     EXPECT_EQ(term->sendRunning(), frmTerm::SendRunning::None);
+}
+
+// Opens the read (button 0) or write (button 1) wizard from the editor, runs
+// an option with the hook files of a folder, and gives the page it ended on.
+int runTransferWizard(frmSetting* editor, int button, int option, const QString& hookFolder)
+{
+    int page = -1;
+    WizardForm::setShowHook([&](WizardForm* w) {
+        auto* t = qobject_cast<frmWizTransfer*>(w);
+        ASSERT_NE(t, nullptr);
+        t->hookFolder = hookFolder;
+        t->cmdNav[wizflow::kNavNext]->click();
+        t->optOption[size_t(option)]->click();
+        t->cmdNav[wizflow::kNavNext]->click();
+        t->cmdNav[wizflow::kNavNext]->click();
+        page = t->currentStep();
+        t->cmdNav[wizflow::kNavFinish]->click();
+    });
+    editor->cmdWIZ_Click(button);
+    WizardForm::setShowHook(nullptr);
+    return page;
+}
+
+TEST_F(EditorKeysSim, ReadWizardRunsTheMySettingsHookThenReads)
+{
+    QTemporaryDir hooks;
+    ASSERT_TRUE(writeFile(hooks.filePath("@MySet1.prm"), "SEND \"RMYSET1\"\r\nWAIT 0.1\r\nEND\r\n"));
+    platform::ScriptedPrompts prompts;
+    EXPECT_EQ(runTransferWizard(editor, 0, 4, hooks.path()), wizflow::kPageDone) << prompts.lastText().toStdString();
+    // The model check, the hook's command, then the read's queries.
+    QStringList seen;
+    for (const QByteArray& c : scanner.commands())
+        seen << QString::fromLatin1(c);
+    const qsizetype hook = seen.indexOf("RMYSET1");
+    ASSERT_GT(hook, 0) << seen.join(' ').toStdString();
+    EXPECT_TRUE(seen.first().startsWith('?'));
+    EXPECT_TRUE(seen.mid(hook + 1).join(' ').contains('?')) << seen.join(' ').toStdString();
+    EXPECT_EQ(QString(editor->txtMacroData->toPlainText()), "SEND \"RMYSET1\"\nWAIT 0.1\n");
+    EXPECT_FALSE(gRestoreText.value(0).isEmpty());
+}
+
+TEST_F(EditorKeysSim, WriteWizardWithoutItsHookFileSavesNothing)
+{
+    QTemporaryDir hooks; // no "@MySet2.prm"
+    platform::ScriptedPrompts prompts;
+    EXPECT_EQ(runTransferWizard(editor, 1, 5, hooks.path()), wizflow::kPageFailed);
+    EXPECT_EQ(prompts.count("save"), 0);
+    EXPECT_TRUE(settingCommands().isEmpty());
 }
 
 } // namespace

@@ -86,4 +86,17 @@ TEST(LinkUdpFilter, AcceptsOnlyTheConfiguredHostOrItsBroadcastSubnet)
     }
 }
 
+TEST(LinkUdpFilter, AnInterfaceWithoutBroadcastStillNamesItsSubnet)
+{
+    // An address entered without a broadcast (a /26): its broadcast is its host bits set.
+    QNetworkAddressEntry small;
+    small.setIp(QHostAddress("198.51.100.70"));
+    small.setNetmask(QHostAddress("255.255.255.192"));
+    const QList<QNetworkAddressEntry> local{small};
+    const QHostAddress bc("198.51.100.127");
+    EXPECT_TRUE(channel::udpSenderAllowed(bc, QHostAddress("198.51.100.65"), local));
+    EXPECT_FALSE(channel::udpSenderAllowed(bc, QHostAddress("198.51.100.130"), local));
+    EXPECT_FALSE(channel::udpSenderAllowed(bc, QHostAddress("198.51.100.20"), local));
+}
+
 } // namespace

@@ -161,7 +161,7 @@ TEST_F(ReadEditor, QuerySeriesFollowsModelAndFirmware)
         ASSERT_FALSE(text.isEmpty());
         EXPECT_TRUE(text.endsWith("\r\n"));
         EXPECT_EQ(text.contains("EDITDDMTBL=0\r\n"), c.tables);
-        EXPECT_EQ(text.contains("PLCPORT=5000\r\n"), c.plc == 1);
+        EXPECT_EQ(text.contains("PLCMODE=1\r\n"), c.plc == 1);
         if (c.tables) {
             // Every status reply was asked for: the converter's full text.
             EXPECT_EQ(text, platform::CodePage::toUnicode(readAll(sim::fullDumpExpectedPath())));
@@ -347,7 +347,7 @@ TEST_F(ReadEditor, SaveCommandsWritesTheConvertedConfiguration)
     const QByteArray saved = readAll(target);
     EXPECT_EQ(saved, readAll(out.filePath("Dumpwise.s")));
     EXPECT_TRUE(saved.contains("SHUTT=5\r\n"));
-    EXPECT_TRUE(saved.contains("CAPX=752\r\n"));
+    EXPECT_TRUE(saved.contains("CAPX=2\r\n"));
     EXPECT_FALSE(saved.contains("EDITDDMTBL"));
     EXPECT_TRUE(saved.endsWith("\r\n"));
     EXPECT_EQ(gReplyBuffer, "");

@@ -13,6 +13,8 @@
 namespace {
 
 const std::string kData = DUMPWISE_TEST_DATA;
+// The key files the program folder ships.
+const std::string kKeys = DUMPWISE_KEY_FILES;
 
 std::string read_bytes(const std::string& path)
 {
@@ -44,8 +46,8 @@ TEST(FullDump, MatchesExpectedOutputLineByLine)
     ASSERT_FALSE(expected.empty());
 
     auto converter = std::make_unique<dumpwise::Converter>();
-    converter->set_keys(dumpwise::read_key_file(kData + "/Dumpwise.ini", dumpwise::kMaxIniKeys),
-                        dumpwise::read_key_file(kData + "/Dumpwise.tbl", dumpwise::kMaxTblKeys));
+    converter->set_keys(dumpwise::read_key_file(kKeys + "/Dumpwise.ini", dumpwise::kMaxIniKeys),
+                        dumpwise::read_key_file(kKeys + "/Dumpwise.tbl", dumpwise::kMaxTblKeys));
     ASSERT_TRUE(converter->append_text(dump.data(), dump.size(), true));
     const std::string output = dumpwise::to_crlf(converter->convert());
 
@@ -66,14 +68,18 @@ TEST(FullDump, SpotChecksOfTheExpectedFile)
     };
     ASSERT_GE(want.size(), 9u);
     EXPECT_EQ(want[0], "EDITDDMTBL=0");
-    EXPECT_EQ(want[1], "DDMwindow=0,0,752,480");
-    for (const char* line : {"EDITDDMTBL=8", "AGC=T", "LIGHT=1", "LABELTX=0", "continue", "PREFIX=1,[STX]",
-                             "SUFFIX=2-0D0A", "DMGS=1,[HT]", "TAGDFORM=1,[HT]", "IPADR=192.168.001.100/24",
-                             "IPBAR=27120", "IPIMG=27130", "SET=eM00-RSS", "SYMFOOT=z1,[CR]", "SET=$C1-0102",
-                             "SET=PREN5", "SET=PREDABC\xE9\x03", "IMODE=1", "WX=752", "viHead=2,[STX],[ETX]",
-                             "IPWY=480", "FILTER33[1][1]=4", "FILTER55[2][2]=5", "IPPLC=192.168.001.050"})
+    EXPECT_EQ(want[1], "DDMwindow=2,1");
+    for (const char* line : {"EDITDDMTBL=8", "DDMpreproc=70,71,1,0,0", "ENABLEDDMTBL=3", "AGC=T", "LIGHT=1",
+                             "LABELTX=0", "stop", "PREFIX=1,[STX]", "SUFFIX=2-0D0A", "DMGS=1,[HT]",
+                             "TAGDFORM=1,[HT]", "IPADR=192.168.001.100/24", "IPBAR=27120", "IPIMG=27130",
+                             "SET=eM1F-RSS", "SYMFOOT=z1,[CR]", "SET=$N1-12", "SET=$C1-4142", "SET=$S1-A",
+                             "SET=PREN5", "SET=PREDABC12", "SENDCHAR=\\0D", "IMODE=1", "WX=1280",
+                             "viHead=2,[STX],[ETX]", "IPWY=960", "FILTER33[1][1]=4", "FILTER55[2][2]=5",
+                             "IPPLC=192.168.001.050", "PLCMODE=1", "PLCMCEND=0", "UPCTX=0"})
         EXPECT_TRUE(has(line)) << line;
-    EXPECT_FALSE(has("DDMbrightness=80"));
+    // Keys the program does not load stay out, inside the tables and outside.
+    EXPECT_FALSE(has("PLCPORT=5000"));
+    EXPECT_FALSE(has("CMDFORM=0"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kData = DUMPWISE_TEST_DATA;
+const std::string kKeys = DUMPWISE_KEY_FILES;
 
 std::string read_bytes(const fs::path& path)
 {
@@ -180,8 +181,8 @@ TEST_F(ConverterProcess, RenamedCopyUsesItsOwnName)
 
 TEST_F(ConverterProcess, FullDumpIsByteExact)
 {
-    fs::copy_file(kData + "/Dumpwise.ini", progdir_ / "Dumpwise.ini");
-    fs::copy_file(kData + "/Dumpwise.tbl", progdir_ / "Dumpwise.tbl");
+    fs::copy_file(kKeys + "/Dumpwise.ini", progdir_ / "Dumpwise.ini");
+    fs::copy_file(kKeys + "/Dumpwise.tbl", progdir_ / "Dumpwise.tbl");
     EXPECT_EQ(run(program_, {kData + "/full_dump.DEF", outdir_.string()}), 0);
     const std::string out = read_bytes(outdir_ / "Dumpwise.s");
     EXPECT_EQ(out, read_bytes(kData + "/full_dump.expected.s"));

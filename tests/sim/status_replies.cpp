@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <utility>
 
 namespace sim {
 
@@ -57,10 +56,10 @@ QByteArray statusReply(const QString& query)
 {
     if (query == QLatin1String("?CAM")) {
         return "?CAM\r\n"
-               "CAPX=752 (capture width)\r\n"
-               "CAPY=480 (capture height)\r\n"
-               "SHUTT2=6 (second shutter)\r\n"
-               "DDMexgain=0 (extra gain)\r\n"
+               "CAPX=2 (area x)\r\n"
+               "CAPY=1 (area y)\r\n"
+               "SHUTT2=5 (shutter)\r\n"
+               "DDMexgain=8 (gain)\r\n"
                "\r\n";
     }
     return cutReplies().value(query);
@@ -85,32 +84,6 @@ void installStatusReplies(ScannerSim& scanner, const QString& model, const QStri
     scanner.setReply("?ver", verReply(model, systemVersion, decodeVersion));
 }
 
-QByteArray realisticStatusReply(const QString& query)
-{
-    // Whole lines only (the line end before, the blank after the value), so
-    // that no other key is touched.
-    static const std::pair<const char*, const char*> kLines[] = {
-        {"\nGCV=16 ", "\nGCV=8 "},
-        {"\nILLUMINT=80 ", "\nILLUMINT=60,80 "},
-        {"\nCAPX=752 ", "\nCAPX=2 "},
-        {"\nCAPY=480 ", "\nCAPY=1 "},
-        {"\nSHUTT2=6 ", "\nSHUTT2=5 "},
-        {"\nDDMexgain=0 ", "\nDDMexgain=8 "},
-    };
-    QByteArray reply = statusReply(query);
-    for (const auto& [from, to] : kLines)
-        reply.replace(from, to);
-    return reply;
-}
-
-void installRealisticStatusReplies(ScannerSim& scanner, const QString& model, const QString& systemVersion,
-                                   const QString& decodeVersion)
-{
-    installStatusReplies(scanner, model, systemVersion, decodeVersion);
-    for (const QString& q : statusQueries() + QStringList{QStringLiteral("?CAM")})
-        scanner.setReply(q.toLatin1(), realisticStatusReply(q));
-}
-
 QString fullDumpPath()
 {
     return QDir::cleanPath(dataDir() + QStringLiteral("/full_dump.DEF"));
@@ -123,7 +96,13 @@ QString fullDumpExpectedPath()
 
 QString converterKeyFile(const QString& suffix)
 {
-    return QDir::cleanPath(dataDir() + QStringLiteral("/Dumpwise") + suffix);
+    // The key files the build put into the program folder beside the
+    // converter; without a program folder, their source in the repository.
+    const QString bin = qEnvironmentVariable("KOVA_BIN_DIR");
+    if (!bin.isEmpty())
+        return QDir::cleanPath(bin + QStringLiteral("/Dumpwise") + suffix);
+    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/Dumpwise") +
+                           suffix);
 }
 
 } // namespace sim

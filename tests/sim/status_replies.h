@@ -26,19 +26,11 @@ QByteArray verReply(const QString& model, const QString& systemVersion, const QS
 void installStatusReplies(ScannerSim& scanner, const QString& model, const QString& systemVersion,
                           const QString& decodeVersion);
 
-// The same replies with camera values inside what the camera page takes, as a
-// scanner sends them: the dump fixture's gain of 16, single illumination
-// figure, pixel sizes instead of field-of-view steps and extra gain of 0 are
-// outside it (as are those of the "?CAM" block). Only those lines differ from
-// statusReply.
-QByteArray realisticStatusReply(const QString& query);
-void installRealisticStatusReplies(ScannerSim& scanner, const QString& model, const QString& systemVersion,
-                                   const QString& decodeVersion);
-
 // The full dump fixture the replies are cut from, as the main program writes it.
 QString fullDumpPath();
-// The converter's expected output for that dump, and its key files.
+// The converter's expected output for that dump with the shipped key files.
 QString fullDumpExpectedPath();
-QString converterKeyFile(const QString& suffix); // ".ini" or ".tbl"
+// The shipped key files (".ini" or ".tbl") in the program folder.
+QString converterKeyFile(const QString& suffix);
 
 } // namespace sim

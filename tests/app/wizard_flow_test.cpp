@@ -1,0 +1,240 @@
+// The read, write and restore wizards' work without windows, against a fake
+// settings editor that records the command keys it is asked for: which keys run
+// for each option and outcome, the hook files, navigation buttons, the restore
+// wizard's transitions and its points.
+#include "app/basStartup.h"
+#include "wizard_fake_editor.h"
+#include "wizards/WizardFlow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace wizflow;
+using wizardtest::FakeEditor;
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+class WizardWork : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // A hook macro: two statements and a last line that is never loaded.
+        ASSERT_TRUE(writeFile(dir.filePath("@MySet1.prm"), "SEND \"RMYSET1\"\r\nWAIT 1\r\nEND\r\n"));
+        ASSERT_TRUE(writeFile(dir.filePath("@Default.prm"), "SEND \"DEFAULT\"\r\nEND"));
+        ASSERT_TRUE(writeFile(dir.filePath("@MySet2.prm"), "ONLY ONE LINE\r\n"));
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(WizardNav, ButtonsByPageAndFinished)
+{
+    struct Case {
+        int step;
+        bool finished;
+        NavState nav;
+    };
+    const Case cases[] = {
+        {0, false, {false, true, true, false}},
+        {1, false, {true, true, true, false}},
+        {2, false, {true, true, true, false}},
+        {3, true, {false, false, false, true}},
+        {4, true, {false, false, false, true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(navButtons(c.step, c.finished), c.nav) << c.step;
+}
+
+TEST(WizardHook, TheLastLineIsNeverLoaded)
+{
+    struct Case {
+        const char* content;
+        const char* macro;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"ONE", ""},
+        {"ONE\r\n", ""},                  // one line: nothing runs
+        {"A\r\nB", "A\r\n"},
+        {"A\r\nB\r\n", "A\r\n"},          // the last line is lost even with its line end
+        {"A\r\nB\r\n\r\n", "A\r\nB\r\n"}, // an empty last line is lost alone
+        {"A\nB\nC", "A\r\nB\r\n"},        // LF line ends
+        {"A\rB\rC", "A\r\nB\r\n"},        // CR line ends
+        {"\r\nA\r\nB", "\r\nA\r\n"},      // empty lines stay
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hookMacroText(QString::fromLatin1(c.content)), QString::fromLatin1(c.macro)) << c.content;
+}
+
+TEST_F(WizardWork, HookFilesComeFromTheFolderInTheCodePage)
+{
+    EXPECT_EQ(loadHookFile(dir.path(), "@MySet1.prm"), "SEND \"RMYSET1\"\r\nWAIT 1\r\n");
+    EXPECT_EQ(loadHookFile(dir.path(), "@Missing.prm"), "");
+    // Shift-JIS text (the system code page) becomes text.
+    ASSERT_TRUE(writeFile(dir.filePath("@Jis.prm"), QByteArray("REM \x83\x65\x83\x58\x83\x67\r\nEND\r\n")));
+    EXPECT_EQ(loadHookFile(dir.path(), "@Jis.prm"), QString::fromUtf8("REM テスト\r\n"));
+}
+
+TEST_F(WizardWork, ReadOptionsRunTheirKeysAndHooks)
+{
+    struct Case {
+        int option;
+        QString model;          // what the model check answers
+        int select;             // m_bSelect after it
+        std::map<QString, bool> results;
+        QStringList keys;       // keys asked for, in order
+        int page;
+    };
+    const QString term = "###TxIR@TERM###";
+    const QString exec = "###ExecMacro###";
+    const Case cases[] = {
+        {0, "PRAX-4937", 0, {}, {term}, kPageDone},
+        {0, "PRAX-4937", 0, {{term, false}}, {term}, kPageFailed}, // no scanner: the key fails
+        {1, "PRAX-4937", 0, {}, {"###TxIR@FILE###"}, kPageDone},
+        {2, "PRAX-4937", 0, {{"###FILE@TERM###", false}}, {"###FILE@TERM###"}, kPageFailed},
+        {3, "PRAX-4937", 0, {}, {"model?", exec, term}, kPageDone},
+        {4, "PRAX-4937", 1, {}, {"model?", exec, term}, kPageDone},
+        {4, "", -1, {}, {"model?"}, kPageFailed},               // no scanner answers the model check
+        {4, "PRAX-4937", -1, {}, {"model?"}, kPageFailed},      // a changed model refused
+        {4, "PRAX-4937", 0, {{exec, false}}, {"model?", exec}, kPageFailed}, // the macro refused as busy
+        {4, "PRAX-4937", 0, {{term, false}}, {"model?", exec, term}, kPageFailed},
+        {5, "PRAX-4937", 0, {}, {"model?"}, kPageFailed},       // a one-line hook runs nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        FakeEditor ed;
+        ed.model = c.model;
+        ed.select = c.select;
+        ed.results = c.results;
+        EXPECT_EQ(readWork(c.option, ed, dir.path()), c.page);
+        EXPECT_EQ(ed.keys, c.keys);
+    }
+
+    FakeEditor ed;
+    ASSERT_EQ(readWork(4, ed, dir.path()), kPageDone);
+    EXPECT_EQ(ed.macrosRun, QStringList{"SEND \"RMYSET1\"\r\nWAIT 1\r\n"});
+    EXPECT_EQ(ed.firstTabShown, 1);
+
+    // A missing hook file: nothing is sent by the wizard.
+    QTemporaryDir empty;
+    FakeEditor none;
+    EXPECT_EQ(readWork(4, none, empty.path()), kPageFailed);
+    EXPECT_EQ(none.keys, QStringList{"model?"});
+    EXPECT_EQ(none.macro, "");
+}
+
+TEST_F(WizardWork, WriteOptionsRunTheirKeysAndNeverSaveAnotherSetInstead)
+{
+    struct Case {
+        int option;
+        QString model;
+        std::map<QString, bool> results;
+        QStringList keys;
+        int page;
+    };
+    const QString file = "###TxIR@FILE###";
+    const QString exec = "###ExecMacro###";
+    const Case cases[] = {
+        {0, "PRAX-4937", {}, {"###TERM@TxIR###"}, kPageDone},
+        {0, "PRAX-4937", {{"###TERM@TxIR###", false}}, {"###TERM@TxIR###"}, kPageFailed},
+        {1, "PRAX-4937", {}, {"###TERM@FILE###"}, kPageDone},
+        {2, "PRAX-4937", {}, {"###FILE@TxIR###"}, kPageDone},
+        {3, "PRAX-4937", {}, {file}, kPageDone},
+        {3, "PRAX-4937", {{file, false}}, {file}, kPageFailed}, // no file chosen
+        {4, "PRAX-4937", {}, {"model?", exec, file}, kPageDone},
+        {4, "", {}, {"model?"}, kPageFailed},                  // no scanner: no file of the current settings
+        {4, "PRAX-4937", {{exec, false}}, {"model?", exec}, kPageFailed},
+        {5, "PRAX-4937", {}, {"model?"}, kPageFailed},         // the hook ran nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        FakeEditor ed;
+        ed.model = c.model;
+        ed.results = c.results;
+        EXPECT_EQ(writeWork(c.option, ed, dir.path()), c.page);
+        EXPECT_EQ(ed.keys, c.keys);
+    }
+    // A missing "@MySet2.prm": the scanner's current settings are not saved in its place.
+    QTemporaryDir empty;
+    FakeEditor ed;
+    EXPECT_EQ(writeWork(5, ed, empty.path()), kPageFailed);
+    EXPECT_FALSE(ed.keys.contains(file));
+}
+
+TEST(WizardOptions, KeysAndHooksOfTheOptions)
+{
+    EXPECT_STREQ(readOption(0).key, "###TxIR@TERM###");
+    EXPECT_STREQ(readOption(3).hook, "@Default.prm");
+    EXPECT_STREQ(readOption(5).hook, "@MySet2.prm");
+    EXPECT_EQ(readOption(2).hook, nullptr);
+    EXPECT_STREQ(writeOption(2).key, "###FILE@TxIR###");
+    EXPECT_STREQ(writeOption(4).hook, "@MySet1.prm");
+    EXPECT_STREQ(readOption(6).key, "");
+}
+
+TEST(WizardOptions, LongCaptionsBreakOnTheConfirmationPage)
+{
+    // Over 110 bytes (55 characters): before "and", or after the first "、".
+    EXPECT_EQ(confirmCaption("Read the current setting from the scanner and show on KOVA"),
+              "Read the current setting from the scanner \r\nand show on KOVA");
+    EXPECT_EQ(confirmCaption("Read the settings from [Setting file] and show on KOVA"),
+              "Read the settings from [Setting file] and show on KOVA"); // 54 characters
+    const QString jp = QString::fromUtf8("あいうえおかきくけこ、") + QString(50, u'x');
+    EXPECT_EQ(confirmCaption(jp), QString::fromUtf8("あいうえおかきくけこ、") + "\r\n" + QString(50, u'x'));
+    const QString plain(60, u'y');
+    EXPECT_EQ(confirmCaption(plain), plain);
+}
+
+TEST(RestoreWizard, Transitions)
+{
+    EXPECT_EQ(restoreNextTarget(kRestoreStart, true), kRestoreList);
+    EXPECT_EQ(restoreNextTarget(kRestoreStart, false), kRestoreDescribe);
+    EXPECT_EQ(restoreNextTarget(kRestoreList, true), kRestoreConfirm);
+    EXPECT_EQ(restoreNextTarget(kRestoreConfirm, true), kRestoreDone);
+    EXPECT_EQ(restoreNextTarget(kRestoreDescribe, false), kRestoreAdded);
+    EXPECT_EQ(restoreBackTarget(kRestoreDescribe), kRestoreStart); // not to the list
+    EXPECT_EQ(restoreBackTarget(kRestoreConfirm), kRestoreList);
+    EXPECT_EQ(restoreBackTarget(kRestoreList), kRestoreStart);
+    EXPECT_EQ(chosenPoint(-1), 0);
+    EXPECT_EQ(chosenPoint(2), 2);
+}
+
+TEST(RestoreWizard, RestoringAndAddingPoints)
+{
+    using namespace basStartup;
+    gRestoreText = QStringList{""};
+    gRestoreDate = QStringList{""};
+    gRestoreTime = QStringList{""};
+    gRestoreDescription = QStringList{""};
+
+    // Point 0 before any read holds nothing: nothing is applied, the restore fails.
+    FakeEditor ed;
+    EXPECT_EQ(restoreWork(0, ed), kRestoreFailed);
+    EXPECT_EQ(restoreWork(5, ed), kRestoreFailed);
+    EXPECT_TRUE(ed.restored.isEmpty());
+
+    gRestoreText[0] = "FIRST READ\r\n";
+    gRestoreDescription[0] = "Startup";
+    EXPECT_EQ(restoreWork(0, ed), kRestoreDone);
+    EXPECT_EQ(ed.restored, "FIRST READ\r\n");
+
+    EXPECT_EQ(addRestorePoint(ed, "", "2024/03/09", "8:05"), 1);
+    EXPECT_EQ(addRestorePoint(ed, "before the big change", "2024/03/10", "9:00"), 2);
+    EXPECT_EQ(gRestoreText, (QStringList{"FIRST READ\r\n", "CURRENT SETTINGS\r\n", "CURRENT SETTINGS\r\n"}));
+    EXPECT_EQ(gRestoreDescription, (QStringList{"Startup", "", "before the big change"}));
+    EXPECT_EQ(gRestoreDate[2], "2024/03/10");
+    EXPECT_EQ(gRestoreTime[1], "8:05");
+    EXPECT_EQ(restoreWork(2, ed), kRestoreDone);
+    EXPECT_FALSE(restoreDateNow().isEmpty());
+    EXPECT_FALSE(restoreTimeNow().isEmpty());
+}
