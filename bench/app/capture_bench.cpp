@@ -67,6 +67,18 @@ qsizetype readAll(int fd, qsizetype n)
     return got;
 }
 
+// A pseudo-terminal pair with its line raw (no echo, no line editing).
+bool rawPty(int& master, int& slave)
+{
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return false;
+    termios t{};
+    ::tcgetattr(slave, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave, TCSANOW, &t);
+    return true;
+}
+
 double copyOverTcp(const QByteArray& bytes)
 {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -97,12 +109,8 @@ double copyOverTcp(const QByteArray& bytes)
 double copyOverPty(const QByteArray& bytes)
 {
     int master = -1, slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+    if (!rawPty(master, slave))
         return -1;
-    termios t{};
-    ::tcgetattr(slave, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(slave, TCSANOW, &t);
     qsizetype got = 0;
     const double s = linkbench::secondsOf([&] {
         std::thread writer([&] { writeAll(master, bytes); });
@@ -171,12 +179,8 @@ double sxToPlainReceiver(const QByteArray& bytes)
         f.write(bytes);
     }
     int master = -1, slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+    if (!rawPty(master, slave))
         return -1;
-    termios t{};
-    ::tcgetattr(slave, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(slave, TCSANOW, &t);
     QProcess sender;
     sender.setChildProcessModifier([master] {
         ::dup2(master, 0);
@@ -215,14 +219,8 @@ double sxToRx(const QByteArray& bytes)
         f.write(bytes);
     }
     int ma = -1, sa = -1, mb = -1, sb = -1;
-    if (::openpty(&ma, &sa, nullptr, nullptr, nullptr) != 0 || ::openpty(&mb, &sb, nullptr, nullptr, nullptr) != 0)
+    if (!rawPty(ma, sa) || !rawPty(mb, sb))
         return -1;
-    for (int fd : {sa, sb}) {
-        termios t{};
-        ::tcgetattr(fd, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(fd, TCSANOW, &t);
-    }
     std::atomic<bool> stop{false};
     std::thread relay([&] {
         std::vector<char> buf(1 << 16);

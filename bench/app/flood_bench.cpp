@@ -127,6 +127,24 @@ struct Result {
     bool whole = false;
 };
 
+// The scanner sends the flood at once; the loop runs until the last line
+// shows in view (a plain view's document).
+Result timedFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes, const QTextDocument* view)
+{
+    linkbench::runLoopUntil([] { return false; }, 50);
+    Result r;
+    linkbench::LoopGapProbe probe;
+    probe.start();
+    const auto ch = link == Tcp ? ScannerSim::Channel::Tcp : ScannerSim::Channel::Pty;
+    r.seconds = linkbench::secondsOf([&] {
+        scanner.run([&](ScannerSim& s) { s.sendRaw(ch, bytes); });
+        r.whole = linkbench::runLoopUntil([&] { return lastLine(view) == kLastLine; }, 60000);
+    });
+    probe.stop();
+    r.gapMs = probe.worstMs();
+    return r;
+}
+
 Result programFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes)
 {
     frmTerm* term = frmTerm::instance();
@@ -147,18 +165,7 @@ Result programFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes)
     term->fncComm_Open();
     term->show();
     term->mnuClearLog_Click();
-    linkbench::runLoopUntil([] { return false; }, 50);
-
-    Result r;
-    linkbench::LoopGapProbe probe;
-    probe.start();
-    const auto ch = link == Tcp ? ScannerSim::Channel::Tcp : ScannerSim::Channel::Pty;
-    r.seconds = linkbench::secondsOf([&] {
-        scanner.run([&](ScannerSim& s) { s.sendRaw(ch, bytes); });
-        r.whole = linkbench::runLoopUntil([&] { return lastLine(term->txtRxData->document()) == kLastLine; }, 60000);
-    });
-    probe.stop();
-    r.gapMs = probe.worstMs();
+    const Result r = timedFlood(link, scanner, bytes, term->txtRxData->document());
     term->fncComm_Close();
     scanner.run([](ScannerSim& s) { s.stopAll(); });
     return r;
@@ -196,18 +203,7 @@ Result referenceFlood(Link link, sim::SimThread& scanner, const QByteArray& byte
                 mini.append(got);
         });
     }
-    linkbench::runLoopUntil([] { return false; }, 50);
-
-    Result r;
-    linkbench::LoopGapProbe probe;
-    probe.start();
-    const auto ch = link == Tcp ? ScannerSim::Channel::Tcp : ScannerSim::Channel::Pty;
-    r.seconds = linkbench::secondsOf([&] {
-        scanner.run([&](ScannerSim& s) { s.sendRaw(ch, bytes); });
-        r.whole = linkbench::runLoopUntil([&] { return lastLine(mini.plain->document()) == kLastLine; }, 60000);
-    });
-    probe.stop();
-    r.gapMs = probe.worstMs();
+    const Result r = timedFlood(link, scanner, bytes, mini.plain->document());
     notifier.reset();
     if (fd >= 0)
         ::close(fd);
