@@ -252,8 +252,13 @@ double sxToRx(const QByteArray& bytes)
         receiver.start(rx, {"-q", "copy.bmp"});
         receiver.waitForStarted();
         sender.start(sx, {"-q", in});
-        ok = sender.waitForFinished(120000) && receiver.waitForFinished(120000);
+        // A pair stuck in its time-outs is given up (printed as -1000).
+        ok = sender.waitForFinished(20000) && receiver.waitForFinished(20000);
     });
+    sender.kill();
+    receiver.kill();
+    sender.waitForFinished(1000);
+    receiver.waitForFinished(1000);
     stop = true;
     relay.join();
     for (int fd : {ma, sa, mb, sb})
