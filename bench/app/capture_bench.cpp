@@ -2,8 +2,10 @@
 // 1280 x 960, against copying the same bytes over the same kind of link: a
 // loopback TCP connection, a pseudo-terminal pair, and for XModem sx of
 // lrzsz sending to a plain receiver over a pseudo-terminal pair (sx to
-// lrzsz's own rx is printed too, as sx_rx_ms). Ours is the whole capture
-// call into the viewer Image1, its fixed pauses included.
+// lrzsz's own rx is printed too, as sx_rx_ms). Ours is a capture into the
+// viewer Image1 from the call to the last image byte stored; whole_ms is the
+// whole call with the fixed pauses of its end, cpu_ms the CPU time of the
+// program's thread for it.
 #include "bench_common.h"
 
 #include "app/basStartup.h"
@@ -16,6 +18,7 @@
 #include "terminal/frmTerm.h"
 #include "xmodem_testdata.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,6 +35,7 @@
 #include <sys/socket.h>
 #include <termios.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 using namespace basStartup;
@@ -279,8 +283,22 @@ double reference(Link link, const QByteArray& bmp)
     return -1;
 }
 
-// One single capture by the program into the viewer Image1, the whole call.
-double ours(Link link, const QByteArray& bmp)
+double threadCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// What one capture by the program took.
+struct Capture {
+    double transfer = -1; // from the call to the last image byte stored
+    double whole = -1;    // the whole call, the end's fixed pauses included
+    double cpu = 0;       // CPU time of the program's thread for the whole call
+};
+
+// One single capture by the program into the viewer Image1.
+Capture ours(Link link, const QByteArray& bmp)
 {
     frmTerm* term = frmTerm::instance();
     term->fncComm_Close();
@@ -325,21 +343,41 @@ double ours(Link link, const QByteArray& bmp)
     }
     term->fncComm_Open();
     if (platform::Tag(term->picComm) != "OK")
-        return -1;
+        return {};
     platform::SetTag(term->fraMode, "0");
     platform::SetTag(term->fraDIB, "0");
     term->optBitmap[0]->setChecked(true);
     term->subOptSize_Click(0);
     linkbench::runLoopUntil([] { return false; }, 50);
     int result = 1;
-    const double s = linkbench::secondsOf([&] {
+    Capture c;
+    // The worker passes the message loop: a timer sees the last byte stored.
+    QElapsedTimer clock;
+    QTimer watch;
+    watch.setTimerType(Qt::PreciseTimer);
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        if (c.transfer < 0 && gImageSize > 0 && gImageCount >= gImageSize)
+            c.transfer = clock.nsecsElapsed() / 1e9;
+    });
+    gImageSize = gImageCount = 0;
+    watch.start();
+    const double cpu0 = threadCpuSeconds();
+    clock.start();
+    c.whole = linkbench::secondsOf([&] {
         gAbort = 0;
         result = term->fncReceiveImage();
     });
+    c.cpu = threadCpuSeconds() - cpu0;
+    watch.stop();
     const bool whole = result == 0 && gImageBuffer == bmp;
     term->fncComm_Close();
     scanner.run([](ScannerSim& s) { s.stopAll(); });
-    return whole ? s : -1;
+    if (!whole)
+        return {};
+    if (c.transfer < 0)
+        c.transfer = c.whole;
+    return c;
 }
 
 void BM_ImageCapture(benchmark::State& state)
@@ -351,19 +389,24 @@ void BM_ImageCapture(benchmark::State& state)
     const Link link = Link(state.range(0));
     const QByteArray bmp = testdata::greyBmp(int(state.range(1)), int(state.range(2)), 5);
     for (auto _ : state) {
-        double o = 1e9, r = 1e9;
+        Capture best;
+        double r = 1e9;
         for (int run = 0; run < linkbench::kRuns; ++run) {
-            const double a = ours(link, bmp);
+            const Capture a = ours(link, bmp);
             const double b = reference(link, bmp);
-            if (a < 0 || b < 0) {
-                state.SkipWithError(a < 0 ? "the capture failed" : "the reference copy failed");
+            if (a.whole < 0 || b < 0) {
+                state.SkipWithError(a.whole < 0 ? "the capture failed" : "the reference copy failed");
                 return;
             }
-            o = std::min(o, a);
+            if (best.transfer < 0 || a.transfer < best.transfer)
+                best = a;
             r = std::min(r, b);
         }
-        linkbench::report(state, o, r);
-        state.counters["KB_per_s"] = bmp.size() / 1024.0 / o;
+        // Ours is the transfer; the whole call adds the fixed pauses of its end.
+        linkbench::report(state, best.transfer, r);
+        state.counters["whole_ms"] = best.whole * 1e3;
+        state.counters["cpu_ms"] = best.cpu * 1e3;
+        state.counters["KB_per_s"] = bmp.size() / 1024.0 / best.transfer;
         // sx to lrzsz's own rx, once (see sxToRx).
         if (link == XModem)
             state.counters["sx_rx_ms"] = sxToRx(bmp) * 1e3;
