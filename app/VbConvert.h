@@ -1,6 +1,7 @@
 // Number conversions with the semantics the settings texts were written for.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -26,5 +27,10 @@ int32_t roundToLong(double v);
 
 // Trim spaces only (a tab stays part of the text).
 QString trimBlanks(const QString& s);
+
+// The lines a line-by-line read of a text file gives: each ends at CR LF, CR
+// or LF; a last line without an end counts, an end at the very end adds no
+// empty line.
+QStringList fileLines(const QString& text);
 
 } // namespace vb

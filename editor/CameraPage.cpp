@@ -474,20 +474,6 @@ void CameraPage::takeSteps()
             model.s.steps[i] = QString::number(headNumber(host.cboIpStep[i]->currentText()));
 }
 
-void CameraPage::giveSteps()
-{
-    for (int i = 0; i < 5; ++i) {
-        QComboBox* c = host.cboIpStep[i];
-        if (!c)
-            continue;
-        for (int k = 0; k < c->count(); ++k)
-            if (headNumber(c->itemText(k)) == headNumber(model.s.steps[i])) {
-                c->setCurrentIndex(k);
-                break;
-            }
-    }
-}
-
 void CameraPage::refresh()
 {
     if (m_refreshing)
@@ -596,40 +582,7 @@ void CameraPage::refresh()
 
 void CameraPage::showGrid()
 {
-    QTableWidget* w = host.fgrDdmTable;
-    if (!w)
-        return;
-    const QSignalBlocker block(w);
-    w->setRowCount(grid.rows());
-    w->setColumnCount(grid.cols());
-    w->horizontalHeader()->hide();
-    w->verticalHeader()->hide();
-    for (int r = 0; r < grid.rows(); ++r) {
-        w->setRowHeight(r, platform::twipsToPixels(grid.rowHeight.value(r)));
-        w->setRowHidden(r, grid.rowHeight.value(r) == 0);
-        for (int c = 0; c < grid.cols(); ++c) {
-            QTableWidgetItem* it = w->item(r, c);
-            if (!it) {
-                it = new QTableWidgetItem;
-                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                w->setItem(r, c, it);
-            }
-            it->setText(grid.text(r, c));
-            const uint32_t col = grid.cellColour(r, c);
-            it->setBackground(col == kButtonFace ? w->palette().button() : QBrush(platform::vbColor(col)));
-            it->setTextAlignment(grid.align.value(r).value(c) == 1 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        }
-    }
-    for (int c = 0; c < grid.cols(); ++c) {
-        w->setColumnWidth(c, platform::twipsToPixels(grid.colWidth.value(c)));
-        w->setColumnHidden(c, grid.colWidth.value(c) == 0);
-    }
-    w->clearSelection();
-    if (grid.row >= 0 && grid.row < grid.rows())
-        w->setRangeSelected(QTableWidgetSelectionRange(grid.row, std::min(grid.col, grid.colSel), grid.row,
-                                                       std::max(grid.col, grid.colSel)),
-                            true);
-    w->setProperty("Tag", grid.tag);
+    gridhelpers::showGrid(grid, host.fgrDdmTable);
 }
 
 void CameraPage::selectEditedRow()

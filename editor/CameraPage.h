@@ -53,8 +53,6 @@ public:
     void showGrid();
     // The step codes from the step lists into the model (before building).
     void takeSteps();
-    // The step lists select the model's codes.
-    void giveSteps();
     // Redraw of the tables (vsENABLEDDMTBL change rule).
     void redrawTables(int dpiX, int dpiY);
     // The grid selects the edited table's row (vsEDITDMTBL change rule).

@@ -106,28 +106,9 @@ int rowOfTable(const TextGrid& g, int table)
 
 void initGrid(TextGrid& g, int count, bool verification)
 {
-    g.visible = false;
-    g.fixedRows = 2;
-    g.fixedCols = 1;
-    g.reset(count + 2, kCols);
-    g.tag.clear();
-    static const int kNormal[kCols] = {315, 0, 0, 750, 750, 1110, 870, 810, 750, 0, 765, 1335, 1005, 0};
-    static const int kVeri[kCols] = {315, 0, 0, 600, 750, 1110, 870, 810, 600, 0, 795, 1200, 915, 495};
-    for (int c = 0; c < kCols; ++c)
-        g.colWidth[c] = verification ? kVeri[c] : kNormal[c];
-    g.rowHeight[1] = 0;
-    for (int t = 0; t < count; ++t)
-        g.setText(t + 2, 0, QString::number(t));
-    g.select(0, 0, kCols - 1);
-    const QStringList h = headingRow(verification);
-    for (int c = 0; c < h.size(); ++c)
-        g.setText(0, c, h[c]);
-    for (int r = 0; r < g.rows(); ++r)
-        for (int c = 3; c < kCols; ++c)
-            g.align[r][c] = 1;
-    for (int r = 2; r < g.rows(); ++r)
-        g.setColour(r, 10, kButtonFace);
-    g.select(2, 0, 0);
+    static const QVector<int> kNormal = {315, 0, 0, 750, 750, 1110, 870, 810, 750, 0, 765, 1335, 1005, 0};
+    static const QVector<int> kVeri = {315, 0, 0, 600, 750, 1110, 870, 810, 600, 0, 795, 1200, 915, 495};
+    gridhelpers::initKeyedGrid(g, count + 2, verification ? kVeri : kNormal, headingRow(verification), 0);
 }
 
 void loadGrid(TextGrid& g, const QString& text, bool verification)

@@ -2,6 +2,10 @@
 
 #include "app/VbConvert.h"
 #include "platform/CodePage.h"
+#include "platform/Twips.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
 
 #include <QFile>
 #include <QSaveFile>
@@ -74,6 +78,66 @@ void TextGrid::select(int r, int c1, int c2)
     row = rowSel = r;
     col = c1;
     colSel = c2;
+}
+
+void showGrid(const TextGrid& g, QTableWidget* w)
+{
+    if (!w)
+        return;
+    constexpr uint32_t kButtonFace = 0x8000000F;
+    const QSignalBlocker block(w);
+    w->setRowCount(g.rows());
+    w->setColumnCount(g.cols());
+    w->horizontalHeader()->hide();
+    w->verticalHeader()->hide();
+    for (int r = 0; r < g.rows(); ++r) {
+        w->setRowHeight(r, platform::twipsToPixels(g.rowHeight.value(r)));
+        w->setRowHidden(r, g.rowHeight.value(r) == 0);
+        for (int c = 0; c < g.cols(); ++c) {
+            QTableWidgetItem* it = w->item(r, c);
+            if (!it) {
+                it = new QTableWidgetItem;
+                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                w->setItem(r, c, it);
+            }
+            it->setText(g.text(r, c));
+            const uint32_t col = g.cellColour(r, c);
+            it->setBackground(col == kButtonFace ? w->palette().button() : QBrush(platform::vbColor(col)));
+            it->setTextAlignment(g.align.value(r).value(c) == 1 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+    for (int c = 0; c < g.cols(); ++c) {
+        w->setColumnWidth(c, platform::twipsToPixels(g.colWidth.value(c)));
+        w->setColumnHidden(c, g.colWidth.value(c) == 0);
+    }
+    w->clearSelection();
+    if (g.row >= 0 && g.row < g.rows())
+        w->setRangeSelected(QTableWidgetSelectionRange(g.row, std::min(g.col, g.colSel), g.row,
+                                                       std::max(g.col, g.colSel)),
+                            true);
+    w->setProperty("Tag", g.tag);
+}
+
+void initKeyedGrid(TextGrid& g, int rows, const QVector<int>& widths, const QStringList& headings, int firstNumber)
+{
+    constexpr uint32_t kButtonFace = 0x8000000F;
+    g.visible = false;
+    g.fixedRows = 2;
+    g.fixedCols = 1;
+    g.reset(rows, int(widths.size()));
+    g.tag.clear();
+    g.colWidth = widths;
+    g.rowHeight[1] = 0;
+    for (int r = 2; r < rows; ++r)
+        g.setText(r, 0, QString::number(firstNumber + r - 2));
+    for (int c = 0; c < headings.size(); ++c)
+        g.setText(0, c, headings[c]);
+    for (int r = 0; r < g.rows(); ++r)
+        for (int c = 3; c < g.cols(); ++c)
+            g.align[r][c] = 1;
+    for (int r = 2; r < rows; ++r)
+        g.setColour(r, 10, kButtonFace);
+    g.select(2, 0, 0);
 }
 
 // ---------------------------------------------------------------- sorting

@@ -47,6 +47,18 @@ struct TextGrid {
     void select(int r, int c1, int c2);
 };
 
+// Shows a grid in a table widget: its cells, colours (the button-face colour
+// as the style's), alignment, row heights and column widths (0 hides), the
+// selection and the Tag.
+void showGrid(const TextGrid& g, QTableWidget* w);
+
+// The layout the editor's keyed grids share (camera tables, setting library):
+// rows of the widths given, two fixed rows (headings, then the keys in a row
+// of height 0) and the number column, whose rows from 2 on are numbered from
+// firstNumber; the headings in row 0, the columns from 3 on centred, column 10
+// of the numbered rows in the button-face colour, row 2 selected.
+void initKeyedGrid(TextGrid& g, int rows, const QVector<int>& widths, const QStringList& headings, int firstNumber);
+
 // Generic comparison of two cells: as numbers when both read as numbers,
 // else as texts.
 int compareGeneric(const QString& a, const QString& b);

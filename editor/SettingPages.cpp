@@ -11,6 +11,8 @@ void registerSettingPages(frmSetting& form, settingstext::SettingLoadRegistry& r
                           settingstext::SettingTextBuilders& builders)
 {
     form.subCameraPageInit(rules, builders);
+    // Library, preview, image view and acquisition buttons (no lines of their own).
+    form.subImagePagesInit(rules);
     // Reading options next: its PLC lines come before the symbology lines,
     // and it registers the prefix/suffix and symbology pages after itself.
     form.subReadingPageInit(rules, builders);

@@ -6,6 +6,7 @@
 // frmSetting_restore.cpp (restore points), frmSetting_helpers.cpp (check-box
 // and range helpers), frmSetting_keys.cpp (command keys).
 #pragma once
+#include "editor/GridHelpers.h"
 #include "editor/PixfoldLibrary.h"
 #include "editor/SettingLoader.h"
 #include "editor/SettingTextBuilders.h"
@@ -324,6 +325,90 @@ public:
     // Preprocessing preview picture files (frmSetting_preview.cpp).
     void subBitmapLoad();
     void subBitmapSave();
+
+    // ---- setting library, preview, image view and acquisition buttons ----
+    // (frmSetting_library.cpp, frmSetting_preview.cpp, frmSetting_overlay.cpp,
+    // frmSetting_acquire.cpp; the plain logic is SettingLibrary, PreviewChain,
+    // OverlayView and HookMacro.) Builds their controls and load rules.
+    void subImagePagesInit(settingstext::SettingLoadRegistry& rules);
+    // Library.
+    void subLibTableInit(QTableWidget* grid, int count);
+    bool fncGridLoadLibrary(const QString& path, QTableWidget* grid);
+    void subLibItemPicture(int row);
+    void cboTableSet_Click();
+    void fgrLibTable_MouseUp(int row, Qt::MouseButton button);
+    // Preview: the five steps again from gPreprocImage(0).
+    void subIPFUNC_Redraw();
+    void subIPFUNC_Select(int step);
+    QString fncIPFUNC_Title(int step);
+    // Loads an 8-bit BMP file as the source; its size, 0 when refused.
+    int32_t fncIPFUNC_ReadBitmap(int flag, const QString& path);
+    // A capture landed in gPreprocImage(0) (the terminal's viewer Image3).
+    void subIPFUNC_Captured(bool keepPlace);
+    // The step lists from the value of "DDMpreproc" or "IPFUNCn".
+    void subIPFUNC_LoadSteps(const QString& value, bool tableKey);
+    int fncIPFUNC_Code(int step) const;
+    void cboIpStep_Click(int index);
+    void picTitle_MouseUp(int index, Qt::MouseButton button);
+    void optDDMpreproc_MouseUp(int index);
+    void cmdIPCLEAR_Click();
+    void txtIPFUNC_Change();
+    void vsIPFUNC_Change();
+    void picSlideShow_Resize();
+    // Image view and its overlay.
+    void imgBitmap_InfoSet();
+    void imgBitmap_ReDraw();
+    void imgBitmap_MouseDown(Qt::MouseButton button, double x, double y);
+    void imgBitmap_MouseMove(Qt::MouseButtons buttons, double x, double y);
+    void imgBitmap_MouseUp(Qt::MouseButton button);
+    void imgBitmap_DblClick();
+    void optSize_Click(int index);
+    void chkFrame_Click();
+    // Acquisition buttons and their stop button.
+    void cmdLiveView_Click();
+    void cmdCapture_Click();
+    void cmdAcquire_Click();
+    void cmdMacro_Click();
+
+    QComboBox* cboTableSet = nullptr;
+    QLabel* imgTableSet = nullptr;
+    std::array<QFrame*, 6> picTitle{};     // the panes: the title printed on them
+    std::array<QFrame*, 6> picThumbnail{};
+    std::array<QLabel*, 6> imgThumbnail{};
+    QLineEdit* txtIPFUNC = nullptr;
+    QLabel* lblIPFunc = nullptr;
+    QLabel* lblImage = nullptr;
+    std::array<QGroupBox*, 5> fraIPFUNC{};
+    QVector<QRadioButton*> optDDMpreproc; // 0..26, the option's list index in its Tag
+    QPushButton* cmdIPCLEAR = nullptr;
+    QLabel* imgBitmap = nullptr;
+    QVector<QWidget*> linEndPoints;       // 0 is the template, never shown
+    std::array<QRadioButton*, 4> optSize{};
+    QCheckBox* chkFrame = nullptr;
+    QPushButton* cmdLiveView = nullptr;
+    QPushButton* cmdCapture = nullptr;
+    QPushButton* cmdAcquire = nullptr;
+    QCheckBox* chkSilent = nullptr;
+    QProgressBar* prgImgTime = nullptr;
+    int m_bPanDrag = 0;
+    int32_t m_lPanX = 0, m_lPanY = 0;
+    int m_iLastButton = 0;
+private:
+    void subLibraryBuild();
+    void subPreviewBuild();
+    void subOverlayBuild();
+    void subAcquireBuild();
+    void subLibShowGrid();
+    void subLibGridPlace(int top, int height);
+    void subLibApplyRow(int row);
+    void subIPFUNC_Exec(QByteArray& dst, const QByteArray& src, int code, int step);
+    void subIPFUNC_ShowStep(int a);
+    int fncIPFUNC_ShownStep() const;
+    void subIPFUNC_ShowReached(bool fit);
+    void subLibraryTake(const QString& path, int selectTo);
+    void subAcquisitionRun(QPushButton* button, const QString& hookFile);
+    gridhelpers::TextGrid m_libGrid; // what fgrLibTable shows
+public:
     // Windows of their own (frmSetting_windows.cpp).
     void showAboutWindow();
     void showCommWizard();

@@ -245,6 +245,8 @@ void frmSetting::subSetLanguage()
         c->setCurrentIndex(sel);
     }
     vsIPFUNC->setValue(stepValue);
+    if (txtIPFUNC)
+        subIPFUNC_Select(vsIPFUNC->value()); // the panes' titles in the new language
 
     // 5.
     mstSettings->show();

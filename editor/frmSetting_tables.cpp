@@ -36,12 +36,12 @@ void frmSetting::registerTableRules(settingstext::SettingLoadRegistry& rules)
         });
     }
     for (int t = 0; t <= 8; ++t) {
-        rules.addKey(QStringLiteral("IPFUNC%1").arg(t), [page, t](const settingstext::SettingLine& line) {
+        rules.addKey(QStringLiteral("IPFUNC%1").arg(t), [this, page, t](const settingstext::SettingLine& line) {
             const int r = camtable::rowOfTable(page->grid, t);
             page->grid.setText(r >= 0 ? r : t + 2, 11, line.value);
             page->showGrid();
-            page->model.setSteps(line.value);
-            page->giveSteps();
+            subIPFUNC_LoadSteps(line.value, true);
+            page->takeSteps();
         });
     }
 }
@@ -96,6 +96,7 @@ void frmSetting::vsENABLEDDMTBL_Change()
     fgrLibTable->setEnabled(p.libEnabled);
     // Heights and tops as the redraw gives them; the widths stay inside the frames.
     setTwipsGeometry(fgrDdmTable, twipsLeft(fgrDdmTable), twipsTop(fgrDdmTable), twipsWidth(fgrDdmTable), p.ddmHeight);
+    subLibGridPlace(p.libTop, p.libHeight);
     if (p.libEnabled && picINFO[0])
         picINFO[0]->hide();
     fgrDdmTable->setVisible(wasVisible);

@@ -2,7 +2,9 @@
 // write and restore wizards.
 #include "editor/frmSetting.h"
 #include "editor/ReadingOptionsPage.h"
+#include "terminal/frmTerm.h"
 #include "wizards/SettingEditorPort.h"
+#include "wizards/frmWizBaud.h"
 #include "wizards/frmWizRestore.h"
 #include "wizards/frmWizTransfer.h"
 
@@ -12,6 +14,10 @@ void frmSetting::showAboutWindow()
 
 void frmSetting::showCommWizard()
 {
+    if (!frmTerm::instance())
+        return;
+    frmWizBaud wizard(this);
+    wizard.showModal();
 }
 
 void frmSetting::showReadWizard()

@@ -28,8 +28,13 @@ void ViewerLine::setEnds(int x1, int y1, int x2, int y2)
 void ViewerLine::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setPen(QPen(m_colour, m_width));
     const QPoint o = geometry().topLeft();
+    if (X1 == X2 && Y1 == Y2) {
+        const QPoint c = QPoint(platform::twipsToPixels(X1), platform::twipsToPixels(Y1)) - o;
+        p.fillRect(QRect(c.x() - m_width / 2, c.y() - m_width / 2, m_width, m_width), m_colour);
+        return;
+    }
+    p.setPen(QPen(m_colour, m_width));
     p.drawLine(QPoint(platform::twipsToPixels(X1), platform::twipsToPixels(Y1)) - o,
                QPoint(platform::twipsToPixels(X2), platform::twipsToPixels(Y2)) - o);
 }

@@ -9,8 +9,9 @@ class ViewerLine : public QFrame {
     Q_OBJECT
 public:
     ViewerLine(QWidget* parent, const QColor& colour, int widthPx);
-    // End points in twips within the parent.
+    // End points in twips within the parent; equal ends draw a dot.
     void setEnds(int x1, int y1, int x2, int y2);
+    void setWidthPx(int widthPx) { m_width = widthPx; }
     int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 protected:
     void paintEvent(QPaintEvent*) override;

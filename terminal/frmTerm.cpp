@@ -169,6 +169,8 @@ void frmTerm::buildControls()
     comUSB->setObjectName("comUSB");
     comRS232C = new platform::SerialComm(this);
     comRS232C->setObjectName("comRS232C");
+    comRS232C2 = new platform::SerialComm(this);
+    comRS232C2->setObjectName("comRS232C2");
     wsTCP = new platform::Winsock(platform::Winsock::sckTCPProtocol, this);
     wsTCP->setObjectName("wsTCP");
     wsUDP = new platform::Winsock(platform::Winsock::sckUDPProtocol, this);

@@ -36,6 +36,7 @@ class QToolBar;
 class QTreeWidget;
 class QGroupBox;
 class QKeyEvent;
+class QPixmap;
 
 namespace basJWMacro {
 class MacroHost;
@@ -239,9 +240,6 @@ public:
     // Fits an image control into a box: stretched to the box with the aspect
     // kept, or one-to-one and centred.
     static void subFitImage(QWidget* box, QLabel* image, int width, int height, bool stretch);
-    // Where a capture into Image3 goes: the settings editor's preview shows
-    // gPreprocImage(0). The editor installs its handler; nullptr removes it.
-    static void setPreprocViewHook(std::function<void()> hook);
     QWidget* picBitmap = nullptr;          // tool strip of the image pane
     QWidget* picTransInfo = nullptr;       // progress area
     QProgressBar* prgRxImage = nullptr;
@@ -472,6 +470,9 @@ public:
     void picComm_MouseMove();
     // Closes the link and shows the port property dialog.
     void fncShowProperties();
+    // Picture i of the indicator's image list (1 down, 2 up, 3 busy); the
+    // scan buttons of the link windows show 1 not found, 2 found, 3 idle.
+    static QPixmap ilsCommPicture(int index);
     // Setup menu: the property items and the two baud items.
     void mnuComProperty_Click();
     void mnuUSBProperty_Click();
@@ -697,6 +698,7 @@ public:
     // Components
     platform::SerialComm* comUSB = nullptr;
     platform::SerialComm* comRS232C = nullptr;
+    platform::SerialComm* comRS232C2 = nullptr; // spare port of the macro's AUTOBAUD scan
     platform::Winsock* wsTCP = nullptr;
     platform::Winsock* wsUDP = nullptr;
     QVector<platform::Winsock*> wsBAR;         // 0 = listener

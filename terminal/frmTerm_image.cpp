@@ -4,6 +4,7 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
+#include "editor/frmSetting.h"
 #include "link/TransferWorker.h"
 #include "link/UsbImagePacket.h"
 #include "macro/basJWMacro.h"
@@ -40,12 +41,6 @@ public:
 };
 
 namespace {
-
-std::function<void()>& preprocViewHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
 
 // The serial component seen as a transfer link. Bytes that reach the window
 // while the line is drained are counted as waiting.
@@ -93,11 +88,6 @@ QString thousands(qint64 n)
 constexpr uint32_t kWaitBackstopMs = 10 * 60 * 1000;
 
 } // namespace
-
-void frmTerm::setPreprocViewHook(std::function<void()> hook)
-{
-    preprocViewHook() = std::move(hook);
-}
 
 frmTerm::ImageControlsInit::ImageControlsInit(frmTerm* w)
 {
@@ -277,8 +267,6 @@ int frmTerm::fncReceiveImage()
         txtBitmap_GotFocus(viewer);
         gImageBuffer = QByteArray(1, '\0');
     }
-    (void)keepW;
-    (void)keepH;
 
     int result = 1;
     switch (gInterface) {
@@ -325,8 +313,10 @@ int frmTerm::fncReceiveImage()
         gPreprocRect = ImageRect{0, 0, gImageHeight, gImageWidth};
         gPreprocSizeOption = int16_t(sizeOption);
         gPreprocImage[0] = image;
-        if (preprocViewHook())
-            preprocViewHook()();
+        // The editor's preview runs its steps on it; a macro's next image of
+        // the same size keeps the view's place.
+        if (frmSetting::isLoaded())
+            frmSetting::instance()->subIPFUNC_Captured(macro && keepW == gImageWidth && keepH == gImageHeight);
     }
     return 0;
 }

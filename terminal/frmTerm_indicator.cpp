@@ -17,7 +17,7 @@
 #include "terminal/WindowHooks.h"
 #include "terminal/frmImage.h"
 #include "terminal/frmSplash.h"
-#include "wizards/frmPortProperty.h"
+#include "wizards/frmProperties.h"
 
 #include <QAction>
 #include <QApplication>
@@ -527,6 +527,11 @@ void frmTerm::picComm_MouseDown(Qt::MouseButton button)
     platform::doEvents();
     fncShowProperties();
     picComm->setEnabled(true);
+}
+
+QPixmap frmTerm::ilsCommPicture(int index)
+{
+    return indicatorPixmap(index);
 }
 
 void frmTerm::fncShowProperties()

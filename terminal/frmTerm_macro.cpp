@@ -12,6 +12,7 @@
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "terminal/basKOVA.h"
+#include "wizards/basAutoBaud.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,6 +157,16 @@ public:
     }
     void capture() override
     {
+        // The editor's stop button, shown disabled by its acquisition buttons,
+        // is usable from the first capture of their macro on.
+        if (frmSetting::isLoaded()) {
+            frmSetting* e = frmSetting::instance();
+            if (e->cmdMacro && !e->cmdMacro->isHidden() && !e->cmdMacro->isEnabled()) {
+                e->cmdMacro->setEnabled(true);
+                if (e->isActiveWindow())
+                    e->cmdMacro->setFocus();
+            }
+        }
         // single capture; the capture button returns when the capture ended
         m_w->optMode[0]->setChecked(true);
         m_w->subOptMode_Click(0);
@@ -192,7 +203,9 @@ public:
     void showOverlay(const QString& text) override
     {
         if (m_w->optBitmap[2] && m_w->optBitmap[2]->isChecked()) {
-            // frmSetting.imgBitmap_InfoSet (the editor's overlay view), not in yet.
+            // The viewer is the editor's preview: its view draws the rows.
+            if (frmSetting::isLoaded())
+                frmSetting::instance()->imgBitmap_InfoSet();
             return;
         }
         bool ok = false;
@@ -225,12 +238,7 @@ public:
         case MacroChannel::RS232C: m_w->fncRS232_Open(); break;
         }
     }
-    QString autoBaud(const QString& settings) override
-    {
-        // The baud and frame scan (fncAutoBaud) is not in yet: the settings
-        // stay, and the caller's baud key does the rest.
-        return settings;
-    }
+    QString autoBaud(const QString& settings) override { return basAutoBaud::fncAutoBaud(settings); }
 
 private:
     void setRunLock(bool enabled)

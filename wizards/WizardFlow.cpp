@@ -1,11 +1,10 @@
 #include "wizards/WizardFlow.h"
 
 #include "app/basStartup.h"
-#include "platform/CodePage.h"
+#include "macro/HookMacro.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 
 #include <algorithm>
@@ -30,37 +29,12 @@ NavState navButtons(int step, bool finished)
 
 QString hookMacroText(const QString& content)
 {
-    QString out;
-    const qsizetype n = content.size();
-    qsizetype pos = 0;
-    while (pos < n) {
-        qsizetype end = pos;
-        while (end < n && content[end] != QLatin1Char('\r') && content[end] != QLatin1Char('\n'))
-            ++end;
-        const QString line = content.mid(pos, end - pos);
-        pos = end;
-        if (pos < n) {
-            const bool cr = content[pos] == QLatin1Char('\r');
-            ++pos;
-            if (cr && pos < n && content[pos] == QLatin1Char('\n'))
-                ++pos;
-        }
-        if (pos >= n)
-            break; // the file's last line is not loaded
-        out += line + QLatin1String("\r\n");
-    }
-    return out;
+    return hookmacro::hookText(content);
 }
 
 QString loadHookFile(const QString& folder, const QString& name)
 {
-    QFile f(QDir(folder).filePath(name));
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return QString();
-    return hookMacroText(platform::CodePage::toUnicode(bytes));
+    return hookmacro::fncLoadHookMacro(QDir(folder).filePath(name));
 }
 
 // ---------------------------------------------------------------- read and write wizards

@@ -31,7 +31,7 @@ public:
     bool unloaded() const { return m_unloaded; }
 
     // Click of a navigation button (Help, Cancel, Back, Next, Finish).
-    void cmdNav_Click(int index);
+    virtual void cmdNav_Click(int index);
 
     // One row of a wizard's text table: text n (of gLangBase + n) and where it shows.
     struct CaptionRow {

@@ -133,12 +133,13 @@ TEST_F(ImageCapture, WrongAnnounceIsSkippedAndImage3GoesToThePreview)
     term->optBitmap[2]->setEnabled(true);
     term->optBitmap[2]->setChecked(true);
     platform::SetTag(term->fraDIB, "0");
-    int previews = 0;
-    frmTerm::setPreprocViewHook([&] { ++previews; });
     term->mnuClearBmp_Click();
+    ASSERT_TRUE(frmSetting::isLoaded());
+    frmSetting* editor = frmSetting::instance();
+    editor->imgThumbnail[0]->clear();
     EXPECT_EQ(capture(), 0);
-    frmTerm::setPreprocViewHook(nullptr);
-    EXPECT_EQ(previews, 1);
+    // The editor's preview took it: its source pane shows the picture.
+    EXPECT_EQ(editor->imgThumbnail[0]->pixmap().size(), QSize(20, 10));
     EXPECT_EQ(gPreprocImage[0], sender.image);
     EXPECT_EQ(gPreprocRect.Width, 20);
     EXPECT_EQ(gPreprocRect.Height, 10);

@@ -4,6 +4,7 @@
 #pragma once
 #include <QAbstractButton>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -71,7 +72,13 @@ inline QStringList problems(QWidget* root, const QSet<QString>& mayOverflow = {}
                 if (need > b->width() + 1)
                     out << name + " is cut (needs " + QString::number(need) + " px, has " + QString::number(b->width())
                                + ")";
+                if (b->sizeHint().height() > b->height() + 2)
+                    out << name + " is cut (needs " + QString::number(b->sizeHint().height()) + " px high, has "
+                               + QString::number(b->height()) + ")";
             }
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            if (g->fontMetrics().size(Qt::TextShowMnemonic, g->title()).width() + 16 > g->width())
+                out << name + " title is cut";
         }
     }
     return out;

@@ -13,7 +13,7 @@
 #include "sim/ScannerSim.h"
 #include "terminal/basKOVA.h"
 #include "terminal/frmTerm.h"
-#include "wizards/frmPortProperty.h"
+#include "wizards/frmProperties.h"
 
 #include <QAction>
 #include <QDir>
@@ -40,6 +40,13 @@ QTemporaryDir& comDir()
 
 constexpr int kCom = 5;
 
+// How many times the port property dialog was shown (its modal loop is replaced).
+int& dialogsShown()
+{
+    static int n = 0;
+    return n;
+}
+
 class TermWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -49,7 +56,7 @@ protected:
             return;
         platform::ScriptedPrompts quiet; // no modal box during the start-up
         ASSERT_TRUE(startProgramForTest());
-        frmProperties::setShowHook([](frmProperties*) { return 0; });
+        frmProperties::setShowHook([](frmProperties*) { ++dialogsShown(); });
     }
 
     void SetUp() override
@@ -370,7 +377,7 @@ TEST_F(TermWindow, PortInformationPanel)
 
 TEST_F(TermWindow, IndicatorClicks)
 {
-    const int shown = frmProperties::shownCount();
+    const int shown = dialogsShown();
     // A click while the link is up closes it.
     term->picComm_Click();
     EXPECT_EQ(platform::Tag(term->picComm), "NG");
@@ -380,7 +387,7 @@ TEST_F(TermWindow, IndicatorClicks)
     // A double click during the click's wait opens the dialog instead.
     QTimer::singleShot(100, term, [this] { term->picComm_DblClick(); });
     term->picComm_Click();
-    EXPECT_EQ(frmProperties::shownCount(), shown + 1);
+    EXPECT_EQ(dialogsShown(), shown + 1);
     EXPECT_EQ(platform::Tag(term->picComm), "NG"); // the dialog closes the link first
     EXPECT_TRUE(term->picComm->isEnabled());
 
@@ -397,7 +404,7 @@ TEST_F(TermWindow, IndicatorClicks)
         gCollectReply = 0;
         term->comRS232C->Tag = "0";
     }
-    EXPECT_EQ(frmProperties::shownCount(), shown + 1);
+    EXPECT_EQ(dialogsShown(), shown + 1);
 }
 
 TEST_F(TermWindow, LockAndUnlockRestore)

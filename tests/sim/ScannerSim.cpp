@@ -135,6 +135,25 @@ int ScannerSim::ptyBaud() const
     return speedToBaud(::cfgetospeed(&t));
 }
 
+QByteArray ScannerSim::ptyFrame() const
+{
+    if (m_master < 0)
+        return {};
+    termios t{};
+    if (::tcgetattr(m_master, &t) != 0)
+        return {};
+    char data = '8';
+    switch (t.c_cflag & CSIZE) {
+    case CS5: data = '5'; break;
+    case CS6: data = '6'; break;
+    case CS7: data = '7'; break;
+    default: break;
+    }
+    const char parity = !(t.c_cflag & PARENB) ? 'N' : (t.c_cflag & PARODD) ? 'O' : 'E';
+    const char stop = (t.c_cflag & CSTOPB) ? '2' : '1';
+    return QByteArray{} + data + parity + stop;
+}
+
 void ScannerSim::ptyReadable()
 {
     char buf[4096];
@@ -453,6 +472,9 @@ void ScannerSim::onBytes(const Peer& peer, const QByteArray& bytes)
 void ScannerSim::answer(const Peer& peer, const QByteArray& command)
 {
     if (m_silent)
+        return;
+    if (peer.channel == Channel::Pty && ((m_answerBaud != 0 && ptyBaud() != m_answerBaud) ||
+                                         (!m_answerFrame.isEmpty() && ptyFrame() != m_answerFrame)))
         return;
     QByteArray reply;
     if (m_replies.contains(command)) {

@@ -61,6 +61,17 @@ public:
     QString ptyLinkPath() const { return m_linkPath; }
     // Baud rate the pty's line is set to (read on the master), 0 when unknown.
     int ptyBaud() const;
+    // Frame of the pty's line, read on the master: data bits, parity letter
+    // and stop bits ("8N1"); empty when unknown.
+    QByteArray ptyFrame() const;
+    // Answers on the pty only while its line is at this baud rate and (when
+    // frame is not empty) this frame, as a scanner at other settings would
+    // not be understood; 0 and "" answer at any setting.
+    void setPtyAnswerLine(int baud, const QByteArray& frame = {})
+    {
+        m_answerBaud = baud;
+        m_answerFrame = frame;
+    }
     // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
     quint16 startTcp(quint16 port = 0);
     quint16 tcpPort() const;
@@ -178,6 +189,8 @@ private:
     int m_paceBaud = 0;
     int m_paceDelayMs = 0;
     bool m_silent = false;
+    int m_answerBaud = 0;
+    QByteArray m_answerFrame;
     int m_garbage = 0;
     int m_splitChunk = 0;
     int m_splitGapMs = 20;

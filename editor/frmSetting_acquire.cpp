@@ -1,0 +1,256 @@
+// The image acquisition buttons of the editor: live view, repeated decoding
+// and decode with transfer. Each sends the full settings text with a short
+// trigger-inhibit time, runs its hook macro file (captures land in the
+// preview) and sends the settings again without the inhibit time.
+#include "editor/frmSetting.h"
+
+#include "app/basStartup.h"
+#include "editor/CameraPage.h"
+#include "editor/CameraTables.h"
+#include "editor/FormColors.h"
+#include "editor/TextBoxText.h"
+#include "editor/VbScrollBar.h"
+#include "macro/HookMacro.h"
+#include "macro/basJWMacro.h"
+#include "platform/WaitCursor.h"
+#include "terminal/basKOVA.h"
+#include "terminal/frmTerm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace basStartup;
+using basJWMacro::gMacroRunning;
+
+namespace {
+
+bool shown(const QWidget* w)
+{
+    return w && !w->isHidden();
+}
+
+} // namespace
+
+void frmSetting::subImagePagesInit(settingstext::SettingLoadRegistry& rules)
+{
+    subLibraryBuild();
+    subPreviewBuild();
+    subOverlayBuild();
+    subAcquireBuild();
+    rules.addKey(QStringLiteral("DDMpreproc"), [this](const settingstext::SettingLine& line) {
+        subIPFUNC_LoadSteps(line.value, false);
+        if (m_cameraPage)
+            m_cameraPage->takeSteps();
+    });
+    // The library grid takes its place in the frame of the tables.
+    vsENABLEDDMTBL_Change();
+}
+
+void frmSetting::subAcquireBuild()
+{
+    QGroupBox* f9 = fraSettingsItem[9];
+    auto button = [this, f9](const char* name, int left) {
+        auto* b = new QPushButton(f9);
+        b->setObjectName(QString::fromLatin1(name));
+        setTwipsGeometry(b, left, 270, 1140, 900);
+        return b;
+    };
+    cmdLiveView = button("cmdLiveView", 120);
+    cmdLiveView->setText(QStringLiteral("LIVE"));
+    cmdCapture = button("cmdCapture", 1320);
+    cmdAcquire = button("cmdAcquire", 2520);
+    connect(cmdLiveView, &QPushButton::clicked, this, &frmSetting::cmdLiveView_Click);
+    connect(cmdCapture, &QPushButton::clicked, this, &frmSetting::cmdCapture_Click);
+    connect(cmdAcquire, &QPushButton::clicked, this, &frmSetting::cmdAcquire_Click);
+
+    setTwipsGeometry(cmdMacro, 2520, 270, 1140, 900);
+    cmdMacro->setToolTip(QStringLiteral("Stop Macro"));
+    cmdMacro->hide();
+    connect(cmdMacro, &QPushButton::clicked, this, &frmSetting::cmdMacro_Click);
+
+    chkSilent = new QCheckBox(QStringLiteral("Silent"), f9);
+    chkSilent->setObjectName(QStringLiteral("chkSilent"));
+    setTwipsGeometry(chkSilent, 3780, 300, 960, 330);
+    prgImgTime = new QProgressBar(f9);
+    prgImgTime->setObjectName(QStringLiteral("prgImgTime"));
+    prgImgTime->setTextVisible(false);
+    prgImgTime->setRange(0, 50);
+    prgImgTime->setValue(0);
+    setTwipsGeometry(prgImgTime, 5400, 810, 4680, 240);
+    prgImgTime->hide(); // a single capture shows it
+}
+
+void frmSetting::cmdLiveView_Click()
+{
+    subAcquisitionRun(cmdLiveView, gLiveViewMacro);
+}
+
+void frmSetting::cmdCapture_Click()
+{
+    subAcquisitionRun(cmdCapture, gCaptureMacro);
+}
+
+void frmSetting::cmdAcquire_Click()
+{
+    subAcquisitionRun(cmdAcquire, gAcquireMacro);
+}
+
+void frmSetting::cmdMacro_Click()
+{
+    cmdMacro->setEnabled(false);
+    if (gInterface == 0 || gInterface == 1) {
+        if (frmTerm* term = frmTerm::instance())
+            term->cmdCancelSend_Click();
+    } else {
+        gMacroRunning = 0;
+    }
+}
+
+void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
+{
+    // 1. busy: a macro, the terminal's macro clock, a send or capture
+    const QString path = programFolder() + u'/' + hookFile;
+    frmTerm* term = frmTerm::instance();
+    if (gMacroRunning == -1)
+        return;
+    if (term && ((term->tmrMacro && term->tmrMacro->isActive()) || shown(term->cmdCancelSend)
+                 || term->sendRunning() != frmTerm::SendRunning::None))
+        return;
+    const bool live = B == cmdLiveView;
+    const bool acquire = B == cmdAcquire;
+
+    // 2. lock
+    gOverlayText[0].clear();
+    for (int i : {10, 11, 3})
+        fraSettingsItem[i]->setEnabled(false);
+    mstSettingsItem[1]->setEnabled(false);
+    for (QGroupBox* f : fraCodeType)
+        f->setEnabled(false);
+    subLockForImaging(0);
+
+    // 3. focus and pointer
+    if (!acquire || isVisible())
+        picImage->setFocus();
+    platform::WaitCursor pointer;
+
+    // 4. the buttons; the stop button over the neighbour
+    std::array<QPushButton*, 3> buttons{cmdLiveView, cmdCapture, cmdAcquire};
+    B->setEnabled(false);
+    formcolors::setBackColor(B, formcolors::kRunning);
+    B->repaint();
+    for (QPushButton* b : buttons)
+        if (b != B)
+            b->setEnabled(false);
+    QPushButton* under = acquire ? cmdCapture : cmdAcquire;
+    setTwipsGeometry(cmdMacro, twipsLeft(under), twipsTop(under), twipsWidth(under), twipsHeight(under));
+    cmdMacro->setEnabled(false);
+    cmdMacro->raise();
+    cmdMacro->show();
+
+    // 5. the hook file without its last line
+    QString macro = hookmacro::fncLoadHookMacro(path);
+    // 6. the buzzer stays silent
+    if (!live && chkSilent->isChecked())
+        macro = hookmacro::silenced(macro);
+    editortext::setTextBoxText(txtMacroData, macro);
+    // 7. the model check
+    if (fncGetModelName(0, QString()).isEmpty())
+        txtMacroData->clear();
+
+    // 8. the run
+    if (!editortext::textBoxText(txtMacroData).isEmpty() && isLoaded() && term) {
+        gMacroRunning = -1;
+        mstSettings->setCurrentIndex(0);
+        if (gInterface == 0 && !optSize[3]->isChecked())
+            optSize_Click(3);
+        for (int i = 0; i < 4; ++i)
+            if (optSize[i]->isChecked())
+                term->subOptSize_Click(i);
+
+        CameraPage* page = m_cameraPage;
+        auto lockTableBoxes = [page](bool locked) {
+            if (!page)
+                return;
+            page->txtEDITDMTBL->setReadOnly(locked);
+            page->txtENABLEDDMTBL->setReadOnly(locked);
+            page->vsEDITDMTBL->setEnabled(!locked);
+            page->vsENABLEDDMTBL->setEnabled(!locked);
+        };
+        auto selectEditedRow = [this, page] {
+            if (!page)
+                return;
+            const int r = camtable::rowOfTable(page->grid, page->vsEDITDMTBL->value());
+            if (r >= 0)
+                page->grid.select(r, 0, shown(page->lblENABLEDDMTBL) ? camtable::kCols - 1 : 0);
+            page->showGrid();
+        };
+        lockTableBoxes(true);
+        if (page && page->vsEDITDMTBL->value() != 0) {
+            int edited = page->vsEDITDMTBL->value();
+            const QString camera = fncGetCamera2(edited);
+            editortext::setTextBoxText(txtSendData, camera);
+            subSettingLoad(camera);
+            page->vsEDITDMTBL->setValueClamped(0);
+        }
+        fncSetCamera2(0);
+        selectEditedRow();
+        fgrDdmTable->setEnabled(false);
+        if (!live)
+            chkSilent->hide();
+
+        QString text = fncSettingsText() + QStringLiteral("INVALTRIGTIM=30\r\n");
+        editortext::setTextBoxText(txtSendData, text);
+        term->fncSendTextData(text, prgTxTime);
+
+        subClearLibrarySelection();
+        term->optBitmap[2]->setChecked(true);
+        term->optBitmap_Click(2);
+        term->fraDIB->setEnabled(false);
+        term->fraSize->setEnabled(false);
+        term->picImage->setEnabled(false);
+
+        ClickCommandMenu(QStringLiteral("###ExecMacro###"));
+
+        subLockForImaging(-1);
+        term->picImage->setEnabled(true);
+        term->fraSize->setEnabled(true);
+        term->fraDIB->setEnabled(true);
+        term->optBitmap[0]->setChecked(true);
+        term->optBitmap_Click(0);
+        if (!live)
+            chkSilent->show();
+        lockTableBoxes(false);
+        fncSetCamera2(page ? page->vsEDITDMTBL->value() : 0);
+        selectEditedRow();
+        fgrDdmTable->setEnabled(true);
+
+        text = fncSettingsText() + QStringLiteral("INVALTRIGTIM=0\r\n");
+        editortext::setTextBoxText(txtSendData, text);
+        term->fncSendTextData(text, prgTxTime);
+    }
+
+    // 9. the buttons back
+    B->setEnabled(true);
+    formcolors::setButtonFace(B);
+    for (QPushButton* b : buttons)
+        if (b != B)
+            b->setEnabled(true);
+    cmdMacro->hide();
+    if (acquire)
+        for (QRadioButton* o : optSize)
+            o->setEnabled(true);
+
+    // 10. unlock
+    subUnlockForImaging(0);
+    if (isVisible())
+        B->setFocus();
+    gMacroRunning = 0;
+}

@@ -1,0 +1,46 @@
+#include "macro/HookMacro.h"
+
+#include "app/VbConvert.h"
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace hookmacro {
+
+QString fncLoadHookMacro(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QString();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return QString();
+    return hookText(platform::CodePage::toUnicode(bytes));
+}
+
+QString hookText(const QString& content)
+{
+    QStringList lines = vb::fileLines(content);
+    // The line read when the end of the file is reached is never added.
+    if (!lines.isEmpty())
+        lines.removeLast();
+    QString text;
+    for (const QString& l : lines)
+        text += l + QStringLiteral("\r\n");
+    return text;
+}
+
+QString silenced(const QString& macroText)
+{
+    QString t = macroText;
+    t.replace(QLatin1String("buz=3"), QLatin1String("buz=0"));
+    t.replace(QLatin1String("buz=2"), QLatin1String("buz=0"));
+    t.replace(QLatin1String("buz=1"), QLatin1String("buz=0"));
+    return t;
+}
+
+} // namespace hookmacro

@@ -1,0 +1,118 @@
+// The program started for the link windows' tests, with the simulator on a
+// pseudo-terminal linked as COM5 and on TCP and UDP at 127.0.0.1. Every test
+// starts on RS-232C at COM5, 9600 8N1, with the link closed; the sockets of
+// the terminal point at the simulator, never at the default addresses.
+#pragma once
+#include "app/basStartup.h"
+#include "editor/frmSetting.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/Prompts.h"
+#include "platform/SerialComm.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+#include "program_start.h"
+#include "sim/ScannerSim.h"
+#include "terminal/frmTerm.h"
+
+#include <QLabel>
+#include <ostream>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace linktest {
+
+inline QTemporaryDir& comDir()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+constexpr int kCom = 5;
+
+// A "?ver" answer whose first line is the system version line, as the baud
+// scan needs it; the model line follows.
+inline QByteArray versionFirstReply()
+{
+    return QByteArrayLiteral("System version = K27C-V1.1h\rDecode version = K27A-V1.2a\rPRAX-4937\r");
+}
+
+class LinkWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+        if (frmTerm::instance())
+            return;
+        platform::ScriptedPrompts quiet;
+        ASSERT_TRUE(startProgramForTest());
+    }
+
+    void SetUp() override
+    {
+        using namespace basStartup;
+        term = frmTerm::instance();
+        editor = frmSetting::instance();
+        ASSERT_NE(term, nullptr);
+        ScannerSim::pump(20);
+        term->fncComm_Close();
+        gCollectReply = 0;
+        basJWMacro::gMacroRunning = 0;
+        ASSERT_TRUE(sim.startPty(kCom, comDir().path())) << sim.lastError().toStdString();
+        tcpPort = sim.startTcp(0);
+        udpPort = sim.startUdp(0);
+        ASSERT_NE(tcpPort, 0);
+        ASSERT_NE(udpPort, 0);
+        sim.setReply("?ver", versionFirstReply());
+        term->wsTCP->RemoteHost = "127.0.0.1";
+        term->wsTCP->RemotePort = tcpPort;
+        term->wsUDP->RemoteHost = "127.0.0.1";
+        term->wsUDP->RemotePort = udpPort;
+        term->wsBAR[0]->LocalPort = 0;
+        term->wsBMP[0]->LocalPort = 0;
+        gTxHeader = "\r";
+        gTxTerminator = "\r";
+        gInterface = 0;
+        gComPort = kCom;
+        gComSettings = "9600,N,8,1";
+        gHandshaking = 0;
+        gAckProtocol = 0;
+        term->comRS232C->Handshaking = 0;
+        term->comUSB->Handshaking = 0;
+        sim.clearReceived();
+    }
+
+    void TearDown() override
+    {
+        using namespace basStartup;
+        gCollectReply = 0;
+        basJWMacro::gMacroRunning = 0;
+        term->fncComm_Close();
+        // Whatever kind a test left behind is closed too.
+        term->fncRS232_Close();
+        term->fncUSB_Close();
+        term->fncTCPC_Close();
+        term->fncUDP_Close();
+        term->fncTCPS_Close();
+        gInterface = 0;
+        sim.stopAll();
+        ScannerSim::pump(20);
+    }
+
+    bool linkUp() const { return platform::Tag(term->picComm) == QLatin1String("OK"); }
+
+    platform::ScriptedPrompts prompts;
+    frmTerm* term = nullptr;
+    frmSetting* editor = nullptr;
+    ScannerSim sim;
+    quint16 tcpPort = 0;
+    quint16 udpPort = 0;
+};
+
+} // namespace linktest
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}

@@ -1,0 +1,372 @@
+// The communication settings wizard against the simulator: loading and Cancel,
+// the pages for each link kind and each kind of answer, the apply, the
+// scanner's baud and frame buttons running their hook macros, the scan button
+// over the pseudo-terminal, and the editor's key that opens it.
+#include "qt_gtest_main.h"
+#include "editor/TextBoxText.h"
+#include "wizards/CommControls.h"
+#include "wizards/frmWizBaud.h"
+#include "commlink_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "platform/IpAddressControl.h"
+
+using namespace basStartup;
+using linktest::kCom;
+
+namespace {
+
+class Wizard : public linktest::LinkWindows {
+protected:
+    // Next from the start page and from the link page.
+    void nextTwice(frmWizBaud& w)
+    {
+        w.cmdNav_Click(3);
+        ASSERT_EQ(w.currentStep(), 1);
+        w.cmdNav_Click(3);
+    }
+};
+
+TEST_F(Wizard, LoadingClosesTheLinkAndCancelReopensIt)
+{
+    ASSERT_TRUE(term->fncComm_Open());
+    {
+        frmWizBaud w(editor);
+        EXPECT_FALSE(linkUp()); // the option chosen while loading closed it
+        EXPECT_TRUE(w.comm->optPort[1]->isChecked());
+        EXPECT_FALSE(w.comm->picComm->isHidden());
+        EXPECT_EQ(w.comm->cboPort->currentText(), "Com5");
+        EXPECT_EQ(w.comm->fncGetCommSettings(), "9600,N,8,1");
+        EXPECT_EQ(w.currentStep(), 0);
+        EXPECT_FALSE(w.cmdNav[2]->isEnabled());
+        EXPECT_FALSE(w.cmdNav[4]->isEnabled());
+        EXPECT_TRUE(w.cmdNav[0]->isHidden());
+        EXPECT_EQ(w.windowTitle(), "Change Communication settings");
+        EXPECT_EQ(w.lblTitle[1]->text(), "Settings of the application");
+        w.cmdNav_Click(1);
+        EXPECT_TRUE(w.unloaded());
+    }
+    EXPECT_TRUE(linkUp());
+    EXPECT_EQ(gComPort, kCom);
+
+    // A closed link stays closed after Cancel.
+    term->fncComm_Close();
+    frmWizBaud w(editor);
+    w.cmdNav_Click(3);
+    w.cmdNav_Click(1);
+    EXPECT_FALSE(linkUp());
+}
+
+TEST_F(Wizard, PortListEndsAtCom16AndTheSharedPortFollows)
+{
+    gComPort = 20;
+    frmWizBaud w(editor);
+    EXPECT_EQ(w.comm->cboPort->count(), 17);
+    EXPECT_EQ(w.comm->cboPort->itemText(0), "AUTO (USB only)");
+    EXPECT_EQ(gComPort, 16);
+    EXPECT_EQ(w.comm->cboPort->currentText(), "Com16");
+    w.cmdNav_Click(1);
+    EXPECT_EQ(gComPort, 16);
+}
+
+TEST_F(Wizard, Rs232cWithASupportedScannerGoesToTheBaudPage)
+{
+    gComSettings = "9600,N,8,1";
+    frmWizBaud w(editor);
+    nextTwice(w);
+    EXPECT_EQ(w.currentStep(), 2);
+    EXPECT_TRUE(linkUp());
+    EXPECT_TRUE(sim.waitForReceived("?ver", 100));
+    EXPECT_TRUE(w.cmdNav[4]->isEnabled());
+    EXPECT_TRUE(w.cmdNav[2]->isEnabled());
+    EXPECT_EQ(gInterface, 0);
+    EXPECT_EQ(gComPort, kCom);
+    EXPECT_EQ(gComSettings, "9600,N,8,1");
+    // The scanner buttons of the settings are marked.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(w.cmdBaud[size_t(i)]->property("Highlighted").toBool(), i == 3) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(w.cmdFrame[size_t(i)]->property("Highlighted").toBool(), i == 4) << i;
+    // Finish from the baud page goes straight to the done page; Finish there closes.
+    w.cmdNav_Click(4);
+    EXPECT_EQ(w.currentStep(), 5);
+    EXPECT_TRUE(w.finished());
+    EXPECT_FALSE(w.cmdNav[3]->isEnabled());
+    w.cmdNav_Click(2); // back to the frame page for RS-232C
+    EXPECT_EQ(w.currentStep(), 3);
+    EXPECT_FALSE(w.cmdNav[4]->isEnabled());
+    w.cmdNav_Click(3);
+    EXPECT_EQ(w.currentStep(), 5);
+    w.cmdNav_Click(4);
+    EXPECT_TRUE(w.unloaded());
+    EXPECT_TRUE(linkUp()); // Finish leaves the link as the apply left it
+}
+
+TEST_F(Wizard, SevenDataBitsWithoutParityMarkNoFrameButton)
+{
+    frmWizBaud w(editor);
+    w.cmdNav_Click(3);
+    w.comm->cboDataBits->setCurrentText("7");
+    w.comm->cboSpeed->setEditText("19200");
+    w.cmdNav_Click(3);
+    EXPECT_EQ(gComSettings, "19200,N,7,1");
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE(w.cmdFrame[size_t(i)]->property("Highlighted").toBool()) << i;
+    EXPECT_TRUE(w.cmdBaud[4]->property("Highlighted").toBool());
+    w.cmdNav_Click(1);
+    EXPECT_EQ(gComSettings, "9600,N,8,1");
+}
+
+TEST_F(Wizard, UsbStoresItsPortAndNineSixHundredEightNOne)
+{
+    frmWizBaud w(editor);
+    w.comm->cboSpeed->setEditText("19200");
+    w.comm->cboParity->setCurrentText("Even");
+    w.comm->cboDataBits->setCurrentText("7");
+    w.comm->optPort[0]->setChecked(true);
+    EXPECT_TRUE(w.comm->picComm->isHidden());
+    EXPECT_FALSE(w.comm->cboSpeed->isEnabledTo(w.fraStep[1]));
+    EXPECT_TRUE(w.comm->autoSelected()); // USB starts on the automatic choice
+    w.comm->selectPortItem(kCom);
+    nextTwice(w);
+    EXPECT_EQ(gInterface, 1);
+    EXPECT_EQ(gComPort, kCom);
+    EXPECT_EQ(gComSettings, "9600,N,8,1");
+    EXPECT_TRUE(linkUp());
+    EXPECT_EQ(w.currentStep(), 5); // a USB link with a supported scanner is done
+    w.cmdNav_Click(2);
+    EXPECT_EQ(w.currentStep(), 1);
+    EXPECT_FALSE(linkUp());
+    w.cmdNav_Click(1);
+    EXPECT_EQ(gInterface, 0);
+    EXPECT_FALSE(linkUp()); // the snapshot had the link closed
+}
+
+TEST_F(Wizard, TcpAndUdpLinksGoToTheDonePage)
+{
+    for (int kind : {3, 4}) {
+        SCOPED_TRACE(kind);
+        gInterface = kind;
+        sim.clearReceived();
+        frmWizBaud w(editor);
+        EXPECT_TRUE(w.comm->optPort[3]->isChecked());
+        EXPECT_TRUE(w.comm->optSock[kind == 4 ? 1 : 0]->isChecked());
+        EXPECT_FALSE(w.comm->mstNet->isHidden());
+        EXPECT_TRUE(w.comm->fraPort->isHidden());
+        EXPECT_EQ(w.comm->cmdSearch->isEnabledTo(w.fraStep[1]), kind == 3);
+        EXPECT_EQ(w.comm->ipRemote[0]->addressText(), "127.0.0.1");
+        // The UDP column starts on the device network's broadcast address: point it here.
+        EXPECT_EQ(w.comm->ipRemote[1]->addressText(), "192.168.10.255");
+        w.comm->ipRemote[1]->setAddressText("127.0.0.1");
+        w.comm->txtRemotePort[1]->setText(QString::number(udpPort));
+        nextTwice(w);
+        EXPECT_EQ(gInterface, kind);
+        EXPECT_EQ(w.currentStep(), 5);
+        EXPECT_TRUE(linkUp());
+        EXPECT_TRUE(sim.waitForReceived("?ver", 100));
+        EXPECT_EQ(term->prgRxBar->maximum(), 64);
+        w.cmdNav_Click(4);
+        term->fncComm_Close();
+    }
+}
+
+TEST_F(Wizard, EndPagesForNoLinkNoAnswerAndAnotherDevice)
+{
+    {
+        // COM16 is not on this machine: the link does not come up.
+        frmWizBaud w(editor);
+        w.cmdNav_Click(3);
+        w.comm->selectPortItem(16);
+        w.cmdNav_Click(3);
+        EXPECT_EQ(w.currentStep(), 6);
+        w.cmdNav_Click(2);
+        EXPECT_EQ(w.currentStep(), 1);
+        w.cmdNav_Click(1);
+    }
+    {
+        sim.setSilent(true);
+        frmWizBaud w(editor);
+        nextTwice(w);
+        EXPECT_EQ(w.currentStep(), 7);
+        w.cmdNav_Click(2);
+        EXPECT_EQ(w.currentStep(), 1);
+        EXPECT_FALSE(linkUp());
+        w.cmdNav_Click(1);
+        sim.setSilent(false);
+    }
+    {
+        sim.setReply("?ver", "FLOQ-8810\rSystem version = K27C-V1.1h\rDecode version = K27A-V1.2a\r");
+        frmWizBaud w(editor);
+        nextTwice(w);
+        EXPECT_EQ(w.currentStep(), 8);
+        EXPECT_TRUE(w.cmdNav[4]->isEnabled());
+        w.cmdNav_Click(1);
+    }
+}
+
+TEST_F(Wizard, AFailingApplyStepIsShownAndOpensNoLink)
+{
+    gInterface = 3;
+    frmWizBaud w(editor);
+    w.comm->txtRemotePort[0]->setText("70000"); // never left, so never limited
+    nextTwice(w);
+    EXPECT_EQ(prompts.lastText(), "Invalid property value");
+    EXPECT_EQ(w.currentStep(), 6);
+    EXPECT_FALSE(linkUp());
+    w.cmdNav_Click(1);
+    EXPECT_EQ(gInterface, 3);
+}
+
+TEST_F(Wizard, BaudAndFrameButtonsRunTheirHookMacros)
+{
+    frmWizBaud w(editor);
+    nextTwice(w);
+    ASSERT_EQ(w.currentStep(), 2);
+    sim.clearReceived();
+
+    w.cmdBaud_Click(4); // 19.2K
+    // The hook file without its last line.
+    EXPECT_EQ(editortext::textBoxText(editor->txtMacroData),
+              "REM Sets the scanner to 19200 bps, then the link\r\nSEND \"\\rBAUD=19200\\r\"\r\nWAIT 0.5\r\nSPEED 19200\r\n");
+    EXPECT_TRUE(sim.waitForReceived("BAUD=19200", 100));
+    EXPECT_EQ(gComSettings, "19200,N,8,1");
+    EXPECT_EQ(sim.ptyBaud(), 19200);
+    EXPECT_TRUE(linkUp());
+    EXPECT_EQ(w.comm->cboSpeed->currentText(), "19200");
+    EXPECT_TRUE(w.cmdBaud[4]->property("Highlighted").toBool());
+    EXPECT_FALSE(w.cmdBaud[3]->property("Highlighted").toBool());
+    for (QPushButton* b : w.cmdBaud)
+        EXPECT_TRUE(b->isEnabled());
+    EXPECT_TRUE(w.Frame2->isEnabledTo(w.fraStep[3]));
+    EXPECT_TRUE(w.picNav->isEnabled());
+
+    w.cmdNav_Click(3);
+    ASSERT_EQ(w.currentStep(), 3);
+    sim.clearReceived();
+    w.cmdFrame_Click(5); // 8N2
+    EXPECT_TRUE(sim.waitForReceived("FRAME=5", 100));
+    EXPECT_EQ(gComSettings, "19200,N,8,2");
+    EXPECT_EQ(sim.ptyFrame(), "8N2");
+    EXPECT_EQ(w.comm->cboStopBits->currentText(), "2");
+    EXPECT_TRUE(w.cmdFrame[5]->property("Highlighted").toBool());
+
+    // Busy: a running macro, or Cancel shown in the terminal.
+    for (int busy = 0; busy < 2; ++busy) {
+        sim.clearReceived();
+        editor->txtMacroData->clear();
+        if (busy == 0)
+            basJWMacro::gMacroRunning = -1;
+        else
+            term->cmdCancelSend->show();
+        w.cmdFrame_Click(4);
+        EXPECT_TRUE(editor->txtMacroData->toPlainText().isEmpty());
+        EXPECT_FALSE(sim.waitForReceived("FRAME=", 300));
+        basJWMacro::gMacroRunning = 0;
+        term->cmdCancelSend->hide();
+    }
+    w.cmdNav_Click(1);
+}
+
+TEST_F(Wizard, ScanButtonFindsTheBaudTheScannerAnswersAt)
+{
+    sim.setPtyAnswerLine(38400, "8N1");
+    frmWizBaud w(editor);
+    w.cmdNav_Click(3);
+    w.picComm_Click();
+    EXPECT_EQ(w.comm->scanTag(), "OK");
+    EXPECT_EQ(w.comm->picComm->property("Picture").toInt(), 2);
+    EXPECT_EQ(w.comm->fncGetCommSettings(), "38400,N,8,1");
+    EXPECT_EQ(gComSettings, "9600,N,8,1"); // the scan changes neither the settings nor the link
+    EXPECT_FALSE(linkUp());
+    EXPECT_FALSE(w.comRS232C->PortOpen());
+    EXPECT_TRUE(w.comm->cboPort->isEnabled());
+    EXPECT_TRUE(w.picNav->isEnabled());
+    // Next applies what the scan found.
+    w.cmdNav_Click(3);
+    EXPECT_EQ(w.currentStep(), 2);
+    EXPECT_EQ(gComSettings, "38400,N,8,1");
+    w.cmdNav_Click(1);
+}
+
+TEST_F(Wizard, ASecondClickStopsTheScan)
+{
+    sim.setSilent(true);
+    frmWizBaud w(editor);
+    w.cmdNav_Click(3);
+    w.comm->cboSpeed->setEditText("4800");
+    bool lockedDuringScan = false;
+    QTimer::singleShot(300, &w, [&] {
+        lockedDuringScan = !w.comm->cboPort->isEnabled() && !w.picNav->isEnabled();
+        w.picComm_Click();
+    });
+    w.picComm_Click();
+    EXPECT_TRUE(lockedDuringScan);
+    EXPECT_EQ(w.comm->scanTag(), "NG");
+    EXPECT_EQ(w.comm->picComm->property("Picture").toInt(), 1);
+    EXPECT_EQ(w.comm->fncGetCommSettings(), "4800,N,8,1");
+    // Stopped early: far fewer than the 96 candidates were asked.
+    EXPECT_LT(sim.received().count("?ver"), 12);
+    EXPECT_FALSE(w.comRS232C->PortOpen());
+    w.cmdNav_Click(1);
+}
+
+TEST_F(Wizard, KeysEscIsCancelAndEnterInTheSpeedBoxIsNext)
+{
+    ASSERT_TRUE(term->fncComm_Open());
+    frmWizBaud w(editor);
+    w.show();
+    w.cmdNav_Click(3);
+    QTest::keyClick(w.comm->cboSpeed->lineEdit(), Qt::Key_A);
+    QTest::keyClick(w.comm->cboSpeed->lineEdit(), Qt::Key_Period);
+    EXPECT_EQ(w.comm->cboSpeed->currentText(), "9600"); // only digits pass
+    QTest::keyClick(w.comm->cboSpeed->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w.currentStep(), 2);
+    QTest::keyClick(w.cmdBaud[0], Qt::Key_Escape);
+    EXPECT_TRUE(w.unloaded());
+    EXPECT_TRUE(linkUp()); // Cancel put the open link back
+}
+
+TEST_F(Wizard, EditorKeyShowsTheWizardAndEndsTheMacroState)
+{
+    QString seen;
+    int shown = 0;
+    WizardForm::setShowHook([&](WizardForm* form) {
+        ++shown;
+        auto* w = qobject_cast<frmWizBaud*>(form);
+        ASSERT_NE(w, nullptr);
+        seen = w->windowTitle();
+        w->cmdNav_Click(wizflow::kNavCancel);
+    });
+    basJWMacro::gMacroRunning = 1;
+    editor->ClickCommandMenu("###RS232C###");
+    WizardForm::setShowHook(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(seen, "Change Communication settings");
+    EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+}
+
+TEST_F(Wizard, NetworkSearchTargetFillsTheTcpColumn)
+{
+    gInterface = 3;
+    frmWizBaud w(editor);
+    w.setSearchResult("127.0.0.1", "9100");
+    EXPECT_EQ(w.comm->ipRemote[0]->addressText(), "127.0.0.1");
+    EXPECT_EQ(w.comm->txtRemotePort[0]->text(), "9100");
+    w.cmdNav_Click(1);
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()

@@ -1,0 +1,285 @@
+// The editor's acquisition buttons against the scanner simulator: the bytes of
+// a live-view run (model query, the settings with the trigger-inhibit time,
+// the hook file's lines without its last, the settings without it), a
+// scanner that does not answer the model query, the stop button, a capture
+// with Silent on the USB port whose image lands in the preview, and the
+// smallest transfer size on RS-232C.
+#include "app/basStartup.h"
+#include "editor/TextBoxText.h"
+#include "editor/frmSetting.h"
+#include "macro/basJWMacro.h"
+#include "platform/Controls.h"
+#include "platform/Prompts.h"
+#include "program_start.h"
+#include "qt_gtest_main.h"
+#include "sim_udp_link.h"
+#include "sim/ScannerSim.h"
+#include "sim/image_usb_sim.h"
+#include "sim/status_replies.h"
+#include "terminal/BmpBytes.h"
+#include "terminal/frmTerm.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace basStartup;
+
+namespace {
+
+QTemporaryDir& comDir()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList lines(const QString& text)
+{
+    return QString(text).replace("\r\n", "\r").split('\r', Qt::SkipEmptyParts);
+}
+
+class EditorAcquire : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+        if (frmTerm::instance())
+            return;
+        ASSERT_TRUE(startProgramForTest());
+    }
+
+    void SetUp() override
+    {
+        term = frmTerm::instance();
+        ASSERT_NE(term, nullptr);
+        editor = frmSetting::instance();
+        term->fncComm_Close();
+        gLangBase = 500;
+        gRestoreText = QStringList{""};
+        gModelName = "PRAX-4937";
+        editor->m_szSystemVersion.clear();
+        editor->m_szDecodeVersion.clear();
+        basJWMacro::gMacroRunning = 0;
+        gCollectReply = 0;
+        // As after a first read: the setting frames are open.
+        platform::SetTag(editor->fraSettingsItem[9], "True");
+        editor->fraSettingsItem[9]->setEnabled(true);
+        // The hook files of this run, in the program folder under names of their own.
+        const QString tag = QString::number(QCoreApplication::applicationPid());
+        gLiveViewMacro = "@LiveView-test" + tag + ".prm";
+        gCaptureMacro = "@Capture-test" + tag + ".prm";
+        gAcquireMacro = "@Acquire-test" + tag + ".prm";
+        for (const QString& f : {gLiveViewMacro, gCaptureMacro, gAcquireMacro})
+            hooks << programFolder() + "/" + f;
+    }
+
+    void TearDown() override
+    {
+        for (const QString& h : hooks)
+            QFile::remove(h);
+        term->fncComm_Close();
+        scanner.stopAll();
+        gInterface = 4;
+        EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+        EXPECT_EQ(gCollectReply, 0);
+    }
+
+    void openUdp()
+    {
+        ASSERT_TRUE(openUdpLinkToSim(term, scanner));
+    }
+
+    void openPty(int iface)
+    {
+        ASSERT_TRUE(scanner.startPty(7, comDir().path())) << scanner.lastError().toStdString();
+        gInterface = iface;
+        gComPort = 7;
+        gComSettings = "115200,N,8,1";
+        term->fncComm_Open();
+        ASSERT_EQ(platform::Tag(term->picComm), "OK");
+    }
+
+    void framing()
+    {
+        sim::installStatusReplies(scanner, "PRAX-4937", "K27C-V1.1h", "K27A-V1.2a");
+        term->mnuEditHeadItem[0]->trigger(); // CR
+        term->mnuEditTermItem[0]->trigger(); // CR
+        scanner.clearReceived();
+    }
+
+    QStringList commands() const
+    {
+        QStringList out;
+        for (const QByteArray& c : scanner.commands())
+            out << QString::fromLatin1(c);
+        return out;
+    }
+
+    frmTerm* term = nullptr;
+    frmSetting* editor = nullptr;
+    ScannerSim scanner;
+    QStringList hooks;
+    platform::ScriptedPrompts prompts;
+};
+
+TEST_F(EditorAcquire, LiveViewSendsTheSettingsAroundTheHookWithoutItsLastLine)
+{
+    openUdp();
+    framing();
+    ASSERT_TRUE(writeFile(hooks[0], "SEND \"HOOKA\\r\"\r\nSEND \"HOOKB\\r\"\r\nSEND \"NEVER\\r\"\r\n"));
+    editor->cmdLiveView_Click();
+    ScannerSim::pump(100);
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.lastText().toStdString();
+
+    const QStringList got = commands();
+    ASSERT_FALSE(got.isEmpty());
+    EXPECT_EQ(got.first(), "?ver");
+    const qsizetype on = got.indexOf("INVALTRIGTIM=30");
+    ASSERT_GT(on, 1) << got.join(" | ").toStdString();
+    ASSERT_GT(got.size(), on + 3);
+    EXPECT_EQ(got[on + 1], "HOOKA");
+    EXPECT_EQ(got[on + 2], "HOOKB");
+    EXPECT_FALSE(got.contains("NEVER"));
+    EXPECT_EQ(got.last(), "INVALTRIGTIM=0");
+    // The settings after the run are the editor's text of now, line by line,
+    // and the text before it is the same settings.
+    const QStringList after = got.mid(on + 3);
+    EXPECT_EQ(after, lines(editortext::textBoxText(editor->txtSendData)));
+    // Before, the table boxes are locked and write 0.
+    QStringList before = after.mid(0, after.size() - 1);
+    before.replaceInStrings(QRegularExpression("^ENABLEDDMTBL=.*$"), "ENABLEDDMTBL=0");
+    EXPECT_EQ(got.mid(1, on - 1), before);
+
+    // Everything back: the buttons, the stop button, the terminal's viewer.
+    EXPECT_TRUE(editor->cmdLiveView->isEnabled());
+    EXPECT_TRUE(editor->cmdAcquire->isEnabled());
+    EXPECT_TRUE(editor->cmdMacro->isHidden());
+    EXPECT_TRUE(term->optBitmap[0]->isChecked());
+    EXPECT_TRUE(term->fraDIB->isEnabled());
+    EXPECT_TRUE(editor->fgrDdmTable->isEnabled());
+    EXPECT_TRUE(editor->fraSettingsItem[10]->isEnabled());
+}
+
+TEST_F(EditorAcquire, NoModelAnswerSendsNothingMore)
+{
+    openUdp();
+    framing();
+    ASSERT_TRUE(writeFile(hooks[0], "SEND \"HOOKA\\r\"\r\nend\r\n"));
+    scanner.setSilent(true);
+    editor->cmdLiveView_Click();
+    ScannerSim::pump(200);
+    EXPECT_EQ(commands(), QStringList({"?ver"}));
+    EXPECT_TRUE(editortext::textBoxText(editor->txtMacroData).isEmpty());
+    EXPECT_TRUE(editor->cmdLiveView->isEnabled());
+
+    // A missing hook file runs nothing either.
+    scanner.setSilent(false);
+    scanner.clearReceived();
+    QFile::remove(hooks[2]);
+    editor->cmdAcquire_Click();
+    ScannerSim::pump(100);
+    EXPECT_FALSE(commands().contains("INVALTRIGTIM=30"));
+}
+
+TEST_F(EditorAcquire, StopButtonEndsTheMacroAndTheSettingsStillGoBack)
+{
+    openUdp();
+    framing();
+    // Over UDP nothing is captured, but the capture makes the stop button usable.
+    ASSERT_TRUE(writeFile(hooks[1], "GETBMP\r\nWAIT 30\r\nSEND \"LATE\\r\"\r\nend\r\n"));
+    // The stop button is pressed as soon as it can be.
+    bool stopPressed = false;
+    QTimer stopper;
+    stopper.setInterval(50);
+    QObject::connect(&stopper, &QTimer::timeout, editor, [&] {
+        if (editor->cmdMacro->isEnabled() && !editor->cmdMacro->isHidden()) {
+            stopPressed = true;
+            stopper.stop();
+            editor->cmdMacro->click();
+        }
+    });
+    stopper.start();
+    QElapsedTimer t;
+    t.start();
+    editor->cmdCapture_Click();
+    EXPECT_LT(t.elapsed(), 20000);
+    ScannerSim::pump(100);
+    EXPECT_TRUE(stopPressed);
+    const QStringList got = commands();
+    EXPECT_FALSE(got.contains("LATE"));
+    EXPECT_TRUE(got.contains("INVALTRIGTIM=30"));
+    EXPECT_EQ(got.last(), "INVALTRIGTIM=0");
+}
+
+TEST_F(EditorAcquire, SilentCaptureOverUsbLandsInThePreview)
+{
+    openPty(1);
+    framing();
+    sim::UsbImageSender sender(scanner);
+    QByteArray px(48 * 36, '\0');
+    for (int i = 0; i < px.size(); ++i)
+        px[i] = char(i * 5);
+    sender.image = bmpbytes::makeGreyBmp(48, 36, px);
+    // After the image the scanner sends a decode result; HOGERA draws it in the preview.
+    scanner.setReply("DEC", "(+376,+240)(+356,+220)(+396,+220)(+396,+260)(+356,+260)(QT:77)\r");
+    ASSERT_TRUE(writeFile(hooks[1], "SEND \"buz=2\\r\"\r\nGETBMP\r\nTIMEOUT 3\r\nSEND \"DEC\\r\"\r\nCASE \"QT\"\r\nHOGERA\r\n"
+                                    "SEND \"DONE\\r\"\r\nend\r\n"));
+    editor->chkSilent->setChecked(true);
+    editor->imgThumbnail[0]->clear();
+    editor->cmdCapture_Click();
+    ScannerSim::pump(100);
+    editor->chkSilent->setChecked(false);
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.lastText().toStdString();
+
+    const QStringList got = commands();
+    EXPECT_TRUE(got.contains("buz=0"));
+    EXPECT_FALSE(got.contains("buz=2"));
+    EXPECT_TRUE(got.contains("DONE"));
+    EXPECT_EQ(sender.outputCommands(), QStringList({"o3"})); // 1/4 stays on USB
+    // The image went to the editor's preview, not to the terminal's viewers.
+    EXPECT_EQ(gPreprocImage[0], sender.image);
+    EXPECT_EQ(gPreprocRect.Width, 48);
+    EXPECT_EQ(gPreprocSizeOption, 2);
+    EXPECT_EQ(editor->imgThumbnail[0]->pixmap().size(), QSize(48, 36));
+    EXPECT_TRUE(term->optBitmap[0]->isChecked());
+    EXPECT_FALSE(editor->chkSilent->isHidden());
+    EXPECT_EQ(gOverlayText[0], "(+376,+240)(+356,+220)(+396,+220)(+396,+260)(+356,+260)(QT:77)\r");
+    ASSERT_EQ(editor->linEndPoints.size(), 6);
+    EXPECT_EQ(platform::Tag(editor->linEndPoints[1]), "+376,+240,+376,+240");
+    EXPECT_EQ(got.last(), "INVALTRIGTIM=0");
+}
+
+TEST_F(EditorAcquire, RS232CTakesTheSmallestImage)
+{
+    openPty(0);
+    framing();
+    ASSERT_TRUE(writeFile(hooks[2], "SEND \"HOOKA\\r\"\r\nend\r\n"));
+    editor->optSize_Click(2);
+    editor->cmdAcquire_Click();
+    ScannerSim::pump(100);
+    EXPECT_TRUE(commands().contains("HOOKA"));
+    EXPECT_TRUE(editor->optSize[3]->isChecked());
+    EXPECT_EQ(platform::Tag(term->fraSize), "3");
+    for (QRadioButton* o : editor->optSize)
+        EXPECT_TRUE(o->isEnabled());
+    editor->optSize_Click(2);
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()

@@ -1,0 +1,392 @@
+// The port property dialog against the simulator: what it loads, the option
+// rules, the field limits, OK for every link kind, Cancel, Enter and Esc, the
+// paths of the terminal that open it, its scan button; and the macro's
+// AUTOBAUD over the pseudo-terminal.
+#include "qt_gtest_main.h"
+#include "wizards/CommControls.h"
+#include "wizards/basAutoBaud.h"
+#include "wizards/frmProperties.h"
+#include "commlink_fixture.h"
+
+#include "platform/IpAddressControl.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace basStartup;
+using linktest::kCom;
+
+namespace {
+
+void loseFocus(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(w, &out);
+}
+
+class Dialog : public linktest::LinkWindows {};
+
+TEST_F(Dialog, OpensOnTheCurrentLinkKind)
+{
+    gComPort = 3;
+    {
+        frmProperties d(term);
+        EXPECT_EQ(d.windowTitle(), "RS-232C Property");
+        EXPECT_TRUE(d.comm->optPort[1]->isChecked());
+        EXPECT_EQ(d.comm->cboPort->currentIndex(), 3);
+        EXPECT_FALSE(d.comm->picComm->isHidden());
+        EXPECT_TRUE(d.comm->mstNet->isHidden());
+        EXPECT_FALSE(d.comm->optPort[3]->isEnabled());
+        d.cmdCancel_Click();
+    }
+    const struct {
+        int kind;
+        const char* caption;
+        int option;
+        bool serverTab;
+    } kinds[] = {{1, "USB Property", 0, false},
+                 {3, "LAN Property", 3, false},
+                 {4, "LAN Property", 3, false},
+                 {5, "LAN Property", 3, true}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        gInterface = k.kind;
+        gAckProtocol = 1;
+        frmProperties d(term);
+        EXPECT_EQ(d.windowTitle(), k.caption);
+        EXPECT_TRUE(d.comm->optPort[size_t(k.option)]->isChecked());
+        EXPECT_TRUE(d.comm->picComm->isHidden());
+        if (k.option == 3) {
+            EXPECT_FALSE(d.comm->mstNet->isHidden());
+            EXPECT_EQ(d.comm->mstNet->currentWidget() == d.tabServer, k.serverTab);
+            EXPECT_EQ(d.comm->optSock[1]->isChecked(), k.kind == 4);
+        }
+        d.cmdCancel_Click();
+    }
+}
+
+TEST_F(Dialog, LoadsTheServerFieldsAndPrefixBits)
+{
+    gInterface = 5;
+    gServerPrefix = 2;
+    term->wsBAR[0]->LocalPort = 27120;
+    term->wsBAR[0]->Tag = "0";
+    term->wsBMP[0]->Tag = "1";
+    term->tmrBAR[0]->setInterval(3000);
+    term->prgRxBar->setMaximum(20);
+    frmProperties d(term);
+    EXPECT_EQ(d.txtLocalPort[0]->text(), "27120");
+    EXPECT_EQ(d.txtTimeout[0]->text(), "3000");
+    EXPECT_TRUE(d.chkTimeout[0]->isChecked());
+    EXPECT_FALSE(d.chkTimeout[1]->isChecked());
+    EXPECT_EQ(d.txtLocalMax[0]->text(), "20");
+    EXPECT_FALSE(d.chServ[0]->isChecked());
+    EXPECT_TRUE(d.chServ[1]->isChecked());
+    EXPECT_TRUE(d.txtLocalPort[1]->isReadOnly());
+    EXPECT_TRUE(d.txtTimeout[1]->isReadOnly());
+    // Choosing LAN for a server link shows the server tab and ticks the ACK box.
+    d.comm->optPort[1]->setChecked(true);
+    EXPECT_FALSE(d.comm->chkACK->isChecked());
+    d.comm->optPort[3]->setChecked(true);
+    EXPECT_TRUE(d.comm->chkACK->isChecked());
+    EXPECT_EQ(d.comm->mstNet->currentWidget(), d.tabServer);
+    // A click on the tab strip goes to the client tab.
+    d.mstNet_Click();
+    ScannerSim::pump(10);
+    EXPECT_EQ(d.comm->mstNet->currentWidget(), d.comm->tabClient);
+    EXPECT_FALSE(d.comm->chkACK->isChecked());
+    EXPECT_EQ(d.comm->mstNet->toolTip(), "Client(TCP/UDP)");
+    d.cmdCancel_Click();
+    term->prgRxBar->setMaximum(64);
+    term->wsBAR[0]->LocalPort = 0;
+}
+
+TEST_F(Dialog, FieldLimitsWhenABoxLosesTheFocus)
+{
+    gInterface = 5;
+    frmProperties d(term);
+    d.comm->txtRemotePort[0]->setText("70000");
+    loseFocus(d.comm->txtRemotePort[0]);
+    EXPECT_EQ(d.comm->txtRemotePort[0]->text(), "65535");
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* kept;
+    } cases[] = {{d.txtLocalMax[0], "0", "1"},      {d.txtLocalMax[1], "100", "64"},
+                 {d.txtLocalMax[0], "12", "12"},    {d.txtLocalPort[0], "99999", "65535"},
+                 {d.txtLocalPort[0], "", "0"},      {d.txtLocalPort[0], "8080", "8080"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->setText(QString::fromLatin1(c.typed));
+        loseFocus(c.box);
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.kept));
+    }
+    // Number boxes take digits and Backspace only.
+    d.show();
+    d.txtTimeout[0]->setText("5");
+    d.txtTimeout[0]->end(false);
+    QTest::keyClicks(d.txtTimeout[0], "1x-.2");
+    EXPECT_EQ(d.txtTimeout[0]->text(), "512");
+    QTest::keyClick(d.txtTimeout[0], Qt::Key_Backspace);
+    EXPECT_EQ(d.txtTimeout[0]->text(), "51");
+    d.cmdCancel_Click();
+}
+
+TEST_F(Dialog, OkOpensEveryLinkKind)
+{
+    const struct {
+        const char* what;
+        int option;     // 0 USB, 1 RS-232C, 3 LAN
+        int sock;       // 0 TCP, 1 UDP (LAN only)
+        int startKind;  // gInterface when the dialog opens
+        int kind;       // gInterface after OK
+    } cases[] = {{"RS-232C", 1, 0, 0, 0}, {"USB", 0, 0, 1, 1}, {"TCP", 3, 0, 3, 3},
+                 {"UDP", 3, 1, 4, 4},     {"server", 3, 0, 5, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gInterface = c.startKind;
+        gComPort = kCom;
+        frmProperties d(term);
+        if (c.option != 3) {
+            d.comm->optPort[size_t(c.option)]->setChecked(true);
+            d.comm->selectPortItem(kCom);
+        } else {
+            d.comm->optSock[size_t(c.sock)]->setChecked(true);
+        }
+        d.cmdOK_Click();
+        EXPECT_TRUE(d.unloaded());
+        EXPECT_EQ(gInterface, c.kind);
+        EXPECT_EQ(gComPort, kCom);
+        EXPECT_TRUE(linkUp());
+        if (c.kind == 3) {
+            for (int i = 0; i < 20 && sim.tcpClientCount() == 0; ++i)
+                ScannerSim::pump(10);
+            EXPECT_EQ(sim.tcpClientCount(), 1);
+        }
+        if (c.kind == 5) {
+            EXPECT_EQ(term->wsBAR[0]->State(), platform::Winsock::sckListening);
+        }
+        term->fncComm_Close();
+    }
+}
+
+TEST_F(Dialog, OkWritesTheServerSideAndThePrefix)
+{
+    gInterface = 5;
+    gServerPrefix = 3;
+    frmProperties d(term);
+    d.chServ[0]->setChecked(false);
+    d.chServ[1]->setChecked(false);
+    d.txtLocalMax[0]->setText("10");
+    d.txtLocalMax[1]->setText("5");
+    d.txtTimeout[0]->setText("2500");
+    d.chkTimeout[0]->setChecked(false);
+    d.cmdOK_Click();
+    EXPECT_EQ(gServerPrefix, 0);
+    EXPECT_EQ(gInterface, 5);
+    EXPECT_EQ(term->prgRxBar->maximum(), 10);
+    EXPECT_EQ(term->prgRxBmp->maximum(), 5);
+    EXPECT_EQ(term->tmrBAR[0]->interval(), 2500);
+    EXPECT_EQ(term->wsBAR[0]->Tag, "1");
+    EXPECT_TRUE(linkUp());
+    term->fncComm_Close();
+    term->prgRxBar->setMaximum(64);
+    term->prgRxBmp->setMaximum(64);
+}
+
+TEST_F(Dialog, AFailingStepIsShownAndNoLinkOpens)
+{
+    gInterface = 3;
+    frmProperties d(term);
+    d.comm->txtRemotePort[0]->setText("70000"); // Enter took OK before the box lost the focus
+    d.cmdOK_Click();
+    EXPECT_EQ(prompts.lastText(), "Invalid property value");
+    EXPECT_EQ(prompts.shown.back().style & 0x70, int(platform::vbExclamation));
+    EXPECT_FALSE(linkUp());
+    EXPECT_EQ(gInterface, 3); // the other steps' writes stay
+    EXPECT_TRUE(d.unloaded());
+}
+
+TEST_F(Dialog, UsbThenRs232cUntickTheAckBox)
+{
+    gAckProtocol = 1;
+    frmProperties d(term);
+    EXPECT_TRUE(d.comm->chkACK->isChecked());
+    d.comm->optPort[0]->setChecked(true);
+    EXPECT_TRUE(d.comm->autoSelected());
+    EXPECT_EQ(d.comm->cboSpeed->currentText(), "9600");
+    EXPECT_FALSE(d.comm->cboSpeed->isEnabled());
+    d.comm->optPort[1]->setChecked(true);
+    EXPECT_EQ(d.comm->cboPort->currentIndex(), kCom); // back to the shared port
+    EXPECT_FALSE(d.comm->chkACK->isChecked());
+    d.cmdOK_Click();
+    EXPECT_EQ(gAckProtocol, 0);
+    EXPECT_FALSE(term->chkACK->isChecked());
+
+    // The automatic choice losing the focus under RS-232C selects USB.
+    frmProperties d2(term);
+    d2.comm->selectPortItem(0);
+    loseFocus(d2.comm->cboPort);
+    EXPECT_TRUE(d2.comm->optPort[0]->isChecked());
+    EXPECT_EQ(d2.windowTitle(), "USB Property");
+    d2.cmdCancel_Click();
+}
+
+TEST_F(Dialog, CancelLeavesTheLinkClosedAndChecksItsMenuItem)
+{
+    ASSERT_TRUE(term->fncComm_Open());
+    int shown = 0;
+    bool closedBeforeShown = false;
+    frmProperties::setShowHook([&](frmProperties* d) {
+        ++shown;
+        closedBeforeShown = !linkUp();
+        d->cmdCancel_Click();
+    });
+    term->fncShowProperties();
+    frmProperties::setShowHook(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(closedBeforeShown);
+    EXPECT_FALSE(linkUp());
+    EXPECT_TRUE(term->mnuComProperty->isChecked());
+    // (The RS-232C close checks the baud item of the settings, 9600 here.)
+    for (QAction* a : {term->mnuUSBProperty, term->mnuTCPProperty, term->mnuUDPProperty, term->mnu115200bps})
+        EXPECT_FALSE(a->isChecked());
+}
+
+TEST_F(Dialog, EnterIsOkAndEscIsCancelAnywhere)
+{
+    // Enter in the port list: OK opens the link.
+    frmProperties::setShowHook([](frmProperties* d) {
+        d->show();
+        QTest::keyClick(d->comm->cboPort, Qt::Key_Return);
+    });
+    term->fncShowProperties();
+    EXPECT_TRUE(linkUp());
+
+    // Esc in the speed box: Cancel closes it.
+    frmProperties::setShowHook([](frmProperties* d) {
+        d->show();
+        QTest::keyClick(d->comm->cboSpeed->lineEdit(), Qt::Key_Escape);
+    });
+    term->fncShowProperties();
+    EXPECT_FALSE(linkUp());
+
+    // With Shift, neither.
+    bool stillOpen = false;
+    frmProperties::setShowHook([&](frmProperties* d) {
+        d->show();
+        QTest::keyClick(d->comm->cboPort, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(d->comm->cboPort, Qt::Key_Escape, Qt::ShiftModifier);
+        stillOpen = !d->unloaded();
+        d->cmdCancel_Click();
+    });
+    term->fncShowProperties();
+    frmProperties::setShowHook(nullptr);
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(Dialog, TerminalPathsOpenTheDialog)
+{
+    // The Setup menu's property items set the kind, then the key opens the dialog.
+    QStringList captions;
+    frmProperties::setShowHook([&captions](frmProperties* d) {
+        captions << d->windowTitle();
+        d->cmdCancel_Click();
+    });
+    term->mnuUSBProperty_Click();
+    term->mnuComProperty_Click();
+    EXPECT_TRUE(term->ClickCommandMenu("$$ComSettings$$"));
+    frmProperties::setShowHook(nullptr);
+    EXPECT_EQ(captions, (QStringList{"USB Property", "RS-232C Property", "RS-232C Property"}));
+}
+
+TEST_F(Dialog, ScanButtonFindsTheBaudAndUnlocks)
+{
+    sim.setPtyAnswerLine(57600, "8N1");
+    frmProperties d(term);
+    bool locked = false;
+    QTimer::singleShot(50, &d, [&] { locked = !d.cmdOK->isEnabled() && !d.comm->optPort[0]->isEnabled(); });
+    d.picComm_Click();
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(d.comm->scanTag(), "OK");
+    EXPECT_EQ(d.comm->fncGetCommSettings(), "57600,N,8,1");
+    EXPECT_TRUE(d.cmdOK->isEnabled());
+    EXPECT_TRUE(d.cmdCancel->isEnabled());
+    EXPECT_TRUE(d.comm->optPort[0]->isEnabled());
+    EXPECT_FALSE(d.comm->optPort[3]->isEnabled()); // LAN stays for LAN links only
+    EXPECT_TRUE(d.comm->optPort[1]->isChecked());
+    d.cmdOK_Click();
+    EXPECT_EQ(gComSettings, "57600,N,8,1");
+    EXPECT_TRUE(linkUp());
+    EXPECT_EQ(sim.ptyBaud(), 57600);
+
+    // A port that does not open ends the scan at once with the settings shown before.
+    frmProperties d2(term);
+    d2.comm->selectPortItem(16);
+    d2.comm->cboSpeed->setEditText("2400");
+    d2.picComm_Click();
+    EXPECT_EQ(d2.comm->scanTag(), "NG");
+    EXPECT_EQ(d2.comm->picComm->property("Picture").toInt(), 1);
+    EXPECT_EQ(d2.comm->fncGetCommSettings(), "2400,N,8,1");
+    d2.cmdCancel_Click();
+}
+
+TEST_F(Dialog, NetworkSearchTargetFillsTheTcpColumn)
+{
+    gInterface = 3;
+    frmProperties d(term);
+    d.setSearchResult("127.0.0.1", QString::number(tcpPort));
+    d.cmdOK_Click();
+    EXPECT_EQ(term->wsTCP->RemoteHost, "127.0.0.1");
+    EXPECT_EQ(term->wsTCP->RemotePort, tcpPort);
+    EXPECT_TRUE(linkUp());
+}
+
+// ---------------------------------------------------------------- AUTOBAUD
+
+class AutoBaud : public linktest::LinkWindows {};
+
+TEST_F(AutoBaud, MacroFindsTheScannersBaudAndReopensTheLinkThere)
+{
+    ASSERT_TRUE(term->fncComm_Open());
+    sim.setPtyAnswerLine(19200, "8N1");
+    term->subMacroDataExec("AUTOBAUD\r\n");
+    EXPECT_EQ(gComSettings, "19200,n,8,1");
+    EXPECT_TRUE(linkUp());
+    EXPECT_EQ(sim.ptyBaud(), 19200);
+    EXPECT_FALSE(term->comRS232C2->PortOpen());
+    // Its own candidates: only one stop bit, lower-case parity letters.
+    EXPECT_GE(sim.received().count("?ver"), 2);
+
+    // Nobody answers: every rate is asked, the argument comes back.
+    sim.setSilent(true);
+    term->fncComm_Close();
+    sim.clearReceived();
+    EXPECT_EQ(basAutoBaud::fncAutoBaud("4800,E,7,1"), "4800,E,7,1");
+    EXPECT_FALSE(term->comRS232C2->PortOpen());
+    EXPECT_GE(sim.received().count("?ver"), 8);
+    EXPECT_LE(sim.received().count("?ver"), 48);
+}
+
+TEST_F(AutoBaud, APortThatDoesNotOpenGivesTheSettingsBack)
+{
+    gComPort = 16;
+    term->comRS232C->CommPort = 16;
+    EXPECT_EQ(basAutoBaud::fncAutoBaud("9600,N,8,1"), "9600,N,8,1");
+    EXPECT_TRUE(sim.received().isEmpty());
+    term->comRS232C->CommPort = kCom;
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()
