@@ -425,6 +425,23 @@ TEST_F(ServerWindow, ClientPanes)
     EXPECT_EQ(term()->lvwRxData->isHidden(), listShown);
     term()->cmdServer_Click();
     EXPECT_EQ(term()->lvwRxData->isHidden(), !listShown);
+
+    // A read of many lines keeps its row one line high; a picture of the list
+    // goes into the build folder.
+    sim::ServerClient b;
+    ASSERT_TRUE(b.connectTo(barPort));
+    b.send("4901234567894\r4902345678901\r4903456789012\r");
+    ASSERT_TRUE(spin([&] { return term()->lvwRxData->topLevelItemCount() == 1; }));
+    if (term()->lvwRxData->isHidden())
+        term()->cmdServer_Click();
+    term()->show();
+    platform::doEvents();
+    QTreeWidget* list = term()->lvwRxData;
+    EXPECT_TRUE(list->topLevelItem(0)->text(2).contains("4903456789012"));
+    EXPECT_LT(list->visualItemRect(list->topLevelItem(0)).height(), 2 * list->fontMetrics().height());
+    list->resize(std::max(list->width(), 520), std::max(list->height(), 120));
+    list->grab().save(QCoreApplication::applicationDirPath() + "/server_client_list_view.png");
+    term()->cmdServer_Click();
 }
 
 // ---------------------------------------------------------------- under load
