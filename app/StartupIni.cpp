@@ -80,12 +80,6 @@ std::optional<IniEntry> parseIniLine(const QString& line)
     return e;
 }
 
-bool isValidFrame(const QString& frame)
-{
-    static const QRegularExpression re(QStringLiteral("^\\d{1,7},[NEOMS],[5-8],(1|1\\.5|2)$"));
-    return re.match(frame).hasMatch();
-}
-
 static void takeNumber(const QString& value, int32_t& target, bool clampNegative)
 {
     auto n = vb::CLng(value);
@@ -118,8 +112,9 @@ void applyIniKey(const QString& key, const QString& value)
     } else if (key == u"COM") {
         takeNumber(value, gComPort, true);
     } else if (key == u"Frame") {
-        if (isValidFrame(value))
-            gComSettings = value;
+        // The serial component takes the text as it is; one it cannot use
+        // makes the link's open fail (indicator "NG").
+        gComSettings = value;
     } else if (key == u"Flow") {
         if (value == u"RTSXonXoff")
             gHandshaking = 3;

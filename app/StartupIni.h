@@ -27,9 +27,6 @@ void applyIniText(const QString& text);
 // Reads the settings file; a file that cannot be opened leaves the defaults.
 void subReadIniFile(const QString& path);
 
-// Whether a serial settings string has the form "baud,P,D,S".
-bool isValidFrame(const QString& frame);
-
 // Result of going through the command-line arguments.
 struct CommandLineOptions {
     std::optional<int> interfaceKind; // held back

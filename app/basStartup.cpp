@@ -70,6 +70,16 @@ QString programProductName()
     return QStringLiteral("KOVA4937 for PRAX-4937/4938");
 }
 
+QString programCompanyName()
+{
+    return QStringLiteral("Quirba Inc.");
+}
+
+QString programLegalCopyright()
+{
+    return QStringLiteral("Copyright (C) Quirba Inc. All rights reserved.");
+}
+
 QString productWord(const QString& productName)
 {
     qsizetype p = productName.indexOf(QLatin1String("for"));

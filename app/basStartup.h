@@ -94,8 +94,10 @@ extern std::array<QString, 1> gOverlayText;
 inline const char* kDefaultTcpHost = "192.168.10.100";
 inline const char* kDefaultUdpHost = "192.168.10.255";
 
-// The product name of the program's version information.
+// The product name, company name and legal text of the program's version information.
 QString programProductName();
+QString programCompanyName();
+QString programLegalCopyright();
 // The product word: text before the first "for", trimmed; the whole name when it has none.
 QString productWord(const QString& productName);
 

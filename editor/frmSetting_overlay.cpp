@@ -204,8 +204,6 @@ void frmSetting::optSize_Click(int index)
 {
     if (index < 0 || index > 3)
         return;
-    if (frmTerm* term = frmTerm::instance())
-        term->subOptSize_Click(index);
     for (int i = 0; i < 4; ++i) {
         optSize[i]->setChecked(i == index);
         if (i == index)
@@ -213,6 +211,11 @@ void frmSetting::optSize_Click(int index)
         else
             formcolors::setButtonFace(optSize[i]);
     }
+    // The terminal's option with the same index; its rule mirrors back only
+    // while this one is not set, which it now is.
+    if (frmTerm* term = frmTerm::instance(); term && term->optSize[size_t(index)]
+                                             && !term->optSize[size_t(index)]->isChecked())
+        term->subOptSize_Click(index);
     if (!imgBitmap->pixmap().isNull())
         frmTerm::subFitImage(picImage, imgBitmap, gPreprocRect.Width, gPreprocRect.Height,
                              imgBitmap->hasScaledContents());

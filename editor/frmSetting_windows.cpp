@@ -2,6 +2,7 @@
 // write and restore wizards.
 #include "editor/frmSetting.h"
 #include "editor/ReadingOptionsPage.h"
+#include "terminal/frmAbout.h"
 #include "terminal/frmTerm.h"
 #include "wizards/SettingEditorPort.h"
 #include "wizards/frmWizBaud.h"
@@ -10,6 +11,7 @@
 
 void frmSetting::showAboutWindow()
 {
+    frmAbout::showModal(this);
 }
 
 void frmSetting::showCommWizard()

@@ -51,8 +51,9 @@ public:
     virtual void showText(const QString& text) { (void)text; }
     // Opens the receive log under that name.
     virtual void logOpen(const QString& path) { (void)path; }
-    // Writes the first viewer's image to a file.
-    virtual void saveImage(const QString& path) { (void)path; }
+    // Writes the first viewer's image to a file; where that file cannot be
+    // written, to orElse when it is given.
+    virtual void saveImage(const QString& path, const QString& orElse) { (void)path; (void)orElse; }
     // Draws overlay rows (already stored in gOverlayText(0)) in the viewer in use.
     virtual void showOverlay(const QString& text) { (void)text; }
     // Link indicator reads "OK".

@@ -272,34 +272,28 @@ int32_t stMessage(const QString& arg, int32_t index)
     return index + 1;
 }
 
-// The three characters of a frame: parity letter, data bits, stop-bit code.
-bool frameSettings(const QString& frame, QString* parity, QString* data, QString* stop)
+// The frame part of the settings from the quoted string's first three
+// characters: parity letter, data bits, stop-bit code ("1" one, "2" one and a
+// half, "3" two, any other character as it is). Missing characters are empty;
+// the serial component refuses settings it cannot use when the link opens.
+QString frameSettings(const QString& frame)
 {
-    if (frame.size() != 3)
-        return false;
-    QChar p = frame[0].toUpper();
-    if (!QStringLiteral("NEOMS").contains(p))
-        return false;
-    QChar d = frame[1];
-    if (d < u'5' || d > u'8')
-        return false;
-    switch (frame[2].unicode()) {
-    case u'1': *stop = QStringLiteral("1"); break;
-    case u'2': *stop = QStringLiteral("1.5"); break;
-    case u'3': *stop = QStringLiteral("2"); break;
-    default: return false;
-    }
-    *parity = p;
-    *data = d;
-    return true;
+    const QString stopCode = frame.mid(2, 1);
+    QString stop = stopCode;
+    if (stopCode == QLatin1String("1"))
+        stop = QStringLiteral("1");
+    else if (stopCode == QLatin1String("2"))
+        stop = QStringLiteral("1.5");
+    else if (stopCode == QLatin1String("3"))
+        stop = QStringLiteral("2");
+    return frame.mid(0, 1) + u',' + frame.mid(1, 1) + u',' + stop;
 }
 
 int32_t stProtocol(const QString& arg, int32_t index)
 {
     MacroHost& h = host();
-    QString frame, parity, data, stop;
-    // a frame the port cannot take leaves the link as it is
-    if (!quoted(arg, &frame) || !frameSettings(frame, &parity, &data, &stop)) {
+    QString frame;
+    if (!quoted(arg, &frame)) {
         fncMacroWarning(macrotext::kBadFrameString);
         return index + 1;
     }
@@ -313,7 +307,7 @@ int32_t stProtocol(const QString& arg, int32_t index)
     h.pump();
     QString& settings = basStartup::gComSettings;
     qsizetype comma = settings.indexOf(u',');
-    settings = settings.left(comma + 1) + parity + u',' + data + u',' + stop;
+    settings = settings.left(comma + 1) + frameSettings(frame);
     do {
         --tries;
         h.openChannel(ch);
@@ -366,7 +360,7 @@ int32_t stUpload(const QString& arg, int32_t index)
         fncMacroWarning(macrotext::kCannotUpload);
         return index + 1;
     }
-    if (!host().sendTextFile(macroResolvePath(name)))
+    if (!host().sendTextFile(macroFindFile(name)))
         gMacroRunning = 0;
     return index + 1;
 }
@@ -400,7 +394,9 @@ int32_t stImgSave(const QString& arg, int32_t index)
     QString name = leadingQuotedName(arg);
     if (name.isEmpty())
         name = QStringLiteral("MACRO.BMP");
-    host().saveImage(macroResolvePath(name));
+    // The name as written first (a relative one in the current folder); the
+    // macro's folder where that cannot be written.
+    host().saveImage(name, macroIsRelative(name) ? macroResolvePath(name) : QString());
     return index + 1;
 }
 
@@ -436,7 +432,7 @@ int32_t stFopen(const QString& arg, int32_t index)
         return index + 1;
     }
     const QString mode = vb::trimBlanks(arg.mid(close + 1)).toUpper();
-    const QString path = macroResolvePath(name);
+    const QString path = macroFindFile(name);
     if (mode == QLatin1String("BU")) {
         if (!host().sendBinaryFile(path))
             gMacroRunning = 0;

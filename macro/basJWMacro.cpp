@@ -10,6 +10,7 @@
 #include "platform/Timing.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cmath>
 
 namespace basJWMacro {
@@ -337,6 +338,19 @@ QString macroShortPath(const QString& path, bool exists, const QString& programF
     if (path.size() >= 24 && path != first + name)
         return first + QStringLiteral(".../") + name;
     return path;
+}
+
+bool macroIsRelative(const QString& name)
+{
+    return !name.startsWith(u'/') && !name.startsWith(u'\\') && !name.contains(u':');
+}
+
+QString macroFindFile(const QString& name)
+{
+    if (!macroIsRelative(name))
+        return name;
+    const QString inFolder = macroResolvePath(name);
+    return QFileInfo::exists(inFolder) ? inFolder : name;
 }
 
 QString macroResolvePath(const QString& name)

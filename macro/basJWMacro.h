@@ -99,8 +99,16 @@ int32_t macroEndIndex(const QStringList& lines);
 void macroScanLabels(QStringList& lines);
 // The caption of a macro path on the running strip.
 QString macroShortPath(const QString& path, bool exists, const QString& programFolder);
-// A path of a statement: relative names are placed in the macro's folder.
+// A path of a statement: relative names are placed in the macro's folder
+// (the program folder before any macro file has run).
 QString macroResolvePath(const QString& name);
+// Whether a name of a statement is relative: it neither begins with "/" or
+// a backslash nor holds ":".
+bool macroIsRelative(const QString& name);
+// The file of UPLOAD and FOPEN: a relative name that names a file in the
+// macro's folder gives that file; any other name stays as written (a relative
+// one then names a file of the current folder).
+QString macroFindFile(const QString& name);
 // Elapsed time as HH:MM:SS.
 QString macroElapsedText(qint64 ms);
 // The number as the original language writes it in text.

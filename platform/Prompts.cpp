@@ -133,10 +133,14 @@ QString ScriptedPrompts::browseFolder(QWidget*, const QString& title, const QStr
     return takeFile();
 }
 
-bool ScriptedPrompts::chooseFont(QWidget*, QFont&)
+bool ScriptedPrompts::chooseFont(QWidget*, QFont& font)
 {
     shown.push_back({"font", QString(), QString(), 0});
-    return false;
+    if (fonts.empty())
+        return false;
+    font = fonts.front();
+    fonts.pop_front();
+    return true;
 }
 
 QString ScriptedPrompts::inputBox(QWidget*, const QString& prompt, const QString& title, const QString& def, bool* ok)

@@ -59,6 +59,7 @@ public:
 
     std::deque<int> answers;          // message box answers
     std::deque<QString> files;        // open/save/folder/input answers ("" = cancel)
+    std::deque<QFont> fonts;          // font dialog answers (none = cancel)
     std::vector<Shown> shown;
     int defaultAnswer = vbOK;
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QtCore/qnamespace.h>
 #include <optional>
 
 namespace keytable {
@@ -77,6 +78,12 @@ constexpr int kPicModeNormal = 30;
 constexpr int kShift = 1;
 constexpr int kCtrl = 2;
 constexpr int kAlt = 4;
+// The bits of a key event's modifiers.
+inline int shiftBits(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? kShift : 0) | (m & Qt::ControlModifier ? kCtrl : 0) |
+           (m & Qt::AltModifier ? kAlt : 0);
+}
 
 // What a function key (or Shift+Ctrl+digit) asks for.
 enum class FnAction {

@@ -133,4 +133,27 @@ CountBoxes countBoxLostFocus(int index, const QString& count, const QString& min
     return b;
 }
 
+int zoomFactor(int item)
+{
+    static const int kFactors[7] = {1, 2, 4, 6, 8, 12, 16};
+    return item >= 0 && item < 7 ? kFactors[item] : 0;
+}
+
+ZoomGeometry zoomGeometry(int factor, int selW, int selH, double twipsPerPixelX, double twipsPerPixelY,
+                          int menuBarTwips)
+{
+    ZoomGeometry g;
+    g.picture.width = int(platform::roundHalfEven(double(factor) * selW * twipsPerPixelX));
+    g.picture.height = int(platform::roundHalfEven(double(factor) * selH * twipsPerPixelY));
+    g.window.width = g.picture.width + 60;
+    g.window.height = g.picture.height + 60 + menuBarTwips;
+    return g;
+}
+
+TwipsPoint keepCentre(int oldLeft, int oldTop, int oldW, int oldH, int newW, int newH)
+{
+    return {int(platform::roundHalfEven(oldLeft + oldW / 2.0 - newW / 2.0)),
+            int(platform::roundHalfEven(oldTop + oldH / 2.0 - newH / 2.0))};
+}
+
 } // namespace viewermath

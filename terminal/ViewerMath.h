@@ -72,4 +72,27 @@ struct CountBoxes {
 };
 CountBoxes countBoxLostFocus(int index, const QString& count, const QString& min, const QString& max);
 
+// The zoom factor of zoom menu item 0..6 (1, 2, 4, 6, 8, 12, 16); 0 for any other item.
+int zoomFactor(int item);
+
+// The zoom window for a selection of selW x selH image pixels at a zoom
+// factor: the picture's size (factor x pixels x twips per pixel, rounded)
+// and the window's outer size (the picture plus 60 twips, and in height
+// plus 60 twips and the menu bar).
+struct ZoomGeometry {
+    TwipsSize picture;
+    TwipsSize window;
+    bool operator==(const ZoomGeometry&) const = default;
+};
+ZoomGeometry zoomGeometry(int factor, int selW, int selH, double twipsPerPixelX, double twipsPerPixelY,
+                          int menuBarTwips);
+
+// The top-left corner that puts a rectangle of newW x newH on the centre of
+// the old rectangle (twips, rounded).
+struct TwipsPoint {
+    int left = 0, top = 0;
+    bool operator==(const TwipsPoint&) const = default;
+};
+TwipsPoint keepCentre(int oldLeft, int oldTop, int oldW, int oldH, int newW, int newH);
+
 } // namespace viewermath

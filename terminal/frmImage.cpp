@@ -1,6 +1,28 @@
 #include "terminal/frmImage.h"
 
+#include "platform/Controls.h"
+#include "platform/Timing.h"
+#include "platform/Twips.h"
+#include "terminal/KeyTable.h"
+#include "terminal/frmTerm.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
 static frmImage* g_image = nullptr;
+
+namespace {
+
+// Border and caption allowance of the window where the window system draws no frame.
+constexpr int kFrameAllowanceTwips = 60;
+
+} // namespace
 
 frmImage* frmImage::instance()
 {
@@ -23,7 +45,143 @@ void frmImage::Unload()
     g_image = nullptr;
 }
 
-frmImage::frmImage() : QWidget(nullptr, Qt::Window)
+frmImage::frmImage()
+    // A fixed frame with a caption and no minimise, maximise or close button.
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("frmImage");
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    imgBitmap = new QLabel(this);
+    imgBitmap->setObjectName("imgBitmap");
+    imgBitmap->setScaledContents(true);
+    imgBitmap->setFrameShape(QFrame::Box);
+    imgBitmap->setLineWidth(1);
+    imgBitmap->setCursor(Qt::ArrowCursor);
+    imgBitmap->installEventFilter(this);
+    platform::SetTag(this, QString());
+}
+
+QPixmap frmImage::clpImage(const QPixmap& source, int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return QPixmap();
+    QPixmap out(width, height);
+    out.fill(Qt::black);
+    if (!source.isNull()) {
+        QPainter p(&out);
+        p.drawPixmap(QPoint(0, 0), source, QRect(x, y, width, height));
+    }
+    return out;
+}
+
+int frmImage::menuBarTwips()
+{
+    static const int twips = [] {
+        QMenuBar bar;
+        bar.addMenu(QStringLiteral("&File"));
+        return platform::pixelsToTwips(bar.sizeHint().height());
+    }();
+    return twips;
+}
+
+QSize frmImage::outerTwips() const
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int w = platform::pixelsToTwips(width());
+    const int h = platform::pixelsToTwips(height());
+    if (frame.width() > 0 || frame.height() > 0)
+        return QSize(w + platform::pixelsToTwips(frame.width()), h + platform::pixelsToTwips(frame.height()));
+    return QSize(w + kFrameAllowanceTwips, h + kFrameAllowanceTwips + menuBarTwips());
+}
+
+void frmImage::Form_Activate()
+{
+    setWindowTitle(QStringLiteral("Zoom - ") + QGuiApplication::applicationDisplayName());
+}
+
+void frmImage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmImage::Form_KeyDown(int KeyCode, int Shift)
+{
+    if (KeyCode < Qt::Key_F1 || KeyCode > Qt::Key_F12)
+        return;
+    if (frmTerm* t = frmTerm::instance())
+        t->subKeyPreview(KeyCode, Shift);
+    activateWindow();
+    setFocus();
+    platform::doEvents();
+}
+
+void frmImage::keyPressEvent(QKeyEvent* event)
+{
+    Form_KeyDown(event->key(), keytable::shiftBits(event->modifiers()));
+    event->accept();
+}
+
+void frmImage::imgBitmap_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
+{
+    if (button != Qt::LeftButton)
+        return;
+    imgBitmap->setCursor(Qt::SizeAllCursor);
+    m_pressGlobal = globalPos;
+    m_pressWindow = pos();
+}
+
+void frmImage::imgBitmap_MouseMove(Qt::MouseButtons buttons, const QPoint& globalPos)
+{
+    if (!(buttons & Qt::LeftButton))
+        return;
+    // The window system moves the window with the mouse, as a drag on its
+    // caption would; where it cannot, the window follows the mouse itself.
+    imgBitmap->releaseMouse();
+    QWindow* handle = windowHandle();
+    if (!handle || !handle->startSystemMove())
+        move(m_pressWindow + (globalPos - m_pressGlobal));
+    imgBitmap->setCursor(Qt::ArrowCursor);
+}
+
+void frmImage::imgBitmap_MouseUp(Qt::MouseButton button)
+{
+    imgBitmap->setCursor(Qt::ArrowCursor);
+    platform::SetTag(this, QStringLiteral("-1"));
+    if (button == Qt::RightButton)
+        if (frmTerm* t = frmTerm::instance())
+            t->subPopupZoomMenu();
+}
+
+void frmImage::imgBitmap_DblClick()
+{
+    hide();
+}
+
+bool frmImage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != imgBitmap)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        imgBitmap_MouseDown(me->button(), me->globalPosition().toPoint());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        imgBitmap_MouseMove(me->buttons(), me->globalPosition().toPoint());
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        imgBitmap_MouseUp(static_cast<QMouseEvent*>(event)->button());
+        return true;
+    case QEvent::MouseButtonDblClick:
+        imgBitmap_DblClick();
+        return true;
+    default:
+        return false;
+    }
 }

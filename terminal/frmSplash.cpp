@@ -3,8 +3,10 @@
 #include "app/basStartup.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLayout>
+#include <QScreen>
 
 static frmSplash* g_splash = nullptr;
 
@@ -15,8 +17,10 @@ frmSplash* frmSplash::instance()
 
 frmSplash* frmSplash::Load()
 {
-    if (!g_splash)
+    if (!g_splash) {
         g_splash = new frmSplash();
+        g_splash->Form_Load();
+    }
     g_splash->show();
     g_splash->Repaint();
     return g_splash;
@@ -31,16 +35,27 @@ void frmSplash::Unload()
     g_splash = nullptr;
 }
 
-frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+frmSplash::frmSplash() : QFrame(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName("frmSplash");
-    auto* lay = new QVBoxLayout(this);
-    imgCompany = new QLabel(this);
-    lay->addWidget(imgCompany);
-    auto* name = new QLabel(basStartup::gProductName, this);
-    name->setAlignment(Qt::AlignCenter);
-    lay->addWidget(name);
-    resize(360, 200);
+    setFrameShape(QFrame::WinPanel);
+    setFrameShadow(QFrame::Raised);
+    setLineWidth(2);
+    labels.build(this);
+    imgCompany = labels.imgCompany;
+    layout()->setContentsMargins(18, 18, 18, 18);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmSplash::Form_Load()
+{
+    // Captions and message boxes use the program's file name until a link
+    // open gives the title its own text.
+    QGuiApplication::setApplicationDisplayName(basStartup::programName());
+    labels.fill();
+    adjustSize();
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
 }
 
 void frmSplash::Repaint()

@@ -289,6 +289,8 @@ void frmTerm::Form_Load()
     }
     txtSubData->setFont(txtRxData->font());
     rtfRxData->setFont(txtRxData->font());
+    for (QPlainTextEdit* box : txtBitmap)
+        box->setFont(txtRxData->font());
 
     // 15. control-character names; list position = byte value
     static const char* const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
@@ -311,6 +313,10 @@ void frmTerm::Form_Load()
     // 17. centred
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
+    if (auto* splash = frmSplash::instance()) {
+        imgCopylight->setScaledContents(true);
+        imgCopylight->setPixmap(splash->imgCompany->pixmap());
+    }
     picCopylight->raise();
     picComm->raise();
     picTool[0]->raise();
@@ -370,6 +376,8 @@ void frmTerm::Form_Activate()
         }
         optMode_Click(0);
     }
+    // The framing panels, the input line and its history, in the text pane.
+    const std::initializer_list<QWidget*> inputRow{picHeader, picTerminater, cboTxData};
     if (gInterface == 5) {
         cmdBitmapReceive->hide();
         cmdServer->show();
@@ -377,20 +385,32 @@ void frmTerm::Form_Activate()
         optMode[1]->setChecked(true);
         txtTxData->setEnabled(false);
         cboTxData->setEnabled(false);
+        picHeader->setEnabled(false);
+        picTerminater->setEnabled(false);
         for (int i = 0; i < 3; ++i)
             imgBitmap[i]->hide();
         imgBitmap[3]->show();
+        imgBitmap[3]->update();
         fraServer->show();
         fraServer->raise();
+        // The row list in front hides the input row; without it the row shows.
+        const bool rows = !lvwRxData->isHidden();
+        if (rows)
+            lvwRxData->raise();
+        for (QWidget* w : inputRow)
+            w->setVisible(!rows);
     } else {
         cmdServer->hide();
         cmdBitmapReceive->show();
         optMode[0]->setEnabled(true);
         txtTxData->setEnabled(true);
         cboTxData->setEnabled(true);
+        picHeader->setEnabled(true);
+        picTerminater->setEnabled(true);
         fraServer->hide();
         lvwRxData->hide();
-        cboTxData->show();
+        for (QWidget* w : inputRow)
+            w->show();
     }
 }
 
@@ -401,7 +421,7 @@ bool frmTerm::Form_QueryUnload()
     // A serial port still holding output is closed through its own link close
     // (whatever link kind is selected) and the close is refused this once.
     auto stillSending = [](const platform::SerialComm* c) { return c->PortOpen() && c->OutBufferCount() > 0; };
-    if (m_picCommBusy || comUSB->Tag != "0")
+    if (picCommBusy() || comUSB->Tag != "0")
         return false;
     if (stillSending(comUSB)) {
         fncUSB_Close();

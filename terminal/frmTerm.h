@@ -84,6 +84,9 @@ public:
     void fncRS232_Open();
     void fncRS232_Close();
     void fncUSB_Open();
+    // The port finder library the automatic USB search loads: a test names
+    // another file; "" gives back the program folder's.
+    static void setPortFinderLibrary(const QString& path);
     void fncUSB_Close();
     void fncTCPC_Open();
     void fncTCPC_Close();
@@ -212,6 +215,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 private:
     void buildTextControls();
+    void subViewMenuBuild();
     void ShowTxtLog(const QString& text);
     bool keyPressWindow(QWidget* target, QKeyEvent* e);
     bool keyPressInput(QKeyEvent* e);
@@ -233,6 +237,10 @@ public:
     int fncReceiveImage();
     // Continuous capture (numbered files) over the active link.
     void fncReceiveImage2();
+    // A mouse button pressed on the capture button (the right one with Alt sets gTurbo).
+    void cmdBitmapReceive_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    // The start-time label of the tool strip: a stopwatch mark with the time now.
+    void lblStartTime_Click();
     // The Cancel button (also F9 and the stop buttons while Cancel is shown).
     void cmdCancelSend_Click();
     // The capture watchdog fired.
@@ -267,8 +275,13 @@ private:
     void subTransferDisplayImageStart();
     void subTransferDisplaySize();
     void subTransferDisplayProgress();
+    // The settings editor's capture bar: shown at 0 of 50, moved, hidden.
+    void subPrgImgTimeStart();
     void subMovePrgImgTime();
+    void subPrgImgTimeHide();
+    QProgressBar* editorCaptureBar();
     void subImageControlsBuild();
+    void subCaptureWire();
     bool m_bUsbDraining = false;
     int m_iUsbDrainBytes = 0;
     int m_iPrgImgTime = -1;
@@ -280,7 +293,9 @@ public:
     bool fncBitmapLoadFile(int Index, const QString& path);
     void fncBitmapSave(int Index);
     // Writes the raw bytes of viewer Index (0..2; any other: gImageBuffer).
-    bool fncSaveDIB(const QString& Fname, int Index);
+    // Where Fname cannot be written, orElse (when given) is tried before the
+    // failure is reported.
+    bool fncSaveDIB(const QString& Fname, int Index, const QString& orElse = QString());
     int fncArea_Redraw(int Bank);
     void subShowBank(int i);
     void subBitmapPlace(int i);
@@ -338,6 +353,11 @@ private:
     std::function<void()> m_popupZoom; // how the zoom menu pops up (tests replace it)
 public:
     void setZoomPopup(std::function<void()> f) { m_popupZoom = std::move(f); }
+    // ---- zoom menu (frmTerm_zoom.cpp) ----
+    // Pops up the zoom menu at the cursor (a viewer's selection, the zoom window).
+    void subPopupZoomMenu();
+    // Zoom item 0..6: the selection enlarged 1, 2, 4, 6, 8, 12 or 16 times in the zoom window.
+    void mnuZoomItem_Click(int index);
     // Creates this topic's controls while the window is constructed (after
     // every member above is initialised).
     struct ImageControlsInit {
@@ -369,6 +389,8 @@ public:
     void subRunMacroFile(const QString& path);
     // Send-option presets: 1 when a run or send starts, other non-zero values when it ended.
     void subSetTxMode(int mode);
+    // The controls a running macro disables (false) or gives back (true).
+    void subSetRunLock(bool enabled);
     // Progress step of a send or receive: TxSize bytes done of TxMax.
     void subShowSendBytes2(int32_t TxSize, int32_t TxMax);
     // Files dropped on the header, terminator, input line or a receive view.
@@ -461,7 +483,7 @@ public:
 
     // ---- link indicator (frmTerm_indicator.cpp) ----
     // Whether picComm shows its busy picture (connecting, or a pending double click).
-    bool picCommBusy() const { return m_picCommBusy; }
+    bool picCommBusy() const;
     // Clicks of the indicator (and of the logo); the editor's indicator calls
     // picComm_Click too.
     void picComm_Click();
@@ -563,8 +585,6 @@ public:
     bool Form_KeyDown(int KeyCode, int Shift);
     // Hands a key of another window (the zoom window) to Form_KeyDown.
     void subKeyPreview(int KeyCode, int Shift);
-    // The About window; true when it changed gModelVariant. Tests replace it.
-    static void setAboutHook(std::function<bool()> hook);
 private:
     void subBaudChange(const QString& strKey);
     void subSelectViewerForKey(int viewer);
@@ -722,6 +742,5 @@ private:
     void optMode_Click(int index);
     void optSize_Click(int index);
 
-    bool m_picCommBusy = false;
     bool m_unloaded = false;
 };

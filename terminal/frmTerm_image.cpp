@@ -16,11 +16,13 @@
 #include "terminal/BmpBytes.h"
 #include "terminal/ViewerLine.h"
 #include "terminal/ViewerMath.h"
+#include "terminal/basKOVA.h"
 
 #include <QApplication>
 #include <QAction>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
@@ -29,7 +31,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
+#include <QTime>
 #include <QTimer>
+#include <QToolBar>
 
 
 using namespace basStartup;
@@ -83,6 +87,25 @@ QString thousands(qint64 n)
         digits.insert(i, QLatin1Char(','));
     return n < 0 ? "-" + digits : digits;
 }
+
+// The capture button's mouse press and the start-time label's click.
+class CaptureEvents : public QObject {
+public:
+    explicit CaptureEvents(frmTerm* w) : QObject(w), m_w(w) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_w->cmdBitmapReceive && e->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            m_w->cmdBitmapReceive_MouseDown(me->button(), me->modifiers());
+        } else if (o == m_w->lblStartTime && e->type() == QEvent::MouseButtonRelease
+                   && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            m_w->lblStartTime_Click();
+        }
+        return false;
+    }
+private:
+    frmTerm* m_w;
+};
 
 // A hard backstop for the waits that the watchdog normally ends.
 constexpr uint32_t kWaitBackstopMs = 10 * 60 * 1000;
@@ -174,16 +197,27 @@ void frmTerm::subImageControlsBuild()
     mnuClearBmp = new QAction("&Clear Image", this);
     named(mnuClearBmp, "mnuClearBmp");
     connect(mnuClearBmp, &QAction::triggered, this, [this] { mnuClearBmp_Click(); });
-    mnuZoom = new QMenu(this);
+    mnuZoom = new QMenu(QStringLiteral("&Zoom"), this);
     named(mnuZoom, "mnuZoom");
     QTimer::singleShot(0, this, [this] { subImageWire(); });
-    static const char* const kZoom[7] = {" 100% (&0)", " 200% (&1)", " 400% (&2)", " 800% (&3)",
-                                         "1000% (&4)", "1200% (&5)", "1600% (&6)"};
-    for (const char* z : kZoom)
-        mnuZoomItem.append(mnuZoom->addAction(QString::fromLatin1(z)));
+    static const char* const kZoom[7] = {" 100% (&0)", " 200% (&1)", " 400% (&2)", " 600% (&3)",
+                                         " 800% (&4)", "1200% (&5)", "1600% (&6)"};
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = mnuZoom->addAction(QString::fromLatin1(kZoom[i]));
+        a->setObjectName(QStringLiteral("mnuZoomItem%1").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { mnuZoomItem_Click(i); });
+        mnuZoomItem.append(a);
+    }
 }
 
 // ---------------------------------------------------------------- capture
+
+void frmTerm::subCaptureWire()
+{
+    auto* ev = new CaptureEvents(this);
+    cmdBitmapReceive->installEventFilter(ev);
+    lblStartTime->installEventFilter(ev);
+}
 
 void frmTerm::cmdBitmapReceive_Click()
 {
@@ -195,13 +229,27 @@ void frmTerm::cmdBitmapReceive_Click()
 
     const QCursor* oldCursor = QApplication::overrideCursor();
     const bool hadCursor = oldCursor != nullptr;
+    // Menus, drops and the other windows' keys stay out until the capture ended.
+    subLockControls();
     gImageState = 0;
     gXModemState = 0;
+
+    // The editor's stop button, shown disabled by its acquisition buttons,
+    // becomes the way to stop the run once its first capture starts.
+    if (frmSetting::isLoaded()) {
+        frmSetting* editor = frmSetting::instance();
+        if (editor->cmdMacro && !editor->cmdMacro->isHidden() && !editor->cmdMacro->isEnabled()) {
+            editor->cmdMacro->setEnabled(true);
+            if (editor->isActiveWindow())
+                editor->cmdMacro->setFocus();
+        }
+    }
 
     cmdBitmapReceive->setEnabled(false);
     gAbort = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     picBitmap->hide();
+    tlbCmd0->setEnabled(false);
     cmdCancelSend->show();
     cmdCancelSend->setEnabled(!macro);
     cmdCancelSend->repaint();
@@ -234,6 +282,7 @@ void frmTerm::cmdBitmapReceive_Click()
     cmdCancelSend->hide();
     cmdCancelSend->setEnabled(false);
     picBitmap->show();
+    tlbCmd0->setEnabled(true);
     for (QLabel* v : imgBitmap)
         v->setEnabled(true);
     for (int i = 0; i < 2; ++i) {
@@ -245,6 +294,23 @@ void frmTerm::cmdBitmapReceive_Click()
     cboTxData->setEnabled(true);
     txtMultiCount[0]->setReadOnly(false);
     cmdBitmapReceive->setEnabled(true);
+    subUnlockControls(0);
+    // A macro file's run goes on: its menus and toolbar stay off (the unlock
+    // gives back what the lock found, which a macro file's run leaves on).
+    if (basJWMacro::gMacroRunning != 0)
+        subSetRunLock(false);
+}
+
+void frmTerm::cmdBitmapReceive_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    // gTurbo keeps whether Alt (alone or with Ctrl) was held (-1) or not (0).
+    if (button == Qt::RightButton)
+        gTurbo = (mods & Qt::AltModifier) && !(mods & Qt::ShiftModifier) ? -1 : 0;
+}
+
+void frmTerm::lblStartTime_Click()
+{
+    lblStartTime->setText(QString::fromUtf8("計測開始時間") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
 }
 
 int frmTerm::fncReceiveImage()
@@ -436,14 +502,40 @@ void frmTerm::subTransferDisplayProgress()
     lblTime[3]->show();
 }
 
+QProgressBar* frmTerm::editorCaptureBar()
+{
+    return frmSetting::isLoaded() ? frmSetting::instance()->prgImgTime : nullptr;
+}
+
+void frmTerm::subPrgImgTimeStart()
+{
+    m_iPrgImgTime = 0;
+    if (QProgressBar* bar = editorCaptureBar()) {
+        bar->setValue(0);
+        bar->setMaximum(50);
+        bar->show();
+    }
+}
+
+void frmTerm::subPrgImgTimeHide()
+{
+    if (QProgressBar* bar = editorCaptureBar())
+        bar->hide();
+}
+
 void frmTerm::subMovePrgImgTime()
 {
     // The editor's capture bar follows bytes stored x 50 / size.
     if (gImageSize <= 0)
         return;
     const int v = int(platform::roundHalfEven(double(gImageCount) * 50.0 / gImageSize));
-    if (v != m_iPrgImgTime)
-        m_iPrgImgTime = v;
+    if (v == m_iPrgImgTime)
+        return;
+    m_iPrgImgTime = v;
+    if (QProgressBar* bar = editorCaptureBar()) {
+        bar->setValue(std::clamp(v, bar->minimum(), bar->maximum()));
+        bar->repaint();
+    }
 }
 
 // ---------------------------------------------------------------- USB worker
@@ -484,10 +576,9 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     m_usbImage->rx.reset(sizeOption, m_iProgressInterval);
     subTransferDisplayStart(" Capturing Image");
 
+    // The watchdog runs from the first receive event on: until the scanner
+    // announces the image only Cancel ends the wait.
     link.write(transfer::framed(outCmd));
-    // The watchdog also covers the wait for "IMG": a silent scanner ends the capture.
-    tmrTimeout->setInterval(3500);
-    tmrTimeout->start();
 
     // The port keeps taking what arrives while the worker sleeps; each pass
     // of the message loop then hands all of it to the receiver.
@@ -495,7 +586,7 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     pacer.sleep = [this](int ms) { comUSB->SleepReceiving(ms); };
     transfer::pollUntil([] { return gImageState != usbimage::kWaiting; }, 20, kWaitBackstopMs, true, pacer);
     if (gAbort == 0 && gImageState != usbimage::kWaiting) {
-        m_iPrgImgTime = 0;
+        subPrgImgTimeStart();
         transfer::pollUntil(
             [this] {
                 subMovePrgImgTime();
@@ -529,6 +620,7 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     }
     if (result != 0 && viewer >= 0 && viewer < 4)
         lblBitmapSize[viewer]->clear();
+    subPrgImgTimeHide();
     gAbort = -1;
     if (link.isOpen()) {
         link.write(transfer::framed("MODE=0"));

@@ -328,7 +328,6 @@ void frmTerm::subSetConnectState(int state, const QString& text)
         break;
     }
     setWindowIcon(QIcon(indicatorPixmap(state == 1 ? kPicUp : state == 0 ? kPicDown : kPicBusy)));
-    m_picCommBusy = state == -1;
 
     if (state == 0 || state == 1) {
         const bool up = state == 1;
@@ -480,6 +479,11 @@ void frmTerm::picComInfo_MouseUp()
 }
 
 // ---------------------------------------------------------------- clicks
+
+bool frmTerm::picCommBusy() const
+{
+    return picComm->property("Picture").toInt() == kPicBusy;
+}
 
 void frmTerm::picComm_Click()
 {

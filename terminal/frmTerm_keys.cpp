@@ -4,6 +4,7 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
+#include "editor/ReadingOptionsPage.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
@@ -11,6 +12,7 @@
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
 #include "terminal/KeyTable.h"
+#include "terminal/frmAbout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,12 +31,6 @@ using keytable::KeyKind;
 namespace {
 
 constexpr int kBaudRetryGapMs = 200;
-
-std::function<bool()>& aboutHook()
-{
-    static std::function<bool()> hook;
-    return hook;
-}
 
 int buttonPicture(const QAction* b)
 {
@@ -64,14 +60,7 @@ public:
         if (focus ? target != focus : target != m_w)
             return false;
         auto* ke = static_cast<QKeyEvent*>(e);
-        int shift = 0;
-        if (ke->modifiers() & Qt::ShiftModifier)
-            shift |= keytable::kShift;
-        if (ke->modifiers() & Qt::ControlModifier)
-            shift |= keytable::kCtrl;
-        if (ke->modifiers() & Qt::AltModifier)
-            shift |= keytable::kAlt;
-        return m_w->Form_KeyDown(ke->key(), shift);
+        return m_w->Form_KeyDown(ke->key(), keytable::shiftBits(ke->modifiers()));
     }
 private:
     frmTerm* m_w;
@@ -99,11 +88,6 @@ QString vbNumber(double v)
 }
 
 } // namespace
-
-void frmTerm::setAboutHook(std::function<bool()> hook)
-{
-    aboutHook() = std::move(hook);
-}
 
 void frmTerm::subKeysWire()
 {
@@ -205,9 +189,7 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
         if (onTop)
             subSetTopMost(false);
         const int32_t variant = gModelVariant;
-        // The About window (its own piece of work) is shown through the hook.
-        if (aboutHook())
-            aboutHook()();
+        frmAbout::showModal(this);
         if (onTop)
             subSetTopMost(true);
         if (gModelVariant != variant)
@@ -226,9 +208,13 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
         QAction* b = Button;
         if (!b) {
             b = tlbButton(5);
-        } else if (editor) {
-            if (auto* chk = editor->findChild<QCheckBox*>(QStringLiteral("chkContinue")))
-                chk->setChecked(k->digit == 1);
+        } else if (editor && editor->m_readingPage) {
+            // The editor's box takes the digit; a change runs its Click rule.
+            reading::ReadingOptionsPage* page = editor->m_readingPage;
+            if (page->chkContinue->isChecked() != (k->digit == 1)) {
+                page->chkContinue->setChecked(k->digit == 1);
+                page->clickContinue();
+            }
         }
         if (b) {
             b->setChecked(k->digit == 1);

@@ -38,22 +38,38 @@ constexpr int kPicDown = 1;
 constexpr int kPicUp = 2;
 constexpr int kPicCtsLow = 9;
 
-// The port finder of the program folder; 0 ("no port found") when the library
-// or its export is missing.
-int32_t callPortFinder(int32_t above)
-{
+// The port finder library, bound at its first call.
+struct PortFinder {
     using Fn = int32_t (*)(int32_t);
-    static QLibrary lib;
-    static Fn fn = nullptr;
-    if (!fn) {
-        lib.setFileName(programFolder() + QStringLiteral("/libPortlume.so"));
-        if (!lib.load())
+    QLibrary lib;
+    Fn fn = nullptr;
+    QString otherPath; // set by a test; "" is the program folder's library
+};
+
+PortFinder& portFinder()
+{
+    static PortFinder f;
+    return f;
+}
+
+// The port finder of the program folder. A library or export that cannot be
+// had leaves its description in *error and gives 0.
+int32_t callPortFinder(int32_t above, QString* error)
+{
+    PortFinder& f = portFinder();
+    if (!f.fn) {
+        f.lib.setFileName(f.otherPath.isEmpty() ? programFolder() + QStringLiteral("/libPortlume.so") : f.otherPath);
+        if (!f.lib.load()) {
+            *error = QStringLiteral("File not found: ") + f.lib.fileName();
             return 0;
-        fn = reinterpret_cast<Fn>(lib.resolve("Portlume"));
-        if (!fn)
+        }
+        f.fn = reinterpret_cast<PortFinder::Fn>(f.lib.resolve("Portlume"));
+        if (!f.fn) {
+            *error = QStringLiteral("Can't find DLL entry point Portlume in ") + f.lib.fileName();
             return 0;
+        }
     }
-    return fn(above);
+    return f.fn(above);
 }
 
 bool handshakingHasRts(int h)
@@ -62,6 +78,14 @@ bool handshakingHasRts(int h)
 }
 
 } // namespace
+
+void frmTerm::setPortFinderLibrary(const QString& path)
+{
+    PortFinder& f = portFinder();
+    f.fn = nullptr;
+    f.lib.unload();
+    f.otherPath = path;
+}
 
 // ---------------------------------------------------------------- controls
 
@@ -331,7 +355,13 @@ void frmTerm::fncUSB_Open()
     // bound only guards against a finder that breaks that rule.
     for (int round = 0; round < 1000; ++round) {
         if (automatic) {
-            const int found = callPortFinder(candidate);
+            QString error;
+            const int found = callPortFinder(candidate, &error);
+            if (!error.isEmpty()) {
+                // The open ends as failed, with the reason in a box.
+                platform::MsgBox(error);
+                break;
+            }
             if (found < 1 || found <= candidate)
                 break;
             candidate = found;

@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 using namespace basStartup;
@@ -58,11 +59,6 @@ void setBackColour(QWidget* w, const QColor* colour)
         w->setAutoFillBackground(false);
     }
 }
-
-// Controls of other topics that the running state disables, looked up by
-// name so a control that is not there yet is simply skipped.
-const char* const kRunLockNames[] = {"picBitmap",       "imgCopylight", "mnuTool", "mnuBitmap", "mnuHelp",
-                                     "mnuPort",         "mnuSendTextfile", "mnuFileItem2", "tlbCmd0"};
 
 // Accepts file drops on the text controls and hands them to the window.
 class MacroDropFilter : public QObject {
@@ -117,13 +113,13 @@ public:
         if (m_w->picTool.size() > 1 && m_w->picTool[1])
             m_w->picTool[1]->show();
         m_w->txtTxData->clear();
-        setRunLock(false);
+        m_w->subSetRunLock(false);
     }
     void runEnd() override
     {
         m_w->prgMacro->hide();
         m_w->tmrMacro->stop();
-        setRunLock(true);
+        m_w->subSetRunLock(true);
         if (m_w->picTool.size() > 1 && m_w->picTool[1])
             m_w->picTool[1]->hide();
         if (m_cursor) {
@@ -196,9 +192,9 @@ public:
         m_w->ShowTxtData(m_w->txtRxData, text);
     }
     void logOpen(const QString& path) override { m_w->fncLogOpen(path); }
-    void saveImage(const QString& path) override
+    void saveImage(const QString& path, const QString& orElse) override
     {
-        m_w->fncSaveDIB(path, 0);
+        m_w->fncSaveDIB(path, 0, orElse);
     }
     void showOverlay(const QString& text) override
     {
@@ -241,24 +237,25 @@ public:
     QString autoBaud(const QString& settings) override { return basAutoBaud::fncAutoBaud(settings); }
 
 private:
-    void setRunLock(bool enabled)
-    {
-        for (const char* name : kRunLockNames) {
-            const QString n = QString::fromLatin1(name);
-            if (auto* w = m_w->findChild<QWidget*>(n))
-                w->setEnabled(enabled);
-            else if (auto* a = m_w->findChild<QAction*>(n))
-                a->setEnabled(enabled);
-            else if (auto* m = m_w->findChild<QMenu*>(n))
-                m->menuAction()->setEnabled(enabled);
-        }
-    }
-
     frmTerm* m_w;
     bool m_cursor = false;
 };
 
 } // namespace
+
+void frmTerm::subSetRunLock(bool enabled)
+{
+    for (QWidget* w : {picBitmap, static_cast<QWidget*>(imgCopylight), static_cast<QWidget*>(tlbCmd0)})
+        if (w)
+            w->setEnabled(enabled);
+    // mnuSetup is the port menu.
+    for (QMenu* m : {mnuTool, mnuBitmap, mnuHelp, mnuSetup})
+        if (m)
+            m->menuAction()->setEnabled(enabled);
+    for (QAction* a : {mnuSendTextfile, mnuFileItem.value(2)})
+        if (a)
+            a->setEnabled(enabled);
+}
 
 // ---------------------------------------------------------------- controls
 

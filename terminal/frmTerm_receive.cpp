@@ -89,8 +89,7 @@ void frmTerm::SubSelectFont()
     if (txtSubData)
         txtSubData->setFont(font);
     // The image viewers' coordinate boxes take the same font.
-    for (QLineEdit* box : findChildren<QLineEdit*>()) {
-        if (box->objectName().startsWith(QLatin1String("txtBitmap")))
+    for (QPlainTextEdit* box : txtBitmap)
+        if (box)
             box->setFont(font);
-    }
 }

@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
+#include "terminal/basKOVA.h"
 
 #include <QApplication>
 #include <QFile>
@@ -76,8 +77,7 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
         if (stripShown) {
             if (tmrMacro)
                 tmrMacro->stop();
-            // Controls locked for the save are unlocked by subUnlockControls(0)
-            // (busy lock module) once it is in.
+            subUnlockControls(0);
             if (picBitmap)
                 picBitmap->setEnabled(true);
             if (picTool.size() > 1 && picTool[1])
@@ -136,7 +136,7 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
             picTool[1]->setVisible(true);
         if (picBitmap)
             picBitmap->setEnabled(false);
-        // subLockControls (busy lock module) belongs here once it is in.
+        subLockControls();
     }
 
     gReplyBuffer.clear();

@@ -58,6 +58,7 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
         m_iProgressCountdown = sizeOption;
         gImageState = 0;
         subTransferDisplayStart(QStringLiteral(" Capturing Image"));
+        subPrgImgTimeStart();
         gPacketSize = tcpimage::effectivePacketSize(gPacketSize);
         st.rx.reset(gPacketSize, sizeOption, m_iProgressInterval);
         st.after.clear();
@@ -99,6 +100,7 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
         }
     }
 
+    subPrgImgTimeHide();
     if (gImageState != 2 && viewer >= 0 && viewer < 4)
         lblBitmapSize[viewer]->clear();
 

@@ -4,6 +4,7 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
+#include "editor/frmSetting.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/SerialComm.h"
@@ -206,6 +207,7 @@ void frmTerm::subImageWire()
         connect(optMode[i], &QRadioButton::clicked, this, [this, i] { subOptMode_Click(i); });
     }
     cmdBitmapReceive->setText("Capture Image");
+    subCaptureWire();
     connect(cmdBitmapReceive, &QPushButton::clicked, this, [this] { cmdBitmapReceive_Click(); });
     connect(cmdCancelSend, &QPushButton::clicked, this, [this] { cmdCancelSend_Click(); });
     cmdBitmapLoad->setText("Load Image");
@@ -473,6 +475,14 @@ void frmTerm::subOptSize_Click(int i)
     for (int k = 0; k < 4; ++k)
         setBold(optSize[k], k == i);
     optSize[i]->setChecked(true);
+    // The editor's size option takes the same value; its rule mirrors it back.
+    if (frmSetting::isLoaded()) {
+        frmSetting* editor = frmSetting::instance();
+        if (editor->optSize[size_t(i)] && !editor->optSize[size_t(i)]->isChecked()) {
+            editor->optSize[size_t(i)]->setChecked(true);
+            editor->optSize_Click(i);
+        }
+    }
     for (int k = 0; k < 4; ++k)
         mnuBitmapItem[14 + k]->setChecked(k == i);
     platform::SetTag(fraSize, QString::number(i));
@@ -647,13 +657,15 @@ void frmTerm::fncBitmapSave(int Index)
     }
 }
 
-bool frmTerm::fncSaveDIB(const QString& Fname, int Index)
+bool frmTerm::fncSaveDIB(const QString& Fname, int Index, const QString& orElse)
 {
     const QByteArray& bytes = Index >= 0 && Index <= 2 ? gSlotImage[Index + 1] : gImageBuffer;
     QString error;
     if (bytes.isEmpty())
         error = "There is no image to save.";
     else if (subWriteBinaryFile(Fname, bytes, &error))
+        return true;
+    else if (!orElse.isEmpty() && orElse != Fname && subWriteBinaryFile(orElse, bytes, &error))
         return true;
     platform::MsgBox("fncSaveDIB - " + error, platform::vbOKOnly);
     return false;
@@ -798,10 +810,7 @@ void frmTerm::imgBitmap_MouseUp(int i, Qt::MouseButton button, Qt::KeyboardModif
             if (gSelWidth > 10 && gSelHeight > 10) {
                 if (auto* z = frmImage::instance())
                     platform::SetTag(z, QString::number(i));
-                if (m_popupZoom)
-                    m_popupZoom();
-                else
-                    mnuZoom->popup(QCursor::pos());
+                subPopupZoomMenu();
             }
             for (QFrame* l : linSelect)
                 l->hide();

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,7 +94,7 @@ void frmTerm::buildTextControls()
     txtTxDummy->setReadOnly(true);
     txtTxDummy->hide();
 
-    // View menu entries 1 and 3 are this topic's; 0 and 2 belong to the menu's owner.
+    // View menu entries: 0 and 2 are separators.
     mnuViewItem.resize(4);
     mnuViewItem[1] = new QAction(QStringLiteral("&Font"), this);
     mnuViewItem[1]->setObjectName("mnuViewItem1");
@@ -111,6 +112,32 @@ void frmTerm::buildTextControls()
     tmrRx->setObjectName("tmrRx");
     tmrRx->setInterval(150);
     tmrRx->setSingleShot(true);
+}
+
+// The View menu, after the File menu: "&Clear Text", "&Font", "Show &Control
+// Code", and the zoom menu of the image viewers, hidden in it and used as a
+// pop-up.
+void frmTerm::subViewMenuBuild()
+{
+    if (mnuView)
+        return;
+    mnuView = new QMenu(QStringLiteral("&View"), this);
+    mnuView->setObjectName("mnuView");
+    mnuView->addAction(mnuClearLog);
+    mnuViewItem[0] = mnuView->addSeparator();
+    mnuViewItem[0]->setObjectName("mnuViewItem0");
+    mnuView->addAction(mnuViewItem[1]);
+    mnuViewItem[2] = mnuView->addSeparator();
+    mnuViewItem[2]->setObjectName("mnuViewItem2");
+    mnuView->addAction(mnuViewItem[3]);
+    if (mnuZoom) {
+        mnuView->addMenu(mnuZoom);
+        mnuZoom->menuAction()->setVisible(false);
+    }
+    QMenuBar* bar = menuBar();
+    const QList<QAction*> menus = bar->actions();
+    const qsizetype file = mnuFile ? menus.indexOf(mnuFile->menuAction()) : -1;
+    bar->insertMenu(file >= 0 && file + 1 < menus.size() ? menus.at(file + 1) : nullptr, mnuView);
 }
 
 void frmTerm::subWireTextControls()
@@ -152,6 +179,7 @@ void frmTerm::subWireTextControls()
     connect(mnuViewItem[3], &QAction::triggered, this, [this] { SubShowControlCode(); });
     connect(mnuClearLog, &QAction::triggered, this, [this] { mnuClearLog_Click(); });
     connect(tmrRx, &QTimer::timeout, tmrRx, &QTimer::stop);
+    subViewMenuBuild();
 
     txtRxData->setReadOnly(true);
     txtRxData->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -35,8 +35,6 @@ public:
 
 namespace {
 
-// The watchdog's time for the scanner to announce the image.
-constexpr uint32_t kAnnounceLimitMs = 3500;
 // A round with nothing to act on waits this long at most for the line.
 constexpr int kInputWaitMs = 10;
 // A hard backstop for a loop that only Cancel would otherwise end.
@@ -141,6 +139,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     gImageCount = 0;
     gImageWidth = gImageHeight = gImageBpp = 0;
     subTransferDisplayStart(QStringLiteral(" Capturing Image"));
+    subPrgImgTimeStart();
 
     // What each receiver call asks for.
     auto apply = [&](const xmodem::Actions& a) {
@@ -196,10 +195,9 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
             apply(a);
         }
         ended = a.done;
+        // Until the scanner announces the image only Cancel ends the wait
+        // (the watchdog ends no capture on this link).
         const uint32_t elapsed = platform::timeGetTime() - started;
-        // The watchdog covers the wait for "IMG".
-        if (!ended && rx.state() == xmodem::kWaitAnnounce && elapsed >= kAnnounceLimitMs)
-            gAbort = -1;
         if (!ended && elapsed >= kLoopBackstopMs)
             gAbort = -1;
         if (!ended && gAbort == 0) {
@@ -233,6 +231,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     }
     tmrXModem->stop();
     disconnect(st.timer);
+    subPrgImgTimeHide();
     if (viewer == 0 || viewer == 1)
         platform::sleepMs(350);
     gAbort = -1;

@@ -9,6 +9,7 @@
 #include "platform/Prompts.h"
 #include "program_start.h"
 #include "qt_gtest_main.h"
+#include "terminal/frmAbout.h"
 #include "terminal/frmTerm.h"
 #include "wizards/WizardForm.h"
 
@@ -80,6 +81,12 @@ TEST(EditorAllKeys, EveryTabAndEveryCommandKeyRunsWithoutCallsByName)
         wizards << w->objectName();
         w->cmdNav_Click(wizflow::kNavCancel);
     });
+    // The About window closes with OK at once.
+    int aboutShown = 0;
+    frmAbout::setShowHook([&](frmAbout* w) {
+        ++aboutShown;
+        w->cmdOK_Click();
+    });
 
     for (const QString& key : keys) {
         SCOPED_TRACE(key.toStdString());
@@ -91,7 +98,9 @@ TEST(EditorAllKeys, EveryTabAndEveryCommandKeyRunsWithoutCallsByName)
         basJWMacro::gMacroRunning = 0;
     }
     WizardForm::setShowHook(nullptr);
+    frmAbout::setShowHook(nullptr);
     EXPECT_TRUE(wizards.contains(QStringLiteral("frmWizRestore")));
+    EXPECT_EQ(aboutShown, 1);
     gLangBase = 500;
     frmSetting::Unload();
     pump();

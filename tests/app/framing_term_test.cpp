@@ -6,6 +6,7 @@
 #include "framing_pty.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
+#include "platform/Winsock.h"
 #include "qt_gtest_main.h"
 #include "terminal/frmTerm.h"
 
@@ -183,18 +184,24 @@ TEST_F(FramingTerm, ControlByteButtons)
 
 TEST_F(FramingTerm, LinkKindsThatSendNothing)
 {
+    // Each send is checked on its own: nothing may reach the line after it.
     gInterface = 3; // TCP client, not connected
     term->fncTxCmd2("?ver");
+    EXPECT_EQ(sent(), QByteArray());
     term->fncTxChar(QByteArray("A"));
+    EXPECT_EQ(sent(), QByteArray());
+    EXPECT_NE(term->wsTCP->State(), platform::Winsock::sckConnected);
     gInterface = 5; // TCP server: control bytes have no link
     term->fncTxChar(QByteArray("B"));
     EXPECT_EQ(sent(), QByteArray());
     // Framed commands fall back to the RS-232C port, which the server link keeps closed.
     term->comRS232C->port()->close();
     term->fncTxCmd2("?ver");
+    EXPECT_EQ(sent(), QByteArray());
     gInterface = 0;
     term->fncTxCmd2("?ver");
-    SUCCEED();
+    EXPECT_EQ(sent(), QByteArray());
+    EXPECT_FALSE(term->comRS232C->PortOpen());
 }
 
 TEST_F(FramingTerm, EchoModesOfCommands)

@@ -21,7 +21,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QToolBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -157,7 +160,6 @@ TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
     };
     const Case cases[] = {
         {"scanner stalls mid-image", 5, false, -1},
-        {"scanner never answers", -1, true, -1},
         {"size byte of 127 or more", -1, false, 0x80},
     };
     for (const Case& c : cases) {
@@ -186,6 +188,85 @@ TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
         EXPECT_GE(got.count('\x18'), 8);
         EXPECT_TRUE(got.endsWith("\x18\rMODE=0\r"));
     }
+}
+
+TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
+{
+    sim::UsbImageSender sender(sim);
+    sender.image = greyBmp(200, 100);
+    sender.chunk = 64;
+    QTemporaryDir dir;
+    const QString dropped = dir.filePath("drop.txt");
+    {
+        QFile f(dropped);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("DROPPEDLINE\r\n");
+    }
+    frmSetting* editor = frmSetting::instance();
+    editor->cmdMacro->setEnabled(false);
+    editor->cmdMacro->show(); // as an acquisition button shows it
+
+    struct Seen {
+        bool sampled = false, toolMenu = true, toolbar = true, editorFile = true, barShown = false;
+        int barMax = 0;
+    } seen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (seen.sampled || gImageState != 1 || gImageCount < 1000)
+            return;
+        seen.sampled = true;
+        seen.toolMenu = term->mnuTool->menuAction()->isEnabled();
+        seen.toolbar = term->tlbCmd0->isEnabled();
+        seen.editorFile = editor->mnuFile->menuAction()->isEnabled();
+        seen.barShown = !editor->prgImgTime->isHidden();
+        seen.barMax = editor->prgImgTime->maximum();
+        term->subDropFiles({dropped}); // refused while the capture runs
+    });
+    watcher.start(1);
+    term->cmdBitmapReceive_Click();
+    watcher.stop();
+
+    EXPECT_EQ(gImageState, 2);
+    ASSERT_TRUE(seen.sampled);
+    EXPECT_FALSE(seen.toolMenu);
+    EXPECT_FALSE(seen.toolbar);
+    EXPECT_FALSE(seen.editorFile);
+    EXPECT_TRUE(seen.barShown);
+    EXPECT_EQ(seen.barMax, 50);
+    EXPECT_TRUE(editor->cmdMacro->isEnabled());
+    // Afterwards: unlocked, the bar full and hidden, nothing of the drop sent.
+    EXPECT_TRUE(term->mnuTool->menuAction()->isEnabled());
+    EXPECT_TRUE(term->tlbCmd0->isEnabled());
+    EXPECT_TRUE(editor->mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(editor->prgImgTime->isHidden());
+    EXPECT_EQ(editor->prgImgTime->value(), 50);
+    ScannerSim::pump(100);
+    EXPECT_FALSE(sim.received().contains("DROPPEDLINE"));
+    editor->cmdMacro->hide();
+}
+
+TEST_F(ImageCapture, SilentScannerIsWaitedForUntilCancel)
+{
+    // The watchdog starts with the first receive event: a scanner that never
+    // announces the image keeps the capture waiting past the watchdog's time,
+    // and Cancel ends it.
+    sim::UsbImageSender sender(sim);
+    sender.image = greyBmp(64, 48);
+    sender.silent = true;
+    bool waitingAtCancel = false;
+    QTimer::singleShot(4500, [&] {
+        waitingAtCancel = gImageState == 0 && gAbort == 0 && term->comUSB->Tag == "1";
+        term->cmdCancelSend_Click();
+    });
+    sim.clearReceived();
+    EXPECT_NE(capture(), 0);
+    EXPECT_TRUE(waitingAtCancel);
+    EXPECT_EQ(gImageState, 6);
+    EXPECT_EQ(term->comUSB->Tag, "0");
+    ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
+    const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
+    EXPECT_GT(got.indexOf(kFiveCan), got.indexOf("\ro1\r"));
+    EXPECT_TRUE(got.endsWith("\x18\rMODE=0\r"));
 }
 
 TEST_F(ImageCapture, CancelDependsOnWhatIsLeft)

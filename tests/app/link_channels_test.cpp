@@ -5,6 +5,7 @@
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
+#include "platform/Prompts.h"
 #include "platform/SerialComm.h"
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
@@ -165,6 +166,32 @@ TEST_F(LinkChannels, UsbAutomaticWithoutScannerPort)
     EXPECT_EQ(tagOf(term()), "NG");
     EXPECT_EQ(term()->picComm->toolTip(), "USB Disconnect (AUTO)");
     EXPECT_EQ(gComPort, 0);
+}
+
+TEST_F(LinkChannels, UsbAutomaticWithoutThePortFinderLibraryTellsWhy)
+{
+    const QString missing = tmp.path() + "/nolib/libPortlume.so";
+    frmTerm::setPortFinderLibrary(missing);
+    platform::ScriptedPrompts prompts;
+    gInterface = 1;
+    gComPort = 0;
+    EXPECT_FALSE(term()->fncComm_Open());
+    frmTerm::setPortFinderLibrary(QString());
+    EXPECT_EQ(tagOf(term()), "NG");
+    EXPECT_EQ(term()->picComm->toolTip(), "USB Disconnect (AUTO)");
+    ASSERT_EQ(prompts.count("msgbox"), 1);
+    EXPECT_EQ(prompts.lastText(), "File not found: " + missing);
+}
+
+TEST_F(LinkChannels, Rs232TakesTheParityLetterInLowerCase)
+{
+    ASSERT_TRUE(sim.startPty(3, comDir));
+    gInterface = 0;
+    gComPort = 3;
+    gComSettings = "19200,n,8,1"; // a pty takes no parity bit; the letter's case is what counts
+    EXPECT_TRUE(term()->fncComm_Open());
+    EXPECT_EQ(tagOf(term()), "OK");
+    EXPECT_EQ(sim.ptyBaud(), 19200);
 }
 
 TEST_F(LinkChannels, UsbAutomaticFindsTheScannerThroughThePortFinder)

@@ -122,7 +122,10 @@ public:
     void saveCommands(const QString& p) override { calls << "save:" + p; }
     void showText(const QString& t) override { calls << "show:" + t; }
     void logOpen(const QString& p) override { calls << "log:" + p; }
-    void saveImage(const QString& p) override { calls << "image:" + p; }
+    void saveImage(const QString& p, const QString& orElse) override
+    {
+        calls << "image:" + p + (orElse.isEmpty() ? QString() : " else " + orElse);
+    }
     void showOverlay(const QString& t) override { calls << "overlay:" + t; }
     bool linkOpen() override { return link; }
     void closeChannel(MacroChannel ch) override { calls << QString("close:%1").arg(int(ch)); }

@@ -5,6 +5,7 @@
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
+#include "platform/SerialComm.h"
 #include "qt_gtest_main.h"
 #include "sim/ScannerSim.h"
 #include "sim/xmodem_sender.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include "editor/frmSetting.h"
@@ -392,6 +395,46 @@ TEST_F(MacroEndToEnd, GetbmpCapturesOneImageAndTheRunGoesOn)
     EXPECT_TRUE(term->txtRxData->toPlainText().contains("captured"));
 }
 
+TEST_F(MacroEndToEnd, AMacroFilesRunStaysLockedAfterItsCapture)
+{
+    // A file run does not take the busy lock; the capture's own lock and
+    // unlock must not give the menus back while the run goes on.
+    sim::XModemSender sender(sim);
+    sender.image = testdata::greyBmp(16, 8);
+    const QString prm = writeFile("cap.prm", "GETBMP\nWAIT 0.5\nMESSAGE \"done\"\n");
+    bool sampled = false, toolOn = true, setupOn = true, toolbarOn = true;
+    bool capturing = false;
+    QElapsedTimer afterCapture;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        // Sampled during the WAIT that follows the capture.
+        if (!term->cmdCancelSend->isHidden()) {
+            capturing = true;
+            return;
+        }
+        if (sampled || !capturing)
+            return;
+        if (!afterCapture.isValid())
+            afterCapture.start();
+        if (afterCapture.elapsed() < 200)
+            return;
+        sampled = true;
+        toolOn = term->mnuTool->menuAction()->isEnabled();
+        setupOn = term->mnuSetup->menuAction()->isEnabled();
+        toolbarOn = term->tlbCmd0->isEnabled();
+    });
+    watcher.start(5);
+    term->subRunMacroFile(prm);
+    watcher.stop();
+    ASSERT_TRUE(sampled);
+    EXPECT_FALSE(toolOn);
+    EXPECT_FALSE(setupOn);
+    EXPECT_FALSE(toolbarOn);
+    EXPECT_TRUE(term->mnuTool->menuAction()->isEnabled());
+    EXPECT_TRUE(term->mnuSetup->menuAction()->isEnabled());
+    EXPECT_TRUE(term->tlbCmd0->isEnabled());
+}
+
 TEST_F(MacroEndToEnd, HogehogeSendsTheEditorsCameraSettings)
 {
     const QString camera = frmSetting::instance()->subSetKOVA();
@@ -404,12 +447,42 @@ TEST_F(MacroEndToEnd, HogehogeSendsTheEditorsCameraSettings)
 
 TEST_F(MacroEndToEnd, FopenAndMessageWriteTheLog)
 {
+    // A log name that names no file of the macro's folder is taken as
+    // written: the log is made in the current folder.
     const QString prm = writeFile("logjob.prm", "FOPEN \"rx.log\"\nMESSAGE \"logged line\" +CRLF\n");
+    QTemporaryDir here;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(here.path());
     term->subRunMacroFile(prm);
     term->fncLogClose();
-    QFile log(dir.path() + "/rx.log");
+    QDir::setCurrent(before);
+    QFile log(here.path() + "/rx.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("logged line"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/rx.log"));
+}
+
+TEST_F(MacroEndToEnd, ImgSaveFallsBackOnTheMacrosFolder)
+{
+    // "shots/a.bmp" cannot be written in the current folder (it has no
+    // folder "shots"); the macro's folder has one, so the image goes there.
+    // "b.bmp" can be written where the program runs, and goes there.
+    writeFile("job/shots/keep.txt", "");
+    const QString prm = writeFile("job/save.prm", "IMGSAVE \"shots/a.bmp\"\nIMGSAVE \"b.bmp\"\n");
+    const QByteArray saved = gSlotImage[1];
+    gSlotImage[1] = QByteArray("BM\0\x02img", 7);
+    QTemporaryDir here;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(here.path());
+    term->subRunMacroFile(prm);
+    QDir::setCurrent(before);
+    gSlotImage[1] = saved;
+    EXPECT_EQ(prompts.count("msgbox"), 0);
+    QFile a(dir.path() + "/job/shots/a.bmp");
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), QByteArray("BM\0\x02img", 7));
+    EXPECT_TRUE(QFile::exists(here.path() + "/b.bmp"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/job/b.bmp"));
 }
 
 } // namespace

@@ -387,17 +387,42 @@ TEST_F(MacroRun, ProtocolReopensWithTheNewFrame)
     EXPECT_EQ(fake.callsOf("open:").size(), 4);
 }
 
-TEST_F(MacroRun, ProtocolWithAMalformedFrameLeavesTheLink)
+TEST_F(MacroRun, ProtocolTakesTheStringsCharactersAsTheyAre)
 {
+    // Only a missing quoted string is refused; the characters go into the
+    // settings unchecked (the serial component judges them when it opens).
+    struct Case {
+        const char* line;
+        const char* settings;
+    };
+    const Case cases[] = {
+        {"PROTOCOL \"N84\"", "9600,N,8,4"},  // a stop-bit code other than 1-3 is used unchanged
+        {"PROTOCOL \"e71\"", "9600,e,7,1"},  // lower-case parity stays lower case
+        {"PROTOCOL \"N8\"", "9600,N,8,"},    // missing characters are empty
+        {"PROTOCOL \"O72xyz\"", "9600,O,7,1.5"}, // only the first three count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        basStartup::gInterface = 0;
+        basStartup::gComSettings = "9600,N,8,1";
+        fake.calls.clear();
+        fake.asked.clear();
+        run(c.line);
+        EXPECT_TRUE(fake.asked.isEmpty());
+        EXPECT_EQ(basStartup::gComSettings, c.settings);
+        EXPECT_EQ(fake.calls.value(0), "close:0");
+        EXPECT_EQ(fake.callsOf("open:").size(), 1);
+    }
+
     basStartup::gComSettings = "9600,N,8,1";
-    for (const char* bad : {"PROTOCOL \"N8\"", "PROTOCOL \"X81\"", "PROTOCOL \"N91\"", "PROTOCOL \"N84\"",
-                            "PROTOCOL \"N81", "PROTOCOL"}) {
+    for (const char* bad : {"PROTOCOL \"N81", "PROTOCOL N81", "PROTOCOL"}) {
         SCOPED_TRACE(bad);
+        fake.calls.clear();
         fake.asked.clear();
         run(bad);
         EXPECT_EQ(fake.asked, QStringList{macrotext::kBadFrameString});
+        EXPECT_TRUE(fake.calls.isEmpty());
     }
-    EXPECT_TRUE(fake.calls.isEmpty());
     EXPECT_EQ(basStartup::gComSettings, "9600,N,8,1");
 }
 
@@ -435,34 +460,49 @@ TEST_F(MacroRun, TimeoutSetsMillisecondsAndEmptiesTheBuffer)
 
 // ---------------------------------------------------------------- files
 
-TEST_F(MacroRun, PathsResolveAgainstTheMacroFolder)
+TEST_F(MacroRun, FileNamesOfTheStatements)
 {
-    gMacroFolder = "/data/macros";
+    // UPLOAD and FOPEN take a relative name from the macro's folder when the
+    // file is there, else as written (the current folder); IMGSAVE writes the
+    // name as written and falls back on the macro's folder; SAVE places a
+    // name in the macro's folder.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* f : {"cmds.txt", "raw.bin", "text.txt", "old.log"}) {
+        QFile file(dir.filePath(f));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    gMacroFolder = dir.path();
+    const QString d = dir.path() + "/";
     run(program({
         "UPLOAD \"cmds.txt\"",
+        "UPLOAD \"other.txt\"",
         "UPLOAD \"/abs/cmds.txt\"",
         "FOPEN \"raw.bin\" BU",
         "FOPEN \"text.txt\"  upload ",
         "FOPEN \"none.bin\" bd",
         "FOPEN \"rx.log\"",
-        "FOPEN \"rx2.log\" whatever",
+        "FOPEN \"old.log\" whatever",
         "IMGSAVE \"shot.bmp\\r\"",
         "IMGSAVE",
+        "IMGSAVE \"/abs/x.bmp\"",
         "SAVE \"conf.s\"",
         "SAVE \"",
         "SAVE",
     }));
     EXPECT_EQ(fake.calls, (QStringList{
-        "textfile:/data/macros/cmds.txt",
+        "textfile:" + d + "cmds.txt",
+        "textfile:other.txt",
         "textfile:/abs/cmds.txt",
-        "binfile:/data/macros/raw.bin",
-        "textfile:/data/macros/text.txt",
-        "log:/data/macros/rx.log",
-        "log:/data/macros/rx2.log",
-        "image:/data/macros/shot.bmp",
-        "image:/data/macros/MACRO.BMP",
-        "save:/data/macros/conf.s",
-        "save:/data/macros/MACRO.S",
+        "binfile:" + d + "raw.bin",
+        "textfile:" + d + "text.txt",
+        "log:rx.log",
+        "log:" + d + "old.log",
+        "image:shot.bmp else " + d + "shot.bmp",
+        "image:MACRO.BMP else " + d + "MACRO.BMP",
+        "image:/abs/x.bmp",
+        "save:" + d + "conf.s",
+        "save:" + d + "MACRO.S",
         "save:",
     }));
 
@@ -524,6 +564,9 @@ TEST_F(MacroRun, FileRunSetsFolderAndReadsLfLines)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("MESSAGE \"one\"\nUPLOAD \"data.txt\"\nEND\n");
     f.close();
+    QFile data(dir.path() + "/sub/data.txt");
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.close();
     subMacroInterpretFile(path);
     EXPECT_EQ(gMacroFolder, dir.path() + "/sub");
     EXPECT_EQ(gMacroFile, path);

@@ -103,9 +103,10 @@ TEST_F(IniTest, KeyRules)
          }},
         {"Frame valid", "Frame=38400,E,7,2", [] { EXPECT_EQ(gComSettings, "38400,E,7,2"); }},
         {"Frame 1.5 stop bits", "Frame=9600,N,8,1.5", [] { EXPECT_EQ(gComSettings, "9600,N,8,1.5"); }},
-        {"Frame malformed ignored", "Frame=fast", [] { EXPECT_EQ(gComSettings, "9600,N,8,1"); }},
-        {"Frame bad parity ignored", "Frame=9600,X,8,1", [] { EXPECT_EQ(gComSettings, "9600,N,8,1"); }},
-        {"Frame short ignored", "Frame=9600,N,8", [] { EXPECT_EQ(gComSettings, "9600,N,8,1"); }},
+        // The text as written: the serial component judges it when the link opens.
+        {"Frame lower-case parity", "Frame=9600,e,7,1", [] { EXPECT_EQ(gComSettings, "9600,e,7,1"); }},
+        {"Frame any text", "Frame=fast", [] { EXPECT_EQ(gComSettings, "fast"); }},
+        {"Frame short", "Frame=9600,N,8", [] { EXPECT_EQ(gComSettings, "9600,N,8"); }},
         {"out of range number keeps", "COM=99999999999", [] { EXPECT_EQ(gComPort, 0); }},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 // busy lock and layout, against the scanner simulator on a pseudo-terminal.
 #include "program_start.h"
 #include "app/basStartup.h"
+#include "editor/FormColors.h"
+#include "editor/ReadingOptionsPage.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
@@ -23,6 +25,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -538,6 +546,153 @@ TEST_F(TermWindow, DriverFactsFromSysfs)
     for (int i : {13, 15, 17, 19, 21})
         EXPECT_TRUE(term->lblComInfo[i]->text().isEmpty()) << i;
     qunsetenv("KOVA_SYSROOT");
+}
+
+TEST_F(TermWindow, CloseIsRefusedWhileAClickWaitsForADoubleClick)
+{
+    bool refused = false;
+    bool busyPicture = false;
+    QTimer::singleShot(100, term, [&] {
+        busyPicture = term->picCommBusy();
+        refused = !term->Form_QueryUnload();
+    });
+    term->picComm_Click();
+    EXPECT_TRUE(busyPicture);
+    EXPECT_TRUE(refused);
+    // Once the click has done its work the close may go ahead again.
+    EXPECT_FALSE(term->picCommBusy());
+    EXPECT_TRUE(term->Form_QueryUnload());
+}
+
+TEST_F(TermWindow, ContinueKeyRunsTheEditorsClickRule)
+{
+    reading::ReadingOptionsPage* page = frmSetting::instance()->m_readingPage;
+    ASSERT_NE(page, nullptr);
+    page->chkContinue->setChecked(false);
+    page->clickContinue();
+    page->model()->setLfMode(1);
+    ASSERT_EQ(page->model()->state().lfMode, 1);
+
+    // From the toolbar: the box takes the digit and its rule clears LF mode.
+    EXPECT_TRUE(term->ClickCommandMenu("###Continue###1", term->tlbButton(5)));
+    EXPECT_TRUE(page->chkContinue->isChecked());
+    EXPECT_EQ(page->model()->state().cont, 1);
+    EXPECT_EQ(page->model()->state().lfMode, 0);
+    EXPECT_TRUE(term->ClickCommandMenu("###Continue###0", term->tlbButton(5)));
+    EXPECT_FALSE(page->chkContinue->isChecked());
+    EXPECT_EQ(page->model()->state().cont, 0);
+    const QList<QByteArray> cmds = commandsAfter(2);
+    EXPECT_EQ(cmds, (QList<QByteArray>{"continue", "stop"}));
+}
+
+TEST_F(TermWindow, SizeOptionsAreKeptEqualWithTheEditor)
+{
+    frmSetting* editor = frmSetting::instance();
+    term->optSize[1]->click();
+    EXPECT_TRUE(editor->optSize[1]->isChecked());
+    EXPECT_EQ(formcolors::backColor(editor->optSize[1]), formcolors::kChosen);
+    EXPECT_EQ(formcolors::backColor(editor->optSize[2]), formcolors::kButtonFace);
+
+    editor->optSize[3]->click();
+    EXPECT_TRUE(term->optSize[3]->isChecked());
+    EXPECT_EQ(platform::Tag(term->fraSize), "3");
+    EXPECT_TRUE(term->mnuBitmapItem[17]->isChecked());
+    EXPECT_TRUE(term->optSize[3]->font().bold());
+
+    term->subOptSize_Click(2);
+    EXPECT_TRUE(editor->optSize[2]->isChecked());
+}
+
+TEST_F(TermWindow, ServerKindActivationRules)
+{
+    gInterface = 5;
+    term->lvwRxData->show();
+    term->Form_Activate();
+    EXPECT_FALSE(term->picHeader->isEnabled());
+    EXPECT_FALSE(term->picTerminater->isEnabled());
+    EXPECT_FALSE(term->txtTxData->isEnabled());
+    EXPECT_TRUE(term->picHeader->isHidden());
+    EXPECT_TRUE(term->picTerminater->isHidden());
+    EXPECT_TRUE(term->cboTxData->isHidden());
+    EXPECT_EQ(term->lvwRxData->parentWidget()->children().last(), term->lvwRxData); // in front
+
+    // Without the row list the input row shows, still disabled.
+    term->lvwRxData->hide();
+    term->Form_Activate();
+    EXPECT_FALSE(term->picHeader->isHidden());
+    EXPECT_FALSE(term->cboTxData->isHidden());
+    EXPECT_FALSE(term->picHeader->isEnabled());
+
+    gInterface = 0;
+    term->Form_Activate();
+    EXPECT_TRUE(term->picHeader->isEnabled());
+    EXPECT_TRUE(term->picTerminater->isEnabled());
+    EXPECT_TRUE(term->txtTxData->isEnabled());
+    EXPECT_TRUE(term->lvwRxData->isHidden());
+    EXPECT_FALSE(term->picTerminater->isHidden());
+}
+
+TEST_F(TermWindow, FontReachesViewsAndCoordinateBoxes)
+{
+    QFont chosen(QStringLiteral("Monospace"));
+    chosen.setPointSize(17);
+    chosen.setItalic(true);
+    prompts.fonts.push_back(chosen);
+    term->mnuViewItem[1]->trigger();
+    EXPECT_EQ(term->txtRxData->font().pointSize(), 17);
+    EXPECT_EQ(term->rtfRxData->font().pointSize(), 17);
+    for (QPlainTextEdit* box : term->txtBitmap) {
+        EXPECT_EQ(box->font().pointSize(), 17);
+        EXPECT_TRUE(box->font().italic());
+    }
+    // Cancelled: nothing changes.
+    term->SubSelectFont();
+    EXPECT_EQ(term->txtBitmap[0]->font().pointSize(), 17);
+}
+
+TEST_F(TermWindow, SaveConfigurationLocksTheWindows)
+{
+    QTemporaryDir dir;
+    bool toolMenuOn = true, editorFileOn = true;
+    frmTerm::setStatusQueryHooks(
+        [&](const QString&) {
+            toolMenuOn = term->mnuTool->menuAction()->isEnabled();
+            editorFileOn = frmSetting::instance()->mnuFile->menuAction()->isEnabled();
+        },
+        [] {});
+    term->subSaveCommands(dir.filePath("conf.s")); // no reply: nothing written
+    frmTerm::setStatusQueryHooks(nullptr, nullptr);
+    EXPECT_FALSE(toolMenuOn);
+    EXPECT_FALSE(editorFileOn);
+    EXPECT_TRUE(term->mnuTool->menuAction()->isEnabled());
+    EXPECT_TRUE(frmSetting::instance()->mnuFile->menuAction()->isEnabled());
+}
+
+TEST_F(TermWindow, CaptureButtonRightClickAndTheStartTimeLabel)
+{
+    auto press = [this](Qt::MouseButton b, Qt::KeyboardModifiers mods) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), b, b, mods);
+        QCoreApplication::sendEvent(term->cmdBitmapReceive, &e);
+    };
+    gTurbo = 0;
+    press(Qt::RightButton, Qt::AltModifier);
+    EXPECT_EQ(gTurbo, -1);
+    press(Qt::RightButton, Qt::NoModifier);
+    EXPECT_EQ(gTurbo, 0);
+    press(Qt::RightButton, Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_EQ(gTurbo, -1);
+    press(Qt::RightButton, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(gTurbo, 0);
+    press(Qt::RightButton, Qt::AltModifier);
+    press(Qt::LeftButton, Qt::NoModifier); // the left button leaves it
+    EXPECT_EQ(gTurbo, -1);
+    gTurbo = 0;
+
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(term->lblStartTime, &up);
+    EXPECT_TRUE(term->lblStartTime->text().startsWith(QString::fromUtf8("計測開始時間")));
+    EXPECT_EQ(term->lblStartTime->text().size(), 6 + 8);
 }
 
 } // namespace

@@ -281,12 +281,14 @@ TEST_F(XModemCapture, FailuresCancelDrainAndRestore)
     struct Case {
         const char* name;
         std::function<void(sim::XModemSender&)> fault;
+        int cancelAfterMs; // 0: the capture ends by itself
     };
     const Case cases[] = {
-        {"CAN, CAN", [](sim::XModemSender& s) { s.cancelAt = 2; }},
-        {"block out of sequence", [](sim::XModemSender& s) { s.skipNumberAt = 1; }},
-        {"silent after a block", [](sim::XModemSender& s) { s.silentFrom = 1; }},
-        {"no IMG", [](sim::XModemSender& s) { s.silent = true; }},
+        {"CAN, CAN", [](sim::XModemSender& s) { s.cancelAt = 2; }, 0},
+        {"block out of sequence", [](sim::XModemSender& s) { s.skipNumberAt = 1; }, 0},
+        {"silent after a block", [](sim::XModemSender& s) { s.silentFrom = 1; }, 0},
+        // No watchdog on this link: without "IMG" the capture waits for Cancel.
+        {"no IMG, then Cancel", [](sim::XModemSender& s) { s.silent = true; }, 4500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,7 +297,16 @@ TEST_F(XModemCapture, FailuresCancelDrainAndRestore)
         sender.image = testdata::greyBmp(40, 40);
         c.fault(sender);
         lblOf(0)->setText("40 x 40");
+        bool waitingAtCancel = false;
+        if (c.cancelAfterMs > 0)
+            QTimer::singleShot(c.cancelAfterMs, [&] {
+                waitingAtCancel = gXModemState == 1 && gAbort == 0;
+                term()->cmdCancelSend_Click();
+            });
         EXPECT_EQ(capture(), 1);
+        if (c.cancelAfterMs > 0) {
+            EXPECT_TRUE(waitingAtCancel);
+        }
         const QByteArray got = seen();
         EXPECT_TRUE(got.startsWith(startSequence())) << got.toHex().toStdString();
         // Five CAN, then one CAN per drain round, then the restore commands.
