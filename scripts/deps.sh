@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(cmake make g++ pkg-config
       qt6-base-dev qt6-serialport-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      lrzsz dmtx-utils libdmtx-dev)
+      lrzsz dmtx-utils libdmtx-dev
+      clang libclang-rt-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

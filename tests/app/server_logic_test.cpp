@@ -205,8 +205,8 @@ TEST(ServerImageReceiver, PacketsTheReceiverMustNotTake)
     const Case cases[] = {
         {"size byte 127", tooBig, 0, 0, 0},
         {"size too large", huge, 0, 0, 0},
-        {"IMG packet", img + first, bmp.size(), bmp.size(), 1},
-        {"unknown type", unknown + first, bmp.size(), bmp.size(), 1},
+        {"IMG packet", img + first, int32_t(bmp.size()), int32_t(bmp.size()), 1},
+        {"unknown type", unknown + first, int32_t(bmp.size()), int32_t(bmp.size()), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
