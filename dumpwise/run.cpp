@@ -1,7 +1,9 @@
 #include "dumpwise/run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -20,16 +22,21 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads the dump into the converter's text buffer in text mode. False when the file
-// cannot be opened or read (a folder, for example).
+// cannot be opened or read (a folder, for example). Reading stops at the text
+// limit, and after kMaxDumpBytes raw bytes whatever they held (NUL bytes take no
+// room in the text, so a file of them would otherwise be read to its end).
 bool load_dump(const std::string& path, Converter& converter)
 {
     File f(std::fopen(path.c_str(), "rb"));
     if (!f) return false;
     char chunk[8192];
-    for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, f.get());
+    std::size_t total = 0;
+    while (total < kMaxDumpBytes) {
+        const std::size_t want = std::min(sizeof chunk, kMaxDumpBytes - total);
+        const std::size_t n = std::fread(chunk, 1, want, f.get());
+        total += n;
         if (n > 0 && !converter.append_text(chunk, n, true)) break;  // cut at the limit
-        if (n < sizeof chunk) break;
+        if (n < want) break;
     }
     if (std::ferror(f.get())) {
         converter.reset_text();
@@ -39,24 +46,54 @@ bool load_dump(const std::string& path, Converter& converter)
     return true;
 }
 
-// Writes the output with CR LF line ends.
-bool write_output(const std::string& path, std::string_view output)
+bool write_all(int fd, const char* data, std::size_t size)
 {
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Creates a file of its own in `folder` for the output to be written to first.
+// Returns its descriptor (and name in `temp`), or -1.
+int create_temp_beside(const std::string& folder, const std::string& name, std::string& temp)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder + "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Writes the output with CR LF line ends to `folder` + `name`. The bytes go to a
+// file of their own in the same folder, which replaces the output file only once
+// it is complete; on any failure it is removed and an older output file stays as
+// it was.
+bool write_output(const std::string& folder, const std::string& name, std::string_view output)
+{
+    std::string temp;
+    const int fd = create_temp_beside(folder, name, temp);
+    if (fd < 0) return false;
     char chunk[8192];
     std::size_t n = 0;
     bool ok = true;
     for (char c : output) {
         if (n + 2 > sizeof chunk) {
-            ok = ok && std::fwrite(chunk, 1, n, f.get()) == n;
+            ok = ok && write_all(fd, chunk, n);
             n = 0;
         }
         if (c == '\n') chunk[n++] = '\r';
         chunk[n++] = c;
     }
-    ok = ok && std::fwrite(chunk, 1, n, f.get()) == n;
-    ok = std::fclose(f.release()) == 0 && ok;
+    ok = ok && write_all(fd, chunk, n);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), (folder + name).c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
     return ok;
 }
 
@@ -80,14 +117,21 @@ OwnName own_name_and_folder(std::string_view program_path)
 
 std::vector<std::string> read_key_file(const std::string& path, std::size_t max_lines)
 {
-    std::vector<std::string> lines;
     File f(std::fopen(path.c_str(), "rb"));
-    if (!f) return lines;
+    if (!f) return {};
+    return read_key_lines(f.get(), max_lines);
+}
+
+std::vector<std::string> read_key_lines(std::FILE* file, std::size_t max_lines)
+{
+    std::vector<std::string> lines;
     std::string line;
     bool pending_cr = false;
     bool open_line = false;
     int c;
-    while (lines.size() < max_lines && (c = std::fgetc(f.get())) != EOF) {
+    std::size_t read = 0;
+    while (lines.size() < max_lines && read < kMaxKeyFileBytes && (c = std::fgetc(file)) != EOF) {
+        ++read;
         if (pending_cr) {
             pending_cr = false;
             if (c == '\n') {
@@ -138,7 +182,7 @@ int run_converter(const std::vector<std::string>& args, const std::string& progr
     if (!load_dump(args[0], converter)) code = kExitDumpUnreadable;
 
     const std::string_view output = converter.convert();
-    if (!write_output(folder + own.name + ".s", output)) code = kExitOutputNotCreated;
+    if (!write_output(folder, own.name + ".s", output)) code = kExitOutputNotCreated;
     return code;
 }
 

@@ -1,6 +1,8 @@
 // One run of the converter program: command line, key files, dump, output file.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,12 @@ enum ExitCode : int {
     kExitOutputNotCreated = 8,
 };
 
+// Raw bytes read from the dump at most, whatever they hold: NUL bytes take no room
+// in the text, so without this a dump of them (or /dev/zero) would never end.
+inline constexpr std::size_t kMaxDumpBytes = std::size_t(1) << 20;
+// Raw bytes read from a key file at most (a line without LF would grow without end).
+inline constexpr std::size_t kMaxKeyFileBytes = std::size_t(1) << 20;
+
 struct OwnName {
     std::string name;    // file name without folder, cut at its last "."
     std::string folder;  // up to and including the last "/"
@@ -23,9 +31,11 @@ struct OwnName {
 
 OwnName own_name_and_folder(std::string_view program_path);
 
-// The lines of a key file (read in text mode, each cut at its LF), at most max_lines;
-// a missing or unreadable file gives none.
+// The lines of a key file (read in text mode, each cut at its LF), at most max_lines
+// and from the first kMaxKeyFileBytes bytes; a missing or unreadable file gives none.
 std::vector<std::string> read_key_file(const std::string& path, std::size_t max_lines);
+// The same from an open file, read from where it stands.
+std::vector<std::string> read_key_lines(std::FILE* file, std::size_t max_lines);
 
 // The output folder: the second argument with a "/" added when it lacks one, or the
 // own folder when there is none (or it is empty).

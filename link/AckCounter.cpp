@@ -17,21 +17,38 @@ int AckCounter::feed(const QString& text, const QString& terminatorText)
         }
         return n;
     }
-    QString s = m_tail + text;
+    // The text is taken one character at a time onto a stack that never holds
+    // the terminator. A find can only end at the character just pushed; its
+    // first character goes and the stack is looked at again where the removal
+    // joined two pieces. Each character is pushed and removed at most once.
+    const qsizetype L = terminatorText.size();
+    const QChar* term = terminatorText.constData();
+    QString s;
+    s.reserve(m_tail.size() + text.size());
+    s += m_tail;
     int acks = 0;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype pos = s.indexOf(terminatorText, from);
-        if (pos < 0)
-            break;
-        s.remove(pos, 1);
-        ++acks;
-        // Removing one character can only create a new find that starts at
-        // most (length - 1) characters earlier.
-        from = qMax<qsizetype>(0, pos - (terminatorText.size() - 1));
+    auto findAt = [&](qsizetype at) {
+        return at >= 0 && at + L <= s.size() && QStringView(s).mid(at, L) == QStringView(term, L);
+    };
+    for (QChar c : text) {
+        s += c;
+        qsizetype at = s.size() - L;
+        while (findAt(at)) {
+            s.remove(at, 1);
+            ++acks;
+            // A new find must cross the join at `at`, so it starts at most
+            // L - 1 characters before it; the earliest one counts first.
+            qsizetype next = -1;
+            for (qsizetype k = qMax<qsizetype>(0, at - (L - 1)); k + L <= s.size(); ++k) {
+                if (findAt(k)) {
+                    next = k;
+                    break;
+                }
+            }
+            at = next;
+        }
     }
-    const qsizetype keep = terminatorText.size() - 1;
-    m_tail = s.right(keep);
+    m_tail = s.right(L - 1);
     return acks;
 }
 

@@ -27,21 +27,31 @@ bool isPointGroup(const QString& group)
 
 QString fncMacroOverlayText(const QString& received, bool* keepPrevious)
 {
-    QString rest = received;
+    // The rest of the text is received from `pos` on; the scan only moves
+    // forward, so a long reply costs one pass.
+    const qsizetype size = received.size();
+    qsizetype pos = 0;
+    qsizetype close = received.indexOf(u')');
     QStringList points;
     int found = 0;
     int32_t quality = 0;
-    while (rest.contains(u')')) {
-        if (!rest.startsWith(u'(')) {
-            qsizetype open = rest.indexOf(u'(');
-            rest = open < 0 ? QString() : rest.mid(open);
+    while (close >= 0) {
+        if (received[pos] != u'(') {
+            const qsizetype open = received.indexOf(u'(', pos);
+            if (open < 0)
+                break;
+            pos = open;
+            if (pos > close)
+                close = received.indexOf(u')', pos);
             continue;
         }
-        qsizetype close = rest.indexOf(u')');
-        const QString group = rest.left(close + 1);
-        rest = rest.mid(close + 1);
-        if (group.size() < 5 || group.size() > 15)
+        const qsizetype length = close + 1 - pos;
+        const qsizetype start = pos;
+        pos = close + 1;
+        close = pos < size ? received.indexOf(u')', pos) : -1;
+        if (length < 5 || length > 15)
             continue;
+        const QString group = received.mid(start, length);
         if (isPointGroup(group)) {
             ++found;
             if (found <= kMaxPoints)

@@ -42,6 +42,19 @@ int32_t ProcImageDownSizeAveraging(uint8_t* dst, const uint8_t* src);
 int32_t ProcImageUpSizeSampling(uint8_t* dst, const uint8_t* src);
 
 int32_t ProcImageEdgeDetect(uint8_t* dst, const uint8_t* src);
+
+// The symbol grid reader. src is an edge-magnitude image, not a grey
+// photograph: bright lines where the grey level of the scene changes, on a
+// quiet dark background that is not zero (a gradient magnitude such as a
+// Sobel operator's, plus a small floor). Its stages measure those lines: one
+// line per module border along the dotted sides, a steady line along the
+// solid ones. The symbol (square, with a solid L border and a dotted opposite
+// border as a DataMatrix symbol has) may be turned by any angle; the image needs
+// at least 128 columns, and the frame search reaches at most 192 pixels from
+// the 64 x 64 area it starts in, which bounds the symbol's size.
+// On a successful read dst receives the source with the module grid drawn over
+// the symbol (6 x 6 pixels a module, dark modules grey 30, the rest 190);
+// otherwise dst is left alone. Always returns 1.
 int32_t ProcImageDMEdge(uint8_t* dst, const uint8_t* src);
 
 } // extern "C"

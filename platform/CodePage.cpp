@@ -1,6 +1,14 @@
 #include "platform/CodePage.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QList>
+#include <QStringView>
 #include <QtGlobal>
+
+#include <array>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -26,84 +34,216 @@ QByteArray CodePage::name()
 
 namespace {
 
-// ICU's CP932 tables follow IBM's habit of swapping the control bytes 1Ah, 1Ch
-// and 7Fh. On the wire a byte below 80h is the ASCII character, so the swap is
-// undone on the way in and out. Built by probing the codec, so a table without
-// the swap gets identity maps.
-struct AsciiFix {
-    char16_t in[128];  // decoded code unit -> ASCII code unit
-    char16_t out[128]; // ASCII code unit -> code unit to hand the encoder
-    bool needed = false;
+// Pair table entries besides a character.
+constexpr char16_t kNoPair = 0;      // the second byte does not belong to the first
+constexpr char16_t kRawPair = 0xFFFF; // a pair, but without a character that encodes back to it
+
+// The code page as tables, built once by probing ICU. Bytes below 80h are ASCII
+// both ways (ICU's CP932 swaps 1Ah, 1Ch and 7Fh; on the wire they are ASCII).
+struct Tables {
+    std::array<char16_t, 256> single{};        // byte -> character, 0 when none
+    std::array<bool, 256> lead{};              // the byte opens a pair for some second byte
+    std::vector<char16_t> pair;                // [first * 256 + second]
+    std::array<uint16_t, 65536> encode{};      // character -> byte (< 100h) or pair (first << 8 | second), 0 none
+
+    char16_t pairAt(uint8_t first, uint8_t second) const { return pair[size_t(first) * 256 + second]; }
 };
 
-const AsciiFix& asciiFix()
+bool isSubstitute(QChar c)
 {
-    static const AsciiFix fix = [] {
-        AsciiFix f;
-        for (int i = 0; i < 128; ++i)
-            f.in[i] = f.out[i] = char16_t(i);
-        QStringDecoder d(CodePage::name().constData());
-        for (int i = 0; i < 128; ++i) {
-            QString s = d.decode(QByteArray(1, char(i)));
-            if (s.size() == 1 && s[0].unicode() < 128 && s[0].unicode() != i) {
-                f.in[s[0].unicode()] = char16_t(i);
-                f.out[i] = s[0].unicode();
-                f.needed = true;
+    return c.unicode() == 0x001A || c.unicode() == 0xFFFD;
+}
+
+// Splits ICU's output of groups joined by LF; empty when the count does not fit.
+QList<QStringView> splitGroups(const QString& s, qsizetype groups)
+{
+    QList<QStringView> parts = QStringView(s).split(u'\n');
+    if (parts.size() != groups + 1)
+        return {};
+    parts.removeLast();
+    return parts;
+}
+
+std::unique_ptr<Tables> buildTables()
+{
+    auto t = std::make_unique<Tables>();
+    t->pair.assign(size_t(256) * 256, kNoPair);
+    for (int b = 0; b < 0x80; ++b)
+        t->single[size_t(b)] = char16_t(b);
+
+    const QByteArray cp = CodePage::name();
+    QStringDecoder dec(cp.constData());
+    QStringEncoder enc(cp.constData());
+    if (!dec.isValid() || !enc.isValid())
+        return t;
+
+    // Whether c encodes back to exactly `bytes`.
+    auto roundTrips = [&](QChar c, const QByteArray& bytes) {
+        enc.resetState();
+        return enc.encode(QString(c)) == bytes;
+    };
+
+    for (int b = 0x80; b < 0x100; ++b) {
+        const QByteArray one(1, char(b));
+        dec.resetState();
+        const QString s = dec.decode(one + '\n');
+        if (s.size() == 2 && s[1] == u'\n' && !isSubstitute(s[0]) && s[0].unicode() >= 0x80 && roundTrips(s[0], one))
+            t->single[size_t(b)] = s[0].unicode();
+
+        // Every second byte after b in one call, each group closed by LF (never
+        // a second byte), so ICU's output splits back into groups.
+        QByteArray probe;
+        std::vector<int> seconds;
+        for (int s2 = 0; s2 < 0x100; ++s2) {
+            if (s2 == '\n')
+                continue;
+            probe.append(char(b)).append(char(s2)).append('\n');
+            seconds.push_back(s2);
+        }
+        dec.resetState();
+        const QString all = dec.decode(probe);
+        QList<QStringView> groups = splitGroups(all, qsizetype(seconds.size()));
+        for (size_t i = 0; i < seconds.size(); ++i) {
+            const QByteArray two = QByteArray(1, char(b)) + char(seconds[i]);
+            QString g;
+            if (groups.isEmpty()) {
+                dec.resetState();
+                g = dec.decode(two + '\n');
+                g.chop(1);
+            } else {
+                g = groups[qsizetype(i)].toString();
+            }
+            // ICU took both bytes as one unit (a character, a surrogate pair or one substitute).
+            const bool unit = g.size() == 1 || (g.size() == 2 && g[0].isHighSurrogate() && g[1].isLowSurrogate());
+            if (!unit)
+                continue;
+            t->lead[size_t(b)] = true;
+            const bool good = g.size() == 1 && !isSubstitute(g[0]) && g[0].unicode() >= 0x80
+                && g[0].unicode() != kRawPair && roundTrips(g[0], two);
+            t->pair[size_t(b) * 256 + size_t(seconds[i])] = good ? g[0].unicode() : kRawPair;
+        }
+    }
+
+    for (int b = 0x80; b < 0x100; ++b) {
+        if (t->single[size_t(b)])
+            t->encode[t->single[size_t(b)]] = uint16_t(b);
+        if (!t->lead[size_t(b)])
+            continue;
+        for (int s2 = 0; s2 < 0x100; ++s2) {
+            const char16_t c = t->pairAt(uint8_t(b), uint8_t(s2));
+            if (c != kNoPair && c != kRawPair)
+                t->encode[c] = uint16_t(b << 8 | s2);
+        }
+    }
+    return t;
+}
+
+const Tables& tables()
+{
+    static const std::unique_ptr<Tables> t = buildTables();
+    return *t;
+}
+
+// Decodes `bytes` into `out`. With holdLast, a lead byte at the very end is
+// not decoded; its position is returned (else bytes.size()).
+qsizetype decodeInto(const QByteArray& bytes, QString& out, bool holdLast)
+{
+    const Tables& t = tables();
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    out.reserve(out.size() + n);
+    qsizetype i = 0;
+    while (i < n) {
+        const uint8_t b = p[i];
+        if (b < 0x80) {
+            out += QChar(char16_t(b));
+            ++i;
+            continue;
+        }
+        if (t.lead[b]) {
+            if (i + 1 == n) {
+                if (holdLast)
+                    return i;
+            } else {
+                const uint8_t s = p[i + 1];
+                const char16_t c = t.pairAt(b, s);
+                if (c == kRawPair) {
+                    out += CodePage::rawByteChar(b);
+                    out += s < 0x80 ? QChar(char16_t(s)) : CodePage::rawByteChar(s);
+                    i += 2;
+                    continue;
+                }
+                if (c != kNoPair) {
+                    out += QChar(c);
+                    i += 2;
+                    continue;
+                }
             }
         }
-        return f;
-    }();
-    return fix;
+        out += t.single[b] ? QChar(t.single[b]) : CodePage::rawByteChar(b);
+        ++i;
+    }
+    return n;
 }
 
-QString fixIn(QString s)
+// Whether the table (or the ASCII and raw-byte rules) can encode c.
+bool tableEncodes(const Tables& t, char16_t c)
 {
-    const AsciiFix& f = asciiFix();
-    if (!f.needed)
-        return s;
-    for (QChar& c : s)
-        if (c.unicode() < 128)
-            c = QChar(f.in[c.unicode()]);
-    return s;
-}
-
-QString fixOut(QString s)
-{
-    const AsciiFix& f = asciiFix();
-    if (!f.needed)
-        return s;
-    for (QChar& c : s)
-        if (c.unicode() < 128)
-            c = QChar(f.out[c.unicode()]);
-    return s;
+    return c < 0x80 || (c >= CodePage::kRawByteBase + 0x80 && c <= CodePage::kRawByteBase + 0xFF) || t.encode[c] != 0;
 }
 
 } // namespace
 
 QString CodePage::toUnicode(const QByteArray& bytes)
 {
-    QStringDecoder d(name().constData());
-    return fixIn(d.decode(bytes));
+    QString out;
+    decodeInto(bytes, out, false);
+    return out;
 }
 
 QByteArray CodePage::fromUnicode(const QString& text)
 {
-    QStringEncoder e(name().constData());
-    return e.encode(fixOut(text));
-}
-
-CodePage::Decoder::Decoder() : m_dec(CodePage::name().constData())
-{
+    const Tables& t = tables();
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+        } else if (c >= kRawByteBase + 0x80 && c <= kRawByteBase + 0xFF) {
+            out += char(c - kRawByteBase);
+            ++i;
+        } else if (const uint16_t e = t.encode[c]) {
+            if (e >= 0x100)
+                out += char(e >> 8);
+            out += char(e & 0xFF);
+            ++i;
+        } else {
+            // Characters the code page does not hold go to ICU as one run (its
+            // fallbacks and substitute apply).
+            qsizetype j = i + 1;
+            while (j < n && !tableEncodes(t, text[j].unicode()))
+                ++j;
+            QStringEncoder enc(name().constData());
+            out += enc.encode(QStringView(text).mid(i, j - i));
+            i = j;
+        }
+    }
+    return out;
 }
 
 QString CodePage::Decoder::decode(const QByteArray& bytes)
 {
-    return fixIn(m_dec.decode(bytes));
-}
-
-void CodePage::Decoder::reset()
-{
-    m_dec.resetState();
+    QByteArray all = m_lead.isEmpty() ? bytes : m_lead + bytes;
+    m_lead.clear();
+    QString out;
+    const qsizetype held = decodeInto(all, out, true);
+    if (held < all.size())
+        m_lead = all.mid(held);
+    return out;
 }
 
 } // namespace platform

@@ -101,8 +101,10 @@ QString ComPortMap::fixedTtyName(int com)
     for (const Family &f : kFamilies) {
         if (com >= f.lowBase && com < f.lowBase + f.lowCount)
             return QLatin1StringView(f.prefix) + QString::number(com - f.lowBase);
+        if (com <= f.highBase)
+            continue;
         const int k = com - f.highBase;
-        if (com > f.highBase && k >= f.lowCount && k <= kMaxIndex)
+        if (k >= f.lowCount && k <= kMaxIndex)
             return QLatin1StringView(f.prefix) + QString::number(k);
     }
     return {};

@@ -7,6 +7,7 @@ pkgs=(cmake make g++ pkg-config
       qt6-base-dev qt6-serialport-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       lrzsz dmtx-utils libdmtx-dev
+      clang libclang-rt-dev
       fonts-dejavu-core fonts-ipafont-gothic)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,17 +1,45 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite, then the library tests again
-# under AddressSanitizer and UBSan.
+# Builds everything and runs the whole test suite; then builds everything again
+# with clang under AddressSanitizer and UBSan, together with the libFuzzer
+# targets of tests/fuzz, runs the whole suite there (window tests included, and
+# each fuzz target over its seeds), and runs every fuzz target for a while
+# (KOVA_FUZZ_SECONDS, 30 s by default; 0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 status=0
-(cd build && ctest --output-on-failure -j"$jobs") || status=1
+# After each step: the seconds since the start, so the CI log shows where time goes.
+phase() {
+  echo "== $1: ${SECONDS}s since the start"
+}
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKOVA_SANITIZE=ON \
-      -DKOVA_COMPONENTS="dumpwise;pixfold" >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake --build build -j"$jobs"
+phase "build"
+(cd build && ctest --output-on-failure -j"$jobs") || status=1
+phase "test suite"
+
+# -O1 keeps the sanitizer build and its run quick; Debug keeps assertions on.
+# Everything but the benchmarks.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DKOVA_COMPONENTS="dumpwise;pixfold;portlume;app" \
+      -DKOVA_SANITIZE=ON -DKOVA_FUZZ=ON "${launcher[@]}" >/dev/null
 cmake --build build-asan -j"$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs") || status=1
+phase "sanitizer build"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest --output-on-failure -j"$jobs") || status=1
+phase "test suite under the sanitizers"
+
+seconds=${KOVA_FUZZ_SECONDS:-30}
+if ((seconds > 0)); then
+  bash scripts/fuzz.sh build-asan "$seconds" || status=1
+  phase "fuzz runs"
+fi
 exit $status

@@ -75,6 +75,20 @@ frmTerm::~frmTerm()
 {
     if (g_frmTerm == this)
         g_frmTerm = nullptr;
+    // The controls still send events while they are destroyed, after this body
+    // has run; the window's event filters reach into the window, so they let go
+    // of every control here.
+    const QList<QWidget*> controls = findChildren<QWidget*>();
+    for (QObject* child : children()) {
+        if (child->isWidgetType())
+            continue;
+        if (qApp)
+            qApp->removeEventFilter(child);
+        for (QWidget* w : controls)
+            w->removeEventFilter(child);
+    }
+    if (qApp)
+        qApp->removeEventFilter(this);
 }
 
 // Creates every control the window's code refers to. Placement is done by the

@@ -637,6 +637,10 @@ private:
     void subServerAccept(bool image, int requestId);
     void subServerClose(bool image, int Index);
     void subServerListenAgain(platform::Winsock* listener);
+    void subServerBacklog(bool image);
+    void subServerFreeImageSlot(int slot);
+    void subServerQueue(bool image, int Index);
+    void subServerServeNext();
     void subShowServerImage(int Index, const QString& path);
     bool m_bServerWired = false;
     std::shared_ptr<class ServerState> m_server;

@@ -130,12 +130,12 @@ public:
         for (int i = 0; i < 3; ++i) {
             if (o != m_w->picSplitbar[size_t(i)])
                 continue;
-            auto* me = static_cast<QMouseEvent*>(e);
             switch (e->type()) {
             case QEvent::MouseButtonPress:
                 m_w->picSplitbar_MouseDown(i);
                 return true;
             case QEvent::MouseMove: {
+                auto* me = static_cast<QMouseEvent*>(e);
                 const QPoint p = me->position().toPoint();
                 m_w->picSplitbar_MouseMove(i, me->buttons(), platform::pixelsToTwips(p.x()),
                                            platform::pixelsToTwips(p.y()));

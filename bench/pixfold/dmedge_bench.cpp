@@ -1,7 +1,9 @@
 // ProcImageDMEdge on camera-sized images with and without a symbol.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -11,30 +13,41 @@ extern "C" int32_t ProcImageDMEdge(uint8_t* dst, const uint8_t* src);
 
 namespace {
 
-// A 20 x 20 module symbol with a solid left and bottom border and a dotted
-// top and right border, 3-pixel modules, on a light background.
+// A 12 x 12 module symbol with a solid left and bottom border and a dotted
+// top and right border, 12-pixel modules, dark on light, as the edge-magnitude
+// image the reader reads (Sobel magnitude / 8 over a floor of 16).
 std::vector<uint8_t> makeImage(int w, int h, bool symbol)
 {
-    std::vector<uint8_t> img(size_t(w) * h, 200);
+    std::vector<uint8_t> grey(size_t(w) * h, 220);
     std::mt19937 rng(7);
     if (!symbol) {
-        for (auto& p : img)
+        for (auto& p : grey)
             p = uint8_t(190 + rng() % 20);
-        return img;
+    } else {
+        const int n = 12, m = 12, x0 = w / 2 - n * m / 2, y0 = h / 2 - n * m / 2;
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) {
+                bool dark = (rng() & 1) != 0;
+                if (r == 0)
+                    dark = c % 2 == 0;
+                if (c == n - 1 && r > 0 && r < n - 1)
+                    dark = (n - 1 - r) % 2 == 0;
+                if (c == 0 || r == n - 1)
+                    dark = true;
+                for (int y = 0; y < m; ++y)
+                    for (int x = 0; x < m; ++x)
+                        grey[size_t(y0 + r * m + y) * w + x0 + c * m + x] = dark ? 30 : 220;
+            }
     }
-    const int n = 20, m = 3, x0 = w / 2 - n * m / 2, y0 = h / 2 - n * m / 2;
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) {
-            bool dark = (rng() & 1) != 0;
-            if (r == 0)
-                dark = c % 2 == 0;
-            if (c == n - 1 && r > 0 && r < n - 1)
-                dark = (n - 1 - r) % 2 == 0;
-            if (c == 0 || r == n - 1)
-                dark = true;
-            for (int y = 0; y < m; ++y)
-                for (int x = 0; x < m; ++x)
-                    img[size_t(y0 + r * m + y) * w + x0 + c * m + x] = dark ? 30 : 220;
+    std::vector<uint8_t> img(grey.size(), 16);
+    auto p = [&](int y, int x) { return int(grey[size_t(y) * w + x]); };
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x) {
+            const int gx = p(y - 1, x + 1) + 2 * p(y, x + 1) + p(y + 1, x + 1) - p(y - 1, x - 1) - 2 * p(y, x - 1) -
+                           p(y + 1, x - 1);
+            const int gy = p(y + 1, x - 1) + 2 * p(y + 1, x) + p(y + 1, x + 1) - p(y - 1, x - 1) - 2 * p(y - 1, x) -
+                           p(y - 1, x + 1);
+            img[size_t(y) * w + x] = uint8_t(std::min(255, 16 + (std::abs(gx) + std::abs(gy)) / 8));
         }
     return img;
 }

@@ -1,6 +1,8 @@
 // The symbol grid reader behind ProcImageDMEdge: finds a square symbol with a
 // solid L border and a dotted opposite border, resamples it upright into a
 // 200 x 200 work image, measures its module borders and writes the module grid.
+// It reads edge-magnitude images (bright lines where the grey level changes, on
+// a dark floor), as pixfold.h says at ProcImageDMEdge.
 // Everything here is internal to the library (hidden visibility).
 #pragma once
 #include <cstddef>

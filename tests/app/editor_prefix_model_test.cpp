@@ -2,6 +2,7 @@
 // form, the value forms of each editing mode and the round trip.
 #include "editor/PrefixSuffixModel.h"
 #include "editor/SettingsText.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,18 @@ TEST(LabelsModel, PresetDataAndLength)
     EXPECT_EQ(m.predLength(QStringLiteral("byte")), QStringLiteral("4 byte"));
     m.setPred(QString::fromUtf8("あい"));
     EXPECT_TRUE(m.predLength(QStringLiteral("byte")).startsWith(QStringLiteral("4 "))); // double-byte characters
+}
+
+// Preset data bytes the code page cannot show still go out as they came: a
+// read's converter output in, a command file's bytes out.
+TEST(LabelsModel, PresetBytesSurviveTheCodePage)
+{
+    const QByteArray line("SET=PRED\x41\x42\x43\xe9\x03\r\n", 15);
+    LabelsPresetModel m;
+    loadLabels(m, platform::CodePage::toUnicode(line));
+    EXPECT_EQ(m.predLength(QStringLiteral("byte")), QStringLiteral("5 byte"));
+    const QByteArray out = platform::CodePage::fromUnicode(m.fncSetPreset());
+    EXPECT_TRUE(out.contains(line)) << out.toHex(' ').toStdString();
 }
 
 TEST(LabelsModel, ColoursFollowOrderAndCount)

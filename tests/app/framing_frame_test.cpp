@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace cmdframe;
 
 namespace {
@@ -169,6 +171,74 @@ TEST(ReceiveAck, TerminatorBytesCompareWithDecodedText)
 {
     EXPECT_EQ(AckCounter::terminatorAsText("\r\n"), QString("\r\n"));
     EXPECT_EQ(AckCounter::terminatorAsText(""), QString());
+}
+
+// A one-byte terminator that is a lead byte of the code page is a terminator
+// of its own, not an empty text that would answer every character.
+TEST(ReceiveAck, LeadByteTerminatorIsDecodedWhole)
+{
+    for (int lead : {0x81, 0x9F, 0xE0, 0xFC}) {
+        const QString term = AckCounter::terminatorAsText(QString(QChar(lead)));
+        ASSERT_EQ(term.size(), 1) << lead;
+        EXPECT_EQ(platform::CodePage::fromUnicode(term), QByteArray(1, char(lead))) << lead;
+        // The scanner's reply "OK" followed by the terminator and CR.
+        const QByteArray wire = QByteArray("OK") + char(lead) + "\r";
+        AckCounter a;
+        EXPECT_EQ(a.feed(platform::CodePage::toUnicode(wire), term), 1) << lead;
+    }
+}
+
+// The rule as stated: find the terminator, remove the first character of the
+// find, count, search again from the start, until it no longer occurs.
+int acksByTheRule(QString s, const QString& term)
+{
+    int acks = 0;
+    for (qsizetype pos; (pos = s.indexOf(term)) >= 0; ++acks)
+        s.remove(pos, 1);
+    return acks;
+}
+
+TEST(ReceiveAck, SameCountAsTheRuleOnOverlappingFinds)
+{
+    const struct {
+        QString term;
+        QString text;
+        int acks;
+    } cases[] = {
+        {"\r\n", "\r\r\r\r\n", 4}, // each removal joins a CR to the LF again
+        {"\r\r", "\r\r\r", 2},
+        {"\r\n", "\r\n\r\n\n", 2},
+        {"ab", "aaabbb", 3},
+    };
+    for (const auto& c : cases) {
+        AckCounter a;
+        EXPECT_EQ(a.feed(c.text, c.term), c.acks) << c.text.toStdString();
+        EXPECT_EQ(acksByTheRule(c.text, c.term), c.acks);
+    }
+    // Random texts over a small alphabet, fed whole and in pieces.
+    std::srand(4937);
+    const QString alphabet = "\r\nab";
+    for (const QString term : {"\r", "\r\n", "\n\r", "aa", "aba"}) {
+        for (int round = 0; round < 400; ++round) {
+            QString text;
+            for (int n = std::rand() % 24; n > 0; --n)
+                text += alphabet[std::rand() % alphabet.size()];
+            AckCounter whole;
+            EXPECT_EQ(whole.feed(text, term), acksByTheRule(text, term)) << text.toStdString();
+        }
+    }
+}
+
+// One megabyte of CR LF pairs: one ACK a pair, in one pass over the text.
+TEST(ReceiveAck, LargeChunkOfTerminators)
+{
+    QString text;
+    for (int i = 0; i < 512 * 1024; ++i)
+        text += QStringLiteral("\r\n");
+    AckCounter a;
+    EXPECT_EQ(a.feed(text, "\r\n"), 512 * 1024);
+    QString crs(1024 * 1024, QChar('\r'));
+    EXPECT_EQ(a.feed(crs + "\n", "\r\n"), 1024 * 1024);
 }
 
 TEST(ReceiveRouting, FlagsChooseTheSinks)

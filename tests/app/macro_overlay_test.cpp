@@ -65,6 +65,25 @@ TEST(MacroOverlay, GroupsThatAreNoPoints)
     EXPECT_EQ(fncMacroOverlayText("junk" + P(3) + "more(", nullptr), P(3) + F + F + F + F + "(QT:100)\r");
 }
 
+// Long replies are read in one pass: a megabyte of empty brackets holds no
+// point, and the points behind a long run of brackets still count.
+TEST(MacroOverlay, LongRepliesOfBrackets)
+{
+    QString empty;
+    for (int i = 0; i < 512 * 1024; ++i)
+        empty += QStringLiteral("()");
+    bool keep = true;
+    EXPECT_EQ(fncMacroOverlayText(empty, &keep), "");
+    EXPECT_FALSE(keep);
+
+    const QString tail = points(5) + "(QT:42)";
+    EXPECT_EQ(fncMacroOverlayText(QString(1024 * 1024, QChar('(')) + ")" + tail, nullptr),
+              P(1) + P(2) + P(3) + P(4) + P(5) + "(QT:42)\r");
+    EXPECT_EQ(fncMacroOverlayText(QString(1024 * 1024, QChar(')')) + tail, nullptr),
+              P(1) + P(2) + P(3) + P(4) + P(5) + "(QT:42)\r");
+    EXPECT_EQ(fncMacroOverlayText(empty + tail, nullptr), P(1) + P(2) + P(3) + P(4) + P(5) + "(QT:42)\r");
+}
+
 TEST(MacroOverlay, StatementWritesSharedTextAndShowsIt)
 {
     macrotest::resetMacroState();

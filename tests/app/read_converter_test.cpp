@@ -1,6 +1,11 @@
 // Starting the converter: which file may be started, the real converter on a
 // dump, a missing one and one that never ends.
 #include "app/ConverterRun.h"
+#include "editor/CommandFile.h"
+#include "editor/PrefixSuffixModel.h"
+#include "editor/ReadSettings.h"
+#include "editor/SettingsText.h"
+#include "platform/CodePage.h"
 #include "sim/status_replies.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +92,37 @@ TEST(ReadConverter, RealConverterWritesIntoAFolderWithBlanks)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(readAll(outDir + "/Dumpwise.s"), readAll(sim::fullDumpExpectedPath()));
     EXPECT_FALSE(QFile::exists(prog.filePath("Dumpwise.s")));
+}
+
+// Preset data bytes that the code page cannot show pass the converter, the
+// settings text and the preset page, and reach a command file as they were.
+TEST(ReadConverter, PresetBytesOfAReadReachACommandFileUnchanged)
+{
+    QTemporaryDir prog, work;
+    ASSERT_TRUE(prog.isValid() && work.isValid());
+    ASSERT_TRUE(makeConverterFolder(prog.path()));
+    const QString dump = work.filePath("KOVA4937.DEF");
+    QFile f(dump);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("?pre\r\nPREM=1 (0:off 1:first datum 2:preset data)\r\nPRESET LENGTH:5 (bytes)\r\n"
+            "DATA(HEX): 41 42 43 E9 03\r\nDATA(ASCII): ABC..\r\n\r\n");
+    f.close();
+    const Result r = run(prog.path(), "Dumpwise", {dump, work.path()});
+    ASSERT_EQ(r.status, Status::Finished);
+    const QByteArray output = readAll(work.filePath("Dumpwise.s"));
+    ASSERT_TRUE(output.contains("SET=PREDABC\xE9\x03\r\n")) << output.toHex(' ').toStdString();
+
+    const QString text = readsettings::settingsTextFromOutput(platform::CodePage::toUnicode(output));
+    prefix::LabelsPresetModel preset;
+    for (const QString& raw : settingstext::splitLines(text)) {
+        const settingstext::SettingLine line = settingstext::parseLine(raw);
+        if (line.kind == settingstext::LineKind::Setting && line.key == QLatin1String("SET"))
+            preset.loadSet(line.value, line.value.trimmed());
+    }
+    const QString file = work.filePath("settings.txt");
+    QString error;
+    ASSERT_TRUE(commandfile::writeFile(file, preset.fncSetPreset(), &error)) << error.toStdString();
+    EXPECT_TRUE(readAll(file).contains("SET=PREDABC\xE9\x03\r\n")) << readAll(file).toHex(' ').toStdString();
 }
 
 TEST(ReadConverter, HungConverterIsKilledAtTheLimit)

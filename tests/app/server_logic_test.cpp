@@ -55,8 +55,15 @@ TEST(ServerSlots, HistoryLosesItsHeadOnlyBeyondTheLimit)
     appendHistory(h, "b");
     EXPECT_EQ(h.size(), kHistoryLimit);
     appendHistory(h, "c");
-    EXPECT_EQ(h.size(), kHistoryLimit + 1 - kHistoryCut);
+    EXPECT_EQ(h.size(), kHistoryLimit + 1 - 16383);
     EXPECT_TRUE(h.endsWith("bc"));
+    // One read longer than the whole history keeps its newest part only.
+    QString read;
+    for (int i = 0; read.size() < 82000; ++i)
+        read += QStringLiteral("CODE%1\r").arg(i, 6, 10, QLatin1Char('0'));
+    appendHistory(h, read);
+    EXPECT_EQ(h.size(), kHistoryLimit);
+    EXPECT_TRUE(read.endsWith(h));
 }
 
 TEST(ServerSlots, TextFileBesideTheImage)
@@ -198,8 +205,8 @@ TEST(ServerImageReceiver, PacketsTheReceiverMustNotTake)
     const Case cases[] = {
         {"size byte 127", tooBig, 0, 0, 0},
         {"size too large", huge, 0, 0, 0},
-        {"IMG packet", img + first, bmp.size(), bmp.size(), 1},
-        {"unknown type", unknown + first, bmp.size(), bmp.size(), 1},
+        {"IMG packet", img + first, int32_t(bmp.size()), int32_t(bmp.size()), 1},
+        {"unknown type", unknown + first, int32_t(bmp.size()), int32_t(bmp.size()), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 // by CR alone and packed, and the setting commands the simulator saw.
 #pragma once
 #include "app/basStartup.h"
+#include "platform/CodePage.h"
 #include "platform/Controls.h"
 #include "platform/Winsock.h"
 #include "sim/ScannerSim.h"
@@ -31,12 +32,13 @@ inline bool openUdpLinkToSim(frmTerm* term, ScannerSim& scanner)
     return true;
 }
 
-// The commands the scanner saw since the last clear, without the queries.
+// The commands the scanner saw since the last clear, without the queries, in
+// the code page the scanner speaks.
 inline QStringList settingCommandsSeen(const ScannerSim& scanner)
 {
     QStringList out;
     for (const QByteArray& c : scanner.commands())
         if (!c.startsWith('?'))
-            out << QString::fromLatin1(c);
+            out << platform::CodePage::toUnicode(c);
     return out;
 }

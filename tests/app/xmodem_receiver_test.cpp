@@ -2,6 +2,7 @@
 // as an explicit tick; and the helpers that pick the restore commands.
 #include "link/XModemReceiver.h"
 #include "sim/xmodem_sender.h"
+#include "xmodem_wire.h"
 #include "xmodem_testdata.h"
 
 #include <gtest/gtest.h>
@@ -10,44 +11,8 @@ using namespace xmodem;
 
 namespace {
 
-// What the port and the block timer saw.
-struct Wire {
-    QByteArray out;
-    bool timerRunning = false;
-    bool done = false;
-    bool failed = false;
-    bool stopMacro = false;
-    int refreshes = 0;
-
-    void take(const Actions& a)
-    {
-        out += a.write;
-        if (a.stopTimer)
-            timerRunning = false;
-        if (a.restartTimer)
-            timerRunning = true;
-        done = done || a.done;
-        failed = failed || a.failed;
-        stopMacro = stopMacro || a.stopMacro;
-        refreshes += a.refreshBar ? 1 : 0;
-    }
-};
-
-// The capture loop's rounds until it waits for the line again (or ends).
-void settle(XModemReceiver& rx, Wire& w)
-{
-    for (int i = 0; i < 16 && !w.done; ++i) {
-        const Actions a = rx.step();
-        if (a.retry) {
-            rx.clearInput();
-            w.take(rx.retryNow());
-        } else {
-            w.take(a);
-        }
-        if (rx.state() == kWaitBlock || rx.state() == kWaitAnnounce)
-            return;
-    }
-}
+using xmodemtest::Wire;
+using xmodemtest::settle;
 
 void feed(XModemReceiver& rx, Wire& w, const QByteArray& bytes)
 {

@@ -1,6 +1,8 @@
 // The converter program as the main program runs it: arguments, files, exit codes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,7 +34,8 @@ void write_bytes(const fs::path& path, const std::string& bytes)
 }
 
 // Runs the program without a shell; -1 when it did not end within 20 s (then it is killed).
-int run(const fs::path& program, const std::vector<std::string>& args)
+// A file size limit (bytes) makes every write beyond it fail, as a full disk does.
+int run(const fs::path& program, const std::vector<std::string>& args, long file_size_limit = -1)
 {
     std::vector<std::string> all{program.string()};
     all.insert(all.end(), args.begin(), args.end());
@@ -42,6 +45,11 @@ int run(const fs::path& program, const std::vector<std::string>& args)
 
     const pid_t pid = fork();
     if (pid == 0) {
+        if (file_size_limit >= 0) {
+            const rlimit limit{rlim_t(file_size_limit), rlim_t(file_size_limit)};
+            signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -148,6 +156,56 @@ TEST_F(ConverterProcess, OutputThatCannotBeCreatedGivesExitCode8)
     // 8 replaces 2.
     EXPECT_EQ(run(program_, {(root_ / "nothing.DEF").string(), (root_ / "missing").string()}), 8);
     EXPECT_FALSE(fs::exists(root_ / "missing"));
+}
+
+// The output goes to the folder whole or not at all: a write that fails half-way
+// (here a file size limit, as on a full disk) leaves an older output file as it
+// was and no cut file beside it.
+TEST_F(ConverterProcess, OutputThatCannotBeWrittenWholeLeavesNoCutFile)
+{
+    fs::copy_file(kKeys + "/Dumpwise.ini", progdir_ / "Dumpwise.ini");
+    fs::copy_file(kKeys + "/Dumpwise.tbl", progdir_ / "Dumpwise.tbl");
+    const std::string dump = kData + "/full_dump.DEF";
+    ASSERT_GT(read_bytes(kData + "/full_dump.expected.s").size(), 1000u);
+
+    EXPECT_EQ(run(program_, {dump, outdir_.string()}, 100), 8);
+    EXPECT_TRUE(fs::is_empty(outdir_));
+
+    write_bytes(outdir_ / "Dumpwise.s", "old contents\r\n");
+    EXPECT_EQ(run(program_, {dump, outdir_.string()}, 100), 8);
+    EXPECT_EQ(read_bytes(outdir_ / "Dumpwise.s"), "old contents\r\n");
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(outdir_)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<fs::path>{"Dumpwise.s"});
+
+    // With room for it the same run replaces the old file.
+    EXPECT_EQ(run(program_, {dump, outdir_.string()}), 0);
+    EXPECT_EQ(read_bytes(outdir_ / "Dumpwise.s"), read_bytes(kData + "/full_dump.expected.s"));
+}
+
+// NUL bytes take no room in the text; reading still ends after a fixed number
+// of raw bytes, so an endless or huge (sparse) file of them ends the run.
+TEST_F(ConverterProcess, DumpOfNulBytesEnds)
+{
+    EXPECT_EQ(run(program_, {"/dev/zero", outdir_.string()}), 0);
+    EXPECT_EQ(fs::file_size(outdir_ / "Dumpwise.s"), 0u);
+
+    write_bytes(dump_, "buz=1 (x)\r\n");
+    const int fd = ::open(dump_.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const bool sparse = ::ftruncate(fd, off_t(4) << 30) == 0;
+    ::close(fd);
+    if (!sparse) GTEST_SKIP() << "no sparse 4 GB file in " << root_;
+    EXPECT_EQ(run(program_, {dump_.string(), outdir_.string()}), 0);
+    EXPECT_EQ(read_bytes(outdir_ / "Dumpwise.s"), "buz=1\r\n");
+}
+
+// A key file of NUL bytes without a line end is read up to the same bound.
+TEST_F(ConverterProcess, KeyFileWithoutLineEndsEnds)
+{
+    fs::create_symlink("/dev/zero", progdir_ / "Dumpwise.ini");
+    EXPECT_EQ(run(program_, {dump_.string(), outdir_.string()}), 0);
+    EXPECT_EQ(read_bytes(outdir_ / "Dumpwise.s"), "LIGHT=1\r\nLABELTX=0\r\nbuz=1\r\n");
 }
 
 TEST_F(ConverterProcess, KeyFilesComeFromTheProgramFolderOnly)

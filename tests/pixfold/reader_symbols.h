@@ -1,11 +1,19 @@
-// Synthetic two-dimensional symbols for the grid reader's tests: an n x n
-// module grid with a solid left column and bottom row and a dotted top row and
-// right column, drawn dark on light into an 8-bit image, optionally rotated.
+// Two-dimensional symbols for the grid reader's tests: an n x n module grid
+// with a solid left column and bottom row and a dotted top row and right
+// column, from the DataMatrix encoder (dmtxwrite) or made up, drawn dark on
+// light into an 8-bit image, optionally rotated, and turned into the
+// edge-magnitude image the reader reads.
 #pragma once
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace reader_test {
@@ -107,6 +115,119 @@ inline Image drawSymbol(const Grid& g, int width, int rows, const DrawOptions& o
             for (int x = 0; x < width; ++x)
                 img.at(y, x) = uint8_t(std::clamp(img.at(y, x) + nd(rng), 0, 255));
     return img;
+}
+
+// The module grid of a DataMatrix symbol of the given size ("10x10") holding
+// text, from the encoder; n = 0 when dmtxwrite is missing or fails.
+inline Grid encodeGrid(const std::string& text, const std::string& size)
+{
+    Grid g;
+    char dir[] = "/tmp/reader_dmtx_XXXXXX";
+    if (!mkdtemp(dir))
+        return g;
+    const std::string txt = std::string(dir) + "/in.txt", pgm = std::string(dir) + "/out.pgm";
+    std::ofstream(txt) << text;
+    // One pixel per module and a one-pixel margin.
+    const std::string cmd = "dmtxwrite -d 1 -m 1 -s " + size + " -o " + pgm + " " + txt + " 2>/dev/null";
+    if (std::system(cmd.c_str()) == 0) {
+        std::ifstream f(pgm, std::ios::binary);
+        std::string magic;
+        int w = 0, h = 0, maxv = 0;
+        f >> magic >> w >> h >> maxv;
+        f.get();
+        if (f && magic == "P5" && w == h && w > 2 && maxv == 255) {
+            std::vector<uint8_t> px(size_t(w) * h);
+            f.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+            if (f) {
+                g.n = w - 2;
+                g.dark.resize(size_t(g.n) * g.n);
+                for (int r = 0; r < g.n; ++r)
+                    for (int c = 0; c < g.n; ++c)
+                        g.dark[size_t(r) * g.n + c] = px[size_t(r + 1) * w + c + 1] < 128;
+            }
+        }
+    }
+    std::remove(pgm.c_str());
+    std::remove(txt.c_str());
+    rmdir(dir);
+    return g;
+}
+
+// A printed symbol as a camera sees it: dark modules on a light page, no blur.
+inline DrawOptions printed(double module, double angleDeg)
+{
+    DrawOptions o;
+    o.module = module;
+    o.angleDeg = angleDeg;
+    o.background = o.light;
+    o.blur = 0;
+    return o;
+}
+
+// The edge-magnitude image of a grey image: (|gx| + |gy|) / 8 of the Sobel
+// operator plus a floor, so grey-level changes are bright lines on a quiet dark
+// background that is not zero. The outermost pixels get the floor.
+inline Image edgeImage(const Image& grey, int floor = 16)
+{
+    Image e = grey;
+    std::fill(e.px.begin(), e.px.end(), uint8_t(floor));
+    auto p = [&](int y, int x) { return int(grey.px[size_t(y) * grey.stride + x]); };
+    for (int y = 1; y + 1 < grey.rows; ++y)
+        for (int x = 1; x + 1 < grey.width; ++x) {
+            const int gx = p(y - 1, x + 1) + 2 * p(y, x + 1) + p(y + 1, x + 1) - p(y - 1, x - 1) - 2 * p(y, x - 1) -
+                           p(y + 1, x - 1);
+            const int gy = p(y + 1, x - 1) + 2 * p(y + 1, x) + p(y + 1, x + 1) - p(y - 1, x - 1) - 2 * p(y - 1, x) -
+                           p(y - 1, x + 1);
+            e.at(y, x) = uint8_t(std::min(255, floor + (std::abs(gx) + std::abs(gy)) / 8));
+        }
+    return e;
+}
+
+// The module grid the reader drew into dst over the source image: the pixels
+// that differ from the source form the grid image, (6 n + 24) pixels square, a
+// 12-pixel quiet zone around 6 x 6 pixel modules, dark modules grey 30. (The
+// reader copies the source in whole groups of four pixels, so the last
+// width % 4 columns are not compared.) n = 0 when nothing changed or the
+// changes do not have that shape.
+inline Grid gridFromOutput(const Image& src, const std::vector<uint8_t>& dst)
+{
+    Grid g;
+    int x0 = src.width, y0 = src.rows, x1 = -1, y1 = -1;
+    for (int y = 0; y < src.rows; ++y)
+        for (int x = 0; x < src.width / 4 * 4; ++x)
+            if (dst[size_t(y) * src.stride + x] != src.px[size_t(y) * src.stride + x]) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    const int side = x1 - x0 + 1;
+    if (x1 < 0 || y1 - y0 + 1 != side || side < 36 || (side - 24) % 6 != 0)
+        return g;
+    const int n = (side - 24) / 6;
+    g.n = n;
+    g.dark.resize(size_t(n) * n);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            g.dark[size_t(r) * n + c] = dst[size_t(y0 + 12 + 6 * r) * src.stride + x0 + 12 + 6 * c] == 30;
+    return g;
+}
+
+// The grid as rows of "#" (dark) and "." (light), for messages.
+inline std::string gridText(const Grid& g)
+{
+    std::string s;
+    for (int r = 0; r < g.n; ++r) {
+        for (int c = 0; c < g.n; ++c)
+            s += g.at(r, c) ? '#' : '.';
+        s += '\n';
+    }
+    return s;
+}
+
+inline bool operator==(const Grid& a, const Grid& b)
+{
+    return a.n == b.n && a.dark == b.dark;
 }
 
 } // namespace reader_test

@@ -488,19 +488,17 @@ protected:
     OutlineReader r;
     void SetUp() override { resetDiag(); }
 
-    // Resamples an upright synthetic symbol into the work image the way the
-    // frame stage would have left it.
-    void upright(int n, double module, unsigned seed = 3)
+    // Resamples the edge image of an upright symbol into the work image the
+    // way the frame stage leaves it: the symbol and a 5-pixel margin fill it.
+    void upright(const reader_test::Grid& g, double module)
     {
-        reader_test::Grid g = reader_test::makeGrid(n, seed);
-        reader_test::DrawOptions o;
-        o.module = module;
-        reader_test::Image img = reader_test::drawSymbol(g, 640, 480, o);
+        const reader_test::Image img =
+            reader_test::edgeImage(reader_test::drawSymbol(g, 640, 480, reader_test::printed(module, 0)));
         ASSERT_TRUE(r.push_image(img.px.data(), 640, 480, img.stride));
         r.geo.centreX = 320;
         r.geo.centreY = 240;
         r.geo.angle = 0;
-        r.geo.W = r.geo.H = (n - 1) * module / 2 + 5;
+        r.geo.W = r.geo.H = g.n * module / 2 + 5;
         r.geo.marginX = r.geo.marginY = 1000 / (2 * r.geo.W);
         r.geo.pitchX = r.geo.pitchY = module * 200 / (2 * r.geo.W);
         ASSERT_TRUE(r.create_rotate_image());
@@ -535,34 +533,39 @@ TEST_F(ReaderBorders, PositionsOfAPeriodicProfileAreEvenlySpaced)
         EXPECT_NEAR(pos[i] - pos[i - 1], 16, 1) << i;
 }
 
+// From the edge image of an upright symbol the border stage finds one border
+// between each two modules along both timing sides, and the refinement turns
+// its evidence into the symbol's modules.
 TEST_F(ReaderBorders, BorderStageOnUprightSymbols)
 {
-    for (int n : {12, 14, 16, 18}) {
-        SCOPED_TRACE(n);
-        upright(n, 14);
-        resetDiag();
-        if (!r.read_cell_border()) {
-            // only the documented refusals
-            EXPECT_TRUE(ReaderError == kErrBorderCount || ReaderError == kErrArgument ||
-                        ReaderError == kErrPitchTooLarge || ReaderError == kErrNoCorreMax)
-                << ReaderError;
-            continue;
+    for (int n : {10, 12, 14, 16, 18}) {
+        for (double module : {6.0, 14.0}) {
+            SCOPED_TRACE(::testing::Message() << n << " modules of " << module << " pixels");
+            const reader_test::Grid g = reader_test::makeGrid(n, 3);
+            upright(g, module);
+            resetDiag();
+            ASSERT_TRUE(r.read_cell_border()) << ReaderError << " " << trace();
+            ASSERT_EQ(r.n, n);
+            for (int y = 0; y < r.n; ++y)
+                for (int x = 0; x < r.n; ++x) {
+                    EXPECT_GE(r.hev(y, x), 0.05);
+                    EXPECT_LE(r.hev(y, x), 0.95);
+                    EXPECT_GE(r.vev(y, x), 0.05);
+                    EXPECT_LE(r.vev(y, x), 0.95);
+                }
+            r.RefineCells();
+            int wrong = 0;
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < n; ++x)
+                    wrong += (r.cell(y, x) >= 0.5) != (g.at(y, x) == 1);
+            EXPECT_EQ(wrong, 0);
         }
-        ASSERT_GE(r.n, 2);
-        EXPECT_EQ(r.n % 2, 0);
-        for (int y = 0; y < r.n; ++y)
-            for (int x = 0; x < r.n; ++x) {
-                EXPECT_GE(r.hev(y, x), 0.05);
-                EXPECT_LE(r.hev(y, x), 0.95);
-                EXPECT_GE(r.vev(y, x), 0.05);
-                EXPECT_LE(r.vev(y, x), 0.95);
-            }
     }
 }
 
 TEST_F(ReaderBorders, AllBordersNeedEqualCounts)
 {
-    upright(12, 14);
+    upright(reader_test::makeGrid(12, 3), 14);
     ASSERT_TRUE(r.CreateCellTable(10, 10, false));
     std::vector<int> nine = {20, 40, 60, 80, 100, 120, 140, 160, 180};
     std::vector<int> eleven = {10, 28, 46, 64, 82, 100, 118, 136, 154, 172, 190};
@@ -586,13 +589,16 @@ TEST_F(ReaderBorders, AllBordersNeedEqualCounts)
 class ReaderRead : public ::testing::Test {
 protected:
     OutlineReader r;
-    // A small-module symbol that the reader reads through to the end.
-    reader_test::Image readable()
+    reader_test::Grid symbol = reader_test::encodeGrid("P4937", "12x12");
+    // The edge image of a 12 x 12 encoder symbol with 12-pixel modules, centred.
+    reader_test::Image readable() const
     {
-        reader_test::Grid g = reader_test::makeGrid(20, 1);
-        reader_test::DrawOptions o;
-        o.module = 3;
-        return reader_test::drawSymbol(g, 640, 480, o);
+        return reader_test::edgeImage(reader_test::drawSymbol(symbol, 640, 480, reader_test::printed(12, 0)));
+    }
+    void SetUp() override
+    {
+        if (symbol.n == 0)
+            GTEST_SKIP() << "dmtxwrite (dmtx-utils) is not installed";
     }
 };
 
@@ -608,9 +614,11 @@ TEST_F(ReaderRead, SuccessfulReadWritesModulesAndACentredGrid)
         << ReaderError << " " << ReaderTrace;
     EXPECT_EQ(ReaderError, 0);
     const int n = r.n;
-    EXPECT_EQ(cap, (n - 2) * (n - 2));
+    ASSERT_EQ(n, 12);
+    // 100 module bytes: the inner modules, row by row, as the encoder set them
+    EXPECT_EQ(cap, 100);
     for (int i = 0; i < cap; ++i)
-        EXPECT_EQ(cells[size_t(i)], r.cell(1 + i / (n - 2), 1 + i % (n - 2)) >= 0.5 ? 1 : 0);
+        EXPECT_EQ(cells[size_t(i)], symbol.at(1 + i / 10, 1 + i % 10)) << i;
     EXPECT_EQ(cells[size_t(cap)], 0xEE);
 
     const int side = 6 * n + 24;
@@ -625,7 +633,7 @@ TEST_F(ReaderRead, SuccessfulReadWritesModulesAndACentredGrid)
             } else {
                 int gx = x - x0, gy = y - y0;
                 bool quiet = gx < 12 || gy < 12 || gx >= side - 12 || gy >= side - 12;
-                uint8_t want = quiet ? 190 : (r.cell((gy - 12) / 6, (gx - 12) / 6) >= 0.5 ? 30 : 190);
+                uint8_t want = quiet ? 190 : (symbol.at((gy - 12) / 6, (gx - 12) / 6) ? 30 : 190);
                 ASSERT_EQ(got, want) << y << "," << x;
             }
         }
