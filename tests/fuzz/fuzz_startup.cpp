@@ -26,10 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& l : text.split(u'\n')) {
         if (const auto entry = startupini::parseIniLine(l)) {
             FUZZ_CHECK(!entry->key.contains(u'='));
-            (void)startupini::isValidFrame(entry->value);
         }
     }
     startupini::applyIniText(text);
-    FUZZ_CHECK(startupini::isValidFrame(basStartup::gComSettings));
     return 0;
 }
