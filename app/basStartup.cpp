@@ -2,6 +2,7 @@
 
 #include "app/StartupIni.h"
 #include "macro/basJWMacro.h"
+#include "platform/CaptionStyle.h"
 #include "terminal/frmTerm.h"
 
 #include <QCoreApplication>
@@ -173,6 +174,7 @@ void prepareState(const QString& commandLine)
 
 bool Main(const QString& commandLine)
 {
+    platform::installCaptionStyle();
     prepareState(commandLine);
     return frmTerm::Load();
 }

@@ -75,6 +75,9 @@ PairedNumberField::PairedNumberField(paired::Kind kind, QWidget* parent)
     m_txt->setMouseTracking(true);
     m_txt->installEventFilter(this);
     m_vs->setFixedWidth(17);
+    // The bar is as high as the text box beside it.
+    m_vs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    m_vs->setMinimumHeight(0);
     m_vs->setRange(-m_upper, -m_lower);
     m_vs->setValue(-m_lower);
     setTextQuiet(m_lower);

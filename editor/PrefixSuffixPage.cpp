@@ -75,7 +75,7 @@ void PrefixSuffixPage::buildAffix(int i)
     AffixControls& c = ctl[i];
     c.chk = named(new QCheckBox(QStringLiteral("YES"), frame), QStringLiteral("chk") + name);
     frmSetting::setTwipsGeometry(c.chk, 120, 240, 700, 315);
-    c.txt2 = named(new QLineEdit(frame), QStringLiteral("txt%12").arg(name));
+    c.txt2 = named(new QLineEdit(frame), QStringLiteral("txt") + name + u'2');
     frmSetting::setTwipsGeometry(c.txt2, 420, 960, 375, 315);
     c.vs = named(new VbScrollBar(Qt::Vertical, frame), QStringLiteral("vs") + name);
     frmSetting::setTwipsGeometry(c.vs, 795, 960, 240, 315);
@@ -86,13 +86,13 @@ void PrefixSuffixPage::buildAffix(int i)
         frmSetting::setTwipsGeometry(c.txt[k], 120 + k * 780, 600, 750, 315);
         c.cbo[k] = i == 0 ? m_form.cboPREFIX[k] : m_form.cboSUFFIX[k];
     }
-    c.txt3 = named(new QLineEdit(frame), QStringLiteral("txt%13").arg(name));
+    c.txt3 = named(new QLineEdit(frame), QStringLiteral("txt") + name + u'3');
     frmSetting::setTwipsGeometry(c.txt3, 1140, 600, 1800, 315);
-    c.txt4 = named(new QLineEdit(frame), QStringLiteral("txt%14").arg(name));
+    c.txt4 = named(new QLineEdit(frame), QStringLiteral("txt") + name + u'4');
     frmSetting::setTwipsGeometry(c.txt4, 1140, 960, 1800, 315);
     c.txt4->setMaxLength(24);
-    c.lbl3 = named(new QLabel(QStringLiteral("ASCII"), frame), QStringLiteral("lbl%13").arg(name));
-    c.lbl4 = named(new QLabel(QStringLiteral("HEX"), frame), QStringLiteral("lbl%14").arg(name));
+    c.lbl3 = named(new QLabel(QStringLiteral("ASCII"), frame), QStringLiteral("lbl") + name + u'3');
+    c.lbl4 = named(new QLabel(QStringLiteral("HEX"), frame), QStringLiteral("lbl") + name + u'4');
     c.lbl3->setBuddy(c.txt3);
     c.lbl4->setBuddy(c.txt4);
 
@@ -247,13 +247,14 @@ void PrefixSuffixPage::placeAffix(int i)
     frmSetting::setTwipsGeometry(c.vs, at.barLeft, at.countTop, 240, 315);
     for (int k = 0; k < 4; ++k) {
         const int top = k == 0 ? at.element0Top : at.elementTop;
-        frmSetting::setTwipsGeometry(c.txt[k], 120 + k * 780, top, 750, 315);
+        // Wide enough for a character name such as "[NUL]" beside the list's button.
+        frmSetting::setTwipsGeometry(c.txt[k], 120 + k * 930, top, 900, 315);
         if (c.cbo[k])
-            frmSetting::setTwipsGeometry(c.cbo[k], 120 + k * 780, top, 750, 315);
+            frmSetting::setTwipsGeometry(c.cbo[k], 120 + k * 930, top, 900, 315);
     }
     switch (mode) {
     case AffixMode::Single:
-        frmSetting::setTwipsGeometry(c.chk, 960, 300, 900, 315);
+        frmSetting::setTwipsGeometry(c.chk, 1140, 300, 900, 315);
         break;
     case AffixMode::Four:
         frmSetting::setTwipsGeometry(c.chk, 1140, 960, 900, 315);

@@ -1,12 +1,14 @@
 #include "editor/frmSetting.h"
 
 #include "app/basStartup.h"
+#include "editor/CommandFile.h"
 #include "editor/EditorLayout.h"
 #include "editor/FormColors.h"
 #include "editor/SettingPages.h"
 #include "editor/Symbology.h"
 #include "editor/VbScrollBar.h"
 #include "macro/basJWMacro.h"
+#include "platform/CaptionStyle.h"
 #include "platform/Controls.h"
 #include "platform/EventFilters.h"
 #include "platform/Twips.h"
@@ -65,6 +67,7 @@ void frmSetting::Unload()
 
 frmSetting::frmSetting()
 {
+    platform::installCaptionStyle();
     setObjectName("frmSetting");
     tmrStartup = new QTimer(this);
     tmrStartup->setInterval(300);
@@ -74,6 +77,7 @@ frmSetting::frmSetting()
     buildControls();
     buildMenus();
     registerSettingPages(*this, m_loadRules, m_builders);
+    subFormDesign();
     Form_Initialize();
 }
 
@@ -130,7 +134,8 @@ void frmSetting::buildControls()
     setCentralWidget(clientArea);
     clientArea->installEventFilter(this);
 
-    Picture1 = named(new QFrame(clientArea), "Picture1");
+    picViewport = named(new QWidget(clientArea), "picViewport");
+    Picture1 = named(new QFrame(picViewport), "Picture1");
     setTwipsGeometry(Picture1, 0, 0, 15150, 10560);
     HScroll1 = named(new VbScrollBar(Qt::Horizontal, clientArea), "HScroll1");
     VScroll1 = named(new VbScrollBar(Qt::Vertical, clientArea), "VScroll1");
@@ -182,16 +187,15 @@ void frmSetting::buildControls()
     for (int i = 0; i < symbolid::kPageCount; ++i) {
         const auto& s = symbolid::kSymbologies[i];
         QWidget* p = page(mstCodeType, QString::fromLatin1(s.listLabel).trimmed());
-        fraCodeType[i] = frame(p, QStringLiteral("fraCodeType%1").arg(i), 60, 60, 6240, 2880);
+        fraCodeType[i] = frame(p, QStringLiteral("fraCodeType%1").arg(i), 30, 30, 3630, 3360);
         fraCodeType[i]->setTitle(QString::fromLatin1(s.frameCaption));
-        lblCodeType[i] = named(new QLabel(QString::fromLatin1(s.listLabel), fraCodeType[i]),
-                               QStringLiteral("lblCodeType%1").arg(i));
-        row(fraCodeType[i], lblCodeType[i]);
-        cboSYMHEAD[i] = row(fraCodeType[i], named(new QComboBox(fraCodeType[i]), QStringLiteral("cboSYMHEAD%1").arg(i)));
-        cboSYMFOOT[i] = row(fraCodeType[i], named(new QComboBox(fraCodeType[i]), QStringLiteral("cboSYMFOOT%1").arg(i)));
+        fraCodeType[i]->setProperty("nextTop", 300); // the page's rows start below the caption
+        // The symbology page puts them in its own rows.
+        cboSYMHEAD[i] = named(new QComboBox(fraCodeType[i]), QStringLiteral("cboSYMHEAD%1").arg(i));
+        cboSYMFOOT[i] = named(new QComboBox(fraCodeType[i]), QStringLiteral("cboSYMFOOT%1").arg(i));
     }
-    cboDMGS = row(fraCodeType[2], named(new QComboBox(fraCodeType[2]), "cboDMGS"));
-    cboE128GS = row(fraCodeType[10], named(new QComboBox(fraCodeType[10]), "cboE128GS"));
+    cboDMGS = named(new QComboBox(fraCodeType[2]), "cboDMGS");
+    cboE128GS = named(new QComboBox(fraCodeType[10]), "cboE128GS");
 
     fraSettingsItem[7] = frame(pg2, "fraSettingsItem7", 60, 60, 5000, 5100);
     fraSettingsItem[8] = frame(pg2, "fraSettingsItem8", 5120, 60, 4900, 5100);
@@ -470,7 +474,7 @@ void frmSetting::Form_Initialize()
     }
     m_szSystemVersion.clear();
     m_szDecodeVersion.clear();
-    setWindowTitle(gProductName + u' ' + programProductName() + QStringLiteral(" - Setting"));
+    setWindowTitle(gProductName + u' ' + commandfile::fileDescription(programProductName()) + QStringLiteral(" - Setting"));
     fillFixedLists();
     gModelName.clear();
 }

@@ -250,6 +250,7 @@ public:
     VbScrollBar* VScroll1 = nullptr;
     QWidget* Picture2 = nullptr;         // corner box between the bars
     QWidget* clientArea = nullptr;       // the window's inside
+    QWidget* picViewport = nullptr;      // the part of the inside the bars leave; clips the panel
 
     QTabWidget* mstSettings = nullptr;                // 3 pages
     std::array<QTabWidget*, 2> mstSettingsItem{};    // 0 camera pages, 1 symbology list pages
@@ -442,6 +443,8 @@ private:
     void Form_Load();
     void Form_Unload();
     void placeConnectionIcon();
+    // The form design: frames, control places and labels (frmSetting_design.cpp).
+    void subFormDesign();
 
     // ---- model check and read (frmSetting_read.cpp) ----
     void subGetVersionInfo(const QString& text);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 
 using namespace basStartup;
@@ -193,6 +194,33 @@ void setCaption(QObject* o, const QString& t)
         o->setProperty("text", t);
 }
 
+// Controls the text table does not name: their captions in Japanese and English.
+struct DesignCaption {
+    const char* control;
+    const char* ja;
+    const char* en;
+};
+const DesignCaption kDesignCaptions[] = {
+    {"cmdMenu0", "読込", "Read"},
+    {"cmdMenu1", "ファイルへ", "To File"},
+    {"cmdMenu2", "ファイルから", "From File"},
+    {"cmdMenu3", "書込", "Write"},
+    {"cmdMenu4", "ファイルへ", "To File"},
+    {"cmdMenu5", "読込", "Read"},
+    {"cmdWIZ0", "ウィザード", "Wizard"},
+    {"cmdWIZ1", "ウィザード", "Wizard"},
+    {"cmdMenu8", "読み出し", "Table→Edit"},
+    {"cmdMenu9", "書き戻し", "Edit→Table"},
+    {"cmdMenu10", "更新", "Refresh"},
+    {"cmdMenu11", "選択", "Apply"},
+    {"cmdMenu12", "読込", "Load"},
+    {"cmdMenu22", "自動調整", "Calibration"},
+    {"cmdMenu20", "画像保存", "Save Image"},
+    {"cmdMenu21", "画像読込", "Load Image"},
+    {"chkContinue", "連続読取", "Continue"},
+    {"chkLFMODE", "オートセンス", "AutoSense"},
+};
+
 // The step lists of the preview: list index -> text number (the index is a
 // step code by the order 0-10, 20, 21-26, 27, 40, 41, 70, 71).
 constexpr int kStepTexts[23] = {55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66,
@@ -226,6 +254,15 @@ void frmSetting::subSetLanguage()
     }
     // Built captions.
     chkLIGHT->setText(text(chkLIGHT->isChecked() ? 69 : 68));
+    // The write button and the terminal button carry their tool tips as captions.
+    for (int i : {6, 7})
+        if (QPushButton* b = cmdMenu.value(i))
+            b->setText(text(i == 6 ? 88 : 87));
+    // Captions of the form's design, in the language of the texts.
+    const bool japanese = gLangBase == 100;
+    for (const DesignCaption& d : kDesignCaptions)
+        if (QObject* o = findChild<QObject*>(QString::fromLatin1(d.control)))
+            setCaption(o, QString::fromUtf8(japanese ? d.ja : d.en));
     if (auto* f = fraSettingsItem.value(14))
         f->setTitle(gLibraryName.isEmpty() ? text(95) : gLibraryName + QStringLiteral(" - ") + text(96));
     if (auto* pred = findChild<QLabel*>(QStringLiteral("lblPRED"))) {

@@ -104,9 +104,17 @@ void frmSetting::subLayoutScrollBars(QWidget* panel, VbScrollBar* hBar, VbScroll
     };
     apply(hBar, lay.h);
     apply(vBar, lay.v);
-    if (lay.cornerVisible) {
+    // The corner box fills the corner between two bars; beside one bar alone
+    // it would lie under that bar.
+    if (lay.cornerVisible && lay.h.visible && lay.v.visible) {
         corner->raise();
         corner->show();
+    }
+    // The panel shows in what the bars leave of the inside.
+    if (panel && panel->parentWidget() && panel->parentWidget() != clientArea) {
+        const int w = clientArea->width() - (vBar->isHidden() ? 0 : vBar->width());
+        const int h = clientArea->height() - (hBar->isHidden() ? 0 : hBar->height());
+        panel->parentWidget()->setGeometry(0, 0, std::max(0, w), std::max(0, h));
     }
 }
 

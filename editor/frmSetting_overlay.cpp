@@ -25,10 +25,12 @@ namespace {
 // The image's mouse events, in twips within the image.
 class ImageViewEvents : public QObject {
 public:
-    explicit ImageViewEvents(frmSetting* w) : QObject(w), m_w(w) {}
+    // The image is kept apart from the form, so events that reach the filter
+    // while the form is being destroyed never touch the form.
+    ImageViewEvents(frmSetting* w, QObject* image) : QObject(w), m_w(w), m_image(image) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o != m_w->imgBitmap)
+        if (o != m_image)
             return false;
         switch (e->type()) {
         case QEvent::MouseButtonPress: {
@@ -55,6 +57,7 @@ public:
 private:
     static double tw(double px) { return px * platform::kTwipsPerPixel; }
     frmSetting* m_w;
+    QObject* m_image;
 };
 
 } // namespace
@@ -71,7 +74,7 @@ void frmSetting::subOverlayBuild()
     imgBitmap->setObjectName(QStringLiteral("imgBitmap"));
     imgBitmap->setScaledContents(true);
     imgBitmap->hide();
-    imgBitmap->installEventFilter(new ImageViewEvents(this));
+    imgBitmap->installEventFilter(new ImageViewEvents(this, imgBitmap));
 
     auto* tmpl = new ViewerLine(picImage, Qt::red, 3);
     tmpl->setObjectName(QStringLiteral("linEndPoints0"));

@@ -4,6 +4,10 @@
 #include "editor/SymbologyRules.h"
 #include "editor/frmSetting.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QTabWidget>
 
 using namespace symbology;
@@ -21,14 +25,29 @@ void frmSetting::subSymbologyInit(settingstext::SettingLoadRegistry& rules, sett
     }
     host.cboDMGS = cboDMGS;
     host.cboE128GS = cboE128GS;
-    // The symbology list with its status images and cmdCodeType.
-    if (mstSettingsItem[1]) {
-        auto* list = new QWidget(mstSettingsItem[1]);
+    // The symbology list with its status images and cmdCodeType, on the
+    // list page beside the symbology's own page (it scrolls when it is long).
+    if (QWidget* listPage = mstSettingsItem[1] ? mstSettingsItem[1]->widget(0) : nullptr) {
+        auto* scroll = new QScrollArea(listPage);
+        scroll->setObjectName(QStringLiteral("scrCodeTypeList"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* list = new QWidget;
         list->setObjectName(QStringLiteral("picCodeTypeList"));
-        mstSettingsItem[1]->addTab(list, QStringLiteral("Symbology List"));
+        scroll->setWidget(list);
         host.listHost = list;
     }
     m_symPages = new SymbologyPages(host, nullptr, this);
+    for (int n = 0; n < kPageCount; ++n) {
+        lblCodeType[n] = m_symPages->lblCodeType[n];
+        if (lblCodeType[n])
+            lblCodeType[n]->setObjectName(QStringLiteral("lblCodeType%1").arg(n));
+        if (m_symPages->imgCodeType[n])
+            m_symPages->imgCodeType[n]->setObjectName(QStringLiteral("imgCodeType%1").arg(n));
+    }
+    if (m_symPages->cmdCodeType)
+        m_symPages->cmdCodeType->setObjectName(QStringLiteral("cmdCodeType"));
     // cmdCodeType goes through the loader, which keeps the shown page.
     m_symPages->settingLoad = [this](const QString& text) { subSettingLoad(text); };
     registerSymbologyRules(rules, *m_symPages->model());

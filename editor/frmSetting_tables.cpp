@@ -8,6 +8,7 @@
 #include "editor/frmSetting.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFrame>
 #include <QTableWidget>
 
@@ -94,8 +95,10 @@ void frmSetting::vsENABLEDDMTBL_Change()
     m_cameraPage->redrawTables(m_lDpiX, m_lDpiY);
     const camtable::GridPlaces p = camtable::gridPlaces(m_cameraPage->model.s.agc, m_lDpiX, m_lDpiY);
     fgrLibTable->setEnabled(p.libEnabled);
-    // Heights and tops as the redraw gives them; the widths stay inside the frames.
-    setTwipsGeometry(fgrDdmTable, twipsLeft(fgrDdmTable), twipsTop(fgrDdmTable), twipsWidth(fgrDdmTable), p.ddmHeight);
+    // Sizes and tops as the redraw gives them, kept inside the frame.
+    const int room = twipsHeight(fgrDdmTable->parentWidget()) - 60 - twipsTop(fgrDdmTable);
+    setTwipsGeometry(fgrDdmTable, twipsLeft(fgrDdmTable), twipsTop(fgrDdmTable), p.ddmWidth,
+                     std::min(p.ddmHeight, room));
     subLibGridPlace(p.libTop, p.libHeight);
     if (p.libEnabled && picINFO[0])
         picINFO[0]->hide();

@@ -1,5 +1,7 @@
 #include "link/ServerSlots.h"
 
+#include "terminal/RxView.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -72,9 +74,7 @@ QString prefixed(int32_t prefix, const QString& time, const QString& address, co
 
 void appendHistory(QString& history, const QString& text)
 {
-    history += text;
-    if (history.size() > kHistoryLimit)
-        history.remove(0, kHistoryCut);
+    rxview::appendBounded(history, text, kHistoryLimit, rxview::TrimStep::AfterAppend);
 }
 
 QString textFileName(const QString& imageFile)
@@ -148,6 +148,7 @@ void ImageSlotReceiver::takePacket(const char* p, QByteArray& image, QByteArray&
                 m_height = le16(p + 23);
                 m_bpp = uint8_t(p[29]);
                 image = QByteArray(m_size, '\0');
+                m_filled = true;
                 e.sizeKnown = true;
             }
         }
@@ -160,8 +161,10 @@ void ImageSlotReceiver::takePacket(const char* p, QByteArray& image, QByteArray&
                 m_count += n;
             }
         }
-        if (type == 1)
+        if (type == 1) {
             e.imageEnded = true;
+            e.sized = m_size > 0;
+        }
         return;
     }
     if (type == 16 || type == 17) {
@@ -175,6 +178,7 @@ void ImageSlotReceiver::takePacket(const char* p, QByteArray& image, QByteArray&
             m_rdSize = size;
             m_rdCount = 0;
             rd = QByteArray(m_rdSize, '\0');
+            m_filled = true;
             from = 7;
         }
         const int32_t room = std::min<int32_t>(m_rdSize, int32_t(rd.size())) - m_rdCount;

@@ -9,7 +9,9 @@
 // "RD" and a 32-bit length at bytes 1..6 and text from byte 7. A type 1 packet
 // ends the image whether or not every byte came; the last read-data packet
 // ends nothing. After the last image packet the client may send the next
-// header block at once.
+// header block at once. An image whose size never came has nothing of its
+// own in the slot's buffers: its end says so (sized false), so that no
+// earlier client's image is taken for it.
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
@@ -21,9 +23,9 @@ namespace serverslots {
 
 constexpr int kMaxClients = 64;
 constexpr int kPacket = 1280;
-// A history longer than this loses its first kHistoryCut characters.
+// A history longer than this loses its first 16,383 characters, and more
+// when one read would still leave it longer (the receive views' rule).
 constexpr int kHistoryLimit = 49151;
-constexpr int kHistoryCut = 16383;
 // Largest image or read-data block a client may announce; a larger one is not
 // allocated and counts as not announced.
 constexpr int32_t kMaxBlock = 16 * 1024 * 1024;
@@ -43,7 +45,7 @@ QString timeStamp(const QDateTime& t);
 // The row text by prefix option: 3 time TAB address TAB text, 2 address TAB
 // text, 1 time TAB text, anything else the text alone.
 QString prefixed(int32_t prefix, const QString& time, const QString& address, const QString& text);
-// Appends text to a history and cuts it when it grew too long.
+// Appends text to a history and cuts it so that it stays within kHistoryLimit.
 void appendHistory(QString& history, const QString& text);
 // The read-data file beside an image file: its last three characters become "TXT".
 QString textFileName(const QString& imageFile);
@@ -52,6 +54,7 @@ QString textFileName(const QString& imageFile);
 struct ImageEvent {
     bool headerTaken = false;  // a header block was read (packets follow from the next event)
     bool imageEnded = false;   // a last image packet was read
+    bool sized = false;        // ... and the ended image's size was announced on this connection
     bool sizeKnown = false;    // this event learnt the image size
     int packets = 0;           // packets read
     int skipped = 0;           // "IMG" packets and packets of unknown types
@@ -78,6 +81,8 @@ public:
     int32_t height() const { return m_height; }
     int32_t bpp() const { return m_bpp; }
     int waiting() const { return int(m_in.size()); }
+    // Whether this client has put anything into the slot's buffers.
+    bool filledBuffers() const { return m_filled; }
     // The slot's columns as the window keeps them: 1 phase, 2 size, 3 count,
     // 4 RD size, 5 RD count, 6 and 7 zero, 8 width, 9 height, 10 bits per pixel
     // (column 0, in use, is the window's).
@@ -95,6 +100,7 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     int32_t m_bpp = 0;
+    bool m_filled = false;
 };
 
 } // namespace serverslots

@@ -18,4 +18,16 @@ inline void SetTag(QObject* o, const QString& tag)
         o->setProperty("Tag", tag);
 }
 
+// Moves a control into another panel; it stays shown or hidden as it was
+// (a widget that changes its parent is hidden otherwise).
+template <class W, class P>
+inline void moveInto(W* w, P* parent)
+{
+    if (!w || !parent || w->parentWidget() == parent)
+        return;
+    const bool hidden = w->isHidden();
+    w->setParent(parent);
+    w->setVisible(!hidden);
+}
+
 } // namespace platform

@@ -2,17 +2,61 @@
 
 #include "link/channel_settings.h"
 #include "platform/ComPortMap.h"
+#include "platform/Timing.h"
 
+#include <QEvent>
 #include <QSerialPort>
+#include <QSocketNotifier>
+#include <QVariant>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <linux/serial.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
+
+// Input held before direct reads stop; the device keeps the rest until taken.
+constexpr qsizetype kMaxHeld = 32 * 1024 * 1024;
+
+// poll() for reading: the returned events (0 when none within ms).
+int pollIn(int fd, int ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    int r = 0;
+    do {
+        r = ::poll(&p, 1, ms);
+    } while (r < 0 && errno == EINTR);
+    return r > 0 ? p.revents : 0;
+}
+
+bool canWrite(int fd)
+{
+    pollfd p{fd, POLLOUT, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) != 0;
+}
+
+// Qt's read notification of a device whose bytes were meanwhile read
+// directly finds nothing, and Qt reports an empty non-blocking read as a
+// lost device: such a notification is dropped. Errors and hang-ups pass.
+class ReadNotifierGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::SockAct)
+            return false;
+        auto* n = static_cast<QSocketNotifier*>(o);
+        return pollIn(int(n->socket()), 0) == 0;
+    }
+};
 
 // Line errors counted by the driver, in the order of SerialComm::m_counts.
 constexpr int kCountEvents[5] = {SerialComm::comEventBreak, SerialComm::comEventFrame, SerialComm::comEventOverrun,
@@ -38,10 +82,7 @@ SerialComm::SerialComm(QObject* parent)
 {
     m_poll->setInterval(20);
     connect(m_poll, &QTimer::timeout, this, &SerialComm::poll);
-    connect(m_port, &QSerialPort::readyRead, this, [this] {
-        if (RThreshold > 0 && m_port->bytesAvailable() >= RThreshold)
-            raise(comEvReceive);
-    });
+    connect(m_port, &QSerialPort::readyRead, this, &SerialComm::onReadyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onPortError(e); });
 }
 
@@ -110,8 +151,21 @@ bool SerialComm::Open()
     setDTREnable(m_dtr);
     m_lastBits = readModemBits();
     m_haveCounts = readCounts(m_port->handle(), m_counts);
+    m_in.clear();
+    guardReadNotifier();
     m_poll->start();
     return true;
+}
+
+void SerialComm::guardReadNotifier()
+{
+    static const char* const kGuard = "kovaReadGuard";
+    for (QSocketNotifier* n : m_port->findChildren<QSocketNotifier*>()) {
+        if (n->type() != QSocketNotifier::Read || n->property(kGuard).toBool())
+            continue;
+        n->setProperty(kGuard, true);
+        n->installEventFilter(new ReadNotifierGuard(n));
+    }
 }
 
 void SerialComm::applyHandshaking()
@@ -140,6 +194,7 @@ void SerialComm::Close()
     if (m_port->isOpen())
         m_port->close();
     m_deviceGone = false;
+    m_in.clear();
 }
 
 int SerialComm::OutBufferCount() const
@@ -154,7 +209,11 @@ int SerialComm::OutBufferCount() const
 
 int SerialComm::InBufferCount() const
 {
-    return PortOpen() ? int(m_port->bytesAvailable()) : 0;
+    if (!PortOpen())
+        return 0;
+    if (takeFromDevice())
+        postArrival();
+    return int(std::min<qsizetype>(m_in.size(), INT32_MAX));
 }
 
 void SerialComm::ClearInput()
@@ -163,6 +222,104 @@ void SerialComm::ClearInput()
         return;
     m_port->clear(QSerialPort::Input);
     m_port->readAll();
+    m_in.clear();
+}
+
+bool SerialComm::takeFromDevice() const
+{
+    if (!PortOpen())
+        return false;
+    if (m_port->bytesAvailable() > 0)
+        m_in += m_port->readAll();
+    if (m_deviceGone)
+        return false;
+    const int fd = int(m_port->handle());
+    bool got = false;
+    char buf[65536];
+    while (m_in.size() < kMaxHeld && (pollIn(fd, 0) & POLLIN) != 0) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            m_in.append(buf, qsizetype(n));
+            got = true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        break; // nothing more, or an error that Qt's own read reports
+    }
+    if (got)
+        const_cast<SerialComm*>(this)->guardReadNotifier();
+    return got;
+}
+
+void SerialComm::postArrival() const
+{
+    if (m_arrivalPosted)
+        return;
+    m_arrivalPosted = true;
+    auto* self = const_cast<SerialComm*>(this);
+    QTimer::singleShot(0, self, [self] {
+        self->m_arrivalPosted = false;
+        if (!self->PortOpen() || self->m_in.isEmpty())
+            return;
+        emit self->DataWaiting();
+        if (self->RThreshold > 0 && self->InBufferCount() >= self->RThreshold)
+            self->raise(comEvReceive);
+    });
+}
+
+void SerialComm::onReadyRead()
+{
+    takeFromDevice();
+    if (m_in.isEmpty())
+        return;
+    emit DataWaiting();
+    if (RThreshold > 0 && InBufferCount() >= RThreshold)
+        raise(comEvReceive);
+}
+
+bool SerialComm::WaitInput(int ms)
+{
+    if (!PortOpen())
+        return false;
+    if (InBufferCount() > 0) {
+        // Bytes wait: their event comes with the next pass of the loop.
+        postArrival();
+        return true;
+    }
+    const uint32_t start = timeGetTime();
+    if (ms > 0 && !m_deviceGone && (pollIn(int(m_port->handle()), ms) & POLLIN) == 0) {
+        // A hang-up or an error: keep the pace; Qt reports it from the loop.
+        const int left = ms - int(elapsedSince(start));
+        if (left > 0)
+            sleepMs(left);
+    }
+    return InBufferCount() > 0;
+}
+
+void SerialComm::SleepReceiving(int ms)
+{
+    const uint32_t start = timeGetTime();
+    bool got = false;
+    for (;;) {
+        const int left = ms - int(elapsedSince(start));
+        if (left <= 0)
+            break;
+        if (!PortOpen() || m_deviceGone || m_in.size() >= kMaxHeld) {
+            sleepMs(left);
+            break;
+        }
+        const int ev = pollIn(int(m_port->handle()), left);
+        if (ev == 0)
+            continue;
+        if ((ev & POLLIN) == 0 || !takeFromDevice()) {
+            sleepMs(std::max(0, ms - int(elapsedSince(start))));
+            break;
+        }
+        got = true;
+    }
+    if (got)
+        postArrival();
 }
 
 void SerialComm::ClearOutput()
@@ -175,14 +332,32 @@ QByteArray SerialComm::Input()
 {
     if (!PortOpen())
         return {};
-    return InputLen > 0 ? m_port->read(InputLen) : m_port->readAll();
+    takeFromDevice();
+    QByteArray out;
+    if (InputLen <= 0 || InputLen >= m_in.size()) {
+        out.swap(m_in);
+    } else {
+        out = m_in.left(InputLen);
+        m_in.remove(0, InputLen);
+    }
+    return out;
 }
 
 bool SerialComm::Output(const QByteArray& bytes)
 {
     if (!PortOpen() || m_deviceGone)
         return false;
-    return m_port->write(bytes) == bytes.size();
+    if (m_port->write(bytes) != bytes.size())
+        return false;
+    // Hand the bytes to the device now, as far as it takes them without
+    // blocking (a write it refuses would read as a lost device).
+    const int fd = int(m_port->handle());
+    for (int i = 0; i < 1024 && m_port->bytesToWrite() > 0 && canWrite(fd); ++i) {
+        const qint64 before = m_port->bytesToWrite();
+        if (!m_port->flush() || m_port->bytesToWrite() >= before)
+            break;
+    }
+    return true;
 }
 
 void SerialComm::setRTSEnable(bool on)

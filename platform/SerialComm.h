@@ -9,6 +9,10 @@
 // threshold 1 and more), the modem-line changes, and the line errors the
 // driver counts (break, framing, overrun, buffer overflow, parity). A device
 // that disappears while open reads DSR off and raises comEvDSR once.
+//
+// Like a driver's queues: Output hands the bytes to the device before it
+// returns, and the input counts and reads take everything the device holds
+// at that moment, not only what the last pass of the message loop read.
 #pragma once
 #include <QObject>
 #include <QString>
@@ -64,8 +68,17 @@ public:
     // Takes up to InputLen bytes (all when 0).
     QByteArray Input();
 
-    // Writes bytes to the open port; false when it is not open.
+    // Writes bytes to the open port; false when it is not open. What the
+    // device takes without blocking has left when the call returns; the rest
+    // follows from the message loop.
     bool Output(const QByteArray& bytes);
+
+    // Blocks until bytes wait or ms milliseconds have passed (no events run);
+    // true when bytes wait.
+    bool WaitInput(int ms);
+    // Sleeps ms milliseconds (no events run) while the input keeps filling,
+    // as a driver's input buffer does while the program sleeps.
+    void SleepReceiving(int ms);
 
     // Modem lines. Setting RTS/DTR on a closed port only remembers the value.
     bool RTSEnable() const { return m_rts; }
@@ -86,6 +99,8 @@ public:
 
 signals:
     void OnComm(int commEvent);
+    // New bytes wait, whatever the receive threshold.
+    void DataWaiting();
 
 protected:
     QSerialPort* m_port = nullptr;
@@ -96,6 +111,13 @@ private:
     int readModemBits() const;
     void onPortError(int error);
     void raise(int event);
+    void onReadyRead();
+    // Moves what Qt read and what the device holds now into m_in; true when
+    // anything came from the device.
+    bool takeFromDevice() const;
+    // Announces bytes the counts took in outside a receive event.
+    void postArrival() const;
+    void guardReadNotifier();
 
     QTimer* m_poll = nullptr;
     QString m_lastError;
@@ -108,6 +130,10 @@ private:
     int m_counts[5] = {0, 0, 0, 0, 0};
     bool m_haveCounts = false;
     bool m_inEvent = false;
+    // Received bytes in order, not yet taken: Qt's own buffer is moved here
+    // first, then what is read from the device directly.
+    mutable QByteArray m_in;
+    mutable bool m_arrivalPosted = false;
 };
 
 } // namespace platform

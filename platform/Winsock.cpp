@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <algorithm>
+#include <climits>
+#include <sys/socket.h>
+
 namespace platform {
 
 namespace {
@@ -125,9 +129,17 @@ void Winsock::adoptTcp(QTcpSocket* s)
         m_state = sckConnected;
         emit Connect();
     });
+    if (m_rxLimit > 0)
+        s->setReadBufferSize(m_rxLimit);
     connect(s, &QTcpSocket::readyRead, this, [this, s] {
         if (s != m_tcp)
             return;
+        if (m_rxLimit > 0) {
+            // The bytes stay with the connection until GetData.
+            if (s->bytesAvailable() > 0)
+                emit DataArrival(BytesReceived());
+            return;
+        }
         const QByteArray b = s->readAll();
         if (b.isEmpty())
             return;
@@ -139,11 +151,19 @@ void Winsock::adoptTcp(QTcpSocket* s)
             return;
         m_sendDone += n;
         const qint64 left = s->bytesToWrite();
-        emit SendProgress(int(m_sendDone), int(left));
-        if (left == 0 && m_tcp == s) {
+        const int done = int(m_sendDone);
+        if (left == 0)
             m_sendTotal = m_sendDone = 0;
-            emit SendComplete();
-        }
+        // SendData writes at once, so this may run inside it: the events come
+        // from the loop, as a send's completion always does.
+        QPointer<QTcpSocket> guard(s);
+        QTimer::singleShot(0, this, [this, guard, done, left] {
+            if (!guard || guard != m_tcp)
+                return;
+            emit SendProgress(done, int(left));
+            if (left == 0 && guard == m_tcp)
+                emit SendComplete();
+        });
     });
     connect(s, &QTcpSocket::disconnected, this, [this, s] {
         if (s != m_tcp || m_state == sckClosed)
@@ -197,6 +217,9 @@ void Winsock::Listen()
         return;
     }
     auto* server = new QTcpServer(this);
+    // Connections the program has not taken stay with the system, within the backlog.
+    server->setMaxPendingConnections(1);
+    server->setListenBacklogSize(m_backlog);
     if (!server->listen(QHostAddress::Any, quint16(LocalPort))) {
         const QString why = server->errorString();
         server->deleteLater();
@@ -218,6 +241,14 @@ void Winsock::Listen()
             }
         }
     });
+}
+
+void Winsock::setListenBacklog(int backlog)
+{
+    m_backlog = std::max(0, backlog);
+    // A listening socket takes a new backlog by listening again.
+    if (m_server && m_server->isListening())
+        ::listen(int(m_server->socketDescriptor()), m_backlog);
 }
 
 void Winsock::Accept(int requestId)
@@ -312,13 +343,40 @@ void Winsock::SendData(const QByteArray& bytes)
     }
     m_sendTotal += bytes.size();
     m_tcp->write(bytes);
+    // On its way now: a caller that waits next must not wait for the bytes
+    // to leave at the next pass of the message loop.
+    m_tcp->flush();
 }
 
 QByteArray Winsock::GetData()
 {
     QByteArray out;
     out.swap(m_rx);
+    if (m_rxLimit > 0 && m_tcp)
+        out += m_tcp->readAll();
     return out;
+}
+
+QByteArray Winsock::PeekData() const
+{
+    if (m_rxLimit > 0 && m_tcp)
+        return m_rx + m_tcp->peek(m_tcp->bytesAvailable());
+    return m_rx;
+}
+
+int Winsock::BytesReceived() const
+{
+    qint64 n = m_rx.size();
+    if (m_rxLimit > 0 && m_tcp)
+        n += m_tcp->bytesAvailable();
+    return int(std::min<qint64>(n, INT32_MAX));
+}
+
+void Winsock::setReceiveBuffer(int bytes)
+{
+    m_rxLimit = std::max(0, bytes);
+    if (m_tcp)
+        m_tcp->setReadBufferSize(m_rxLimit);
 }
 
 QString Winsock::LocalIP() const

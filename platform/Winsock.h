@@ -53,7 +53,8 @@ public:
 
     virtual int State() const { return m_state; }
     virtual void Close();
-    // Sends bytes (a datagram on UDP); completion is reported by SendComplete.
+    // Sends bytes (a datagram on UDP). They are handed to the system before
+    // the call returns; SendProgress and SendComplete follow from the loop.
     virtual void SendData(const QByteArray& bytes);
 
     // TCP client: connects to RemoteHost:RemotePort from LocalPort (0 any).
@@ -61,7 +62,12 @@ public:
     void ConnectTo();
     void ConnectTo(const QString& host, int port);
     // TCP listener on LocalPort (0 picks a free one; LocalPort then holds it).
+    // The system completes at most ListenBacklog() + 1 connections ahead of
+    // the ConnectionRequest events; one request is announced at a time.
     void Listen();
+    // The listener's backlog, applied to a listening socket at once.
+    void setListenBacklog(int backlog);
+    int ListenBacklog() const { return m_backlog; }
     // Takes the connection of a ConnectionRequest.
     void Accept(int requestId);
     // UDP: binds LocalPort (0 any; LocalPort then holds it).
@@ -70,8 +76,13 @@ public:
 
     // Takes every received byte (a whole datagram on UDP).
     QByteArray GetData();
-    QByteArray PeekData() const { return m_rx; }
-    int BytesReceived() const { return int(m_rx.size()); }
+    QByteArray PeekData() const;
+    int BytesReceived() const;
+    // TCP: the most bytes the connection takes from the system before the
+    // program has taken them with GetData (0: no limit, the default). With a
+    // limit, one pass of the message loop reads at most that much of it and
+    // the rest waits with the system, as with a socket's receive buffer.
+    void setReceiveBuffer(int bytes);
     // Address of this machine the socket uses (the listener: its bound address
     // or the first non-loopback IPv4 address).
     QString LocalIP() const;
@@ -104,6 +115,8 @@ private:
     QByteArray m_rx;
     QHostAddress m_udpAllowed;
     bool m_noDelay = false;
+    int m_backlog = 50;
+    int m_rxLimit = 0;
     qint64 m_sendTotal = 0;
     qint64 m_sendDone = 0;
 };

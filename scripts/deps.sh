@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing.
+# The Japanese font lets the default (Japanese) texts show; the window tests
+# measure captions in both fonts.
 set -euo pipefail
 pkgs=(cmake make g++ pkg-config
       qt6-base-dev qt6-serialport-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       lrzsz dmtx-utils libdmtx-dev
-      clang libclang-rt-dev)
+      clang libclang-rt-dev
+      fonts-dejavu-core fonts-ipafont-gothic)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -63,17 +63,18 @@ bool splitDragMove(int bar, int x, int y, int innerWidth, int innerHeight, int n
 InputRow inputRowLayout(int H, int Wd, int I, int cyPixels, int headerWidth, int terminatorWidth)
 {
     InputRow r;
-    int h = H + 17 * cyPixels;
-    if (h > I)
-        h -= I;
-    r.plainView = {0, 0, Wd, h};
+    // The plain view once reached under the input row so that its horizontal
+    // scroll bar was hidden there; now it ends at the row and has no such bar.
+    (void)cyPixels;
     r.richView = {0, 0, Wd, atLeast0(H - I)};
+    r.plainView = r.richView;
     const int top = atLeast0(H - I);
     r.freeWidth = std::max(510, Wd - (headerWidth + terminatorWidth));
     const int F = r.freeWidth;
     r.header = {0, top, headerWidth, I};
     r.inputLine = {headerWidth, top, F - 270, I};
     r.history = {headerWidth, top, F, I};
+    r.historyButton = {headerWidth + F - 270, top, 270, I};
     r.terminator = {headerWidth + F, top, terminatorWidth, I};
     r.countPanel = {0, top, headerWidth + F + terminatorWidth, I};
     return r;
@@ -82,6 +83,14 @@ InputRow inputRowLayout(int H, int Wd, int I, int cyPixels, int headerWidth, int
 Rect bottomRight(int areaW, int areaH, int w, int h)
 {
     return {atLeast0(areaW - w), atLeast0(areaH - h), w, h};
+}
+
+PixelSize openingSize(int availableWidth, int availableHeight, int commandStripWidth)
+{
+    PixelSize p{std::max(1024, commandStripWidth + 8), 720};
+    p.width = std::min(p.width, std::max(availableWidth, 0));
+    p.height = std::min(p.height, std::max(availableHeight, 0));
+    return p;
 }
 
 } // namespace layoutmath

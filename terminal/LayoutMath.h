@@ -35,12 +35,13 @@ bool splitDragMove(int bar, int x, int y, int innerWidth, int innerHeight, int n
 // The text pane's input row. H, Wd the pane's inner height and width, I the
 // input line's height, cy the height of a horizontal scroll bar in pixels.
 struct InputRow {
-    Rect plainView;   // reaches under the input row, hiding its scroll bar
+    Rect plainView;   // ends at the input row; its horizontal bar is turned off
     Rect richView;
     int freeWidth = 0; // at least 510
     Rect header;      // position only (its size is its own)
     Rect inputLine;   // also the input lock box
     Rect history;     // the drop-down; its button shows right of the input line
+    Rect historyButton; // the part of the drop-down beside the input line (its button)
     Rect terminator;  // position only
     Rect countPanel;
 };
@@ -49,5 +50,14 @@ InputRow inputRowLayout(int H, int Wd, int I, int cyPixels, int headerWidth, int
 // Left and top that put a box of size (w, h) into the bottom-right corner of
 // an area of size (areaW, areaH), never below 0.
 Rect bottomRight(int areaW, int areaH, int w, int h);
+
+// The window's size when it opens, in pixels: 1024 x 720, wider when the
+// command strip (toolbar, logo and icon) needs it to show every button, and
+// never larger than the screen's available area.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+PixelSize openingSize(int availableWidth, int availableHeight, int commandStripWidth);
 
 } // namespace layoutmath

@@ -4,11 +4,67 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace rxview {
 
 int dropCount(int viewLength)
 {
-    return viewLength >= kTrimAt ? kKeepFrom - 1 : 0;
+    return viewLength >= kTrimAt ? kTrimStep : 0;
+}
+
+Trim boundedAppend(qsizetype oldLength, qsizetype addLength, qsizetype bound, TrimStep step)
+{
+    Trim t;
+    oldLength = std::max<qsizetype>(oldLength, 0);
+    addLength = std::max<qsizetype>(addLength, 0);
+    const bool stepNow = step == TrimStep::BeforeAppend ? oldLength >= bound : oldLength + addLength > bound;
+    if (stepNow)
+        t.fromOld = std::min<qsizetype>(kTrimStep, oldLength);
+    const qsizetype excess = oldLength - t.fromOld + addLength - bound;
+    if (excess > 0) {
+        const qsizetype more = std::min(excess, oldLength - t.fromOld);
+        t.fromOld += more;
+        t.fromNew = excess - more;
+    }
+    return t;
+}
+
+QString dropHead(const QString& text, qsizetype n)
+{
+    if (n <= 0)
+        return text;
+    if (n >= text.size())
+        return QString();
+    // Half a CR LF pair is not kept.
+    if (text.at(n - 1) == QLatin1Char('\r') && text.at(n) == QLatin1Char('\n'))
+        ++n;
+    return text.mid(n);
+}
+
+QString viewTail(const QString& data, qsizetype keep)
+{
+    if (data.size() <= keep)
+        return data;
+    qsizetype shown = 0;
+    qsizetype at = data.size();
+    while (at > 0 && shown < keep) {
+        const char16_t c = data.at(--at).unicode();
+        if (c != 0 && c != u'\n')
+            ++shown;
+    }
+    return at == 0 ? data : data.mid(at);
+}
+
+void appendBounded(QString& text, const QString& add, qsizetype bound, TrimStep step)
+{
+    const Trim t = boundedAppend(text.size(), add.size(), bound, step);
+    if (t.fromNew > 0) {
+        text = add.mid(t.fromNew);
+        return;
+    }
+    text.remove(0, t.fromOld);
+    text += add;
 }
 
 static QString crToCrLf(const QString& s)

@@ -15,10 +15,37 @@ namespace rxview {
 // keeps its text from character kKeepFrom (1-based) on.
 constexpr int kTrimAt = 49152;
 constexpr int kKeepFrom = 16384;
+constexpr int kTrimStep = kKeepFrom - 1;
 constexpr int kHistoryMax = 8;
 
 // Characters to drop from the front of a view of this length before an append.
 int dropCount(int viewLength);
+
+// How a text that an append makes longer stays within its bound, keeping
+// the newest characters. The step rule drops kTrimStep characters from the
+// front: for the views when the text has reached the bound before the
+// append, for a server client's history when the append took it beyond the
+// bound. One append can be longer than a step, so whatever still lies
+// beyond the bound after the step goes too, oldest first: the rest of the
+// old text, then the head of the appended text.
+enum class TrimStep { BeforeAppend, AfterAppend };
+struct Trim {
+    qsizetype fromOld = 0; // characters dropped from the front of the text
+    qsizetype fromNew = 0; // characters of the head of the appended text left out
+};
+Trim boundedAppend(qsizetype oldLength, qsizetype addLength, qsizetype bound, TrimStep step);
+
+// Appends to a text held in a string under the rule above.
+void appendBounded(QString& text, const QString& add, qsizetype bound, TrimStep step);
+
+// The text without its first n characters (line ends counting two); a line
+// end cut in half goes entirely.
+QString dropHead(const QString& text, qsizetype n);
+
+// The end of received data that can still show in a view holding at most
+// keep characters: every character but NUL and LF shows as one or more, so
+// the shortest tail with keep of them is enough. Shorter data comes back whole.
+QString viewTail(const QString& data, qsizetype keep);
 
 // Plain view: NUL and LF removed, an LF inserted after every CR.
 QString plainText(const QString& data);

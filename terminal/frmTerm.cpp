@@ -3,11 +3,13 @@
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
+#include "platform/CaptionStyle.h"
 #include "platform/Controls.h"
 #include "platform/EventFilters.h"
 #include "platform/SerialComm.h"
 #include "platform/Twips.h"
 #include "platform/Winsock.h"
+#include "terminal/LayoutMath.h"
 #include "terminal/frmImage.h"
 #include "terminal/frmSplash.h"
 
@@ -31,6 +33,7 @@
 #include <QScreen>
 #include <QSerialPort>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -60,6 +63,7 @@ void frmTerm::postClose()
 
 frmTerm::frmTerm()
 {
+    platform::installCaptionStyle();
     setObjectName("frmTerm");
     setAttribute(Qt::WA_QuitOnClose, false);
     // No Close in the system menu: the window is closed through its keys.
@@ -107,10 +111,11 @@ void frmTerm::buildControls()
     named(chkPacked, "chkPacked");
     chkACK = new QCheckBox("ACK", central);
     named(chkACK, "chkACK");
+    // The input line and, beside it, the button of its history list: what is
+    // typed is sent as typed, never completed from the history.
     cboTxData = new QComboBox(central);
     named(cboTxData, "cboTxData");
-    cboTxData->setEditable(true);
-    txtTxData = cboTxData->lineEdit();
+    txtTxData = new QLineEdit(central);
     named(txtTxData, "txtTxData");
     for (int i = 0; i < 2; ++i) {
         txtHead[i] = new QLineEdit(central);
@@ -204,8 +209,12 @@ void frmTerm::Form_Load()
         txtTxData->setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
     }
 
-    // 4. maximised on small screens (at most 9000 twips high)
+    // 4. its own size, maximised on small screens (at most 9000 twips high)
     if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect avail = s->availableGeometry();
+        const layoutmath::PixelSize size = layoutmath::openingSize(
+            avail.width(), avail.height(), tlbCmd0->sizeHint().width() + picCopylight->width() + picComm->width());
+        resize(size.width, size.height);
         if (platform::pixelsToTwips(s->geometry().height()) <= 9000)
             setWindowState(windowState() | Qt::WindowMaximized);
     }

@@ -527,6 +527,8 @@ public:
     // and moves the other topics' controls into them (start of Form_Load).
     void subLayoutControlsBuild();
     void subLayoutArrange();
+    // The places of the controls the resize rules leave alone (frmTerm_design.cpp).
+    void subFormDesign();
     // Resize handlers of the window and its panes.
     void Form_Resize();
     void picCmd_Resize();
@@ -635,6 +637,10 @@ private:
     void subServerAccept(bool image, int requestId);
     void subServerClose(bool image, int Index);
     void subServerListenAgain(platform::Winsock* listener);
+    void subServerBacklog(bool image);
+    void subServerFreeImageSlot(int slot);
+    void subServerQueue(bool image, int Index);
+    void subServerServeNext();
     void subShowServerImage(int Index, const QString& path);
     bool m_bServerWired = false;
     std::shared_ptr<class ServerState> m_server;

@@ -580,7 +580,11 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     // announces the image only Cancel ends the wait.
     link.write(transfer::framed(outCmd));
 
-    transfer::pollUntil([] { return gImageState != usbimage::kWaiting; }, 20, kWaitBackstopMs, true);
+    // The port keeps taking what arrives while the worker sleeps; each pass
+    // of the message loop then hands all of it to the receiver.
+    transfer::Pacer pacer = transfer::Pacer::standard();
+    pacer.sleep = [this](int ms) { comUSB->SleepReceiving(ms); };
+    transfer::pollUntil([] { return gImageState != usbimage::kWaiting; }, 20, kWaitBackstopMs, true, pacer);
     if (gAbort == 0 && gImageState != usbimage::kWaiting) {
         subPrgImgTimeStart();
         transfer::pollUntil(
@@ -588,7 +592,7 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
                 subMovePrgImgTime();
                 return gAbort == -1;
             },
-            10, kWaitBackstopMs, false);
+            10, kWaitBackstopMs, false, pacer);
     }
 
     tmrTimeout->stop();

@@ -13,6 +13,7 @@
 #include "terminal/WindowHooks.h"
 #include "terminal/frmImage.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -208,7 +209,14 @@ void frmTerm::subLayoutControlsBuild()
         a->setProperty("Image", b.image);
         platform::SetTag(a, QString::fromLatin1(b.tag));
         a->setToolTip(QString::fromLatin1(b.toolTip));
-        a->setText(*b.toolTip ? QString::fromLatin1(b.toolTip) : QString::fromLatin1(b.key).remove(u'#').remove(u'$'));
+        // The caption: the tool tip, else the key's name without its state digit.
+        QString caption = QString::fromLatin1(b.toolTip);
+        if (caption.isEmpty()) {
+            caption = QString::fromLatin1(*b.tag ? b.tag : b.key).remove(u'#').remove(u'$');
+            while (!caption.isEmpty() && caption.back().isDigit())
+                caption.chop(1);
+        }
+        a->setText(caption);
         a->setProperty("Style", b.style == Style::Check      ? QStringLiteral("check")
                                 : b.style == Style::DropDown ? QStringLiteral("dropdown")
                                                              : QStringLiteral("button"));
@@ -343,7 +351,7 @@ void frmTerm::subLayoutArrange()
 
     // Text pane.
     for (QWidget* w : std::initializer_list<QWidget*>{lvwRxData, txtRxData, rtfRxData, picHeader, picTerminater,
-                                                      cboTxData, txtTxDummy, picImageCount})
+                                                      cboTxData, txtTxData, txtTxDummy, picImageCount})
         if (w)
             w->setParent(picAsciiText);
     const int boxH = platform::pixelsToTwips(txtTxData->sizeHint().height());
@@ -375,6 +383,7 @@ void frmTerm::subLayoutArrange()
     picBitmap->show();
     picNav->show();
     picAsciiText->show();
+    subFormDesign();
     subLayoutWire();
     Form_Resize();
 }
@@ -443,6 +452,9 @@ void frmTerm::picCmd_Resize()
     setTwips(picComm, rightAligned(picComm), twipsTop(picComm), twipsWidth(picComm), twipsHeight(picComm));
     const int logoLeft = std::max(twipsLeft(picComm) - twipsWidth(picCopylight), 0);
     setTwips(picCopylight, logoLeft, twipsTop(picCopylight), twipsWidth(picCopylight), twipsHeight(picCopylight));
+    // The toolbar ends where the logo begins; buttons that do not fit are
+    // reached through its extension button.
+    setTwips(tlbCmd0, 0, twipsTop(tlbCmd0), logoLeft, twipsHeight(tlbCmd0));
     setTwips(picTool[0], twipsLeft(picComm), twipsTop(picTool[0]), twipsWidth(picTool[0]), twipsHeight(picTool[0]));
     if (prgMacro)
         setTwips(prgMacro, logoLeft - twipsWidth(prgMacro) - 30, twipsTop(prgMacro), twipsWidth(prgMacro),
@@ -464,7 +476,8 @@ void frmTerm::picCmd_Resize()
         if (prgRxImage && prgRxImage->parentWidget() == lblStatus->parentWidget())
             setTwips(prgRxImage, cancelRight, twipsTop(lblStatus) + twipsHeight(lblStatus),
                      std::max(infoLeft - cancelRight, 0), twipsHeight(prgRxImage));
-        setTwips(lblStatus, cancelRight, twipsTop(lblStatus), infoLeft, twipsHeight(lblStatus));
+        // The status line ends where the progress area begins.
+        setTwips(lblStatus, cancelRight, twipsTop(lblStatus), std::max(infoLeft - cancelRight, 0), twipsHeight(lblStatus));
         if (lblMacro[0] && lblMacro[0]->parentWidget() == cmdCancelSend->parentWidget())
             setTwips(lblMacro[0], cancelRight, twipsTop(lblMacro[0]), twipsWidth(lblMacro[0]), twipsHeight(lblMacro[0]));
     }
@@ -507,9 +520,11 @@ void frmTerm::picAsciiText_Resize()
     subPlace(txtRxData, r.plainView);
     subPlace(rtfRxData, r.richView);
     setTwips(picHeader, r.header.left, r.header.top, twipsWidth(picHeader), twipsHeight(picHeader));
-    subPlace(cboTxData, r.history);
-    // The input line is the combo box's own edit field: it keeps the combo's
-    // drop-down button uncovered; the lock box lies over the same place.
+    // The input line, and beside it the history's drop-down button; the list
+    // opens as wide as the whole row. The lock box takes the input line's place.
+    subPlace(txtTxData, r.inputLine);
+    subPlace(cboTxData, r.historyButton);
+    cboTxData->view()->setMinimumWidth(platform::twipsToPixels(r.history.width));
     subPlace(txtTxDummy, r.inputLine);
     setTwips(picTerminater, r.terminator.left, r.terminator.top, twipsWidth(picTerminater), twipsHeight(picTerminater));
     if (picImageCount && picImageCount->parentWidget() == picAsciiText)
@@ -518,6 +533,7 @@ void frmTerm::picAsciiText_Resize()
     picHeader->raise();
     picTerminater->raise();
     cboTxData->raise();
+    txtTxData->raise();
     if (!txtTxDummy->isHidden())
         txtTxDummy->raise();
     if (picImageCount && !picImageCount->isHidden())

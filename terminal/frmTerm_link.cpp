@@ -632,9 +632,11 @@ void frmTerm::fncTCPS_Open()
     subWireLink();
     subSetMenuState(5, true);
     subSetConnectState(-1, QStringLiteral("TCP Server Open"));
-    auto listen = [](platform::Winsock* ws) {
+    auto listen = [this](platform::Winsock* ws) {
         ws->Close();
         ws->protocol = platform::Winsock::sckTCPProtocol;
+        subServerSync();
+        subServerBacklog(ws == wsBMP[0]);
         ws->Listen();
         return ws->State() == platform::Winsock::sckListening;
     };

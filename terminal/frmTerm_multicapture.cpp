@@ -392,10 +392,12 @@ void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
                 if (!early.isEmpty())
                     subMultiUsbFeed(early);
             }
-            // 4.3
+            // 4.3 (the port keeps taking what arrives while the worker sleeps)
             const uint32_t start = platform::timeGetTime();
-            while (gAbort != -1 && platform::elapsedSince(start) < kWaitBackstopMs)
-                pass(25);
+            while (gAbort != -1 && platform::elapsedSince(start) < kWaitBackstopMs) {
+                platform::doEvents();
+                comUSB->SleepReceiving(25);
+            }
             // 4.4
             tmrTimeout->stop();
             platform::doEvents();

@@ -21,6 +21,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -36,6 +38,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <deque>
+
 using namespace basStartup;
 
 namespace {
@@ -43,6 +47,10 @@ namespace {
 constexpr int kBarIdleMs = 5000;
 constexpr int kBmpIdleMs = 60000;
 constexpr int kHistoryRole = Qt::UserRole + 1;
+// What a client's connection takes from the system ahead of the window: with
+// 64 clients sending at once, one pass of the message loop reads no more
+// than this from each, so that it stays short.
+constexpr int kClientReceiveBuffer = 16 * 1024;
 
 } // namespace
 
@@ -56,9 +64,35 @@ public:
     std::array<serverslots::ImageSlotReceiver, serverslots::kMaxClients + 1> bmp;
     std::array<bool, serverslots::kMaxClients + 1> bmpInEvent{};
     std::array<bool, serverslots::kMaxClients + 1> bmpEventDue{};
+    // Clients whose bytes wait for their turn: one is served per pass of the
+    // message loop, so that input, paints and timers run between reads.
+    std::deque<std::pair<bool, int>> due; // (image side, slot)
+    std::array<bool, serverslots::kMaxClients + 1> barQueued{};
+    std::array<bool, serverslots::kMaxClients + 1> bmpQueued{};
+    bool servePosted = false;
 };
 
 namespace {
+
+// The "Rx Data" cell keeps the whole read; the list shows it on one line and
+// measures only what it shows, so a long read neither slows the list nor
+// changes its row height.
+class OneLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kShown = 256;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        QString t = option->text.left(kShown);
+        for (QChar& c : t)
+            if (c.unicode() < 32)
+                c = QLatin1Char(' ');
+        option->text = t;
+    }
+};
 
 // Clicks on the panes that have no click signal of their own.
 class ServerClickFilter : public QObject {
@@ -148,6 +182,10 @@ void frmTerm::subServerWire()
         lvwRxData->setHeaderLabels({QStringLiteral("IP Address"), QStringLiteral("DATE, TIME"), QStringLiteral("Rx Data")});
     lvwRxData->setRootIsDecorated(false);
     lvwRxData->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Every row one line high: a read updates its row without a new layout.
+    lvwRxData->setUniformRowHeights(true);
+    lvwRxData->setWordWrap(false);
+    lvwRxData->setItemDelegate(new OneLineDelegate(lvwRxData));
     connect(lvwRxData, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { lvwRxData_Click(); });
     connect(cmdServer, &QPushButton::clicked, this, [this] { cmdServer_Click(); });
     auto* filter = new ServerClickFilter(this);
@@ -169,9 +207,35 @@ void frmTerm::subServerSync()
         if (st.bmpUsed[size_t(i)] && (i >= wsBMP.size() || !wsBMP[i])) {
             st.bmpUsed[size_t(i)] = false;
             m_sBmpClient[size_t(i)] = {};
-            st.bmp[size_t(i)].reset();
+            subServerFreeImageSlot(i);
         }
     }
+}
+
+// What a client put into its slot's buffers goes with it: the next client
+// on the slot starts from nothing.
+void frmTerm::subServerFreeImageSlot(int slot)
+{
+    serverslots::ImageSlotReceiver& rx = m_server->bmp[size_t(slot)];
+    if (rx.filledBuffers()) {
+        gSlotImage[size_t(slot)].clear();
+        gSlotRd[size_t(slot)].clear();
+    }
+    rx.reset();
+}
+
+// The system completes no more connections than there are free slots: a
+// burst of connects beyond the limit waits unanswered rather than being
+// taken and reset. (Linux keeps one connection more than the backlog.)
+void frmTerm::subServerBacklog(bool image)
+{
+    QVector<platform::Winsock*>& ws = image ? wsBMP : wsBAR;
+    if (ws.isEmpty() || !ws[0])
+        return;
+    QProgressBar* bar = image ? prgRxBmp : prgRxBar;
+    const int limit = serverslots::clientLimit(bar ? bar->maximum() : serverslots::kMaxClients);
+    const int used = serverslots::countUsed(image ? m_server->bmpUsed : m_server->barUsed, limit);
+    ws[0]->setListenBacklog(std::max(0, limit - used - 1));
 }
 
 bool frmTerm::barSlotUsed(int slot) const
@@ -217,6 +281,7 @@ void frmTerm::subServerListenAgain(platform::Winsock* listener)
 {
     listener->Close();
     listener->protocol = platform::Winsock::sckTCPProtocol;
+    subServerBacklog(listener == wsBMP.value(0));
     listener->Listen();
 }
 
@@ -259,9 +324,8 @@ void frmTerm::subServerAccept(bool image, int requestId)
         return guard && i < v.size() && v[i] == guard.data();
     };
     connect(sock, &platform::Winsock::DataArrival, this, [this, image, i, same](int) {
-        if (!same())
-            return;
-        image ? wsBMP_DataArrival(i) : wsBAR_DataArrival(i);
+        if (same())
+            subServerQueue(image, i);
     });
     connect(sock, &platform::Winsock::CloseEvent, this, [this, image, i, same] {
         if (same())
@@ -279,10 +343,11 @@ void frmTerm::subServerAccept(bool image, int requestId)
     if (idleOn(ws[0]))
         timer->start();
 
+    sock->setReceiveBuffer(kClientReceiveBuffer);
     sock->Accept(requestId);
     if (image) {
         sock->Tag = QStringLiteral("1");
-        st.bmp[size_t(i)].reset();
+        subServerFreeImageSlot(i);
     } else {
         st.barDecoder[size_t(i)].reset();
         st.barAck[size_t(i)].reset();
@@ -298,7 +363,45 @@ void frmTerm::subServerAccept(bool image, int requestId)
     bar->setValue(std::min(n, bar->maximum()));
     if (n >= limit)
         ws[0]->Close(); // no further request arrives until a client goes
+    else
+        subServerBacklog(image);
     subServerCount(image, limit);
+}
+
+// ---------------------------------------------------------------- turns
+
+void frmTerm::subServerQueue(bool image, int Index)
+{
+    ServerState& st = *m_server;
+    // Data came: the client is not idle while it waits for its turn.
+    if (QTimer* t = (image ? tmrBMP : tmrBAR).value(Index))
+        t->stop();
+    bool& queued = (image ? st.bmpQueued : st.barQueued)[size_t(Index)];
+    if (!queued) {
+        queued = true;
+        st.due.emplace_back(image, Index);
+    }
+    if (!st.servePosted) {
+        st.servePosted = true;
+        QTimer::singleShot(0, this, [this] { subServerServeNext(); });
+    }
+}
+
+void frmTerm::subServerServeNext()
+{
+    ServerState& st = *m_server;
+    st.servePosted = false;
+    if (st.due.empty())
+        return;
+    const auto [image, Index] = st.due.front();
+    st.due.pop_front();
+    (image ? st.bmpQueued : st.barQueued)[size_t(Index)] = false;
+    // The next one in the next pass, after what else is waiting.
+    if (!st.due.empty()) {
+        st.servePosted = true;
+        QTimer::singleShot(0, this, [this] { subServerServeNext(); });
+    }
+    image ? wsBMP_DataArrival(Index) : wsBAR_DataArrival(Index);
 }
 
 // ---------------------------------------------------------------- close
@@ -319,6 +422,12 @@ void frmTerm::subServerClose(bool image, int Index)
         return;
     subServerWire();
     ServerState& st = *m_server;
+    // What the client sent before it went is served first.
+    if (bool& queued = (image ? st.bmpQueued : st.barQueued)[size_t(Index)]) {
+        queued = false;
+        std::erase(st.due, std::make_pair(image, Index));
+        image ? wsBMP_DataArrival(Index) : wsBAR_DataArrival(Index);
+    }
     QVector<platform::Winsock*>& ws = image ? wsBMP : wsBAR;
     QVector<QTimer*>& tmr = image ? tmrBMP : tmrBAR;
     QProgressBar* bar = image ? prgRxBmp : prgRxBar;
@@ -335,16 +444,17 @@ void frmTerm::subServerClose(bool image, int Index)
     if (image) {
         st.bmpUsed[size_t(Index)] = false;
         m_sBmpClient[size_t(Index)] = {};
-        st.bmp[size_t(Index)].reset();
+        subServerFreeImageSlot(Index);
     } else {
         st.barUsed[size_t(Index)] = false;
         m_sBarClient[size_t(Index)] = {};
     }
     const int limit = serverslots::clientLimit(bar->maximum());
     // The listener was closed when the last free slot went: it listens again.
-    if (bar->value() >= limit && ws[0]) {
+    if (bar->value() >= limit && ws[0])
         subServerListenAgain(ws[0]);
-    }
+    else
+        subServerBacklog(image);
     subServerCount(image, image ? limit : serverslots::kMaxClients);
 }
 
@@ -401,18 +511,27 @@ void frmTerm::wsBAR_DataArrival(int Index)
                     break;
                 }
             }
-            if (!row)
+            const bool newRow = !row;
+            if (newRow)
                 row = new QTreeWidgetItem(lvwRxData);
-            row->setText(0, address);
-            row->setText(1, now);
-            row->setText(2, text);
-
             const QString shown = serverslots::prefixed(gServerPrefix, now, address, text);
-            ShowRtfData(rtfRxData, shown);
-            ShowTxtData(txtRxData, shown);
             QString history = row->data(0, kHistoryRole).toString();
             serverslots::appendHistory(history, shown);
-            row->setData(0, kHistoryRole, history);
+            {
+                // One update of the row per read.
+                QAbstractItemModel* model = lvwRxData->model();
+                const QSignalBlocker quiet(model);
+                row->setText(0, address);
+                row->setText(1, now);
+                row->setText(2, text);
+                row->setData(0, kHistoryRole, history);
+            }
+            const int r = lvwRxData->indexOfTopLevelItem(row);
+            QAbstractItemModel* model = lvwRxData->model();
+            emit model->dataChanged(model->index(r, 0), model->index(r, 2));
+
+            ShowRtfData(rtfRxData, shown);
+            ShowTxtData(txtRxData, shown);
 
             if (gAckProtocol != 0) {
                 const int acks = st.barAck[size_t(Index)].feed(text, AckCounter::terminatorAsText(gTxTerminator));
@@ -452,7 +571,9 @@ void frmTerm::wsBMP_DataArrival(int Index)
         gPacketSize = serverslots::kPacket;
 
     const serverslots::ImageEvent e = rx.dataArrival(gSlotImage[size_t(Index)], gSlotRd[size_t(Index)]);
-    if (e.imageEnded) {
+    // An image whose size never came on this connection has nothing of its
+    // own to save: the slot's buffers hold someone else's bytes, if any.
+    if (e.imageEnded && e.sized) {
         QString path;
         const bool folder = !platform::Tag(lblDir).isEmpty();
         bool temporary = true;
@@ -483,14 +604,10 @@ void frmTerm::wsBMP_DataArrival(int Index)
     if (Index < wsBMP.size() && wsBMP[Index] == sock) {
         if (Index < tmrBMP.size() && tmrBMP[Index] && idleOn(wsBMP[0]))
             tmrBMP[Index]->start();
-        // Bytes still waiting raise the next data-arrival event.
+        // Bytes still waiting raise the next data-arrival event in its turn.
         if (e.more || st.bmpEventDue[size_t(Index)]) {
             st.bmpEventDue[size_t(Index)] = false;
-            QPointer<platform::Winsock> g(sock);
-            QTimer::singleShot(0, this, [this, Index, g] {
-                if (g && Index < wsBMP.size() && wsBMP[Index] == g.data())
-                    wsBMP_DataArrival(Index);
-            });
+            subServerQueue(true, Index);
         }
     }
 }

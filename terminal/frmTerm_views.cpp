@@ -170,6 +170,7 @@ void frmTerm::subWireTextControls()
     connect(cboTxData, &QComboBox::activated, this, [this](int index) {
         if (txtTxData->isEnabled() && index >= 0)
             txtTxData->setText(cboTxData->itemText(index));
+        cboTxData->setCurrentIndex(-1); // the drop-down button shows no entry
     });
     connect(cmdTxASCII, &QPushButton::clicked, this, [this] { cmdTxASCII_Click(); });
     for (int i = 0; i < 2; ++i)
@@ -219,16 +220,20 @@ void frmTerm::ShowTxtData(QPlainTextEdit* Term, const QString& Data)
         return;
     subWireTextControls();
     QTextDocument* doc = Term->document();
-    if (const int k = rxview::dropCount(rxview::windowsLength(doc)))
-        rxview::dropFront(doc, k);
-    const QString text = rxview::plainText(Data);
+    // Only the end of a long burst can stay in the view; the log takes all of it.
+    const QString text = rxview::plainText(rxview::viewTail(Data, rxview::kTrimAt));
+    const rxview::Trim trim =
+        rxview::boundedAppend(rxview::windowsLength(doc), text.size(), rxview::kTrimAt, rxview::TrimStep::BeforeAppend);
     QTextCursor c(doc);
+    c.beginEditBlock();
+    rxview::dropFront(doc, int(trim.fromOld));
     c.movePosition(QTextCursor::End);
-    c.insertText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    c.insertText(rxview::dropHead(text, trim.fromNew).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    c.endEditBlock();
     c.movePosition(QTextCursor::End);
     Term->setTextCursor(c);
     if (gLogFileNo != -1)
-        ShowTxtLog(text);
+        ShowTxtLog(Data.size() > rxview::kTrimAt ? rxview::plainText(Data) : text);
 }
 
 void frmTerm::ShowRtfData(QTextEdit* Term, const QString& Data)
@@ -237,16 +242,34 @@ void frmTerm::ShowRtfData(QTextEdit* Term, const QString& Data)
         return;
     subWireTextControls();
     QTextDocument* doc = Term->document();
-    if (const int k = rxview::dropCount(rxview::windowsLength(doc)))
-        rxview::dropFront(doc, k);
-    QTextCursor c(doc);
-    c.movePosition(QTextCursor::End);
+    std::vector<rxview::Run> runs = rxview::richRuns(rxview::viewTail(Data, rxview::kTrimAt));
+    qsizetype added = 0;
+    for (const rxview::Run& r : runs)
+        added += r.text.size();
+    const rxview::Trim trim =
+        rxview::boundedAppend(rxview::windowsLength(doc), added, rxview::kTrimAt, rxview::TrimStep::BeforeAppend);
     QTextCharFormat black;
     black.setForeground(QColor(0, 0, 0));
     QTextCharFormat red;
     red.setForeground(QColor(255, 0, 0));
-    for (const rxview::Run& r : rxview::richRuns(Data))
-        c.insertText(QString(r.text).replace(QLatin1String("\r\n"), QLatin1String("\n")), r.red ? red : black);
+    // One edit block per append: the document lays out once.
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    rxview::dropFront(doc, int(trim.fromOld));
+    c.movePosition(QTextCursor::End);
+    qsizetype skip = trim.fromNew;
+    for (rxview::Run& r : runs) {
+        if (skip >= r.text.size()) {
+            skip -= r.text.size();
+            continue;
+        }
+        if (skip > 0) {
+            r.text = rxview::dropHead(r.text, skip);
+            skip = 0;
+        }
+        c.insertText(r.text.replace(QLatin1String("\r\n"), QLatin1String("\n")), r.red ? red : black);
+    }
+    c.endEditBlock();
     c.movePosition(QTextCursor::End);
     Term->setTextCursor(c);
 }
@@ -331,6 +354,7 @@ bool frmTerm::txtTxData_Send()
         cboHistory->removeItem(drop);
     }
     cboTxData->insertItem(0, text);
+    cboTxData->setCurrentIndex(-1);
     cboHistory->insertItem(0, text);
     txtTxData->clear();
 

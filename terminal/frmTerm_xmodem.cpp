@@ -35,6 +35,8 @@ public:
 
 namespace {
 
+// A round with nothing to act on waits this long at most for the line.
+constexpr int kInputWaitMs = 10;
 // A hard backstop for a loop that only Cancel would otherwise end.
 constexpr uint32_t kLoopBackstopMs = 10 * 60 * 1000;
 
@@ -121,7 +123,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
 
     rx.reset(m_iProgressInterval);
     st.running = true;
-    st.readyRead = connect(com->port(), &QSerialPort::readyRead, this, [this] { subXModemReceive(); });
+    st.readyRead = connect(com, &platform::SerialComm::DataWaiting, this, [this] { subXModemReceive(); });
     st.timer = connect(tmrXModem, &QTimer::timeout, this, [this] { tmrXModem_Timer(); });
 
     gXModemState = xmodem::kIdle;
@@ -198,8 +200,13 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
         const uint32_t elapsed = platform::timeGetTime() - started;
         if (!ended && elapsed >= kLoopBackstopMs)
             gAbort = -1;
-        if (!ended && gAbort == 0)
+        if (!ended && gAbort == 0) {
+            // Waiting for the scanner: block on the port rather than spin.
+            const bool waiting = rx.state() == xmodem::kWaitAnnounce || rx.state() == xmodem::kWaitBlock;
+            if (waiting && a.write.isEmpty() && !a.retry)
+                com->WaitInput(kInputWaitMs);
             platform::doEvents();
+        }
     }
     const bool complete = ended && rx.state() == xmodem::kEnd && rx.complete();
     if (complete) {

@@ -186,7 +186,8 @@ void CommControls::build(QWidget* owner)
     chkCmd->setToolTip(QStringLiteral("Save Command Files"));
     chkCmd->hide();
 
-    cboSpeed->lineEdit()->installEventFilter(this);
+    m_speedEdit = cboSpeed->lineEdit();
+    m_speedEdit->installEventFilter(this);
     cboSpeed->installEventFilter(this);
 }
 
@@ -500,7 +501,7 @@ QString CommControls::tcpAddressText() const
 
 bool CommControls::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool speed = watched == cboSpeed->lineEdit() || watched == cboSpeed;
+    const bool speed = watched == m_speedEdit || watched == cboSpeed;
     const int port = watched == txtRemotePort[0] ? 0 : watched == txtRemotePort[1] ? 1 : -1;
     if (!speed && port < 0)
         return false;

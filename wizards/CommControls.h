@@ -46,6 +46,9 @@ public:
     QToolButton* picComm = nullptr;   // scan button; Tag "NG" idle, "" running, "OK" found
     QGroupBox* fraBaud = nullptr;     // "&Baud"
     QComboBox* cboSpeed = nullptr;
+    // The speed box's line edit, kept so the key filter never asks a box that
+    // is being destroyed for it.
+    QObject* m_speedEdit = nullptr;
     QGroupBox* fraFrame = nullptr;    // "&Frame"
     QLabel* lblDataBits = nullptr;
     QLabel* lblParity = nullptr;

@@ -252,6 +252,31 @@ TEST_F(FramingTerm, EnterWhileCollectingRepliesSendsNothing)
     EXPECT_EQ(sent(), QByteArray());
 }
 
+TEST_F(FramingTerm, InputLineSendsExactlyWhatWasTyped)
+{
+    enter("?ver");
+    EXPECT_EQ(sent(), QByteArray("\r?ver\r"));
+    // Typed key by key after "?ver" is in the history: nothing is completed.
+    term->txtTxData->clear();
+    QTest::keyClicks(term->txtTxData, "?");
+    EXPECT_EQ(term->txtTxData->text(), "?");
+    QTest::keyClick(term->txtTxData, Qt::Key_Return);
+    EXPECT_EQ(sent(), QByteArray("\r?\r"));
+    QTest::keyClicks(term->txtTxData, "?v");
+    QTest::keyClick(term->txtTxData, Qt::Key_Return);
+    EXPECT_EQ(sent(), QByteArray("\r?v\r"));
+    // The history is reached through its drop-down: choosing an entry puts it
+    // into the input line; the drop-down's own button shows no entry.
+    ASSERT_GE(term->cboTxData->count(), 3);
+    EXPECT_EQ(term->cboTxData->itemText(2), "?ver");
+    EXPECT_EQ(term->cboTxData->currentIndex(), -1);
+    term->cboTxData->activated(2);
+    EXPECT_EQ(term->txtTxData->text(), "?ver");
+    EXPECT_EQ(term->cboTxData->currentIndex(), -1);
+    term->txtTxData->clear();
+    EXPECT_EQ(sent(), QByteArray());
+}
+
 TEST_F(FramingTerm, HistoryKeepsEightNewestFirst)
 {
     for (int i = 1; i <= 9; ++i)

@@ -1,98 +1,536 @@
-// A window's layout as a user sees it: every named, showing control inside its
-// parent, no two showing sibling controls overlapping, no caption cut or empty.
-// Pictures of windows go into the build folder for people to look at.
+// Checks that a window is one a user can work in: no two visible sibling
+// controls overlap, no caption is cut (font metrics against the control's
+// size), no control lies outside its parent, and no showing label, button or
+// option has an empty caption. checkWindow walks every page of every tab
+// widget (clicking the tabs as a user would), checks each page and writes a
+// picture of it into the build folder (build/layout-pictures).
+//
+// Overlap: a sibling may lie over another only when it is opaque and every
+// control of the one behind lies either wholly under it or wholly outside it
+// (an overlay panel that hides whole controls, never parts of them).
+//
+// Usage in a window test:
+//     const QStringList faults = layoutcheck::checkWindow(window, "mywindow", "en");
+//     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+// or, for a window as it shows now, layoutcheck::problems(window) and
+// layoutcheck::savePicture(window, name).
+//
+// A label that shows a value (a size, a time, a count) rather than a caption
+// may be empty: the window marks it with the property "kovaValueLabel", or the
+// caller names it in Options::valueLabels. A panel that scrolls inside its
+// parent may run past it: a QScrollArea's widget, a panel whose parent has
+// visible scroll bars beside it, or one the caller names in Options::scrollPanels.
 #pragma once
+
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
-#include <QString>
-#include <QStringList>
-#include <QWidget>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <functional>
 
 namespace layoutcheck {
 
-inline bool named(const QWidget* w)
+struct Options {
+    QSet<QString> scrollPanels; // object names of panels that scroll inside their parent
+    QSet<QString> valueLabels;  // object names of labels that show a value
+};
+
+// Folder of the pictures: build/layout-pictures (beside the program folder).
+inline QString pictureDir()
 {
-    return !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"));
+    QString bin = qEnvironmentVariable("KOVA_BIN_DIR");
+    if (bin.isEmpty())
+        bin = QCoreApplication::applicationDirPath();
+    return QDir(bin).absoluteFilePath(QStringLiteral("../layout-pictures"));
 }
 
-// Names in `mayOverflow` are content panels that scroll inside their parent;
-// names in `mayBeEmpty` are value labels that show nothing until there is a value.
-inline QStringList problems(QWidget* root, const QSet<QString>& mayOverflow = {}, const QSet<QString>& mayBeEmpty = {})
+inline QString describe(const QWidget* w)
 {
-    QStringList out;
-    const QList<QWidget*> all = root->findChildren<QWidget*>();
-    for (QWidget* w : all) {
-        if (!named(w) || !w->isVisibleTo(root) || w->isWindow())
+    QStringList parts;
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        QString n = p->objectName();
+        if (n.isEmpty() || n.startsWith(QLatin1String("qt_")))
+            n = QString::fromLatin1(p->metaObject()->className());
+        parts.prepend(n);
+        if (p->isWindow())
+            break;
+    }
+    const QRect g = w->geometry();
+    return parts.join(u'/') + QStringLiteral(" (%1,%2 %3x%4)").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+}
+
+// Controls whose child widgets are their own parts, not controls of the page.
+inline bool isCompound(const QWidget* w)
+{
+    if (qobject_cast<const QScrollArea*>(w))
+        return false; // its widget is checked as a page
+    return qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractButton*>(w)
+        || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTabBar*>(w) || qobject_cast<const QMenuBar*>(w)
+        || qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QProgressBar*>(w)
+        || qobject_cast<const QLabel*>(w);
+}
+
+// A plain container: its own look is a background or a frame, nothing a
+// user reads or clicks.
+inline bool isContainer(const QWidget* w)
+{
+    return !isCompound(w);
+}
+
+// The child widgets of w that are part of its page and shown, in stacking
+// order (back to front).
+inline QList<QWidget*> shownChildren(const QWidget* w)
+{
+    QList<QWidget*> out;
+    if (isCompound(w))
+        return out;
+    for (QObject* o : w->children()) {
+        auto* c = qobject_cast<QWidget*>(o);
+        if (!c || c->isWindow() || !c->isVisible())
             continue;
-        const QString name = w->objectName();
-        QWidget* p = w->parentWidget();
-        if (p && !mayOverflow.contains(name) && !p->rect().contains(w->geometry()))
-            out << name + " lies outside " + p->objectName();
-        // Siblings.
-        if (p) {
-            for (QObject* o : p->children()) {
-                auto* s = qobject_cast<QWidget*>(o);
-                if (!s || s == w || s->isWindow() || !named(s) || !s->isVisibleTo(root) || s->objectName() < name)
-                    continue;
-                if (w->geometry().intersects(s->geometry()))
-                    out << name + " overlaps " + s->objectName();
-            }
-        }
-        // Captions.
-        if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (l->pixmap().isNull() && l->text().isEmpty()) {
-                if (!mayBeEmpty.contains(name))
-                    out << name + " shows no caption";
-                continue;
-            }
-            if (l->text().isEmpty())
-                continue;
-            const QRect r = l->contentsRect();
-            if (l->wordWrap()) {
-                if (l->heightForWidth(l->width()) > l->height())
-                    out << name + " is cut (needs " + QString::number(l->heightForWidth(l->width())) + " px, has "
-                               + QString::number(l->height()) + ")";
-            } else {
-                const QSize need = l->fontMetrics().size(Qt::TextShowMnemonic, l->text());
-                if (need.width() > r.width() || need.height() > r.height())
-                    out << name + " is cut";
-            }
-        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (b->text().isEmpty() && b->icon().isNull())
-                out << name + " shows no caption";
-            else {
-                // A push button's hint holds the style's least width; its caption needs less.
-                const int need = qobject_cast<QPushButton*>(b)
-                                     ? b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width() + 12
-                                     : b->sizeHint().width();
-                if (need > b->width() + 1)
-                    out << name + " is cut (needs " + QString::number(need) + " px, has " + QString::number(b->width())
-                               + ")";
-                if (b->sizeHint().height() > b->height() + 2)
-                    out << name + " is cut (needs " + QString::number(b->sizeHint().height()) + " px high, has "
-                               + QString::number(b->height()) + ")";
-            }
-        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-            if (g->fontMetrics().size(Qt::TextShowMnemonic, g->title()).width() + 16 > g->width())
-                out << name + " title is cut";
-        }
+        out << c;
     }
     return out;
 }
 
-// Writes a picture of the window into the build folder's "pictures" folder.
+inline bool isOpaque(const QWidget* w)
+{
+    return w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// Where the style puts a frame's caption, in the frame's coordinates.
+inline QRect captionRect(const QGroupBox* g)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.textAlignment = g->alignment();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+}
+
+// Every shown control (non-container) at or under w, with the part of its
+// rectangle that can show (clipped by its parents), in the coordinates of
+// `ref`; group box captions count as controls.
+inline void collectControls(const QWidget* w, const QWidget* ref, const QRect& clip,
+                            QList<QPair<const QWidget*, QRect>>& out)
+{
+    const QRect r = QRect(w->mapTo(ref, QPoint(0, 0)), w->size()) & clip;
+    if (r.isEmpty())
+        return;
+    if (!isContainer(w)) {
+        out.append({w, r});
+        return;
+    }
+    if (auto* g = qobject_cast<const QGroupBox*>(w); g && !g->title().isEmpty()) {
+        const QRect label = captionRect(g);
+        const QRect shown = label.translated(w->mapTo(ref, QPoint(0, 0))) & r;
+        if (!shown.isEmpty())
+            out.append({w, shown});
+    }
+    for (QWidget* c : shownChildren(w))
+        collectControls(c, ref, r, out);
+}
+
+inline QString plainCaption(const QString& t)
+{
+    QString s = t;
+    s.replace(QLatin1String("&&"), QString(QChar(0x1)));
+    s.remove(u'&');
+    s.replace(QChar(0x1), u'&');
+    return s;
+}
+
+// The size the text needs in the font of w (several lines where it holds line ends).
+inline QSize textSize(const QWidget* w, const QString& text)
+{
+    const QFontMetrics fm(w->font());
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(u'\r', u'\n');
+    return fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, t).size();
+}
+
+// The size a button or frame caption takes, measured as the style measures it.
+inline QSize captionSize(const QWidget* w, const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(u'\r', u'\n');
+    return QFontMetrics(w->font()).size(Qt::TextShowMnemonic, t);
+}
+
+inline bool isEmptyCaption(const QString& t)
+{
+    return plainCaption(t).trimmed().isEmpty();
+}
+
+// Caption faults of one control.
+inline void checkCaption(const QWidget* w, QStringList& faults, const Options& opt = {})
+{
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        if (!l->pixmap().isNull() || l->movie())
+            return;
+        if (isEmptyCaption(l->text())) {
+            // Labels that show a value rather than a caption say so.
+            if (!l->property("kovaValueLabel").toBool() && !opt.valueLabels.contains(l->objectName()))
+                faults << QStringLiteral("empty label: ") + describe(w);
+            return;
+        }
+        const QRect cr = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        if (l->wordWrap()) {
+            if (l->heightForWidth(l->width()) > l->height())
+                faults << QStringLiteral("label text cut (needs %1 px high): ").arg(l->heightForWidth(l->width()))
+                              + describe(w);
+            // A single word wider than the label is cut too.
+            const QFontMetrics fm(l->font());
+            for (const QString& word : plainCaption(l->text()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (fm.horizontalAdvance(word) > cr.width() && word.size() > 1
+                    && !word.contains(QRegularExpression(QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]")))) {
+                    faults << QStringLiteral("label word \"%1\" wider than the label: ").arg(word) + describe(w);
+                    break;
+                }
+            return;
+        }
+        QSize need;
+        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))) {
+            QTextDocument doc;
+            doc.setDefaultFont(l->font());
+            doc.setDocumentMargin(0);
+            doc.setHtml(l->text());
+            need = doc.size().toSize();
+        } else {
+            need = textSize(w, l->text());
+        }
+        if (need.width() > cr.width() || need.height() > cr.height())
+            faults << QStringLiteral("label text cut (needs %1x%2): ").arg(need.width()).arg(need.height()) + describe(w);
+        return;
+    }
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        const bool emptyText = isEmptyCaption(b->text());
+        if (emptyText && b->icon().isNull()) {
+            faults << QStringLiteral("empty caption: ") + describe(w);
+            return;
+        }
+        if (emptyText)
+            return;
+        QSize need = captionSize(w, b->text());
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        if (!b->icon().isNull()) // the picture beside the caption takes its part
+            need.rwidth() += b->iconSize().width() + 4;
+        QRect area;
+        auto* check = qobject_cast<const QCheckBox*>(w);
+        auto* option = qobject_cast<const QRadioButton*>(w);
+        if (check || option) {
+            area = b->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b);
+            const QRect ind = b->style()->subElementRect(
+                check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, b);
+            if (ind.height() > b->height())
+                faults << (check ? QStringLiteral("check box lower than its box: ")
+                                 : QStringLiteral("option lower than its circle: "))
+                              + describe(w);
+        } else if (auto* p = qobject_cast<const QPushButton*>(w)) {
+            if (p->isFlat())
+                opt.features |= QStyleOptionButton::Flat;
+            area = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p);
+        } else {
+            // Tool buttons and others: the size they ask for.
+            const QSize hint = b->minimumSizeHint();
+            if (b->width() < hint.width() || b->height() < hint.height())
+                faults << QStringLiteral("button smaller than its caption: ") + describe(w);
+            return;
+        }
+        if (need.width() > area.width() || need.height() > area.height())
+            faults << QStringLiteral("caption \"%1\" cut (needs %2x%3, has %4x%5): ")
+                          .arg(plainCaption(b->text()).replace(u'\n', u' ').replace(u'\r', u' '))
+                          .arg(need.width())
+                          .arg(need.height())
+                          .arg(area.width())
+                          .arg(area.height())
+                          + describe(w);
+        return;
+    }
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+        if (g->title().isEmpty())
+            return;
+        const QRect label = captionRect(g);
+        const QSize need = captionSize(w, g->title());
+        // The caption is drawn clipped to the place the style gives it.
+        if (label.left() < 0 || label.right() >= g->width() || need.width() > label.width()
+            || need.height() > label.height() + 2)
+            faults << QStringLiteral("frame caption \"%1\" cut: ").arg(g->title()) + describe(w);
+        // Controls of the frame stay clear of its caption.
+        for (QWidget* c : shownChildren(w))
+            if (c->geometry().intersects(label))
+                faults << QStringLiteral("control over the caption of its frame: ") + describe(c);
+        return;
+    }
+    if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        if (c->currentText().isEmpty())
+            return;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.currentText = c->currentText();
+        opt.frame = c->hasFrame();
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        const QSize need = textSize(w, c->currentText());
+        if (need.width() > field.width() || QFontMetrics(c->font()).height() > field.height())
+            faults << QStringLiteral("list text \"%1\" cut (needs %2, has %3): ")
+                          .arg(c->currentText())
+                          .arg(need.width())
+                          .arg(field.width())
+                          + describe(w);
+        return;
+    }
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        const QRect field = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        if (QFontMetrics(e->font()).height() > field.height() + 2)
+            faults << QStringLiteral("text box lower than its text: ") + describe(w);
+        // A number shows whole or not at all.
+        static const QRegularExpression number(QStringLiteral("^[-+]?[0-9][0-9.,]*$"));
+        if (e->echoMode() == QLineEdit::Normal && number.match(e->text()).hasMatch()
+            && QFontMetrics(e->font()).horizontalAdvance(e->text()) > field.width() - 4)
+            faults << QStringLiteral("number \"%1\" cut: ").arg(e->text()) + describe(w);
+        return;
+    }
+    if (auto* t = qobject_cast<const QTabBar*>(w)) {
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabVisible(i))
+                continue;
+            const QRect r = t->tabRect(i);
+            const QSize need = textSize(w, t->tabText(i));
+            if (!t->rect().contains(r) || r.width() < need.width() || r.height() < need.height())
+                faults << QStringLiteral("tab \"%1\" cut or out of sight: ").arg(plainCaption(t->tabText(i))) + describe(w);
+        }
+        return;
+    }
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) {
+        const QSize hint = s->minimumSizeHint();
+        if (s->height() < QFontMetrics(s->font()).height())
+            faults << QStringLiteral("number box lower than its text (min %1): ").arg(hint.height()) + describe(w);
+        return;
+    }
+}
+
+// The faults of w and of everything under it, as the window shows now.
+inline void checkTree(const QWidget* w, QStringList& faults, const Options& opt = {})
+{
+    checkCaption(w, faults, opt);
+    const QList<QWidget*> kids = shownChildren(w);
+    if (kids.isEmpty())
+        return;
+
+    // Room that the children may use: the parent's rectangle; a viewport
+    // with scroll bars beside it lets its panel run past it.
+    QRect room = w->rect();
+    bool scrollH = false, scrollV = false;
+    if (const QWidget* p = w->parentWidget()) {
+        for (QObject* o : p->children())
+            if (auto* bar = qobject_cast<QScrollBar*>(o); bar && bar->isVisible())
+                (bar->orientation() == Qt::Horizontal ? scrollH : scrollV) = true;
+    }
+    if (auto* area = qobject_cast<const QScrollArea*>(w->parentWidget()); area && area->viewport() == w) {
+        scrollH = area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        scrollV = area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    }
+    for (QWidget* c : kids) {
+        const QRect g = c->geometry();
+        const bool outH = g.left() < room.left() || g.right() > room.right();
+        const bool outV = g.top() < room.top() || g.bottom() > room.bottom();
+        if (((outH && !scrollH) || (outV && !scrollV)) && !opt.scrollPanels.contains(c->objectName()))
+            faults << QStringLiteral("outside its parent: ") + describe(c);
+    }
+
+    // Siblings: back to front.
+    for (int i = 0; i < kids.size(); ++i) {
+        for (int j = i + 1; j < kids.size(); ++j) {
+            const QWidget* back = kids[i];
+            const QWidget* front = kids[j];
+            const QRect both = back->geometry() & front->geometry();
+            if (both.isEmpty())
+                continue;
+            if (isOpaque(front) && isContainer(front)) {
+                // An overlay panel: it may hide whole controls, never parts of them.
+                QList<QPair<const QWidget*, QRect>> controls;
+                collectControls(back, w, back->geometry(), controls);
+                const QRect cover = front->geometry();
+                for (const auto& [ctl, r] : controls) {
+                    const QRect in = r & cover;
+                    if (!in.isEmpty() && in != r)
+                        faults << QStringLiteral("partly covered by %1: ").arg(describe(front)) + describe(ctl);
+                }
+                continue;
+            }
+            faults << QStringLiteral("overlap: %1 and %2").arg(describe(back), describe(front));
+        }
+    }
+    for (QWidget* c : kids)
+        checkTree(c, faults, opt);
+}
+
+inline QStringList checkShown(const QWidget* window, const Options& opt = {})
+{
+    QStringList faults;
+    checkTree(window, faults, opt);
+    return faults;
+}
+
+// The faults of a window as it shows now; scrollPanels and valueLabels as in Options.
+inline QStringList problems(QWidget* root, const QSet<QString>& scrollPanels = {}, const QSet<QString>& valueLabels = {})
+{
+    return checkShown(root, Options{scrollPanels, valueLabels});
+}
+
+inline void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A click on tab i of a tab widget, as a user makes it.
+inline void clickTab(QTabWidget* tabs, int i)
+{
+    QTabBar* bar = tabs->tabBar();
+    const QRect r = bar->tabRect(i);
+    if (r.isEmpty() || !bar->isVisible())
+        tabs->setCurrentIndex(i);
+    else
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, r.center());
+    settle();
+}
+
+inline QString pageName(const QTabWidget* tabs, int i)
+{
+    const QString n = tabs->objectName().isEmpty() ? QStringLiteral("tabs") : tabs->objectName();
+    return n + u'.' + QString::number(i);
+}
+
+// The visible tab widgets directly under w (not inside another tab widget).
+inline void topTabWidgets(QWidget* w, QList<QTabWidget*>& out)
+{
+    for (QObject* o : w->children()) {
+        auto* c = qobject_cast<QWidget*>(o);
+        if (!c || c->isWindow() || !c->isVisible())
+            continue;
+        if (auto* t = qobject_cast<QTabWidget*>(c)) {
+            out << t;
+            continue;
+        }
+        topTabWidgets(c, out);
+    }
+}
+
+// Shows every page in turn: every tab of every tab widget, nested tab
+// widgets of a page included. Each visit gets the path of selected pages.
+inline void forEachPage(QWidget* root, const QString& path, const std::function<void(const QString&)>& visit)
+{
+    QList<QTabWidget*> tabs;
+    topTabWidgets(root, tabs);
+    if (tabs.isEmpty()) {
+        visit(path);
+        return;
+    }
+    // The first tab widget is walked here; the others in each of its pages
+    // stay on their current page (they are walked when their own turn comes).
+    QTabWidget* t = tabs.first();
+    const int start = t->currentIndex();
+    for (int i = 0; i < t->count(); ++i) {
+        if (!t->isTabVisible(i) || !t->isTabEnabled(i))
+            continue;
+        clickTab(t, i);
+        const QString p = (path.isEmpty() ? QString() : path + u'-') + pageName(t, i);
+        QWidget* page = t->widget(i);
+        // Nested tab widgets of this page, and then the tab widgets beside t.
+        QList<QTabWidget*> nested;
+        topTabWidgets(page, nested);
+        if (nested.isEmpty())
+            visit(p);
+        else
+            forEachPage(page, p, visit);
+    }
+    clickTab(t, start);
+    for (int k = 1; k < tabs.size(); ++k) {
+        QTabWidget* other = tabs[k];
+        if (!other->isVisible())
+            continue;
+        const int s = other->currentIndex();
+        for (int i = 0; i < other->count(); ++i) {
+            if (i == s || !other->isTabVisible(i) || !other->isTabEnabled(i))
+                continue;
+            clickTab(other, i);
+            visit((path.isEmpty() ? QString() : path + u'-') + pageName(other, i));
+        }
+        clickTab(other, s);
+    }
+}
+
+inline QString fileSafe(QString s)
+{
+    s.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.@-]+")), QStringLiteral("_"));
+    return s;
+}
+
+// Writes a picture of the window into build/layout-pictures; returns its path.
 inline QString savePicture(QWidget* w, const QString& name)
 {
-    const QByteArray bin = qgetenv("KOVA_BIN_DIR");
-    const QString folder = (bin.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(bin) + "/..") + "/pictures";
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).absoluteFilePath(name + ".png");
+    QDir().mkpath(pictureDir());
+    const QString path = QDir(pictureDir()).absoluteFilePath(name + QStringLiteral(".png"));
     w->grab().save(path);
     return path;
+}
+
+// Checks every page of a shown window and writes a picture of each into
+// build/layout-pictures/<window>-<page>-<lang>.png.
+inline QStringList checkWindow(QWidget* window, const QString& windowName, const QString& lang)
+{
+    QStringList faults;
+    QDir().mkpath(pictureDir());
+    settle();
+    forEachPage(window, QString(), [&](const QString& page) {
+        settle();
+        const QString where = windowName + u'/' + (page.isEmpty() ? QStringLiteral("main") : page) + u'/' + lang + QStringLiteral(": ");
+        for (const QString& f : checkShown(window))
+            faults << where + f;
+        const QString file = fileSafe(windowName + u'-' + (page.isEmpty() ? QStringLiteral("main") : page) + u'-' + lang)
+                             + QStringLiteral(".png");
+        window->grab().save(QDir(pictureDir()).absoluteFilePath(file));
+    });
+    return faults;
 }
 
 } // namespace layoutcheck

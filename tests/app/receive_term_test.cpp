@@ -207,6 +207,32 @@ TEST_F(ReceiveTerm, ViewsTrimAtTheLimit)
     EXPECT_EQ(rich(), plain());
 }
 
+TEST_F(ReceiveTerm, ABurstLargerThanTheViewsKeepsThemWithinTheirBound)
+{
+    auto length = [](const QString& docText) { return docText.size() + docText.count('\n'); };
+    // Numbered lines with control codes, 2 MB read in one piece as a TCP burst is.
+    QByteArray burst;
+    int n = 0;
+    while (burst.size() < 2 * 1024 * 1024)
+        burst += QByteArray("LINE ") + QByteArray::number(n++).rightJustified(7, '0') + "\x1b[0m\t*\r\n";
+    const QByteArray last = "LINE " + QByteArray::number(n - 1).rightJustified(7, '0');
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        term->onChannelData(Channel::TCP, burst);
+        EXPECT_LE(length(plain()), 49152);
+        EXPECT_LE(length(rich()), 49152);
+        // Nearly full, and the newest line last in both views.
+        EXPECT_GT(length(plain()), 49152 - 200);
+        EXPECT_GT(length(rich()), 49152 - 200);
+        EXPECT_TRUE(plain().endsWith(QString::fromLatin1(last) + QChar(27) + "[0m\t*\n"));
+        EXPECT_TRUE(rich().endsWith(QString::fromLatin1(last) + "[1B][0m[09]*\n"));
+    }
+    // Ordinary appends go on under the step rule from there.
+    term->onChannelData(Channel::TCP, "tail\r");
+    EXPECT_TRUE(plain().endsWith("tail\n"));
+    EXPECT_LE(length(plain()), 49152);
+}
+
 TEST_F(ReceiveTerm, LogGetsExactlyThePlainViewText)
 {
     const QString path = tmp.path() + "/rx.txt";

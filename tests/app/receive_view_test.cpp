@@ -76,6 +76,90 @@ TEST(ReceiveViewText, TrimThreshold)
     EXPECT_EQ(dropCount(60000), 16383);
 }
 
+TEST(ReceiveViewText, BoundedAppendKeepsTheNewestWithinTheBound)
+{
+    using S = TrimStep;
+    const struct {
+        qsizetype oldLen, addLen, bound;
+        S step;
+        qsizetype fromOld, fromNew;
+    } cases[] = {
+        // The views: the step before the append, at most 49,152 after it.
+        {0, 10, kTrimAt, S::BeforeAppend, 0, 0},
+        {49151, 1, kTrimAt, S::BeforeAppend, 0, 0},
+        {49151, 2, kTrimAt, S::BeforeAppend, 1, 0},
+        {49152, 1, kTrimAt, S::BeforeAppend, 16383, 0},
+        {49152, 16384, kTrimAt, S::BeforeAppend, 16384, 0},
+        {60000, 1, kTrimAt, S::BeforeAppend, 16383, 0},
+        {1000, 2000000, kTrimAt, S::BeforeAppend, 1000, 2000000 - kTrimAt},
+        {49152, 2000000, kTrimAt, S::BeforeAppend, 49152, 2000000 - kTrimAt},
+        // A client's history: the step after the append, at most 49,151.
+        {49150, 1, 49151, S::AfterAppend, 0, 0},
+        {49151, 1, 49151, S::AfterAppend, 16383, 0},
+        {40000, 20000, 49151, S::AfterAppend, 16383, 0},
+        {0, 82000, 49151, S::AfterAppend, 0, 82000 - 49151},
+        {30000, 82000, 49151, S::AfterAppend, 30000, 82000 - 49151},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.oldLen << " + " << c.addLen);
+        const Trim t = boundedAppend(c.oldLen, c.addLen, c.bound, c.step);
+        EXPECT_EQ(t.fromOld, c.fromOld);
+        EXPECT_EQ(t.fromNew, c.fromNew);
+    }
+    // Whatever the sizes: never beyond the bound, the head of the new text
+    // only once the old text is all gone.
+    for (qsizetype oldLen : {0, 1, 16383, 33000, 49151, 49152, 65535, 300000}) {
+        for (qsizetype addLen : {0, 1, 100, 16383, 16384, 49152, 100000, 9000000}) {
+            for (S step : {S::BeforeAppend, S::AfterAppend}) {
+                const Trim t = boundedAppend(oldLen, addLen, kTrimAt, step);
+                EXPECT_LE(oldLen - t.fromOld + addLen - t.fromNew, kTrimAt) << oldLen << " + " << addLen;
+                EXPECT_LE(t.fromOld, oldLen);
+                EXPECT_LE(t.fromNew, addLen);
+                if (t.fromNew > 0)
+                    EXPECT_EQ(t.fromOld, oldLen);
+            }
+        }
+    }
+}
+
+TEST(ReceiveViewText, DropHeadAndAppendBounded)
+{
+    EXPECT_EQ(dropHead("ab\r\ncd", 0), QString("ab\r\ncd"));
+    EXPECT_EQ(dropHead("ab\r\ncd", 2), QString("\r\ncd"));
+    EXPECT_EQ(dropHead("ab\r\ncd", 3), QString("cd")); // half a line end goes
+    EXPECT_EQ(dropHead("ab\r\ncd", 4), QString("cd"));
+    EXPECT_EQ(dropHead("ab\r\ncd", 100), QString());
+
+    QString h = "old";
+    appendBounded(h, QString(10, 'x') + "new", 8, TrimStep::AfterAppend);
+    EXPECT_EQ(h, QString("xxxxxnew"));
+    QString v(8, 'v');
+    appendBounded(v, "w", 8, TrimStep::BeforeAppend);
+    EXPECT_EQ(v, QString("w")); // a step of 16,383 takes all eight
+}
+
+TEST(ReceiveViewText, ViewTailShowsWhatTheWholeDataWouldShow)
+{
+    const QString data = QString("ab\r\n") + QChar(0) + "cd\n\x1b" + "ef\r\ngh" + QChar(0) + "\r";
+    for (qsizetype keep = 0; keep <= data.size() + 1; ++keep) {
+        SCOPED_TRACE(keep);
+        const QString tail = viewTail(data, keep);
+        EXPECT_TRUE(data.endsWith(tail));
+        // Its plain and rich forms end the same as those of all the data,
+        // for at least keep characters.
+        const QString p = plainText(tail), pAll = plainText(data);
+        EXPECT_GE(p.size(), std::min(keep, pAll.size()));
+        EXPECT_TRUE(pAll.endsWith(p));
+        QString r, rAll;
+        for (const rxview::Run& run : richRuns(tail))
+            r += run.text;
+        for (const rxview::Run& run : richRuns(data))
+            rAll += run.text;
+        EXPECT_GE(r.size(), std::min(keep, rAll.size()));
+        EXPECT_TRUE(rAll.endsWith(r));
+    }
+}
+
 TEST(ReceiveViewDocument, LengthCountsLineEndsAsTwo)
 {
     QTextDocument doc;

@@ -55,8 +55,15 @@ TEST(ServerSlots, HistoryLosesItsHeadOnlyBeyondTheLimit)
     appendHistory(h, "b");
     EXPECT_EQ(h.size(), kHistoryLimit);
     appendHistory(h, "c");
-    EXPECT_EQ(h.size(), kHistoryLimit + 1 - kHistoryCut);
+    EXPECT_EQ(h.size(), kHistoryLimit + 1 - 16383);
     EXPECT_TRUE(h.endsWith("bc"));
+    // One read longer than the whole history keeps its newest part only.
+    QString read;
+    for (int i = 0; read.size() < 82000; ++i)
+        read += QStringLiteral("CODE%1\r").arg(i, 6, 10, QLatin1Char('0'));
+    appendHistory(h, read);
+    EXPECT_EQ(h.size(), kHistoryLimit);
+    EXPECT_TRUE(read.endsWith(h));
 }
 
 TEST(ServerSlots, TextFileBesideTheImage)

@@ -1,6 +1,6 @@
 // The barcode and image servers end to end: the terminal window listens on
 // free ports of 127.0.0.1 and simulated scanners connect and push barcode
-// text and images.
+// text and images, also 64 of each at once.
 #include "program_start.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
@@ -20,11 +20,18 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <arpa/inet.h>
+#include <cerrno>
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace basStartup;
@@ -49,6 +56,61 @@ QByteArray readFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+constexpr int kClients = 64;
+constexpr int kLines = 20;
+
+QByteArray barcodeLine(int client, int line)
+{
+    return "SCANNER" + QByteArray::number(client).rightJustified(2, '0') + " CODE " +
+           QByteArray::number(line).rightJustified(3, '0') + "\r";
+}
+
+// Each image client's picture differs in size and pixels; its read data names it.
+QByteArray clientImage(int client)
+{
+    return testdata::greyBmp(40 + client % 9, 30 + client % 5, client + 1);
+}
+QByteArray clientRd(int client)
+{
+    return "CLIENT " + QByteArray::number(client);
+}
+
+// A TCP connect started without waiting for it (non-blocking), and the state
+// the system has for it.
+class RawConnect {
+public:
+    explicit RawConnect(quint16 port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    ~RawConnect()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int state() const
+    {
+        tcp_info info{};
+        socklen_t len = sizeof info;
+        return ::getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &len) == 0 ? info.tcpi_state : -1;
+    }
+    int error() const
+    {
+        int e = 0;
+        socklen_t len = sizeof e;
+        ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &e, &len);
+        return e;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 class ServerWindow : public ::testing::Test {
 protected:
@@ -88,6 +150,17 @@ protected:
     }
 
     static frmTerm* term() { return frmTerm::instance(); }
+
+    // Images go to numbered files in dir from 000001 on, each answered with "FIN".
+    static void fileImagesIn(const QTemporaryDir& dir)
+    {
+        platform::SetTag(term()->lblDir, dir.path());
+        term()->txtMultiCount[0]->setText("1");
+        term()->txtMultiCount[1]->setText("1");
+        term()->txtMultiCount[2]->setText("");
+        term()->m_lImageNumber = 0;
+        term()->chkFIN->setChecked(true);
+    }
 
     quint16 barPort = 0;
     quint16 bmpPort = 0;
@@ -191,12 +264,7 @@ TEST_F(ServerWindow, SilentClientIsDisconnectedByItsIdleTimer)
 TEST_F(ServerWindow, ImagesToNumberedFilesWithReadDataAndFin)
 {
     QTemporaryDir dir;
-    platform::SetTag(term()->lblDir, dir.path());
-    term()->txtMultiCount[0]->setText("1");
-    term()->txtMultiCount[1]->setText("1");
-    term()->txtMultiCount[2]->setText("");
-    term()->m_lImageNumber = 0;
-    term()->chkFIN->setChecked(true);
+    fileImagesIn(dir);
 
     const QByteArray a = testdata::greyBmp(64, 48, 1);
     const QByteArray b = testdata::greyBmp(30, 20, 2);
@@ -238,6 +306,107 @@ TEST_F(ServerWindow, WithoutFolderImagesAreShownAndTheirFilesRemoved)
     qputenv("TMPDIR", oldTmp);
 }
 
+TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
+{
+    QTemporaryDir dir;
+    fileImagesIn(dir);
+    const QByteArray a = testdata::greyBmp(40, 30, 7);
+
+    // The first client on slot 1 sends a whole image and goes.
+    {
+        sim::ServerClient first;
+        ASSERT_TRUE(first.connectTo(bmpPort));
+        first.send(sim::serverImageStream(a, "FIRST"));
+        ASSERT_TRUE(first.waitForReceived("\rFIN\r", 5000));
+        first.close();
+        ASSERT_TRUE(spin([&] { return term()->prgRxBmp->value() == 0; }));
+    }
+    ASSERT_EQ(readFile(dir.filePath("000001.BMP")), a);
+    // What it left in the slot went with it.
+    EXPECT_TRUE(gSlotImage[1].isEmpty());
+    EXPECT_TRUE(gSlotRd[1].isEmpty());
+
+    const struct {
+        const char* name;
+        QByteArray stream;
+    } cases[] = {
+        // A header block, then a last image packet that carries no BMP header.
+        {"last packet first", QByteArray(1280, '\0') + QByteArray(1, '\x01') + QByteArray(1279, 'x')},
+        // A header block, then a broken image: packets without "BM", the last one too.
+        {"no BMP header",
+         QByteArray(1280, '\0') + QByteArray(1, '\x00') + QByteArray(1279, 'y') + QByteArray(1, '\x01') +
+             QByteArray(1279, 'z')},
+        {"random bytes", [] {
+             QByteArray r;
+             quint32 seed = 4711;
+             for (int i = 0; i < 200 * 1280; ++i) {
+                 seed = seed * 1103515245u + 12345u;
+                 r += char((seed >> 16) & 0xFF);
+             }
+             return r;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::ServerClient next;
+        ASSERT_TRUE(next.connectTo(bmpPort));
+        ASSERT_TRUE(spin([&] { return term()->bmpSlotUsed(1); }));
+        next.send(c.stream);
+        // Half a second for the server to read all of it; no "FIN" may come.
+        EXPECT_FALSE(spin([&] { return !next.received().isEmpty(); }, 500)) << next.received().toStdString();
+        next.close();
+        ASSERT_TRUE(spin([&] { return term()->prgRxBmp->value() == 0; }));
+    }
+    // Nothing but the first image was filed.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString(), "000001.BMP 000001.TXT");
+    EXPECT_EQ(term()->txtMultiCount[0]->text().toStdString(), "2");
+}
+
+TEST_F(ServerWindow, ABurstKeepsHistoryAndViewsWithinTheirBounds)
+{
+    gServerPrefix = 0;
+    sim::ServerClient a;
+    ASSERT_TRUE(a.connectTo(barPort));
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 1; }));
+    QByteArray burst;
+    for (int i = 0; burst.size() < 82000; ++i)
+        burst += "CODE" + QByteArray::number(i).rightJustified(6, '0') + "\r";
+    const QByteArray tail = burst.right(11);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        a.send(burst);
+        ASSERT_TRUE(spin([&] {
+            return term()->lvwRxData->topLevelItemCount() == 1 &&
+                   term()->barHistory(0).endsWith(QString::fromLatin1(tail)) &&
+                   term()->txtRxData->toPlainText().endsWith(QString::fromLatin1(tail.left(10)) + "\n");
+        }));
+        const QString history = term()->barHistory(0);
+        EXPECT_LE(history.size(), 49151);
+        EXPECT_GE(history.size(), 49151 - 16383 - 11);
+        const QString plain = term()->txtRxData->toPlainText();
+        EXPECT_LE(plain.size() + plain.count('\n'), 49152);
+        const QString rich = term()->rtfRxData->toPlainText();
+        EXPECT_LE(rich.size() + rich.count('\n'), 49152);
+    }
+}
+
+TEST_F(ServerWindow, WhatAClientSentBeforeItWentIsShown)
+{
+    gServerPrefix = 0;
+    sim::ServerClient a;
+    ASSERT_TRUE(a.connectTo(barPort));
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 1; }));
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += "LINE" + QByteArray::number(i).rightJustified(5, '0') + "\r";
+    a.send(lines);
+    a.close();
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 0; }));
+    ASSERT_EQ(term()->lvwRxData->topLevelItemCount(), 1);
+    EXPECT_TRUE(term()->barHistory(0).endsWith("LINE02999\r"));
+    EXPECT_TRUE(term()->txtRxData->toPlainText().endsWith("LINE02999\n"));
+}
+
 TEST_F(ServerWindow, ClientPanes)
 {
     sim::ServerClient a;
@@ -256,6 +425,136 @@ TEST_F(ServerWindow, ClientPanes)
     EXPECT_EQ(term()->lvwRxData->isHidden(), listShown);
     term()->cmdServer_Click();
     EXPECT_EQ(term()->lvwRxData->isHidden(), !listShown);
+
+    // A read of many lines keeps its row one line high; a picture of the list
+    // goes into the build folder.
+    sim::ServerClient b;
+    ASSERT_TRUE(b.connectTo(barPort));
+    b.send("4901234567894\r4902345678901\r4903456789012\r");
+    ASSERT_TRUE(spin([&] { return term()->lvwRxData->topLevelItemCount() == 1; }));
+    if (term()->lvwRxData->isHidden())
+        term()->cmdServer_Click();
+    term()->show();
+    platform::doEvents();
+    QTreeWidget* list = term()->lvwRxData;
+    EXPECT_TRUE(list->topLevelItem(0)->text(2).contains("4903456789012"));
+    EXPECT_LT(list->visualItemRect(list->topLevelItem(0)).height(), 2 * list->fontMetrics().height());
+    list->resize(std::max(list->width(), 520), std::max(list->height(), 120));
+    list->grab().save(QCoreApplication::applicationDirPath() + "/server_client_list_view.png");
+    term()->cmdServer_Click();
+}
+
+// ---------------------------------------------------------------- under load
+// 64 barcode and 64 image scanners at once, and a burst of connects beyond
+// the client limit.
+
+TEST_F(ServerWindow, SixtyFourBarcodeAndSixtyFourImageScannersLoseNothing)
+{
+    gServerPrefix = 0;
+    QTemporaryDir dir;
+    fileImagesIn(dir);
+
+    std::vector<std::unique_ptr<sim::ServerClient>> bar, bmp;
+    for (int k = 0; k < kClients; ++k) {
+        bar.push_back(std::make_unique<sim::ServerClient>());
+        ASSERT_TRUE(bar.back()->connectTo(barPort)) << k;
+        bmp.push_back(std::make_unique<sim::ServerClient>());
+        ASSERT_TRUE(bmp.back()->connectTo(bmpPort)) << k;
+    }
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == kClients && term()->prgRxBmp->value() == kClients; },
+                     10000));
+
+    // Every scanner at once: the images go in one write each, the barcode
+    // lines one write per line, round after round.
+    for (int k = 0; k < kClients; ++k)
+        bmp[size_t(k)]->send(sim::serverImageStream(clientImage(k), clientRd(k)));
+    for (int line = 0; line < kLines; ++line)
+        for (int k = 0; k < kClients; ++k)
+            bar[size_t(k)]->send(barcodeLine(k, line));
+
+    auto allFins = [&] {
+        for (const auto& c : bmp)
+            if (!c->received().contains("\rFIN\r"))
+                return false;
+        return true;
+    };
+    auto history = [&] { return term()->lvwRxData->topLevelItemCount() == 1 ? term()->barHistory(0) : QString(); };
+    auto allLines = [&] {
+        const QString h = history();
+        for (int k = 0; k < kClients; ++k)
+            if (!h.contains(QString::fromLatin1(barcodeLine(k, kLines - 1))))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(spin([&] { return allFins() && allLines(); }, 30000));
+
+    // Every line in the history (all scanners come from 127.0.0.1: one row),
+    // once, and each scanner's lines in their order.
+    const QString h = history();
+    ASSERT_LE(h.size(), 49151);
+    for (int k = 0; k < kClients; ++k) {
+        qsizetype at = -1;
+        for (int line = 0; line < kLines; ++line) {
+            const QString l = QString::fromLatin1(barcodeLine(k, line));
+            const qsizetype found = h.indexOf(l);
+            ASSERT_GT(found, at) << "scanner " << k << " line " << line;
+            EXPECT_EQ(h.indexOf(l, found + 1), -1);
+            at = found;
+        }
+    }
+
+    // Numbered without gaps, each image the one its read data names, every scanner once.
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2 * kClients);
+    QSet<int> seen;
+    for (int n = 1; n <= kClients; ++n) {
+        const QString name = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+        const QByteArray rd = readFile(dir.filePath(name + ".TXT"));
+        ASSERT_TRUE(rd.startsWith("CLIENT ")) << name.toStdString();
+        const int k = rd.mid(7).toInt();
+        EXPECT_EQ(readFile(dir.filePath(name + ".BMP")), clientImage(k)) << name.toStdString();
+        EXPECT_FALSE(seen.contains(k));
+        seen.insert(k);
+    }
+    EXPECT_EQ(seen.size(), kClients);
+    for (const auto& c : bmp)
+        EXPECT_EQ(c->received(), QByteArray("\rFIN\r"));
+
+    for (auto& c : bar)
+        c->close();
+    for (auto& c : bmp)
+        c->close();
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 0 && term()->prgRxBmp->value() == 0; }, 10000));
+}
+
+TEST_F(ServerWindow, ABurstOfConnectsBeyondTheLimitIsNotTakenByTheSystem)
+{
+    // Listen again with a limit of four clients (the backlog follows the limit).
+    term()->fncComm_Close();
+    term()->prgRxBar->setMaximum(4);
+    term()->fncComm_Open();
+    barPort = quint16(term()->wsBAR[0]->LocalPort);
+    // Seven connects at once while the program is busy elsewhere: on
+    // 127.0.0.1 the system completes a handshake inside connect().
+    std::vector<std::unique_ptr<RawConnect>> clients;
+    for (int i = 0; i < 7; ++i)
+        clients.push_back(std::make_unique<RawConnect>(barPort));
+    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 4; }, 5000));
+    platform::doEvents();
+    int established = 0;
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const int st = clients[i]->state();
+        if (st == TCP_ESTABLISHED) {
+            ++established;
+            continue;
+        }
+        // Beyond the limit: still waiting for an answer, or refused once the
+        // listener closed; never taken and reset.
+        EXPECT_TRUE(st == TCP_SYN_SENT || (st == TCP_CLOSE && clients[i]->error() == ECONNREFUSED))
+            << "client " << i << " state " << st << " error " << clients[i]->error();
+    }
+    EXPECT_EQ(established, 4);
+    EXPECT_EQ(term()->wsBAR[0]->State(), platform::Winsock::sckClosed);
 }
 
 KOVA_QT_GTEST_MAIN()

@@ -289,7 +289,8 @@ TEST(TermLayout, InputRowArithmetic)
     EXPECT_EQ(r.terminator, (Rect{720 + 4560, 3700, 720, 300}));
     EXPECT_EQ(r.countPanel, (Rect{0, 3700, 6000, 300}));
     EXPECT_EQ(r.richView, (Rect{0, 0, 6000, 3700}));
-    EXPECT_EQ(r.plainView, (Rect{0, 0, 6000, 4000 + 17 * 17 - 300})); // reaches under the row
+    EXPECT_EQ(r.plainView, r.richView); // no control lies under the input row
+    EXPECT_EQ(r.historyButton, (Rect{720 + 4560 - 270, 3700, 270, 300}));
 
     // Narrow pane: the input row keeps 510 twips and overruns the pane.
     r = layoutmath::inputRowLayout(4000, 1000, 300, 17, 720, 720);
@@ -302,7 +303,7 @@ TEST(TermLayout, InputRowArithmetic)
     r = layoutmath::inputRowLayout(100, 6000, 300, 0, 720, 720);
     EXPECT_EQ(r.richView.height, 0);
     EXPECT_EQ(r.header.top, 0);
-    EXPECT_EQ(r.plainView.height, 100); // not over I: kept
+    EXPECT_EQ(r.plainView.height, 0);
 }
 
 TEST(TermLayout, PanelInTheBottomRightCorner)

@@ -295,6 +295,7 @@ void ScannerSim::stopAll()
     m_server = nullptr;
     delete m_udp;
     m_udp = nullptr;
+    m_paced.clear();
 }
 
 void ScannerSim::dropLink()
@@ -324,6 +325,18 @@ void ScannerSim::clearReceived()
     m_receivedAll.clear();
     m_receivedBy.clear();
     m_commands.clear();
+    m_arrivals.clear();
+}
+
+std::optional<ScannerSim::Clock::time_point> ScannerSim::arrivalOf(const QByteArray& needle) const
+{
+    QByteArray so_far;
+    for (const Arrival& a : m_arrivals) {
+        so_far += a.bytes;
+        if (so_far.contains(needle))
+            return a.at;
+    }
+    return std::nullopt;
 }
 
 void ScannerSim::pump(int ms)
@@ -373,6 +386,44 @@ void ScannerSim::setSplitReplies(int chunk, int gapMs)
     m_splitGapMs = qMax(0, gapMs);
 }
 
+void ScannerSim::setReplyPacing(int baud, int delayMs)
+{
+    m_paceBaud = qMax(0, baud);
+    m_paceDelayMs = qMax(0, delayMs);
+    if (!m_paceTimer) {
+        m_paceTimer = new QTimer(this);
+        m_paceTimer->setTimerType(Qt::PreciseTimer);
+        m_paceTimer->setInterval(1);
+        connect(m_paceTimer, &QTimer::timeout, this, [this] { pacedTick(); });
+    }
+}
+
+void ScannerSim::pacedTick()
+{
+    const Clock::time_point now = Clock::now();
+    const double bytesPerUs = m_paceBaud / 10.0 / 1e6;
+    while (!m_paced.empty()) {
+        Paced& p = m_paced.front();
+        if (!p.begun) {
+            p.begin = std::max(p.earliest, m_lineFree);
+            p.begun = true;
+        }
+        if (now < p.begin)
+            return;
+        const double us = double(std::chrono::duration_cast<std::chrono::microseconds>(now - p.begin).count());
+        const qsizetype due = std::min<qsizetype>(p.bytes.size(), qsizetype(us * bytesPerUs));
+        if (due > p.sent) {
+            writeNow(p.peer, p.bytes.mid(p.sent, due - p.sent));
+            p.sent = due;
+        }
+        if (p.sent < p.bytes.size())
+            return;
+        m_lineFree = p.begin + std::chrono::microseconds(qint64(double(p.bytes.size()) / bytesPerUs));
+        m_paced.pop_front();
+    }
+    m_paceTimer->stop();
+}
+
 QByteArray& ScannerSim::carryOf(const Peer& peer)
 {
     switch (peer.channel) {
@@ -385,6 +436,7 @@ QByteArray& ScannerSim::carryOf(const Peer& peer)
 
 void ScannerSim::onBytes(const Peer& peer, const QByteArray& bytes)
 {
+    m_arrivals.append(Arrival{Clock::now(), peer.channel, bytes});
     m_receivedAll += bytes;
     m_receivedBy[int(peer.channel)] += bytes;
     emit bytesReceived(peer.channel, bytes);
@@ -440,6 +492,12 @@ void ScannerSim::answer(const Peer& peer, const QByteArray& command)
             m_garbageSeed = m_garbageSeed * 1103515245u + 12345u;
             reply.append(char((m_garbageSeed >> 16) & 0xFF));
         }
+    }
+    if (m_paceBaud > 0) {
+        m_paced.push_back(Paced{peer, reply, Clock::now() + std::chrono::milliseconds(m_paceDelayMs)});
+        if (!m_paceTimer->isActive())
+            m_paceTimer->start();
+        return;
     }
     sendTo(peer, reply);
 }

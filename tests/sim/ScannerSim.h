@@ -25,7 +25,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <chrono>
+#include <deque>
 #include <functional>
+#include <optional>
 
 class QSocketNotifier;
 class QTcpServer;
@@ -37,6 +40,13 @@ class ScannerSim : public QObject {
     Q_OBJECT
 public:
     enum class Channel { Pty, Tcp, Udp };
+    using Clock = std::chrono::steady_clock;
+    // One read of received bytes and when it happened.
+    struct Arrival {
+        Clock::time_point at;
+        Channel channel;
+        QByteArray bytes;
+    };
 
     explicit ScannerSim(QObject* parent = nullptr);
     ~ScannerSim() override;
@@ -78,6 +88,10 @@ public:
     QByteArray receivedOn(Channel channel) const;
     // The commands seen so far, in order (without framing bytes).
     QList<QByteArray> commands() const { return m_commands; }
+    // Every read since the last clearReceived(), with its time.
+    QList<Arrival> arrivals() const { return m_arrivals; }
+    // When the bytes received since the last clearReceived() first held needle.
+    std::optional<Clock::time_point> arrivalOf(const QByteArray& needle) const;
     void clearReceived();
     // Runs the event loop until `needle` is in received() (from the last
     // clearReceived()) or ms milliseconds have passed. True when found.
@@ -105,6 +119,10 @@ public:
     void setGarbage(int count) { m_garbage = count; }
     // Sends each answer in pieces of `chunk` bytes, `gapMs` apart (0: whole).
     void setSplitReplies(int chunk, int gapMs = 20);
+    // Answers delayMs after the command came, at the pace of a line of baud
+    // bits per second (ten bits a byte), one answer after the other as on
+    // one line. baud 0: at once and whole.
+    void setReplyPacing(int baud, int delayMs);
     // Ends the links as a pulled cable would: the pty disappears (master,
     // slave and link closed), TCP clients are cut, the UDP socket closes.
     // The TCP listener keeps listening.
@@ -129,6 +147,7 @@ private:
     void ptyWritable();
     void closePty();
     QByteArray& carryOf(const Peer& peer);
+    void pacedTick();
 
     // pty
     int m_master = -1;
@@ -153,6 +172,22 @@ private:
     QByteArray m_ptyCarry;
     QByteArray m_udpCarry;
     QList<QByteArray> m_commands;
+    QList<Arrival> m_arrivals;
+    // Paced answers: each starts no earlier than `earliest`, then goes out
+    // at the line's pace after the one before.
+    struct Paced {
+        Peer peer;
+        QByteArray bytes;
+        Clock::time_point earliest;
+        Clock::time_point begin{};
+        qsizetype sent = 0;
+        bool begun = false;
+    };
+    std::deque<Paced> m_paced;
+    QTimer* m_paceTimer = nullptr;
+    Clock::time_point m_lineFree{};
+    int m_paceBaud = 0;
+    int m_paceDelayMs = 0;
     bool m_silent = false;
     int m_answerBaud = 0;
     QByteArray m_answerFrame;

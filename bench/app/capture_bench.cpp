@@ -1,0 +1,429 @@
+// Image captures over TCP packets, USB packets and XModem, 752 x 480 and
+// 1280 x 960, against copying the same bytes over the same kind of link: a
+// loopback TCP connection, a pseudo-terminal pair, and for XModem sx of
+// lrzsz sending to a plain receiver over a pseudo-terminal pair (sx to
+// lrzsz's own rx is printed too, as sx_rx_ms). Ours is a capture into the
+// viewer Image1 from the call to the last image byte stored; whole_ms is the
+// whole call with the fixed pauses of its end, cpu_ms the CPU time of the
+// program's thread for it.
+#include "bench_common.h"
+
+#include "app/basStartup.h"
+#include "platform/Controls.h"
+#include "platform/Winsock.h"
+#include "sim/image_usb_sim.h"
+#include "sim/sim_thread.h"
+#include "sim/tcpimage_sender.h"
+#include "sim/xmodem_sender.h"
+#include "terminal/frmTerm.h"
+#include "xmodem_testdata.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <poll.h>
+#include <netinet/in.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+
+using namespace basStartup;
+
+namespace {
+
+enum Link { Tcp = 0, Usb = 1, XModem = 2 };
+const char* const kLinkName[] = {"TCP", "USB", "XModem"};
+
+// Writes all of bytes to fd (blocking), then returns.
+void writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (n <= 0)
+            return;
+        at += n;
+    }
+}
+
+// Reads until n bytes came (blocking); the count read.
+qsizetype readAll(int fd, qsizetype n)
+{
+    std::vector<char> buf(1 << 16);
+    qsizetype got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, buf.data(), buf.size());
+        if (r <= 0)
+            break;
+        got += r;
+    }
+    return got;
+}
+
+// A pseudo-terminal pair with its line raw (no echo, no line editing).
+bool rawPty(int& master, int& slave)
+{
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return false;
+    termios t{};
+    ::tcgetattr(slave, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave, TCSANOW, &t);
+    return true;
+}
+
+double copyOverTcp(const QByteArray& bytes)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(listener, 1);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    qsizetype got = 0;
+    const double s = linkbench::secondsOf([&] {
+        std::thread writer([&] {
+            const int c = ::socket(AF_INET, SOCK_STREAM, 0);
+            ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            writeAll(c, bytes);
+            ::close(c);
+        });
+        const int r = ::accept(listener, nullptr, nullptr);
+        got = readAll(r, bytes.size());
+        ::close(r);
+        writer.join();
+    });
+    ::close(listener);
+    return got == bytes.size() ? s : -1;
+}
+
+double copyOverPty(const QByteArray& bytes)
+{
+    int master = -1, slave = -1;
+    if (!rawPty(master, slave))
+        return -1;
+    qsizetype got = 0;
+    const double s = linkbench::secondsOf([&] {
+        std::thread writer([&] { writeAll(master, bytes); });
+        got = readAll(slave, bytes.size());
+        writer.join();
+    });
+    ::close(master);
+    ::close(slave);
+    return got == bytes.size() ? s : -1;
+}
+
+bool readExactly(int fd, char* to, qsizetype n)
+{
+    qsizetype got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, to + got, size_t(n - got));
+        if (r <= 0)
+            return false;
+        got += r;
+    }
+    return true;
+}
+
+// A plain XModem receiver in checksum form, blocking reads on fd: NAK, then
+// ACK per good block, ACK for EOT. The file's bytes (with the last block's fill).
+QByteArray plainXModemReceive(int fd)
+{
+    QByteArray file;
+    char nak = 0x15, ack = 0x06;
+    ::write(fd, &nak, 1);
+    for (;;) {
+        char first = 0;
+        if (!readExactly(fd, &first, 1))
+            return {};
+        if (first == 0x04) {
+            ::write(fd, &ack, 1);
+            return file;
+        }
+        if (first != 0x01)
+            continue;
+        char block[131];
+        if (!readExactly(fd, block, sizeof block))
+            return {};
+        uint8_t sum = 0;
+        for (int i = 2; i < 130; ++i)
+            sum = uint8_t(sum + uint8_t(block[i]));
+        const bool good = uint8_t(block[0]) + uint8_t(block[1]) == 255 && sum == uint8_t(block[130]);
+        if (good)
+            file.append(block + 2, 128);
+        ::write(fd, good ? &ack : &nak, 1);
+    }
+}
+
+// The file sent by sx (lrzsz), its standard input and output on the master of
+// a pseudo-terminal, to the plain receiver on the slave.
+double sxToPlainReceiver(const QByteArray& bytes)
+{
+    const QString sx = QStandardPaths::findExecutable("sx");
+    if (sx.isEmpty())
+        return -1;
+    QTemporaryDir dir;
+    const QString in = dir.filePath("image.bmp");
+    {
+        QFile f(in);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    int master = -1, slave = -1;
+    if (!rawPty(master, slave))
+        return -1;
+    QProcess sender;
+    sender.setChildProcessModifier([master] {
+        ::dup2(master, 0);
+        ::dup2(master, 1);
+    });
+    QByteArray got;
+    bool ok = false;
+    const double s = linkbench::secondsOf([&] {
+        sender.start(sx, {"-q", in});
+        sender.waitForStarted();
+        got = plainXModemReceive(slave);
+        ok = sender.waitForFinished(60000);
+    });
+    ::close(master);
+    ::close(slave);
+    return ok && got.startsWith(bytes) ? s : -1;
+}
+
+// sx sends the file, rx receives it, each on the slave of a pseudo-terminal
+// of its own with the masters joined by a relay, as two ports and a cable.
+// rx clears its input after every ACK; with no line time between that ACK
+// and sx's next block, a block can be cleared with it and rx then waits for
+// its time-out: this pair's times vary a lot on a busy machine.
+double sxToRx(const QByteArray& bytes)
+{
+    const QString sx = QStandardPaths::findExecutable("sx");
+    const QString rx = QStandardPaths::findExecutable("rx");
+    if (sx.isEmpty() || rx.isEmpty())
+        return -1;
+    QTemporaryDir dir;
+    const QString in = dir.filePath("image.bmp");
+    const QString out = dir.filePath("copy.bmp");
+    {
+        QFile f(in);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    int ma = -1, sa = -1, mb = -1, sb = -1;
+    if (!rawPty(ma, sa) || !rawPty(mb, sb))
+        return -1;
+    std::atomic<bool> stop{false};
+    std::thread relay([&] {
+        std::vector<char> buf(1 << 16);
+        pollfd p[2] = {{ma, POLLIN, 0}, {mb, POLLIN, 0}};
+        while (!stop) {
+            if (::poll(p, 2, 20) <= 0)
+                continue;
+            for (int i = 0; i < 2; ++i) {
+                if (!(p[i].revents & POLLIN))
+                    continue;
+                const ssize_t n = ::read(p[i].fd, buf.data(), buf.size());
+                if (n > 0)
+                    writeAll(i == 0 ? mb : ma, QByteArray::fromRawData(buf.data(), qsizetype(n)));
+            }
+        }
+    });
+    auto onFd = [](QProcess& p, int fd) {
+        p.setChildProcessModifier([fd] {
+            ::dup2(fd, 0);
+            ::dup2(fd, 1);
+        });
+    };
+    QProcess receiver, sender;
+    receiver.setWorkingDirectory(dir.path()); // rx writes only below its folder
+    onFd(receiver, sb);
+    onFd(sender, sa);
+    bool ok = false;
+    const double s = linkbench::secondsOf([&] {
+        receiver.start(rx, {"-q", "copy.bmp"});
+        receiver.waitForStarted();
+        sender.start(sx, {"-q", in});
+        // A pair stuck in its time-outs is given up (printed as -1000).
+        ok = sender.waitForFinished(20000) && receiver.waitForFinished(20000);
+    });
+    sender.kill();
+    receiver.kill();
+    sender.waitForFinished(1000);
+    receiver.waitForFinished(1000);
+    stop = true;
+    relay.join();
+    for (int fd : {ma, sa, mb, sb})
+        ::close(fd);
+    QFile f(out);
+    ok = ok && f.open(QIODevice::ReadOnly) && f.readAll().startsWith(bytes);
+    return ok ? s : -1;
+}
+
+// The same bytes as the scanner sends for the capture, copied plainly.
+double reference(Link link, const QByteArray& bmp)
+{
+    switch (link) {
+    case Tcp: return copyOverTcp(sim::tcpImageStream(bmp, 1280, {}, false));
+    case Usb: return copyOverPty(sim::usbImageStream(bmp));
+    case XModem: return sxToPlainReceiver(bmp);
+    }
+    return -1;
+}
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// What one capture by the program took.
+struct Capture {
+    double transfer = -1; // from the call to the last image byte stored
+    double whole = -1;    // the whole call, the end's fixed pauses included
+    double cpu = 0;       // CPU time of the program's thread for the whole call
+};
+
+// One single capture by the program into the viewer Image1.
+Capture ours(Link link, const QByteArray& bmp)
+{
+    frmTerm* term = frmTerm::instance();
+    term->fncComm_Close();
+    sim::SimThread scanner;
+    gCollectReply = 0;
+    gTxHeader = "\r";
+    gTxTerminator = "\r";
+    switch (link) {
+    case Tcp: {
+        const quint16 port = scanner.run([&](ScannerSim& s) {
+            auto* sender = new sim::TcpImageSender(s, &s);
+            sender->image = bmp;
+            sender->chunk = int(bmp.size()) * 2;
+            return s.startTcp(0);
+        });
+        gInterface = 3;
+        gPacketSize = 1280;
+        term->wsTCP->RemoteHost = "127.0.0.1";
+        term->wsTCP->RemotePort = port;
+        break;
+    }
+    case Usb:
+        scanner.run([&](ScannerSim& s) {
+            auto* sender = new sim::UsbImageSender(s, &s);
+            sender->image = bmp;
+            sender->chunk = int(bmp.size()) * 2;
+            s.startPty(8, linkbench::comDir());
+        });
+        gInterface = 1;
+        gComPort = 8;
+        break;
+    case XModem:
+        scanner.run([&](ScannerSim& s) {
+            auto* sender = new sim::XModemSender(s, &s);
+            sender->image = bmp;
+            s.startPty(7, linkbench::comDir());
+        });
+        gInterface = 0;
+        gComPort = 7;
+        gComSettings = "115200,N,8,1";
+        break;
+    }
+    term->fncComm_Open();
+    if (platform::Tag(term->picComm) != "OK")
+        return {};
+    platform::SetTag(term->fraMode, "0");
+    platform::SetTag(term->fraDIB, "0");
+    term->optBitmap[0]->setChecked(true);
+    term->subOptSize_Click(0);
+    linkbench::runLoopUntil([] { return false; }, 50);
+    int result = 1;
+    Capture c;
+    // The worker passes the message loop: a timer sees the last byte stored.
+    QElapsedTimer clock;
+    QTimer watch;
+    watch.setTimerType(Qt::PreciseTimer);
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        if (c.transfer < 0 && gImageSize > 0 && gImageCount >= gImageSize)
+            c.transfer = clock.nsecsElapsed() / 1e9;
+    });
+    gImageSize = gImageCount = 0;
+    watch.start();
+    const double cpu0 = threadCpuSeconds();
+    clock.start();
+    c.whole = linkbench::secondsOf([&] {
+        gAbort = 0;
+        result = term->fncReceiveImage();
+    });
+    c.cpu = threadCpuSeconds() - cpu0;
+    watch.stop();
+    const bool whole = result == 0 && gImageBuffer == bmp;
+    term->fncComm_Close();
+    scanner.run([](ScannerSim& s) { s.stopAll(); });
+    if (!whole)
+        return {};
+    if (c.transfer < 0)
+        c.transfer = c.whole;
+    return c;
+}
+
+void BM_ImageCapture(benchmark::State& state)
+{
+    if (!linkbench::ensureProgram()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const Link link = Link(state.range(0));
+    const QByteArray bmp = testdata::greyBmp(int(state.range(1)), int(state.range(2)), 5);
+    for (auto _ : state) {
+        Capture best;
+        double r = 1e9;
+        for (int run = 0; run < linkbench::kRuns; ++run) {
+            const Capture a = ours(link, bmp);
+            const double b = reference(link, bmp);
+            if (a.whole < 0 || b < 0) {
+                state.SkipWithError(a.whole < 0 ? "the capture failed" : "the reference copy failed");
+                return;
+            }
+            if (best.transfer < 0 || a.transfer < best.transfer)
+                best = a;
+            r = std::min(r, b);
+        }
+        // Ours is the transfer; the whole call adds the fixed pauses of its end.
+        linkbench::report(state, best.transfer, r);
+        state.counters["whole_ms"] = best.whole * 1e3;
+        state.counters["cpu_ms"] = best.cpu * 1e3;
+        state.counters["KB_per_s"] = bmp.size() / 1024.0 / best.transfer;
+        // sx to lrzsz's own rx, once (see sxToRx).
+        if (link == XModem)
+            state.counters["sx_rx_ms"] = sxToRx(bmp) * 1e3;
+    }
+    state.SetLabel(QStringLiteral("%1 %2 x %3").arg(kLinkName[link]).arg(state.range(1)).arg(state.range(2)).toStdString());
+}
+
+} // namespace
+
+BENCHMARK(BM_ImageCapture)
+    ->ArgNames({"link", "w", "h"})
+    ->Args({Tcp, 752, 480})
+    ->Args({Tcp, 1280, 960})
+    ->Args({Usb, 752, 480})
+    ->Args({Usb, 1280, 960})
+    ->Args({XModem, 752, 480})
+    ->Args({XModem, 1280, 960})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,157 @@
+// The send path hands its bytes to the line before it returns: a command, an
+// ACK, reaches a scanner that runs on its own thread while the sender sleeps
+// through its first wait round without passing the message loop.
+#include "program_start.h"
+#include "app/basStartup.h"
+#include "editor/frmSetting.h"
+#include "platform/Controls.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+#include "qt_gtest_main.h"
+#include "sim/sim_thread.h"
+#include "terminal/frmTerm.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <functional>
+
+using namespace basStartup;
+using Clock = ScannerSim::Clock;
+
+namespace {
+
+QTemporaryDir& comDir()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+struct LinkKind {
+    const char* name;
+    int kind;
+    ScannerSim::Channel channel;
+    std::function<bool(sim::SimThread&, frmTerm*)> start;
+};
+
+const LinkKind kLinks[] = {
+    {"RS-232C", 0, ScannerSim::Channel::Pty,
+     [](sim::SimThread& s, frmTerm*) {
+         gComPort = 7;
+         gComSettings = "115200,N,8,1";
+         return s.run([](ScannerSim& sim) { return sim.startPty(7, comDir().path()); });
+     }},
+    {"USB COM8", 1, ScannerSim::Channel::Pty,
+     [](sim::SimThread& s, frmTerm*) {
+         gComPort = 8;
+         return s.run([](ScannerSim& sim) { return sim.startPty(8, comDir().path()); });
+     }},
+    {"TCP client", 3, ScannerSim::Channel::Tcp,
+     [](sim::SimThread& s, frmTerm* t) {
+         const quint16 p = s.run([](ScannerSim& sim) { return sim.startTcp(0); });
+         t->wsTCP->RemoteHost = "127.0.0.1";
+         t->wsTCP->RemotePort = p;
+         return p != 0;
+     }},
+    {"UDP", 4, ScannerSim::Channel::Udp,
+     [](sim::SimThread& s, frmTerm* t) {
+         const quint16 p = s.run([](ScannerSim& sim) { return sim.startUdp(0); });
+         t->wsUDP->RemoteHost = "127.0.0.1";
+         t->wsUDP->RemotePort = p;
+         return p != 0;
+     }},
+};
+
+// The first wait round of a sender such as the model check: 40 ms asleep,
+// no pass of the message loop.
+constexpr int kWaitRoundMs = 40;
+
+class LinkSpeed : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+        if (!frmTerm::instance())
+            ASSERT_TRUE(startProgramForTest());
+    }
+
+    void SetUp() override
+    {
+        link = &kLinks[GetParam()];
+        term = frmTerm::instance();
+        term->fncComm_Close();
+        gAckProtocol = 0;
+        gCollectReply = 0;
+        gTxHeader = "\r";
+        gTxTerminator = "\r";
+        ASSERT_TRUE(link->start(scanner, term));
+        gInterface = link->kind;
+        term->fncComm_Open();
+        ASSERT_EQ(platform::Tag(term->picComm), "OK") << link->name;
+        platform::doEvents();
+        term->mnuClearLog_Click();
+        scanner.run([](ScannerSim& s) { s.clearReceived(); });
+    }
+
+    void TearDown() override
+    {
+        gAckProtocol = 0;
+        term->fncComm_Close();
+        platform::doEvents();
+        scanner.run([](ScannerSim& s) { s.stopAll(); });
+    }
+
+    // Runs the program's loop until done() holds (at most ms).
+    template <typename F>
+    bool spin(F done, int ms = 3000)
+    {
+        const uint32_t start = platform::timeGetTime();
+        while (!done()) {
+            if (platform::elapsedSince(start) >= uint32_t(ms))
+                return false;
+            platform::doEvents();
+            platform::sleepMs(2);
+        }
+        return true;
+    }
+
+    const LinkKind* link = nullptr;
+    frmTerm* term = nullptr;
+    sim::SimThread scanner;
+};
+
+} // namespace
+
+TEST_P(LinkSpeed, ACommandReachesTheScannerBeforeTheFirstWaitRoundEnds)
+{
+    const Clock::time_point sent = Clock::now();
+    term->fncTxCmd2("?ver");
+    platform::sleepMs(kWaitRoundMs);
+    const auto at = scanner.run([](ScannerSim& s) { return s.arrivalOf("\r?ver\r"); });
+    ASSERT_TRUE(at.has_value()) << link->name << ": still in the program after the wait round";
+    EXPECT_LT(*at - sent, std::chrono::milliseconds(kWaitRoundMs)) << link->name;
+}
+
+TEST_P(LinkSpeed, AnAckLeavesWithinTheReceiveEvent)
+{
+    if (link->kind == 4)
+        GTEST_SKIP() << "UDP answers nothing with ACK";
+    gAckProtocol = 1;
+    scanner.run([&](ScannerSim& s) { s.sendRaw(link->channel, "CODE\r"); });
+    ASSERT_TRUE(spin([&] { return term->txtRxData->toPlainText().contains("CODE"); })) << link->name;
+    // The receive event that showed the text has written the ACK: it is on
+    // the line without another pass of the loop.
+    platform::sleepMs(kWaitRoundMs);
+    EXPECT_EQ(scanner.run([](ScannerSim& s) { return s.received(); }), QByteArray("\x06")) << link->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkSpeed, ::testing::Range(0, int(std::size(kLinks))),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             std::string n = kLinks[i.param].name;
+                             for (char& c : n)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return n;
+                         });
+
+KOVA_QT_GTEST_MAIN()
