@@ -65,8 +65,7 @@ QSpinBox* updown(QWidget* parent, const QString& name, int l, int t, int lo, int
 
 void setChecked(QAbstractButton* b, bool v)
 {
-    const QSignalBlocker block(b);
-    b->setChecked(v);
+    platform::setCheckedQuiet(b, v);
 }
 
 void setValue(QAbstractSlider* s, int v)

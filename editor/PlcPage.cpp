@@ -1,4 +1,5 @@
 #include "editor/PlcPage.h"
+#include "platform/Controls.h"
 
 #include "editor/FormColors.h"
 #include "editor/PairedNumberField.h"
@@ -20,12 +21,7 @@ using namespace plc;
 
 namespace {
 
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using platform::named;
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -44,8 +40,7 @@ QLabel* label(QWidget* parent, int n, const QString& caption)
 
 void setChecked(QRadioButton* b, bool on)
 {
-    const QSignalBlocker block(b);
-    b->setChecked(on);
+    platform::setCheckedQuiet(b, on);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "editor/PrefixSuffixPage.h"
+#include "platform/Controls.h"
 
 #include "app/StringTable.h"
 #include "app/VbConvert.h"
@@ -24,12 +25,7 @@ namespace prefix {
 
 namespace {
 
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using platform::named;
 
 void paint(QWidget* w, uint32_t colour)
 {

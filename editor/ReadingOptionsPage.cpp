@@ -24,12 +24,7 @@ namespace reading {
 
 namespace {
 
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using platform::named;
 
 void paint(QWidget* w, uint32_t colour)
 {
@@ -38,10 +33,7 @@ void paint(QWidget* w, uint32_t colour)
 
 void setChecked(QCheckBox* b, int v)
 {
-    if (!b)
-        return;
-    const QSignalBlocker block(b);
-    b->setChecked(v != 0);
+    platform::setCheckedQuiet(b, v != 0);
 }
 
 void setIndex(QComboBox* c, int i)

@@ -94,12 +94,7 @@ frmSetting::~frmSetting()
 
 namespace {
 
-template <class T>
-T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using platform::named;
 
 QGroupBox* frame(QWidget* parent, const QString& name, int l, int t, int w, int h)
 {

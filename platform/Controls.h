@@ -18,6 +18,25 @@ inline void SetTag(QObject* o, const QString& tag)
         o->setProperty("Tag", tag);
 }
 
+// Gives a control the name the forms and tests find it by.
+template <class W>
+inline W* named(W* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+// Sets a box's state as a load does: without running its Click rule.
+template <class B>
+inline void setCheckedQuiet(B* b, bool on)
+{
+    if (!b)
+        return;
+    const bool wasBlocked = b->blockSignals(true);
+    b->setChecked(on);
+    b->blockSignals(wasBlocked);
+}
+
 // Moves a control into another panel; it stays shown or hidden as it was
 // (a widget that changes its parent is hidden otherwise).
 template <class W, class P>

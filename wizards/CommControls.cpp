@@ -31,12 +31,7 @@ namespace {
 
 constexpr int kMaxAddressChars = 15;
 
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using platform::named;
 
 void setComboText(QComboBox* box, const QString& text)
 {

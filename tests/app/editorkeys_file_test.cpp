@@ -9,7 +9,6 @@
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
-#include "editorkeys_standin.h"
 #include "program_start.h"
 #include "qt_gtest_main.h"
 #include "terminal/frmTerm.h"
@@ -114,7 +113,6 @@ protected:
         term = frmTerm::instance();
         ASSERT_NE(term, nullptr);
         editor = frmSetting::instance();
-        editorkeys::installStandInPage(editor);
         gLangBase = 500;
         gRestoreText = QStringList{""};
         gModelName = "PRAX-4937";

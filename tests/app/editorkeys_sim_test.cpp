@@ -8,7 +8,6 @@
 #include "app/ConverterRun.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
-#include "editorkeys_standin.h"
 #include "macro/basJWMacro.h"
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
@@ -62,7 +61,6 @@ protected:
         term = frmTerm::instance();
         ASSERT_NE(term, nullptr);
         editor = frmSetting::instance();
-        editorkeys::installStandInPage(editor);
 
         ASSERT_TRUE(prog.isValid());
         ASSERT_TRUE(installConverterForTest(prog));
