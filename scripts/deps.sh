@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing.
+# Xvfb and libXtst run the desktop tests (real X server, real input).
 # The Japanese font lets the default (Japanese) texts show; the window tests
 # measure captions in both fonts.
 set -euo pipefail
@@ -8,6 +9,7 @@ pkgs=(cmake make g++ pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       lrzsz dmtx-utils libdmtx-dev
       clang libclang-rt-dev
+      xvfb libxtst-dev
       fonts-dejavu-core fonts-ipafont-gothic)
 missing=()
 for p in "${pkgs[@]}"; do

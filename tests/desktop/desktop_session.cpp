@@ -1,0 +1,312 @@
+#include "desktop/desktop_session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace desktop {
+
+XServer::~XServer() { stop(); }
+
+bool XServer::start(QSize screen)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        m_error = QStringLiteral("pipe failed");
+        return false;
+    }
+    const QByteArray geometry = QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height()) + "x24";
+    const QByteArray fd = QByteArray::number(fds[1]);
+    m_pid = fork();
+    if (m_pid == 0) {
+        close(fds[0]);
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", geometry.constData(),
+               "-nolisten", "tcp", "-noreset", "+extension", "XTEST", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (m_pid < 0) {
+        close(fds[0]);
+        m_error = QStringLiteral("fork failed");
+        return false;
+    }
+    // Xvfb writes the display number it took once it accepts connections.
+    QByteArray number;
+    pollfd p{fds[0], POLLIN, 0};
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000) {
+        const int r = poll(&p, 1, 200);
+        if (r > 0) {
+            char buf[32];
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0)
+                break;
+            number.append(buf, int(n));
+            if (number.contains('\n'))
+                break;
+        }
+        int st = 0;
+        if (waitpid(m_pid, &st, WNOHANG) == m_pid) {
+            m_pid = -1;
+            break;
+        }
+    }
+    close(fds[0]);
+    number = number.trimmed();
+    if (number.isEmpty()) {
+        m_error = m_pid < 0 ? QStringLiteral("Xvfb could not be started (is the package xvfb installed?)")
+                            : QStringLiteral("Xvfb gave no display number within 15 s");
+        stop();
+        return false;
+    }
+    m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    qputenv("DISPLAY", m_display.toLatin1());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    // No accessibility bridge or desktop theme from the host session.
+    qunsetenv("QT_ACCESSIBILITY");
+    qunsetenv("XAUTHORITY");
+    return true;
+}
+
+void XServer::stop()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return;
+            }
+            usleep(20000);
+        }
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+}
+
+Input::Input()
+{
+    m_dpy = XOpenDisplay(nullptr);
+}
+
+Input::~Input()
+{
+    if (m_dpy)
+        XCloseDisplay(m_dpy);
+}
+
+void Input::keyEvent(const char* keysym, bool down)
+{
+    if (!m_dpy)
+        return;
+    const KeySym sym = XStringToKeysym(keysym);
+    const KeyCode code = XKeysymToKeycode(m_dpy, sym);
+    if (code == 0)
+        return;
+    XTestFakeKeyEvent(m_dpy, code, down ? True : False, CurrentTime);
+    XSync(m_dpy, False);
+}
+
+void Input::keyDown(const char* keysym) { keyEvent(keysym, true); }
+void Input::keyUp(const char* keysym) { keyEvent(keysym, false); }
+
+void Input::key(const char* keysym, std::initializer_list<const char*> modifiers)
+{
+    for (const char* m : modifiers)
+        keyEvent(m, true);
+    keyEvent(keysym, true);
+    keyEvent(keysym, false);
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+        keyEvent(*it, false);
+}
+
+void Input::type(const QString& text)
+{
+    if (!m_dpy)
+        return;
+    const KeyCode shift = XKeysymToKeycode(m_dpy, XK_Shift_L);
+    for (const QChar ch : text) {
+        const KeySym sym = ch.unicode() == ' ' ? XK_space : KeySym(ch.unicode());
+        const KeyCode code = XKeysymToKeycode(m_dpy, sym);
+        if (code == 0)
+            continue;
+        const bool needShift = XkbKeycodeToKeysym(m_dpy, code, 0, 0) != sym;
+        if (needShift)
+            XTestFakeKeyEvent(m_dpy, shift, True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, code, False, CurrentTime);
+        if (needShift)
+            XTestFakeKeyEvent(m_dpy, shift, False, CurrentTime);
+    }
+    XSync(m_dpy, False);
+}
+
+void Input::moveTo(QPoint global)
+{
+    if (!m_dpy)
+        return;
+    XTestFakeMotionEvent(m_dpy, -1, global.x(), global.y(), CurrentTime);
+    XSync(m_dpy, False);
+}
+
+void Input::buttonDown(int button)
+{
+    if (!m_dpy)
+        return;
+    XTestFakeButtonEvent(m_dpy, unsigned(button), True, CurrentTime);
+    XSync(m_dpy, False);
+}
+
+void Input::buttonUp(int button)
+{
+    if (!m_dpy)
+        return;
+    XTestFakeButtonEvent(m_dpy, unsigned(button), False, CurrentTime);
+    XSync(m_dpy, False);
+}
+
+void Input::click(QPoint global, int button)
+{
+    if (!m_dpy)
+        return;
+    XTestFakeMotionEvent(m_dpy, -1, global.x(), global.y(), CurrentTime);
+    XTestFakeButtonEvent(m_dpy, unsigned(button), True, CurrentTime);
+    XTestFakeButtonEvent(m_dpy, unsigned(button), False, CurrentTime);
+    XSync(m_dpy, False);
+}
+
+void Input::doubleClick(QPoint global, int button)
+{
+    if (!m_dpy)
+        return;
+    XTestFakeMotionEvent(m_dpy, -1, global.x(), global.y(), CurrentTime);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(m_dpy, unsigned(button), True, CurrentTime);
+        XTestFakeButtonEvent(m_dpy, unsigned(button), False, CurrentTime);
+    }
+    XSync(m_dpy, False);
+}
+
+void Input::sendCloseRequest(QWidget* window)
+{
+    if (!m_dpy || !window)
+        return;
+    const Window w = Window(window->window()->winId());
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(m_dpy, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(m_dpy, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_dpy, w, False, NoEventMask, &ev);
+    XSync(m_dpy, False);
+}
+
+QVector<long> Input::property32(QWidget* window, const char* name)
+{
+    QVector<long> out;
+    if (!m_dpy || !window)
+        return out;
+    const Window w = Window(window->window()->winId());
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_dpy, w, XInternAtom(m_dpy, name, False), 0, 64, False, AnyPropertyType, &type,
+                           &format, &items, &after, &data) == Success && data) {
+        if (format == 32) {
+            const long* l = reinterpret_cast<const long*>(data);
+            for (unsigned long i = 0; i < items; ++i)
+                out.push_back(l[i]);
+        }
+        XFree(data);
+    }
+    return out;
+}
+
+QPoint globalPos(const QWidget* w, QPoint local) { return w->mapToGlobal(local); }
+
+QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+bool waitFor(const std::function<bool()>& pred, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() >= ms)
+            return pred();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+bool bringUp(QWidget* window)
+{
+    if (!window)
+        return false;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    const bool ok = waitFor([&] {
+        return window->windowHandle() && window->windowHandle()->isExposed() && window->isActiveWindow();
+    });
+    settle(50);
+    return ok;
+}
+
+QImage screenshot(const QString& name)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QImage image = screen->grabWindow(0).toImage();
+    if (!name.isEmpty()) {
+        QString dir = qEnvironmentVariable("KOVA_DESKTOP_PICTURES");
+        if (dir.isEmpty())
+            dir = QStringLiteral(KOVA_DESKTOP_PICTURES_DIR);
+        QDir().mkpath(dir);
+        image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    return image;
+}
+
+} // namespace desktop

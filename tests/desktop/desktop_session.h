@@ -1,0 +1,124 @@
+// Real desktop for tests: an Xvfb server the test starts itself, real input
+// through the XTest extension (the events reach the program as the X server
+// sends them: key codes, text 7Fh for Delete, quick press/release pairs,
+// server-made double clicks), and pictures grabbed from the server.
+//
+// A desktop test program starts the server before its QApplication exists
+// (KOVA_DESKTOP_GTEST_MAIN does), so the program's windows open on it through
+// Qt's xcb platform.
+#pragma once
+#include "app/qt_gtest_main.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QVector>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <sys/types.h>
+
+class QWidget;
+
+namespace desktop {
+
+// One Xvfb server on a display it chose itself (-displayfd), ended with the
+// object. start() sets DISPLAY and QT_QPA_PLATFORM=xcb for this process.
+class XServer {
+public:
+    XServer() = default;
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool start(QSize screen = QSize(1280, 720));
+    void stop();
+    QString display() const { return m_display; }
+    QString error() const { return m_error; }
+
+private:
+    pid_t m_pid = -1;
+    QString m_display;
+    QString m_error;
+};
+
+// Real input through XTest on a connection of its own. Every call flushes
+// and syncs its events to the server, so they are queued for the program
+// before the call returns; the program sees them when its event loop runs.
+class Input {
+public:
+    Input();
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    bool isOpen() const { return m_dpy != nullptr; }
+
+    // Keys by X key symbol name ("Delete", "Home", "Return", "F1", "a") with
+    // modifiers held around them ("Control_L", "Shift_L", "Alt_L").
+    void key(const char* keysym, std::initializer_list<const char*> modifiers = {});
+    void keyDown(const char* keysym);
+    void keyUp(const char* keysym);
+    // Printable ASCII text, one key a character (Shift where the keymap wants it).
+    void type(const QString& text);
+
+    // Pointer, in screen coordinates.
+    void moveTo(QPoint global);
+    void buttonDown(int button = 1);
+    void buttonUp(int button = 1);
+    // Press and release back to back: both are queued before the program
+    // handles the press, as a quick real click often is.
+    void click(QPoint global, int button = 1);
+    void doubleClick(QPoint global, int button = 1);
+
+    // The close request a window manager sends (WM_DELETE_WINDOW).
+    void sendCloseRequest(QWidget* window);
+    // A window property as the server holds it (32-bit items), empty when absent.
+    QVector<long> property32(QWidget* window, const char* name);
+
+private:
+    void keyEvent(const char* keysym, bool down);
+    struct _XDisplay* m_dpy = nullptr;
+};
+
+// The centre of a widget in screen coordinates.
+QPoint centreOf(const QWidget* w);
+QPoint globalPos(const QWidget* w, QPoint local);
+
+// Runs the event loop until pred() holds or ms have passed; returns pred().
+bool waitFor(const std::function<bool()>& pred, int ms = 5000);
+// Runs the event loop for ms.
+void settle(int ms = 100);
+// Shows, raises and focuses a top-level window and waits until it is exposed
+// and active.
+bool bringUp(QWidget* window);
+
+// The whole screen as the X server shows it; saved when a name is given
+// (into $KOVA_DESKTOP_PICTURES, else <build>/desktop-pictures/).
+QImage screenshot(const QString& name = QString());
+
+} // namespace desktop
+
+// main() for desktop GoogleTest programs: starts Xvfb, then the application on
+// it, with scripted prompts so no modal box blocks the run.
+#define KOVA_DESKTOP_GTEST_MAIN()                                            \
+    int main(int argc, char** argv)                                          \
+    {                                                                        \
+        desktop::XServer xserver;                                            \
+        if (!xserver.start()) {                                              \
+            std::fprintf(stderr, "desktop test: %s\n", qPrintable(xserver.error())); \
+            return 1;                                                        \
+        }                                                                    \
+        qInstallMessageHandler(kovatest::failOnMetaObjectFaults);            \
+        int rc;                                                              \
+        {                                                                    \
+            QApplication app(argc, argv);                                    \
+            app.setQuitOnLastWindowClosed(false);                            \
+            platform::ScriptedPrompts noModalDialogs;                        \
+            ::testing::InitGoogleTest(&argc, argv);                          \
+            rc = RUN_ALL_TESTS();                                            \
+        }                                                                    \
+        return rc;                                                           \
+    }
