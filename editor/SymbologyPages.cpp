@@ -358,6 +358,8 @@ void SymbologyPages::buildList(QWidget* host)
     for (int n = 0; n < kPageCount; ++n) {
         imgCodeType[n] = new QToolButton(host);
         imgCodeType[n]->setAutoRaise(true);
+        // The toggle shows only its picture: it is named after its symbology.
+        imgCodeType[n]->setAccessibleName(QString::fromLatin1(pageInfo(n).listLabel).trimmed());
         lblCodeType[n] = new QLabel(QString::fromLatin1(pageInfo(n).listLabel), host);
         lblCodeType[n]->installEventFilter(this);
         grid->addWidget(imgCodeType[n], n, 0);
@@ -506,6 +508,8 @@ void SymbologyPages::refresh(int n)
     if (imgCodeType[n]) {
         imgCodeType[n]->setIcon(icon);
         imgCodeType[n]->setProperty("statusImage", p.on ? 2 : 1);
+        // What the picture shows, in the words of the page's options.
+        imgCodeType[n]->setAccessibleDescription(p.on ? QStringLiteral("Enable") : QStringLiteral("Disable"));
     }
 }
 
