@@ -22,6 +22,7 @@
 #include "editor/SymbologyPages.h"
 #include "editor/VbScrollBar.h"
 #include "platform/Controls.h"
+#include "platform/Twips.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -75,6 +76,38 @@ public:
 
 private:
     QLabel* m_label;
+};
+
+// The advanced frames open over the decoder page's right part and the right
+// column. Each starts on the line where the tab pane starts (under the tabs,
+// over the pane's top border), so no strip of that border is left showing
+// above it; the place follows the tab bar's height each time a frame shows.
+class OpensBelowTheTabs : public QObject {
+public:
+    OpensBelowTheTabs(QTabWidget* tabs, QWidget* frame) : QObject(frame), m_tabs(tabs)
+    {
+        frame->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            place(static_cast<QWidget*>(watched));
+        return false;
+    }
+    void place(QWidget* frame) const
+    {
+        const QTabBar* bar = m_tabs->tabBar();
+        const int barBottom = bar->testAttribute(Qt::WA_WState_Visible) ? bar->geometry().bottom() + 1
+                                                                           : bar->sizeHint().height();
+        const int base = bar->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, bar);
+        const int top = platform::pixelsToTwips(m_tabs->y() + barBottom - base);
+        const int bottom = frmSetting::twipsTop(m_tabs) + frmSetting::twipsHeight(m_tabs);
+        frmSetting::setTwipsGeometry(frame, frmSetting::twipsLeft(frame), top, frmSetting::twipsWidth(frame),
+                                     bottom - top);
+    }
+
+private:
+    QTabWidget* m_tabs;
 };
 
 // The label of a control: found by name or made; its text comes with the
@@ -138,8 +171,10 @@ void frmSetting::subFormDesign()
     if (QGroupBox* f30 = f(30)) // its label names it
         f30->setTitle(QString());
     for (int i : {18, 29})
-        if (QGroupBox* g = f(i))
+        if (QGroupBox* g = f(i)) {
             g->setAutoFillBackground(true);
+            (new OpensBelowTheTabs(mstSettings, g))->place(g);
+        }
 
     // ------------------------------------------------------------ camera page
     setTwipsGeometry(mstSettingsItem[0], 60, 60, 9990, 5160);
@@ -379,9 +414,10 @@ void frmSetting::subFormDesign()
             }
         for (PairedNumberField* fld : mstCodeType->findChildren<PairedNumberField*>())
             fld->txt()->setMinimumWidth(fld->txt()->fontMetrics().horizontalAdvance(QStringLiteral("2047")) + 14);
-        // Long captions of the symbology pages wrap rather than widen the page.
+        // Captions of the symbology pages wrap rather than widen the page:
+        // the rows must fit the width of their scrolling area.
         for (QLabel* l : mstCodeType->findChildren<QLabel*>())
-            if (!l->wordWrap() && l->text().size() > 14)
+            if (!l->wordWrap() && l->text().trimmed().contains(u' '))
                 l->setWordWrap(true);
         // Each symbology's frame fills its page; its rows scroll inside it.
         for (int n = 0; n < mstCodeType->count(); ++n) {
