@@ -239,26 +239,28 @@ void frmSetting::subFormDesign()
         place(c->updILLUMCapture, 2460, 960, 300, 345);
         place(c->sldILLUMCapture, 3240, 975, 3900, 330);
 
-        // Transferred image and trimming (preprocessing page).
+        // Transferred image and trimming (preprocessing page): the two
+        // switches, then the cropped rectangle in two rows of two.
         QGroupBox* f13 = f(13);
         QGroupBox* f16 = f(16);
         moveInto(c->chkIMODE, f13);
         moveInto(c->chkIMGSEL, f13);
-        label(f13, QStringLiteral("lblITEM38"), c->chkIMODE, 120, 300, 2400, kRow);
-        place(c->chkIMODE, 2640, 300, 1500, kRow);
-        label(f13, QStringLiteral("lblITEM40"), c->chkIMGSEL, 120, 720, 2400, kRow);
-        place(c->chkIMGSEL, 2640, 720, 1500, kRow);
-        place(f16, 120, 2400, 4560, 2040);
+        label(f13, QStringLiteral("lblITEM38"), c->chkIMODE, 120, 300, 1920, kRow);
+        place(c->chkIMODE, 2100, 300, 1380, kRow);
+        label(f13, QStringLiteral("lblITEM40"), c->chkIMGSEL, 120, 660, 1920, kRow);
+        place(c->chkIMGSEL, 2100, 660, 1380, kRow);
+        place(f16, 120, 1020, 3360, 1200);
         for (int i = 0; i < 4; ++i) {
             moveInto(c->lblISIZE[i], f16);
             moveInto(c->txtSIZE[i], f16);
             moveInto(c->vsSIZE[i], f16);
-            const int top = 300 + i * 420;
-            place(c->lblISIZE[i], 120, top, 1200, kRow);
+            const int left = 120 + (i % 2) * 1620;
+            const int top = 300 + (i / 2) * 420;
+            place(c->lblISIZE[i], left, top, 630, kRow);
             if (c->lblISIZE[i])
                 c->lblISIZE[i]->setBuddy(c->txtSIZE[i]);
-            place(c->txtSIZE[i], 1380, top, 900, kRow);
-            place(c->vsSIZE[i], 2280, top, 240, kRow);
+            place(c->txtSIZE[i], left + 630, top, 690, kRow);
+            place(c->vsSIZE[i], left + 1320, top, 240, kRow);
         }
 
         // Camera tables: the grids at the left (the redraw sizes them), the
@@ -312,9 +314,11 @@ void frmSetting::subFormDesign()
         }
     }
 
-    // Preprocessing page: transferred image at the left, the preview at the right.
-    setTwipsGeometry(f(13), 60, 60, 4800, 4560);
-    setTwipsGeometry(picIPFUNC, 4920, 60, 4890, 4560);
+    // Preprocessing page: transferred image at the left, the preview's
+    // options at the right, the panes of the steps along the bottom.
+    setTwipsGeometry(f(13), 60, 60, 3600, 3630);
+    setTwipsGeometry(picIPFUNC, 3720, 60, 6120, 3630);
+    setTwipsGeometry(picSlideShow, 60, 3750, 9780, 930);
 
     // ------------------------------------------------------------ decoder page
     // Communication and reading at the left, the symbology tabs and the
@@ -554,11 +558,10 @@ void frmSetting::subFormDesign()
         place(f(9) ? f(9)->findChild<QRadioButton*>(QStringLiteral("optSize%1").arg(i)) : nullptr, 120 + i * 690, 990,
               660, 330);
     place(findChild<QCheckBox*>(QStringLiteral("chkFrame")), 2940, 990, 1440, 330);
-    // Preview picture files.
-    place(cmdMenu.value(20), 120, 1260, 1500, 375);
-    place(cmdMenu.value(21), 1680, 1260, 1500, 375);
-    if (picSlideShow && picIPFUNC)
-        place(picSlideShow, 0, 2400, twipsWidth(picIPFUNC), twipsHeight(picIPFUNC) - 2400);
+    // The title of the shown step, and its picture's files.
+    place(lblImage, 120, 2340, 3360, kRow);
+    place(cmdMenu.value(20), 120, 2760, 1620, 375);
+    place(cmdMenu.value(21), 1860, 2760, 1620, 375);
 
     // Options and boxes that carry only a tool tip say it as their caption.
     for (QAbstractButton* b : mstCodeType ? mstCodeType->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())

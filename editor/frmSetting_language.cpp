@@ -176,6 +176,7 @@ const TextTarget kTargets[] = {
     {381, "fraSettingsItem20", Kind::Caption, 0},
     {382, "cmdDDMLed", Kind::Name, 0},
     {382, "cmdDDMLed", Kind::ToolTip, 0},
+    {383, "lblIpHint", Kind::Caption, 0},
 };
 
 // Text n of the current language; English where that language has none.
