@@ -255,6 +255,37 @@ TEST(EditorLayout, PanelSizeAndScrollBars)
     EXPECT_EQ(swapAcquisitionAndRead(5820).readTop, 5820);
 }
 
+// The window and its frame inside the screen's area for windows: the inside
+// keeps 1024 x 768 where there is room, is lower (or narrower) where a panel
+// or the frame takes the room, and the framed window is centred, never above
+// or left of the area.
+TEST(EditorLayout, WindowFitsTheAreaForWindows)
+{
+    using editorlayout::fitIntoArea;
+    const QSize design(1024, 768);
+    const struct {
+        const char* name;
+        QRect area;
+        QMargins frame;
+        QRect inside;
+    } cases[] = {
+        {"1366 x 768, no frame", {0, 0, 1366, 768}, {}, {171, 0, 1024, 768}},
+        {"1366 x 768, a title bar", {0, 0, 1366, 768}, {1, 28, 1, 1}, {171, 28, 1024, 739}},
+        {"1366 x 768, a panel below and a title bar", {0, 0, 1366, 736}, {1, 28, 1, 1}, {171, 28, 1024, 707}},
+        {"1366 x 768, a panel above", {0, 32, 1366, 736}, {}, {171, 32, 1024, 736}},
+        {"1280 x 720", {0, 0, 1280, 720}, {}, {128, 0, 1024, 720}},
+        {"1920 x 1080, framed", {0, 0, 1920, 1080}, {2, 30, 2, 2}, {448, 170, 1024, 768}},
+        {"a second screen at the right", {1920, 0, 1366, 768}, {}, {2091, 0, 1024, 768}},
+        {"narrower than the window", {0, 0, 800, 600}, {4, 24, 4, 4}, {4, 24, 792, 572}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect got = fitIntoArea(c.area, design, c.frame);
+        EXPECT_EQ(got, c.inside);
+        EXPECT_TRUE(c.area.contains(got.marginsAdded(c.frame)));
+    }
+}
+
 TEST_F(EditorWindow, SettingGuiPutsTheAcquisitionFrameAboveTheReadFrame)
 {
     {
