@@ -12,6 +12,7 @@
 #include "platform/Prompts.h"
 #include "qt_gtest_main.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
@@ -162,6 +163,47 @@ TEST_F(EditorWindow, LanguageTextsAndTheBaseWithoutTexts)
     EXPECT_EQ(f->lblINFO[0]->text(), "[Read settings] is required");
     EXPECT_EQ(f->cboIpStep[0]->itemText(1), " 1 :Enlarge Black 2x2");
     EXPECT_EQ(f->mstSettings->currentIndex(), 2);
+}
+
+// What a user reads, or a screen reader says, for the controls that show no
+// text of their own: the gain frame's and the save-settings frame's captions,
+// the illumination pattern button's name, the control-code frame's name (its
+// row's label) and the preview's hint, in both languages.
+TEST_F(EditorWindow, NamesOfControlsWithoutTextOfTheirOwn)
+{
+    frmSetting* f = frmSetting::instance();
+    struct Lang {
+        const char* key;
+        const char* gain;
+        const char* keep;
+        const char* pattern;
+        const char* hint;
+    };
+    const Lang langs[] = {
+        {"###Language###0", "Gain control", "Save settings to", "Illumination pattern",
+         "To choose a step's filter, click the step (1 to 5) below."},
+        {"###Language###1", "ゲイン制御", "設定の保存先", "照明パターン",
+         "下の 1 ～ 5 の画像をクリックすると、画像処理を選べます。"},
+    };
+    auto name = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+    QPushButton* pattern = f->findChild<QPushButton*>("cmdDDMLed");
+    ASSERT_NE(pattern, nullptr);
+    auto* hint = f->findChild<QLabel*>("lblIpHint");
+    ASSERT_NE(hint, nullptr);
+    for (const Lang& l : langs) {
+        SCOPED_TRACE(l.key);
+        ASSERT_TRUE(f->ClickCommandMenu(QString::fromLatin1(l.key)));
+        EXPECT_EQ(f->fraSettingsItem[3]->title(), QString::fromUtf8(l.gain));
+        EXPECT_EQ(f->fraSettingsItem[20]->title(), QString::fromUtf8(l.keep));
+        EXPECT_EQ(name(pattern), QString::fromUtf8(l.pattern));
+        EXPECT_EQ(pattern->toolTip(), QString::fromUtf8(l.pattern));
+        EXPECT_TRUE(pattern->text().isEmpty()); // its picture shows, not a caption
+        EXPECT_EQ(hint->text(), QString::fromUtf8(l.hint));
+        auto* codeLabel = f->findChild<QLabel*>("lblITEM24");
+        ASSERT_NE(codeLabel, nullptr);
+        EXPECT_EQ(name(f->fraSettingsItem[30]), codeLabel->text());
+        EXPECT_FALSE(codeLabel->text().isEmpty());
+    }
 }
 
 TEST_F(EditorWindow, SmallScreenGivesBothScrollBars)

@@ -16,6 +16,7 @@
 #include "wizards/frmWizRestore.h"
 #include "wizards/frmWizTransfer.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -141,6 +142,19 @@ TEST(EditorControlsDesktop, PicturesOfThePages)
         f->mstCodeType->setCurrentIndex(2);
         desktop::settle(100);
         desktop::screenshot(QStringLiteral("editor-datamatrix-") + suffix);
+        // The advanced reading options opened with the mouse: the panel
+        // starts where the tab pane does, no strip of its border above it.
+        auto* advanced = f->findChild<QCheckBox*>(QStringLiteral("chkAdvOption0"));
+        ASSERT_NE(advanced, nullptr);
+        desktop::Input input;
+        input.click(desktop::globalPos(advanced, QPoint(8, advanced->height() / 2)));
+        ASSERT_TRUE(desktop::waitFor([&] { return f->fraSettingsItem[18]->isVisible(); }, 3000));
+        desktop::settle(100);
+        const QStringList faults = editorFaults(f);
+        EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
+        desktop::screenshot(QStringLiteral("editor-advanced-reading-") + suffix);
+        input.click(desktop::globalPos(advanced, QPoint(8, advanced->height() / 2)));
+        ASSERT_TRUE(desktop::waitFor([&] { return !f->fraSettingsItem[18]->isVisible(); }, 3000));
         f->mstSettings->setCurrentIndex(0);
     }
 }
