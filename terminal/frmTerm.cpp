@@ -451,6 +451,15 @@ bool frmTerm::Form_QueryUnload()
 
 void frmTerm::closeEvent(QCloseEvent* e)
 {
+    // A close request from the window manager (a close box it draws although
+    // the window asks for none) hides the terminal as its Hide key does; the
+    // program ends through the editor or "###Close###", whose close comes
+    // from the program itself.
+    if (e->spontaneous() && !m_unloaded) {
+        e->ignore();
+        ClickCommandMenu(QStringLiteral("###Hide###"));
+        return;
+    }
     if (m_unloaded || !Form_QueryUnload()) {
         e->ignore();
         return;
