@@ -340,6 +340,7 @@ void frmTerm::Form_Load()
     // 19. transfer size 1/4
     optSize[2]->setChecked(true);
     optSize_Click(2);
+    subSetAccessibleNames();
 }
 
 void frmTerm::optSize_Click(int index)
@@ -361,6 +362,7 @@ void frmTerm::changeEvent(QEvent* e)
 
 void frmTerm::Form_Activate()
 {
+    subSetAccessibleNames();
     bool logoShown = imgCopylight->isVisible();
     picCopylight->setFrameShape(logoShown ? QFrame::Panel : QFrame::Box);
     picCopylight->setFrameShadow(logoShown ? QFrame::Raised : QFrame::Plain);

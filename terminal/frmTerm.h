@@ -550,6 +550,9 @@ public:
     void tlbCmd_ButtonMenuClick(QAction* parentButton, QAction* item);
     // One z-order for this window and the zoom window.
     void subSetTopMost(bool topMost);
+    // Names for assistive technology (and the tool tip of the toolbar's
+    // extension button) in the current language; run at each activation.
+    void subSetAccessibleNames();
     // The toolbar's button i (1..22): actions()[i]; element 0 is a hidden holder.
     QAction* tlbButton(int i) const;
     QFrame* picCmd = nullptr;                  // command strip

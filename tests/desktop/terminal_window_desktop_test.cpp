@@ -79,6 +79,60 @@ TEST_F(TerminalWindow, AsksForNoCloseButtonAndACloseRequestHidesIt)
     EXPECT_FALSE(term->isUnloaded());
 }
 
+TEST_F(TerminalWindow, ToolbarShowsEveryKeyFrom1280PixelsOn)
+{
+    ASSERT_TRUE(editor->ClickCommandMenu(QStringLiteral("###Terminal###")) || term->isVisible());
+    ASSERT_TRUE(desktop::bringUp(term));
+    QToolBar* bar = term->tlbCmd0;
+    auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(more, nullptr);
+
+    for (const QSize size : {QSize(1280, 720), QSize(1366, 768)}) {
+        term->setWindowState(Qt::WindowNoState);
+        term->setGeometry(QRect(QPoint(0, 0), size));
+        ASSERT_TRUE(desktop::waitFor([&] { return term->size() == size; }, 3000)) << size.width();
+        desktop::settle(100);
+        const QRect logo(term->picCopylight->mapTo(term, QPoint(0, 0)), term->picCopylight->size());
+        for (QAction* a : bar->actions()) {
+            if (!a->isVisible() || a->isSeparator())
+                continue;
+            QWidget* w = bar->widgetForAction(a);
+            ASSERT_NE(w, nullptr) << a->objectName().toStdString();
+            EXPECT_TRUE(w->isVisible()) << a->text().toStdString() << " not on the bar at " << size.width();
+            if (!w->isVisible())
+                continue;
+            const QRect r(w->mapTo(term, QPoint(0, 0)), w->size());
+            EXPECT_FALSE(r.intersects(logo)) << a->text().toStdString() << " under the logo at " << size.width();
+        }
+        EXPECT_FALSE(more->isVisible()) << "extension button at " << size.width();
+        for (bool ja : {true, false}) {
+            ASSERT_TRUE(desktop::bringUp(editor));
+            language(ja);
+            ASSERT_TRUE(desktop::bringUp(term));
+            desktop::screenshot(QStringLiteral("terminal-%1x%2-%3")
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(ja ? QStringLiteral("ja") : QStringLiteral("en")));
+        }
+    }
+
+    // Narrower, some keys move behind the extension button, which says what it is.
+    term->setGeometry(QRect(0, 0, 900, 700));
+    ASSERT_TRUE(desktop::waitFor([&] { return term->width() == 900; }, 3000));
+    QStringList names;
+    for (bool ja : {true, false}) {
+        // The language is chosen in the editor; the terminal takes it when it is activated.
+        ASSERT_TRUE(desktop::bringUp(editor));
+        language(ja);
+        ASSERT_TRUE(desktop::bringUp(term));
+        ASSERT_TRUE(desktop::waitFor([&] { return more->isVisible(); }, 3000));
+        EXPECT_FALSE(more->accessibleName().isEmpty()) << (ja ? "ja" : "en");
+        EXPECT_EQ(more->accessibleName(), more->toolTip());
+        names << more->accessibleName();
+    }
+    EXPECT_NE(names.value(0), names.value(1)) << "the same name in both languages";
+}
+
 } // namespace
 
 KOVA_DESKTOP_GTEST_MAIN_SIZED(1366, 768)
