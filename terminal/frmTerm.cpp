@@ -302,6 +302,7 @@ void frmTerm::Form_Load()
     rtfRxData->setFont(txtRxData->font());
     for (QPlainTextEdit* box : txtBitmap)
         box->setFont(txtRxData->font());
+    subSizeLabelsPlace(platform::Tag(fraDIB).toInt());
 
     // 15. control-character names; list position = byte value
     static const char* const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
@@ -403,6 +404,7 @@ void frmTerm::Form_Activate()
         for (int i = 0; i < 3; ++i)
             imgBitmap[i]->hide();
         imgBitmap[3]->show();
+        subSizeLabelsPlace(3);
         imgBitmap[3]->update();
         fraServer->show();
         fraServer->raise();

@@ -529,6 +529,9 @@ public:
     void subLayoutArrange();
     // The places of the controls the resize rules leave alone (frmTerm_design.cpp).
     void subFormDesign();
+    // The viewers' size labels: as wide as the widest size in their font
+    // (set at load), the server counters beside them, only label i shown.
+    void subSizeLabelsPlace(int i);
     // Resize handlers of the window and its panes.
     void Form_Resize();
     void picCmd_Resize();
