@@ -30,6 +30,8 @@ using commsettings::CommFields;
 namespace {
 
 constexpr int kMaxAddressChars = 15;
+// The settings the scan's own serial component starts with.
+constexpr const char* kScanOpenSettings = "9600,N,8,1";
 
 using platform::named;
 
@@ -463,6 +465,10 @@ bool CommControls::runScan(basAutoBaud::ScanKind kind, platform::SerialComm& com
     std::optional<QString> found;
     if (com.PortOpen())
         com.Close();
+    // Every scan opens the port as the first one did: a scan leaves the last
+    // candidate in the component, and a port that refused that frame would
+    // keep every later scan from starting.
+    com.Settings = QLatin1String(kScanOpenSettings);
     com.CommPort = selectedPortNumber();
     com.Handshaking = platform::SerialComm::comNone;
     com.InputLen = 0;

@@ -367,6 +367,26 @@ TEST_F(Wizard, NetworkSearchTargetFillsTheTcpColumn)
     w.cmdNav_Click(1);
 }
 
+TEST_F(Wizard, EveryPressOfTheScanButtonScansAgain)
+{
+    // The first scan finds nothing: the answer does not begin with the system version line.
+    sim.setReply("?ver", "PRAX-4937\rSystem version = K27C-V1.1h\rDecode version = K27A-V1.2a\r");
+    frmWizBaud w(editor);
+    w.cmdNav_Click(3);
+    w.picComm_Click();
+    EXPECT_EQ(w.comm->scanTag(), "NG");
+    EXPECT_GE(sim.received().count("?ver"), 8); // every rate was asked
+
+    // The scanner answers now: the next press scans again and finds it.
+    sim.setReply("?ver", ScannerSim::defaultVersionReply());
+    sim.clearReceived();
+    w.picComm_Click();
+    EXPECT_TRUE(sim.received().contains("?ver"));
+    EXPECT_EQ(w.comm->scanTag(), "OK");
+    EXPECT_EQ(w.comm->fncGetCommSettings(), "115200,N,8,1");
+    w.cmdNav_Click(1);
+}
+
 } // namespace
 
 KOVA_QT_GTEST_MAIN()

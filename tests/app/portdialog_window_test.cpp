@@ -352,6 +352,27 @@ TEST_F(Dialog, NetworkSearchTargetFillsTheTcpColumn)
     EXPECT_TRUE(linkUp());
 }
 
+TEST_F(Dialog, EveryPressOfTheScanButtonScansAgain)
+{
+    // The first scan finds nothing: the answer does not begin with the system version line.
+    sim.setReply("?ver", "PRAX-4937\rSystem version = K27C-V1.1h\rDecode version = K27A-V1.2a\r");
+    frmProperties d(term);
+    d.picComm_Click();
+    EXPECT_EQ(d.comm->scanTag(), "NG");
+    EXPECT_GE(sim.received().count("?ver"), 8); // every rate was asked
+    EXPECT_EQ(d.comm->fncGetCommSettings(), "9600,N,8,1");
+
+    // The scanner answers now: the next press scans again and finds it.
+    sim.setReply("?ver", ScannerSim::defaultVersionReply());
+    sim.clearReceived();
+    d.picComm_Click();
+    EXPECT_TRUE(sim.received().contains("?ver"));
+    EXPECT_EQ(d.comm->scanTag(), "OK");
+    EXPECT_EQ(d.comm->fncGetCommSettings(), "115200,N,8,1");
+    EXPECT_FALSE(d.comRS232C->PortOpen());
+    d.cmdCancel_Click();
+}
+
 // ---------------------------------------------------------------- AUTOBAUD
 
 class AutoBaud : public linktest::LinkWindows {};
