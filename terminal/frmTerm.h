@@ -113,6 +113,22 @@ public:
     QLabel* lblPortBar = nullptr;
     QLabel* lblRxBmp = nullptr;
     QLabel* lblPortBmp = nullptr;
+    // The LAN link kinds (3 TCP client, 4 UDP, 5 TCP server) the program has
+    // had in this run, started with or chosen. Their Setup items, and the LAN
+    // option of the port dialog and the wizard, stay offered: a user who tried
+    // a serial port can always go back to the network link.
+    struct LanKindsHad {
+        static bool isLan(int kind) { return kind == 3 || kind == 4 || kind == 5; }
+        void note(int kind)
+        {
+            if (isLan(kind))
+                bits |= 1u << kind;
+        }
+        bool had(int kind) const { return isLan(kind) && (bits & (1u << kind)) != 0; }
+        bool any() const { return bits != 0; }
+        unsigned bits = 0;
+    };
+    LanKindsHad m_lanKindsHad;
     struct LinkControlsInit {
         explicit LinkControlsInit(frmTerm* w);
     };

@@ -219,6 +219,8 @@ void CommControls::loadLinkSettings(frmTerm* term, const QString& udpAddress)
     ipRemote[1]->setAddressText(udpAddress);
     txtRemotePort[1]->setText(QString::number(term->wsUDP->RemotePort));
     chkLSize->setChecked(gPacketSize == 128);
+    // LAN is offered once this run has had a network link, or the link is one.
+    optPort[3]->setEnabled(term->m_lanKindsHad.any() || frmTerm::LanKindsHad::isLan(gInterface));
     fillLists();
     fncSetCommSettings(gComSettings);
     selectLoadedPort();
@@ -391,6 +393,12 @@ void CommControls::optSock_Click(int index)
     column(0, !udp);
     column(1, udp);
     cmdSearch->setEnabled(!udp);
+}
+
+void CommControls::selectTcpUnlessChosen()
+{
+    if (!optSock[0]->isChecked() && !optSock[1]->isChecked())
+        optSock[0]->setChecked(true);
 }
 
 void CommControls::showSerialFrames(bool serial)

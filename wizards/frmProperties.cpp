@@ -258,6 +258,7 @@ void frmProperties::optPort_Click(int index)
         break;
     case 3: // LAN
         comm->showSerialFrames(false);
+        comm->selectTcpUnlessChosen();
         comm->mstNet->setCurrentWidget(gInterface == 5 ? tabServer : comm->tabClient);
         comm->chkACK->setChecked(gInterface == 5);
         comm->enableSerialLists(false);

@@ -387,6 +387,35 @@ TEST_F(Wizard, EveryPressOfTheScanButtonScansAgain)
     w.cmdNav_Click(1);
 }
 
+TEST_F(Wizard, LanIsOfferedOnceTheRunHadANetworkLink)
+{
+    // A run that never had a network link: no LAN option.
+    term->m_lanKindsHad = {};
+    {
+        frmWizBaud w(editor);
+        EXPECT_FALSE(w.comm->optPort[3]->isEnabled());
+        w.cmdNav_Click(1);
+    }
+    // After a TCP link, the wizard opened on RS-232C offers LAN, and LAN with
+    // Next applies the TCP link.
+    gInterface = 3;
+    ASSERT_TRUE(term->fncComm_Open());
+    term->fncComm_Close();
+    gInterface = 0;
+    frmWizBaud w(editor);
+    EXPECT_TRUE(w.comm->optPort[1]->isChecked());
+    EXPECT_TRUE(w.comm->optPort[3]->isEnabled());
+    w.comm->optPort[3]->setChecked(true);
+    EXPECT_TRUE(w.comm->optSock[0]->isChecked());
+    EXPECT_EQ(w.comm->mstNet->currentIndex(), 0);
+    nextTwice(w);
+    EXPECT_EQ(gInterface, 3);
+    EXPECT_EQ(w.currentStep(), 5);
+    EXPECT_TRUE(linkUp());
+    EXPECT_TRUE(sim.waitForReceived("?ver", 100));
+    w.cmdNav_Click(4);
+}
+
 } // namespace
 
 KOVA_QT_GTEST_MAIN()

@@ -46,7 +46,6 @@ TEST_F(Dialog, OpensOnTheCurrentLinkKind)
         EXPECT_EQ(d.comm->cboPort->currentIndex(), 3);
         EXPECT_FALSE(d.comm->picComm->isHidden());
         EXPECT_TRUE(d.comm->mstNet->isHidden());
-        EXPECT_FALSE(d.comm->optPort[3]->isEnabled());
         d.cmdCancel_Click();
     }
     const struct {
@@ -323,7 +322,7 @@ TEST_F(Dialog, ScanButtonFindsTheBaudAndUnlocks)
     EXPECT_TRUE(d.cmdOK->isEnabled());
     EXPECT_TRUE(d.cmdCancel->isEnabled());
     EXPECT_TRUE(d.comm->optPort[0]->isEnabled());
-    EXPECT_FALSE(d.comm->optPort[3]->isEnabled()); // LAN stays for LAN links only
+    EXPECT_TRUE(d.comm->optPort[3]->isEnabled()); // LAN keeps its state (this run had a UDP link)
     EXPECT_TRUE(d.comm->optPort[1]->isChecked());
     d.cmdOK_Click();
     EXPECT_EQ(gComSettings, "57600,N,8,1");
@@ -371,6 +370,59 @@ TEST_F(Dialog, EveryPressOfTheScanButtonScansAgain)
     EXPECT_EQ(d.comm->fncGetCommSettings(), "115200,N,8,1");
     EXPECT_FALSE(d.comRS232C->PortOpen());
     d.cmdCancel_Click();
+}
+
+TEST_F(Dialog, LanIsOfferedAgainAfterASerialPropertyWasCancelled)
+{
+    // A run that never had a network link offers no LAN option.
+    term->m_lanKindsHad = {};
+    {
+        frmProperties d(term);
+        EXPECT_FALSE(d.comm->optPort[3]->isEnabled());
+        d.cmdCancel_Click();
+    }
+
+    // A TCP link, then Setup > COM Property and Cancel: the link is COM now.
+    gInterface = 3;
+    ASSERT_TRUE(term->fncComm_Open());
+    frmProperties::setShowHook([](frmProperties* d) { d->cmdCancel_Click(); });
+    term->mnuComProperty_Click();
+    EXPECT_EQ(gInterface, 0);
+    EXPECT_FALSE(linkUp());
+    EXPECT_TRUE(term->mnuTCPProperty->isEnabled());
+    EXPECT_FALSE(term->mnuUDPProperty->isEnabled());
+
+    // The dialog offers LAN again; choosing it and OK brings the TCP link back.
+    bool lanOffered = false;
+    frmProperties::setShowHook([&](frmProperties* d) {
+        lanOffered = d->comm->optPort[3]->isEnabled();
+        d->comm->optPort[3]->setChecked(true);
+        EXPECT_EQ(d->comm->mstNet->currentWidget(), d->comm->tabClient);
+        EXPECT_TRUE(d->comm->optSock[0]->isChecked()); // TCP, what OK takes
+        EXPECT_EQ(d->windowTitle(), "LAN Property");
+        d->cmdOK_Click();
+    });
+    term->mnuUSBProperty_Click();
+    EXPECT_TRUE(lanOffered);
+    EXPECT_EQ(gInterface, 3);
+    EXPECT_TRUE(linkUp());
+    for (int i = 0; i < 20 && sim.tcpClientCount() == 0; ++i)
+        ScannerSim::pump(10);
+    EXPECT_EQ(sim.tcpClientCount(), 1);
+
+    // The Setup menu's TCP item opens the dialog on the TCP link.
+    frmProperties::setShowHook([](frmProperties* d) { d->cmdCancel_Click(); });
+    term->mnuComProperty_Click();
+    QString caption;
+    frmProperties::setShowHook([&](frmProperties* d) {
+        caption = d->windowTitle();
+        EXPECT_TRUE(d->comm->optSock[0]->isChecked());
+        d->cmdCancel_Click();
+    });
+    term->mnuTCPProperty->trigger();
+    frmProperties::setShowHook(nullptr);
+    EXPECT_EQ(caption, "LAN Property");
+    EXPECT_EQ(gInterface, 3);
 }
 
 // ---------------------------------------------------------------- AUTOBAUD
