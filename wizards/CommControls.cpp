@@ -170,10 +170,17 @@ void CommControls::build(QWidget* owner)
     cmdSearch = named(new QPushButton(QStringLiteral("&AUTO"), tabClient), "cmdSearch");
     cmdSearch->setToolTip(QStringLiteral("Search IP address"));
     cmdSearch->setAutoDefault(false);
-    client->addWidget(cmdSearch, 3, 0, 1, 2, Qt::AlignLeft);
+    // Under the TCP column: the search, and the image packet size box (shown
+    // by the port dialog; the wizard keeps it hidden, carrying the value).
     chkLSize = named(new QCheckBox(QStringLiteral("USB compat."), tabClient), "chkLSize");
     chkLSize->setToolTip(QStringLiteral("Image Transfer Packet Size"));
     chkLSize->hide();
+    auto* tcpButtons = new QHBoxLayout;
+    tcpButtons->addWidget(cmdSearch);
+    tcpButtons->addSpacing(12);
+    tcpButtons->addWidget(chkLSize);
+    tcpButtons->addStretch(1);
+    client->addLayout(tcpButtons, 3, 0, 1, 2);
     client->setRowStretch(4, 1);
 
     chkACK = named(new QCheckBox(QStringLiteral("&A"), owner), "chkACK");

@@ -61,7 +61,7 @@ public:
     QTabWidget* mstNet = nullptr;
     QWidget* tabClient = nullptr;
     std::array<QRadioButton*, 2> optSock{}; // 0 "&TCP", 1 "&UDP"
-    QCheckBox* chkLSize = nullptr;          // "USB compat." (hidden)
+    QCheckBox* chkLSize = nullptr;          // "USB compat." (shown by the dialog)
     std::array<QLabel*, 2> lblRemoteIP{};
     std::array<QFrame*, 2> picRemoteIP{};
     std::array<platform::IpAddressControl*, 2> ipRemote{}; // the address controls in picRemoteIP

@@ -97,6 +97,8 @@ void frmProperties::buildControls()
     }
     options->addStretch(1);
 
+    // The dialog offers the image packet size of the TCP link.
+    comm->chkLSize->show();
     tabServer = buildServerTab();
     QWidget* content = comm->buildLinkArea(this, QStringLiteral("picSettings"), tabServer);
     // The serial frames and the network tabs take turns in one place: make it

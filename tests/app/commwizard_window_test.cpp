@@ -416,6 +416,27 @@ TEST_F(Wizard, LanIsOfferedOnceTheRunHadANetworkLink)
     w.cmdNav_Click(4);
 }
 
+TEST_F(Wizard, ApplyKeepsTheImagePacketSizeOfTheTcpLink)
+{
+    for (int packet : {128, 1280}) {
+        SCOPED_TRACE(packet);
+        gPacketSize = packet;
+        gInterface = 3;
+        frmWizBaud w(editor);
+        // The wizard carries the size in its hidden box.
+        EXPECT_TRUE(w.comm->chkLSize->isHidden());
+        EXPECT_EQ(w.comm->chkLSize->isChecked(), packet == 128);
+        gPacketSize = 0; // what the apply writes shows
+        nextTwice(w);
+        EXPECT_EQ(gInterface, 3);
+        EXPECT_EQ(gPacketSize, packet);
+        gPacketSize = 7;
+        w.cmdNav_Click(1);
+        EXPECT_EQ(gPacketSize, packet); // Cancel puts the value of the load back
+    }
+    gPacketSize = 1280;
+}
+
 } // namespace
 
 KOVA_QT_GTEST_MAIN()

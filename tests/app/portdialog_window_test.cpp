@@ -425,6 +425,39 @@ TEST_F(Dialog, LanIsOfferedAgainAfterASerialPropertyWasCancelled)
     EXPECT_EQ(gInterface, 3);
 }
 
+TEST_F(Dialog, UsbCompatSetsTheImagePacketSize)
+{
+    const struct {
+        const char* what;
+        int packetBefore;
+        bool udp;
+        bool tick;
+        int packetAfter;
+    } cases[] = {{"TCP, ticked", 1280, false, true, 128},
+                 {"TCP, unticked", 128, false, false, 1280},
+                 {"TCP, left", 128, false, true, 128},
+                 {"UDP leaves it", 128, true, true, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gPacketSize = c.packetBefore;
+        gInterface = c.udp ? 4 : 3;
+        frmProperties d(term);
+        d.show();
+        // On the client tab, beside the search button, and a user can click it.
+        EXPECT_TRUE(d.comm->chkLSize->isVisible());
+        EXPECT_EQ(d.comm->chkLSize->isChecked(), c.packetBefore == 128);
+        EXPECT_EQ(d.comm->chkLSize->isEnabled(), !c.udp);
+        if (!c.udp && d.comm->chkLSize->isChecked() != c.tick)
+            QTest::mouseClick(d.comm->chkLSize, Qt::LeftButton);
+        EXPECT_EQ(d.comm->chkLSize->isChecked(), c.tick);
+        d.cmdOK_Click();
+        EXPECT_EQ(gPacketSize, c.packetAfter);
+        EXPECT_TRUE(linkUp());
+        term->fncComm_Close();
+    }
+    gPacketSize = 1280;
+}
+
 // ---------------------------------------------------------------- AUTOBAUD
 
 class AutoBaud : public linktest::LinkWindows {};
