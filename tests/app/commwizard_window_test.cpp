@@ -7,6 +7,7 @@
 #include "wizards/CommControls.h"
 #include "wizards/frmWizBaud.h"
 #include "commlink_fixture.h"
+#include "layout_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -435,6 +436,35 @@ TEST_F(Wizard, ApplyKeepsTheImagePacketSizeOfTheTcpLink)
         EXPECT_EQ(gPacketSize, packet); // Cancel puts the value of the load back
     }
     gPacketSize = 1280;
+}
+
+TEST_F(Wizard, NoConnectPageGivesTheLinuxAdviceInBothLanguages)
+{
+    const QStringList needed = {"/dev/ttyACM*", "udevadm info /dev/ttyACM0", "KOVA_PORT_NAME",
+                                "/etc/udev/rules.d/70-kova-scanner.rules", "dialout"};
+    const QStringList windowsOnly = {"Control Panel", "Divice Manager", "コントロール", "デバイスマネージャ"};
+    for (int base : {100, 500}) {
+        SCOPED_TRACE(base);
+        gLangBase = base;
+        frmWizBaud w(editor);
+        w.show();
+        w.cmdNav_Click(3);
+        w.comm->selectPortItem(16); // not on this machine: the link does not come up
+        w.cmdNav_Click(3);
+        ASSERT_EQ(w.currentStep(), 6);
+        ScannerSim::pump(20);
+        const QString text = w.lblStep[6]->text();
+        for (const QString& n : needed)
+            EXPECT_TRUE(text.contains(n)) << n.toStdString();
+        for (const QString& n : windowsOnly)
+            EXPECT_FALSE(text.contains(n)) << n.toStdString();
+        // The page's own layout holds the text whole.
+        const QStringList faults = layoutcheck::problems(w.fraStep[6]);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        layoutcheck::savePicture(&w, QStringLiteral("frmWizBaud-page6-%1").arg(base == 100 ? "ja" : "en"));
+        w.cmdNav_Click(1);
+    }
+    gLangBase = 500;
 }
 
 } // namespace
