@@ -524,6 +524,9 @@ public:
     // A left button released on the port information panel.
     void picComInfo_MouseUp();
     void tmrComInfo_Timer();
+    // The settings frame of the port information panel, whole for a serial
+    // port or its port and state rows for a network link.
+    void subComInfoRows(bool network);
     QFrame* picComInfo = nullptr;              // port information panel
     std::array<QLabel*, 24> lblComInfo{};
     std::array<QGroupBox*, 2> fraComInfo{};    // "Port Settings", "Port Description"

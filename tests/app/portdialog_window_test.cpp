@@ -7,12 +7,14 @@
 #include "wizards/basAutoBaud.h"
 #include "wizards/frmProperties.h"
 #include "commlink_fixture.h"
+#include "layout_check.h"
 
 #include "platform/IpAddressControl.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -456,6 +458,53 @@ TEST_F(Dialog, UsbCompatSetsTheImagePacketSize)
         term->fncComm_Close();
     }
     gPacketSize = 1280;
+}
+
+TEST_F(Dialog, PanelShowsTheKindAndStateOfTheNetworkLinkTheDialogClosed)
+{
+    term->show();
+    frmProperties::setShowHook([](frmProperties* d) { d->cmdCancel_Click(); });
+    const struct {
+        int kind;
+        const char* name;
+    } kinds[] = {{3, "TCP Client"}, {4, "UDP Client"}, {5, "TCP Server"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        gInterface = k.kind;
+        ASSERT_TRUE(term->fncComm_Open());
+        term->fncShowProperties();
+        EXPECT_FALSE(linkUp());
+        ScannerSim::pump(10);
+        EXPECT_TRUE(term->picComInfo->isVisible());
+        EXPECT_TRUE(term->lblComInfo[1]->isVisible());
+        EXPECT_EQ(term->lblComInfo[1]->text(), k.name);
+        EXPECT_TRUE(term->lblComInfo[3]->isVisible());
+        EXPECT_EQ(term->lblComInfo[3]->text(), "Disconnect");
+        EXPECT_TRUE(term->lblComInfo[22]->isVisible()); // the address
+        for (int i = 4; i <= 11; ++i)
+            EXPECT_FALSE(term->lblComInfo[size_t(i)]->isVisible()) << i; // no serial rows
+        EXPECT_FALSE(term->fraComInfo[1]->isVisible());
+        EXPECT_TRUE(layoutcheck::problems(term->picComInfo).isEmpty())
+            << layoutcheck::problems(term->picComInfo).join(u'\n').toStdString();
+        layoutcheck::savePicture(term->picComInfo, QStringLiteral("port-panel-lan%1-closed").arg(k.kind));
+
+        // A serial link shows its whole settings frame again (the values of a
+        // pseudo-terminal's driver stay empty).
+        gInterface = 0;
+        term->fncComm_Open();
+        EXPECT_TRUE(term->lblComInfo[5]->isVisible());
+        EXPECT_TRUE(term->fraComInfo[1]->isVisible());
+        EXPECT_FALSE(term->lblComInfo[22]->isVisible());
+        QSet<QString> values;
+        for (int i = 1; i <= 21; i += 2)
+            values << QStringLiteral("lblComInfo%1").arg(i);
+        EXPECT_TRUE(layoutcheck::problems(term->picComInfo, {}, values).isEmpty())
+            << layoutcheck::problems(term->picComInfo, {}, values).join(u'\n').toStdString();
+        layoutcheck::savePicture(term->picComInfo, QStringLiteral("port-panel-serial"));
+        term->fncComm_Close();
+    }
+    frmProperties::setShowHook(nullptr);
+    term->hide();
 }
 
 // ---------------------------------------------------------------- AUTOBAUD
