@@ -220,6 +220,7 @@ void frmTerm::subSetMenuState(int kind, bool opening)
         }
     };
     m_linkMenuClosing = !opening;
+    m_lanKindsHad.note(kind);
     switch (kind) {
     case 0:
         checkOnly(mnuComProperty);
@@ -247,6 +248,12 @@ void frmTerm::subSetMenuState(int kind, bool opening)
         picLine[0]->hide();
         break;
     }
+    // The network items are offered for the kinds this run has had (the
+    // server item, hidden otherwise, shows with them).
+    mnuTCPProperty->setEnabled(m_lanKindsHad.had(3));
+    mnuUDPProperty->setEnabled(m_lanKindsHad.had(4));
+    mnuServerProperty->setEnabled(m_lanKindsHad.had(5));
+    mnuServerProperty->setVisible(m_lanKindsHad.had(5));
     m_linkMenuClosing = false;
 }
 
