@@ -10,20 +10,15 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QThread>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace packagingtest;
 
 namespace {
-
-QProcessEnvironment plainEnv(const QString& home)
-{
-    QProcessEnvironment e;
-    e.insert("PATH", qEnvironmentVariable("PATH"));
-    e.insert("HOME", home);
-    e.insert("LC_ALL", "C");
-    return e;
-}
 
 class InstallTree : public ::testing::Test {
 protected:
@@ -130,7 +125,7 @@ TEST_F(InstallTree, ProgramsFindTheirLibrariesBesideThemselvesAndNotInTheBuildFo
     const QRegularExpression pathEntry(R"(\((RPATH|RUNPATH)\)\s+Library (?:rpath|runpath): \[(.*)\])");
     for (const QString& name : elves) {
         SCOPED_TRACE(name.toStdString());
-        const ProcessRun r = run("readelf", {"-d", programFolder() + "/" + name}, plainEnv(tmp->path()));
+        const ProcessRun r = run("readelf", {"-d", programFolder() + "/" + name}, baseEnv(tmp->path()));
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
         const QString dynamic = QString::fromUtf8(r.out);
         EXPECT_FALSE(dynamic.contains(build));
@@ -141,7 +136,7 @@ TEST_F(InstallTree, ProgramsFindTheirLibrariesBesideThemselvesAndNotInTheBuildFo
         EXPECT_EQ(paths, name == "KOVA4937" ? QStringList{"$ORIGIN"} : QStringList{});
     }
 
-    const ProcessRun ldd = run("ldd", {programFolder() + "/KOVA4937"}, plainEnv(tmp->path()));
+    const ProcessRun ldd = run("ldd", {programFolder() + "/KOVA4937"}, baseEnv(tmp->path()));
     ASSERT_EQ(ldd.exitCode, 0) << ldd.err.constData();
     const QString libs = QString::fromUtf8(ldd.out);
     EXPECT_FALSE(libs.contains("not found")) << libs.toStdString();
@@ -161,19 +156,19 @@ TEST_F(InstallTree, ConverterLauncherWritesWhatTheBuildFoldersConverterWrites)
     for (const QString& d : {mine, here, given})
         ASSERT_TRUE(QDir().mkpath(d));
 
-    const ProcessRun reference = run(KOVA_BUILD_DIR "/bin/Dumpwise", {dump, mine}, plainEnv(work.path()));
+    const ProcessRun reference = run(KOVA_BUILD_DIR "/bin/Dumpwise", {dump, mine}, baseEnv(work.path()));
     ASSERT_EQ(reference.exitCode, 0);
     const QByteArray expected = readFile(mine + "/Dumpwise.s");
     ASSERT_GT(expected.size(), 100);
 
     // with the dump alone the current folder takes the output, not the
     // installed program folder
-    ProcessRun r = run(prefix + "/bin/dumpwise", {dump}, plainEnv(work.path()), here);
+    ProcessRun r = run(prefix + "/bin/dumpwise", {dump}, baseEnv(work.path()), here);
     EXPECT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(readFile(here + "/Dumpwise.s"), expected);
     EXPECT_FALSE(QFile::exists(programFolder() + "/Dumpwise.s"));
 
-    r = run(prefix + "/bin/dumpwise", {dump, given}, plainEnv(work.path()), here);
+    r = run(prefix + "/bin/dumpwise", {dump, given}, baseEnv(work.path()), here);
     EXPECT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(readFile(given + "/Dumpwise.s"), expected);
 }
@@ -197,7 +192,7 @@ TEST_F(InstallTree, ConverterLauncherSaysWhatWentWrong)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ProcessRun r = run(prefix + "/bin/dumpwise", c.args, plainEnv(work.path()), work.path());
+        const ProcessRun r = run(prefix + "/bin/dumpwise", c.args, baseEnv(work.path()), work.path());
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
@@ -220,7 +215,7 @@ TEST_F(InstallTree, ProgramLauncherStartsTheProgramWithTheUsersSettingsFile)
                            QByteArray::number(listener.serverPort()) + "\r\n";
     ASSERT_TRUE(writeFile(home + "/.config/kova4937/KOVA4937.ini", ini));
 
-    QProcessEnvironment e = plainEnv(home);
+    QProcessEnvironment e = baseEnv(home);
     e.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess program;
     program.setProcessEnvironment(e);
@@ -228,14 +223,76 @@ TEST_F(InstallTree, ProgramLauncherStartsTheProgramWithTheUsersSettingsFile)
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(prefix + "/bin/kova4937", {});
     ASSERT_TRUE(program.waitForStarted(10000));
-    const bool connected = listener.waitForNewConnection(30000);
-    const bool stillRunning = program.state() == QProcess::Running;
+    // up to 30 s; a program that ends is seen at once
+    bool connected = false;
+    bool ended = false;
+    for (int i = 0; i < 300 && !connected && !ended; ++i) {
+        connected = listener.waitForNewConnection(50);
+        ended = !connected && program.waitForFinished(50);
+    }
+    const bool stillRunning = !ended && program.state() == QProcess::Running;
     program.kill();
     program.waitForFinished(10000);
     const QByteArray output = program.readAll();
     EXPECT_TRUE(connected) << output.constData();
     EXPECT_TRUE(stillRunning) << output.constData();
     EXPECT_FALSE(output.contains("error while loading shared libraries")) << output.constData();
+}
+
+TEST_F(InstallTree, ProgramOfAnotherUserWritesIntoTheUsersDataFolder)
+{
+    // The installed program folder belongs to root; run by another user the
+    // program cannot write there. Its USB port search (the default link)
+    // makes the user's data folder the current folder instead, and nothing
+    // new appears in the program folder.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running the program as another user needs root";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString home = work.path() + "/home of nobody";
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), uid, gid), 0);
+    // the temporary folders are the test's own; the other user must pass them
+    for (const QString& d : {work.path(), tmp->path()})
+        ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
+    const QSet<QString> before = filesUnder(programFolder());
+
+    QProcessEnvironment e = baseEnv(home);
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess program;
+    program.setProcessEnvironment(e);
+    program.setWorkingDirectory(home);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.setChildProcessModifier([uid, gid] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(126);
+    });
+    program.start(prefix + "/bin/kova4937", {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString dataFolder = home + "/.local/share/kova4937";
+    const QString cwdLink = QString("/proc/%1/cwd").arg(program.processId());
+    QString cwd;
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        cwd = QFile::symLinkTarget(cwdLink);
+        if (cwd == dataFolder)
+            break;
+        ended = program.waitForFinished(100);
+    }
+    const bool stillRunning = !ended && program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished(10000);
+    const QByteArray output = program.readAll();
+    EXPECT_TRUE(stillRunning) << output.constData();
+    EXPECT_EQ(cwd, dataFolder) << output.constData();
+    EXPECT_TRUE(QFileInfo(dataFolder).isDir());
+    EXPECT_EQ(QFileInfo(dataFolder).ownerId(), uid);
+    EXPECT_EQ(filesUnder(programFolder()), before);
 }
 
 } // namespace

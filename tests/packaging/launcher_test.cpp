@@ -35,9 +35,7 @@ protected:
 
     QProcessEnvironment env(const char* xdgConfigHome) const
     {
-        QProcessEnvironment e;
-        e.insert("PATH", qEnvironmentVariable("PATH"));
-        e.insert("HOME", home);
+        QProcessEnvironment e = baseEnv(home);
         if (xdgConfigHome)
             e.insert("XDG_CONFIG_HOME", expand(QString::fromUtf8(xdgConfigHome)));
         return e;

@@ -30,6 +30,22 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 
 namespace packagingtest {
 
+// A clean environment for a child: the search path, the given home folder,
+// the C locale, and the sanitizers' options of a sanitizer build.
+inline QProcessEnvironment baseEnv(const QString& home)
+{
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment e;
+    e.insert("PATH", system.value("PATH"));
+    e.insert("HOME", home);
+    e.insert("LC_ALL", "C");
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (system.contains(name))
+            e.insert(name, system.value(name));
+    }
+    return e;
+}
+
 struct ProcessRun {
     int exitCode = -1;
     bool finished = false;
