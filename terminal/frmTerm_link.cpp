@@ -347,8 +347,10 @@ void frmTerm::fncUSB_Open()
 {
     subWireLink();
     bool automatic = gComPort == 0;
+    // The search makes the program folder the current folder; an installed
+    // one cannot be written, so the user's own data folder stands in.
     if (automatic)
-        QDir::setCurrent(programFolder());
+        QDir::setCurrent(workFolder());
     subSetMenuState(1, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
     if (comUSB->PortOpen()) {
