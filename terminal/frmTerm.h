@@ -113,6 +113,22 @@ public:
     QLabel* lblPortBar = nullptr;
     QLabel* lblRxBmp = nullptr;
     QLabel* lblPortBmp = nullptr;
+    // The LAN link kinds (3 TCP client, 4 UDP, 5 TCP server) the program has
+    // had in this run, started with or chosen. Their Setup items, and the LAN
+    // option of the port dialog and the wizard, stay offered: a user who tried
+    // a serial port can always go back to the network link.
+    struct LanKindsHad {
+        static bool isLan(int kind) { return kind == 3 || kind == 4 || kind == 5; }
+        void note(int kind)
+        {
+            if (isLan(kind))
+                bits |= 1u << kind;
+        }
+        bool had(int kind) const { return isLan(kind) && (bits & (1u << kind)) != 0; }
+        bool any() const { return bits != 0; }
+        unsigned bits = 0;
+    };
+    LanKindsHad m_lanKindsHad;
     struct LinkControlsInit {
         explicit LinkControlsInit(frmTerm* w);
     };
@@ -508,6 +524,9 @@ public:
     // A left button released on the port information panel.
     void picComInfo_MouseUp();
     void tmrComInfo_Timer();
+    // The settings frame of the port information panel, whole for a serial
+    // port or its port and state rows for a network link.
+    void subComInfoRows(bool network);
     QFrame* picComInfo = nullptr;              // port information panel
     std::array<QLabel*, 24> lblComInfo{};
     std::array<QGroupBox*, 2> fraComInfo{};    // "Port Settings", "Port Description"
