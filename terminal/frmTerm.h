@@ -548,6 +548,9 @@ public:
     void subLayoutArrange();
     // The places of the controls the resize rules leave alone (frmTerm_design.cpp).
     void subFormDesign();
+    // The viewers' size labels: as wide as the widest size in their font
+    // (set at load), the server counters beside them, only label i shown.
+    void subSizeLabelsPlace(int i);
     // Resize handlers of the window and its panes.
     void Form_Resize();
     void picCmd_Resize();
@@ -569,6 +572,9 @@ public:
     void tlbCmd_ButtonMenuClick(QAction* parentButton, QAction* item);
     // One z-order for this window and the zoom window.
     void subSetTopMost(bool topMost);
+    // Names for assistive technology (and the tool tip of the toolbar's
+    // extension button) in the current language; run at each activation.
+    void subSetAccessibleNames();
     // The toolbar's button i (1..22): actions()[i]; element 0 is a hidden holder.
     QAction* tlbButton(int i) const;
     QFrame* picCmd = nullptr;                  // command strip

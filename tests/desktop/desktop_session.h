@@ -142,3 +142,24 @@ QImage screenshot(const QString& name = QString());
         }                                                                    \
         return rc;                                                           \
     }
+
+// The same on a screen of the given size in pixels.
+#define KOVA_DESKTOP_GTEST_MAIN_SIZED(screenWidth, screenHeight)            \
+    int main(int argc, char** argv)                                          \
+    {                                                                        \
+        desktop::XServer xserver;                                            \
+        if (!xserver.start(QSize(screenWidth, screenHeight))) {              \
+            std::fprintf(stderr, "desktop test: %s\n", qPrintable(xserver.error())); \
+            return 1;                                                        \
+        }                                                                    \
+        qInstallMessageHandler(kovatest::failOnMetaObjectFaults);            \
+        int rc;                                                              \
+        {                                                                    \
+            QApplication app(argc, argv);                                    \
+            app.setQuitOnLastWindowClosed(false);                            \
+            platform::ScriptedPrompts noModalDialogs;                        \
+            ::testing::InitGoogleTest(&argc, argv);                          \
+            rc = RUN_ALL_TESTS();                                            \
+        }                                                                    \
+        return rc;                                                           \
+    }
