@@ -4,9 +4,11 @@
 #include "macro/basJWMacro.h"
 #include "platform/Accessibility.h"
 #include "platform/CaptionStyle.h"
+#include "platform/UserFolders.h"
 #include "terminal/frmTerm.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace basStartup {
@@ -101,6 +103,21 @@ QString programName()
     QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
                                                 : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return QFileInfo(path).completeBaseName();
+}
+
+QString workFolder()
+{
+    const QString program = programFolder();
+    const QString folder = platform::chooseWorkFolder(program, platform::folderWritable(program),
+                                                      qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+    if (folder != program)
+        QDir().mkpath(folder);
+    return folder;
+}
+
+QString writableFolder(const QString& folder)
+{
+    return platform::folderWritable(folder) ? folder : workFolder();
 }
 
 void setDefaults()

@@ -3,9 +3,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -258,6 +267,19 @@ QPoint globalPos(const QWidget* w, QPoint local) { return w->mapToGlobal(local);
 
 QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
+QPoint clickPoint(const QWidget* w)
+{
+    const auto* check = qobject_cast<const QCheckBox*>(w);
+    const auto* option = qobject_cast<const QRadioButton*>(w);
+    if (!check && !option)
+        return centreOf(w);
+    QStyleOptionButton opt;
+    opt.initFrom(w);
+    const QRect box = w->style()->subElementRect(
+        check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, w);
+    return w->mapToGlobal(box.isEmpty() ? QPoint(8, w->height() / 2) : box.center());
+}
+
 bool waitFor(const std::function<bool()>& pred, int ms)
 {
     QElapsedTimer t;
@@ -293,6 +315,58 @@ bool bringUp(QWidget* window)
     });
     settle(50);
     return ok;
+}
+
+bool clickMenuItem(Input& input, QMenuBar* bar, QMenu* menu, QAction* item, const QString& picture)
+{
+    if (!bar || !menu || !item)
+        return false;
+    const QRect title = bar->actionGeometry(menu->menuAction());
+    if (title.isEmpty())
+        return false;
+    input.click(bar->mapToGlobal(title.center()));
+    if (!waitFor([&] { return menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed(); }))
+        return false;
+    settle(50);
+    if (!picture.isEmpty())
+        screenshot(picture);
+    const QRect row = menu->actionGeometry(item);
+    if (row.isEmpty())
+        return false;
+    input.click(menu->mapToGlobal(row.center()));
+    if (waitFor([&] { return !menu->isVisible(); }, 1000))
+        return true;
+    input.key("Escape");
+    waitFor([&] { return !menu->isVisible(); }, 1000);
+    if (menu->isVisible())
+        menu->hide();
+    return false;
+}
+
+std::shared_ptr<bool> whenModalOpens(const std::function<void(QWidget* modal)>& steps, int ms)
+{
+    auto ran = std::make_shared<bool>(false);
+    auto* poll = new QTimer(qApp);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, steps, ran, started, ms] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && modal->windowHandle() && modal->windowHandle()->isExposed()) {
+            poll->stop();
+            poll->deleteLater();
+            settle(50);
+            *ran = true;
+            steps(modal);
+            return;
+        }
+        if (started->elapsed() > ms) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start();
+    return ran;
 }
 
 QImage screenshot(const QString& name)

@@ -21,8 +21,12 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <sys/types.h>
 
+class QAction;
+class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace desktop {
@@ -92,6 +96,9 @@ private:
 
 // The centre of a widget in screen coordinates.
 QPoint centreOf(const QWidget* w);
+// Where a user clicks a control, in screen coordinates: the box or circle of
+// a check box or option (a click beside its caption misses it), else the centre.
+QPoint clickPoint(const QWidget* w);
 QPoint globalPos(const QWidget* w, QPoint local);
 
 // Runs the event loop until pred() holds or ms have passed; returns pred().
@@ -101,6 +108,19 @@ void settle(int ms = 100);
 // Shows, raises and focuses a top-level window and waits until it is exposed
 // and active.
 bool bringUp(QWidget* window);
+
+// Opens a menu of a menu bar with a real click on its title and clicks one of
+// its items. True when the menu opened and closed on the item's click (a
+// disabled item leaves it open: then Escape closes it and the result is false).
+// The item's action runs inside this call; a modal window it opens runs its
+// loop here too (see whenModalOpens). With a picture name, the screen is
+// saved while the menu is open.
+bool clickMenuItem(Input& input, QMenuBar* bar, QMenu* menu, QAction* item, const QString& picture = QString());
+
+// Arms a poll that runs steps once, from inside the modal loop of the next
+// modal window to show (exposed on the server), within ms. The steps may send
+// input and wait. The returned flag turns true when the steps ran.
+std::shared_ptr<bool> whenModalOpens(const std::function<void(QWidget* modal)>& steps, int ms = 5000);
 
 // The whole screen as the X server shows it; saved when a name is given
 // (into $KOVA_DESKTOP_PICTURES, else <build>/desktop-pictures/).
@@ -130,6 +150,27 @@ int runTests(int argc, char** argv, QSize screen, const std::function<bool()>& p
     {                                                                        \
         desktop::XServer xserver;                                            \
         if (!xserver.start()) {                                              \
+            std::fprintf(stderr, "desktop test: %s\n", qPrintable(xserver.error())); \
+            return 1;                                                        \
+        }                                                                    \
+        qInstallMessageHandler(kovatest::failOnMetaObjectFaults);            \
+        int rc;                                                              \
+        {                                                                    \
+            QApplication app(argc, argv);                                    \
+            app.setQuitOnLastWindowClosed(false);                            \
+            platform::ScriptedPrompts noModalDialogs;                        \
+            ::testing::InitGoogleTest(&argc, argv);                          \
+            rc = RUN_ALL_TESTS();                                            \
+        }                                                                    \
+        return rc;                                                           \
+    }
+
+// The same on a screen of the given size in pixels.
+#define KOVA_DESKTOP_GTEST_MAIN_SIZED(screenWidth, screenHeight)            \
+    int main(int argc, char** argv)                                          \
+    {                                                                        \
+        desktop::XServer xserver;                                            \
+        if (!xserver.start(QSize(screenWidth, screenHeight))) {              \
             std::fprintf(stderr, "desktop test: %s\n", qPrintable(xserver.error())); \
             return 1;                                                        \
         }                                                                    \
