@@ -36,10 +36,17 @@ using namespace basStartup;
 
 namespace {
 
-// The terminal and the port property dialog are checked without the rules on
-// names and mnemonics for now: their own captions share Alt+letters with
-// their menus and each other, and the toolbar's extension button has no
-// name (work on those windows is under way elsewhere).
+// The terminal is checked without the rule on mnemonics for now: its image
+// options "&Image1" to "&Image3" share Alt+I with its Image menu, and its
+// mode option Alt+S with the Setup menu. The port property dialog is checked
+// without the rules on names and mnemonics: its interface frame has no
+// caption, and its network tab's labels share Alt+I and Alt+P.
+layoutcheck::Options withoutMnemonics()
+{
+    layoutcheck::Options o;
+    o.mnemonics = false;
+    return o;
+}
 layoutcheck::Options withoutNameRules()
 {
     layoutcheck::Options o;
@@ -297,7 +304,7 @@ TEST_F(Program, TerminalOpensUsableWithItsWholeToolbar)
             gLangBase = ja ? 100 : 500;
             const QString name = width ? QStringLiteral("terminal%1").arg(width) : QStringLiteral("terminal");
             const QStringList faults =
-                layoutcheck::checkWindow(t, name, ja ? QStringLiteral("ja") : QStringLiteral("en"), withoutNameRules());
+                layoutcheck::checkWindow(t, name, ja ? QStringLiteral("ja") : QStringLiteral("en"), withoutMnemonics());
             EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
         }
     }
