@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 static QByteArray pickName()
@@ -144,46 +148,70 @@ const Tables& tables()
     return *t;
 }
 
-// Decodes `bytes` into `out`. With holdLast, a lead byte at the very end is
-// not decoded; its position is returned (else bytes.size()).
-qsizetype decodeInto(const QByteArray& bytes, QString& out, bool holdLast)
+// Copies the run of bytes below 80h that starts at p (at most n bytes) as
+// characters to o; returns its length. Sixteen bytes at a time while no byte
+// in them has its high bit set.
+qsizetype copyAscii(const uint8_t* p, qsizetype n, char16_t* o)
+{
+    qsizetype k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 16 <= n; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        if (_mm_movemask_epi8(v) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; k < n && p[k] < 0x80; ++k)
+        o[k] = char16_t(p[k]);
+    return k;
+}
+
+// Decodes the character that starts with the byte p[0] (80h or above), n
+// bytes being there (n >= 1): a pair when p[0] is a lead byte and p[1] its
+// second byte, else the byte alone. Writes one or two characters at o (moved
+// on) and returns the bytes taken.
+inline qsizetype decodeHigh(const Tables& t, const uint8_t* p, qsizetype n, char16_t*& o)
+{
+    const uint8_t b = p[0];
+    if (t.lead[b] && n >= 2) {
+        const uint8_t s = p[1];
+        const char16_t c = t.pairAt(b, s);
+        if (c == kRawPair) {
+            *o++ = char16_t(CodePage::kRawByteBase + b);
+            *o++ = s < 0x80 ? char16_t(s) : char16_t(CodePage::kRawByteBase + s);
+            return 2;
+        }
+        if (c != kNoPair) {
+            *o++ = c;
+            return 2;
+        }
+    }
+    *o++ = t.single[b] ? t.single[b] : char16_t(CodePage::kRawByteBase + b);
+    return 1;
+}
+
+// Decodes the n bytes at p to o, which has room for n characters (no byte
+// gives more than one). Runs of ASCII go across at once; only a byte from 80h
+// on is looked up. With holdLast, a lead byte at the very end is not decoded.
+// Returns the bytes decoded; o is moved past the characters written.
+qsizetype decodeBytes(const uint8_t* p, qsizetype n, char16_t*& o, bool holdLast)
 {
     const Tables& t = tables();
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    out.reserve(out.size() + n);
     qsizetype i = 0;
     while (i < n) {
-        const uint8_t b = p[i];
-        if (b < 0x80) {
-            out += QChar(char16_t(b));
-            ++i;
-            continue;
-        }
-        if (t.lead[b]) {
-            if (i + 1 == n) {
-                if (holdLast)
-                    return i;
-            } else {
-                const uint8_t s = p[i + 1];
-                const char16_t c = t.pairAt(b, s);
-                if (c == kRawPair) {
-                    out += CodePage::rawByteChar(b);
-                    out += s < 0x80 ? QChar(char16_t(s)) : CodePage::rawByteChar(s);
-                    i += 2;
-                    continue;
-                }
-                if (c != kNoPair) {
-                    out += QChar(c);
-                    i += 2;
-                    continue;
-                }
-            }
-        }
-        out += t.single[b] ? QChar(t.single[b]) : CodePage::rawByteChar(b);
-        ++i;
+        const qsizetype run = copyAscii(p + i, n - i, o);
+        o += run;
+        i += run;
+        if (i == n)
+            break;
+        if (holdLast && i + 1 == n && t.lead[p[i]])
+            break;
+        i += decodeHigh(t, p + i, n - i, o);
     }
-    return n;
+    return i;
 }
 
 // Whether the table (or the ASCII and raw-byte rules) can encode c.
@@ -196,8 +224,13 @@ bool tableEncodes(const Tables& t, char16_t c)
 
 QString CodePage::toUnicode(const QByteArray& bytes)
 {
-    QString out;
-    decodeInto(bytes, out, false);
+    if (bytes.isEmpty())
+        return QString();
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* o = begin;
+    decodeBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size(), o, false);
+    out.truncate(o - begin);
     return out;
 }
 
@@ -237,12 +270,25 @@ QByteArray CodePage::fromUnicode(const QString& text)
 
 QString CodePage::Decoder::decode(const QByteArray& bytes)
 {
-    QByteArray all = m_lead.isEmpty() ? bytes : m_lead + bytes;
-    m_lead.clear();
-    QString out;
-    const qsizetype held = decodeInto(all, out, true);
-    if (held < all.size())
-        m_lead = all.mid(held);
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (n == 0)
+        return QString();
+    QString out(n + m_lead.size(), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* o = begin;
+    qsizetype from = 0;
+    if (!m_lead.isEmpty()) {
+        // The lead byte held back with the first byte of this call: a pair
+        // takes both, else the lead byte stands alone.
+        const uint8_t two[2] = {uint8_t(m_lead[0]), p[0]};
+        m_lead.clear();
+        from = decodeHigh(tables(), two, 2, o) - 1;
+    }
+    const qsizetype used = from + decodeBytes(p + from, n - from, o, true);
+    if (used < n)
+        m_lead = bytes.mid(used);
+    out.truncate(o - begin);
     return out;
 }
 
