@@ -46,12 +46,18 @@ QString viewTail(const QString& data, qsizetype keep)
 {
     if (data.size() <= keep)
         return data;
+    // Back from the end by as many characters as still have to show, then
+    // again by the NULs and LFs met on the way, until enough show.
     const char16_t* const begin = reinterpret_cast<const char16_t*>(data.constData());
     const char16_t* at = begin + data.size();
-    qsizetype shown = 0;
-    while (at > begin && shown < keep) {
-        const char16_t c = *--at;
-        shown += c != 0 && c != u'\n';
+    qsizetype need = keep;
+    while (need > 0 && at > begin) {
+        const char16_t* from = at - std::min<qsizetype>(need, at - begin);
+        qsizetype hidden = 0;
+        for (const char16_t* q = from; q < at; ++q)
+            hidden += (*q == 0) | (*q == u'\n');
+        need -= (at - from) - hidden;
+        at = from;
     }
     return at == begin ? data : data.mid(at - begin);
 }
@@ -117,6 +123,8 @@ std::vector<Run> richRuns(const QString& data)
     const qsizetype n = s.size();
     qsizetype from = 0; // start of the ordinary text not yet in a run
     for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] >= 32 && p[i] != 127) // the common case first
+            continue;
         if (!isMarked(QChar(p[i])))
             continue;
         if (i > from)
