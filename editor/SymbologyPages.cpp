@@ -1,5 +1,6 @@
 #include "editor/SymbologyPages.h"
 
+#include "editor/Symbology.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -49,11 +50,11 @@ uint32_t backColour(const QWidget* w)
 
 namespace {
 
+// The 256 character names in one insertion (one model change, not 256).
 void fillByteList(QComboBox* cbo)
 {
     cbo->clear();
-    for (int b = 0; b < 256; ++b)
-        cbo->addItem(charName(b));
+    cbo->addItems(symbolid::byteNames());
     cbo->setCurrentIndex(0);
 }
 

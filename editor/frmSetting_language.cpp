@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -233,10 +234,41 @@ const DesignCaption kDesignCaptions[] = {
 constexpr int kStepTexts[23] = {55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66,
                                 42, 43, 44, 45, 46, 47, 50, 51, 52, 53, 54};
 
+// The window's objects by name, gathered in one walk in the order findChild
+// searches (a parent's children first, then each child's own, in turn), so
+// that first() gives what findChild would: one walk instead of one per name.
+class NameIndex {
+public:
+    explicit NameIndex(const QObject* root) { add(root); }
+
+    template <class T>
+    T first(const QString& name) const
+    {
+        for (QObject* o : m_byName.value(name))
+            if (T t = qobject_cast<T>(o))
+                return t;
+        return nullptr;
+    }
+
+private:
+    void add(const QObject* parent)
+    {
+        const QObjectList& children = parent->children();
+        for (QObject* c : children)
+            m_byName[c->objectName()].append(c);
+        for (QObject* c : children)
+            add(c);
+    }
+
+    QHash<QString, QList<QObject*>> m_byName;
+};
+
 } // namespace
 
 void frmSetting::subSetLanguage()
 {
+    const NameIndex byName(this);
+
     // 1.
     Picture1->hide();
     mstSettings->hide();
@@ -245,11 +277,11 @@ void frmSetting::subSetLanguage()
     for (const TextTarget& t : kTargets) {
         const QString name = QString::fromLatin1(t.control);
         if (t.kind == Kind::Tab) {
-            if (auto* tabs = findChild<QTabWidget*>(name); tabs && t.page < tabs->count())
+            if (auto* tabs = byName.first<QTabWidget*>(name); tabs && t.page < tabs->count())
                 tabs->setTabText(t.page, text(t.n));
             continue;
         }
-        QObject* o = findChild<QObject*>(name);
+        QObject* o = byName.first<QObject*>(name);
         if (!o)
             continue;
         if (t.kind == Kind::ToolTip) {
@@ -271,12 +303,12 @@ void frmSetting::subSetLanguage()
     // Captions of the form's design, in the language of the texts.
     const bool japanese = gLangBase == 100;
     for (const DesignCaption& d : kDesignCaptions)
-        if (QObject* o = findChild<QObject*>(QString::fromLatin1(d.control)))
+        if (QObject* o = byName.first<QObject*>(QString::fromLatin1(d.control)))
             setCaption(o, QString::fromUtf8(japanese ? d.ja : d.en));
     if (auto* f = fraSettingsItem.value(14))
         f->setTitle(gLibraryName.isEmpty() ? text(95) : gLibraryName + QStringLiteral(" - ") + text(96));
-    if (auto* pred = findChild<QLabel*>(QStringLiteral("lblPRED"))) {
-        const auto* data = findChild<QLineEdit*>(QStringLiteral("txtPRED"));
+    if (auto* pred = byName.first<QLabel*>(QStringLiteral("lblPRED"))) {
+        const auto* data = byName.first<QLineEdit*>(QStringLiteral("txtPRED"));
         const qsizetype bytes = data ? platform::CodePage::fromUnicode(data->text()).size() : 0;
         pred->setText(QString::number(bytes) + u' ' + text(133));
     }

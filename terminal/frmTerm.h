@@ -4,6 +4,7 @@
 // files by topic.
 #pragma once
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QVector>
@@ -278,6 +279,8 @@ public:
     QTimer* tmrTimeout = nullptr;          // capture watchdog
     QTimer* tmrXModem = nullptr;
     QDateTime m_vStartTx;
+    QElapsedTimer m_tStartTx;              // steady clock of the elapsed-time label
+    qint64 m_lShownSecs = -1;              // the seconds it shows
     int m_iProgressCountdown = 0;
     int m_iProgressInterval = 0;
     int32_t m_lImageNumber = 0;
