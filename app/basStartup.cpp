@@ -2,6 +2,7 @@
 
 #include "app/StartupIni.h"
 #include "macro/basJWMacro.h"
+#include "platform/Accessibility.h"
 #include "platform/CaptionStyle.h"
 #include "platform/UserFolders.h"
 #include "terminal/frmTerm.h"
@@ -192,6 +193,7 @@ void prepareState(const QString& commandLine)
 bool Main(const QString& commandLine)
 {
     platform::installCaptionStyle();
+    platform::installAccessibility();
     prepareState(commandLine);
     return frmTerm::Load();
 }

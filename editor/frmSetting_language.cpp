@@ -24,7 +24,7 @@ using namespace basStartup;
 
 namespace {
 
-enum class Kind { Caption, Tab, ToolTip };
+enum class Kind { Caption, Tab, ToolTip, Name }; // Name: the accessible name
 
 struct TextTarget {
     int n;
@@ -115,6 +115,7 @@ const TextTarget kTargets[] = {
     {114, "lblITEM22", Kind::Caption, 0},
     {115, "lblITEM23", Kind::Caption, 0},
     {116, "lblITEM24", Kind::Caption, 0},
+    {116, "fraSettingsItem30", Kind::Name, 0}, // the frame of that one row has no caption of its own
     {117, "fraSettingsItem6", Kind::Caption, 0},
     {118, "lblITEM25", Kind::Caption, 0},
     {119, "lblITEM27", Kind::Caption, 0},
@@ -171,6 +172,12 @@ const TextTarget kTargets[] = {
     {321, "lblPLC14", Kind::Caption, 0},
     {322, "lblPLC5", Kind::Caption, 0},
     {323, "lblPLC6", Kind::Caption, 0},
+    // Frames and buttons that show no text of their own.
+    {380, "fraSettingsItem3", Kind::Caption, 0},
+    {381, "fraSettingsItem20", Kind::Caption, 0},
+    {382, "cmdDDMLed", Kind::Name, 0},
+    {382, "cmdDDMLed", Kind::ToolTip, 0},
+    {383, "lblIpHint", Kind::Caption, 0},
 };
 
 // Text n of the current language; English where that language has none.
@@ -280,6 +287,9 @@ void frmSetting::subSetLanguage()
         if (t.kind == Kind::ToolTip) {
             if (auto* w = qobject_cast<QWidget*>(o))
                 w->setToolTip(text(t.n));
+        } else if (t.kind == Kind::Name) {
+            if (auto* w = qobject_cast<QWidget*>(o))
+                w->setAccessibleName(text(t.n));
         } else {
             setCaption(o, text(t.n));
         }

@@ -24,6 +24,7 @@
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace desktop {
 
@@ -381,6 +383,101 @@ QImage screenshot(const QString& name)
         image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
     return image;
+}
+
+void Input::frameWindow(QWidget* window, const QMargins& frame)
+{
+    if (!m_dpy || !window)
+        return;
+    const Window w = Window(window->window()->winId());
+    // Left, right, top, bottom.
+    const long extents[4] = {frame.left(), frame.right(), frame.top(), frame.bottom()};
+    XChangeProperty(m_dpy, w, XInternAtom(m_dpy, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(extents), 4);
+    XSync(m_dpy, False);
+    const QRect g = window->window()->geometry();
+    XMoveWindow(m_dpy, w, g.x() + frame.left(), g.y() + frame.top());
+    XSync(m_dpy, False);
+}
+
+namespace {
+
+bool announce(Display* dpy, std::initializer_list<const char*> names)
+{
+    const Window root = DefaultRootWindow(dpy);
+    const Atom supported = XInternAtom(dpy, "_NET_SUPPORTED", False);
+    std::vector<long> atoms;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, root, supported, 0, 1024, False, XA_ATOM, &type, &format, &items, &after, &data)
+            == Success
+        && data) {
+        const long* l = reinterpret_cast<const long*>(data);
+        atoms.assign(l, l + items);
+        XFree(data);
+    }
+    for (const char* name : names) {
+        const long atom = long(XInternAtom(dpy, name, False));
+        if (std::find(atoms.begin(), atoms.end(), atom) == atoms.end())
+            atoms.push_back(atom);
+    }
+    XChangeProperty(dpy, root, supported, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+    XSync(dpy, False);
+    return true;
+}
+
+} // namespace
+
+bool announceSupport(std::initializer_list<const char*> names)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    const bool ok = announce(dpy, names);
+    XCloseDisplay(dpy);
+    return ok;
+}
+
+bool setWorkArea(const QRect& area)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    const Window root = DefaultRootWindow(dpy);
+    const Atom workArea = XInternAtom(dpy, "_NET_WORKAREA", False);
+    announce(dpy, {"_NET_WORKAREA"});
+    const long geometry[4] = {area.x(), area.y(), area.width(), area.height()};
+    XChangeProperty(dpy, root, workArea, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(geometry), 4);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+    return true;
+}
+
+int runTests(int argc, char** argv, QSize screen, const std::function<bool()>& prepare)
+{
+    XServer xserver;
+    if (!xserver.start(screen)) {
+        std::fprintf(stderr, "desktop test: %s\n", qPrintable(xserver.error()));
+        return 1;
+    }
+    if (prepare && !prepare()) {
+        std::fprintf(stderr, "desktop test: the desktop could not be prepared\n");
+        return 1;
+    }
+    qInstallMessageHandler(kovatest::failOnMetaObjectFaults);
+    int rc;
+    {
+        QApplication app(argc, argv);
+        app.setQuitOnLastWindowClosed(false);
+        platform::ScriptedPrompts noModalDialogs;
+        ::testing::InitGoogleTest(&argc, argv);
+        rc = RUN_ALL_TESTS();
+    }
+    return rc;
 }
 
 } // namespace desktop

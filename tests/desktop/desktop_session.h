@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QVector>
 #include <QPoint>
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -81,6 +83,11 @@ public:
     void sendCloseRequest(QWidget* window);
     // A window property as the server holds it (32-bit items), empty when absent.
     QVector<long> property32(QWidget* window, const char* name);
+    // What a window manager does when it frames a window: the frame's
+    // extents on the window (_NET_FRAME_EXTENTS) and the window moved by the
+    // frame's left and top. The program must have been told that the window
+    // manager announces frame extents (announceSupport).
+    void frameWindow(QWidget* window, const QMargins& frame);
 
 private:
     void keyEvent(const char* keysym, bool down);
@@ -119,10 +126,25 @@ std::shared_ptr<bool> whenModalOpens(const std::function<void(QWidget* modal)>& 
 // (into $KOVA_DESKTOP_PICTURES, else <build>/desktop-pictures/).
 QImage screenshot(const QString& name = QString());
 
+// The area a desktop leaves for windows (the screen less its panels), as a
+// window manager announces it on the root window (_NET_WORKAREA, listed in
+// _NET_SUPPORTED). Set it before the application starts, so the program
+// sees it from its first window on.
+bool setWorkArea(const QRect& area);
+// Lists window manager features (as "_NET_FRAME_EXTENTS") in _NET_SUPPORTED
+// on the root window, beside those listed already.
+bool announceSupport(std::initializer_list<const char*> names);
+
+// main() for a desktop test program on a screen of its own size: starts
+// Xvfb at that size, runs prepare() (for example setWorkArea), then the
+// application with scripted prompts and the tests.
+int runTests(int argc, char** argv, QSize screen, const std::function<bool()>& prepare = {});
+
 } // namespace desktop
 
 // main() for desktop GoogleTest programs: starts Xvfb, then the application on
-// it, with scripted prompts so no modal box blocks the run.
+// it, with scripted prompts so no modal box blocks the run. (A program that
+// needs another screen size or a work area calls desktop::runTests.)
 #define KOVA_DESKTOP_GTEST_MAIN()                                            \
     int main(int argc, char** argv)                                          \
     {                                                                        \
