@@ -1,6 +1,6 @@
 #include "app/StartupIni.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "app/basStartup.h"
 #include "platform/CodePage.h"
 

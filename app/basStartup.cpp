@@ -1,11 +1,7 @@
 #include "app/basStartup.h"
 
 #include "app/StartupIni.h"
-#include "macro/basJWMacro.h"
-#include "platform/Accessibility.h"
-#include "platform/CaptionStyle.h"
 #include "platform/UserFolders.h"
-#include "terminal/frmTerm.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -166,36 +162,6 @@ void setDefaults()
     gXModemState = 0;
     gImageWidth = gImageHeight = gImageBpp = gImageSize = gImageCount = gRdSize = gRdCount = 0;
     gLibraryFolder = programFolder();
-}
-
-void prepareState(const QString& commandLine)
-{
-    setDefaults();
-
-    QString iniPath = programFolder() + '/' + programName() + ".ini";
-    startupini::CommandLineOptions opts = startupini::applyCommandLine(startupini::fncSplitCommandLine(commandLine));
-    if (!opts.iniPath.isEmpty())
-        iniPath = opts.iniPath;
-
-    basJWMacro::subMacroInit();
-
-    startupini::subReadIniFile(iniPath);
-
-    if (opts.comPort)
-        gComPort = *opts.comPort;
-    if (opts.interfaceKind)
-        gInterface = *opts.interfaceKind;
-
-    if (gConverterName.right(4).toUpper() == QLatin1String(".EXE"))
-        gConverterName.chop(4);
-}
-
-bool Main(const QString& commandLine)
-{
-    platform::installCaptionStyle();
-    platform::installAccessibility();
-    prepareState(commandLine);
-    return frmTerm::Load();
 }
 
 } // namespace basStartup

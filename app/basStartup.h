@@ -115,12 +115,4 @@ QString writableFolder(const QString& folder);
 // Puts every variable back to its start-up default (steps 1-3 of Main).
 void setDefaults();
 
-// Start-up: defaults, command line, macro init, settings file, held-back
-// options, converter name, then the load of frmTerm. args excludes the
-// program name. Returns false when frmTerm could not be loaded.
-bool Main(const QString& commandLine);
-
-// The part of Main before the window load, for tests and for Main itself.
-void prepareState(const QString& commandLine);
-
 } // namespace basStartup

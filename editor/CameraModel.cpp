@@ -1,6 +1,6 @@
 #include "editor/CameraModel.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "editor/InputFilters.h"
 #include "platform/Twips.h"
 

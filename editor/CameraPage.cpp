@@ -1,7 +1,7 @@
 #include "editor/CameraPage.h"
 
 #include "app/StringTable.h"
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "editor/FormColors.h"
 #include "editor/GridHelpers.h"
 #include "editor/IllumPictures.h"

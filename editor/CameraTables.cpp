@@ -1,6 +1,6 @@
 #include "editor/CameraTables.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "editor/SettingsText.h"
 #include "platform/Twips.h"
 

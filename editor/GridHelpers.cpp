@@ -1,6 +1,6 @@
 #include "editor/GridHelpers.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "platform/CodePage.h"
 #include "platform/Twips.h"
 

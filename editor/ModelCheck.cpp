@@ -1,6 +1,6 @@
 #include "editor/ModelCheck.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 
 #include <QStringList>
 

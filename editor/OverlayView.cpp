@@ -1,6 +1,6 @@
 #include "editor/OverlayView.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "editor/PairedNumberField.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "editor/PrefixSuffixModel.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "editor/InputFilters.h"
 #include "editor/Symbology.h"
 #include "platform/CodePage.h"

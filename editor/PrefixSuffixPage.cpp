@@ -2,7 +2,7 @@
 #include "platform/Controls.h"
 
 #include "app/StringTable.h"
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "editor/FormColors.h"
 #include "editor/InputFilters.h"
 #include "editor/ModelLayout.h"

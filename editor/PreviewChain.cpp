@@ -1,6 +1,6 @@
 #include "editor/PreviewChain.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "editor/PixfoldLibrary.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "editor/ReadingOptionsModel.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "editor/InputFilters.h"
 
 namespace reading {

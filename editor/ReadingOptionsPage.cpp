@@ -1,6 +1,6 @@
 #include "editor/ReadingOptionsPage.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "editor/FormColors.h"
 #include "editor/InputFilters.h"
 #include "editor/PairedNumberField.h"

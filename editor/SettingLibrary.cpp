@@ -1,6 +1,6 @@
 #include "editor/SettingLibrary.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "platform/CodePage.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "editor/SettingLoader.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 
 namespace settingstext {
 

@@ -1,6 +1,6 @@
 #include "editor/SettingsText.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 
 #include <QSet>
 

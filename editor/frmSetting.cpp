@@ -1,7 +1,7 @@
 #include "editor/frmSetting.h"
 
 #include "app/basStartup.h"
-#include "editor/CommandFile.h"
+#include "app/CommandFile.h"
 #include "editor/EditorLayout.h"
 #include "editor/FormColors.h"
 #include "editor/SettingPages.h"

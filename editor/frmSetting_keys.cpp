@@ -4,7 +4,7 @@
 
 #include "app/StringTable.h"
 #include "app/basStartup.h"
-#include "editor/CommandFile.h"
+#include "app/CommandFile.h"
 #include "editor/VbScrollBar.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"

@@ -4,7 +4,7 @@
 #include "editor/frmSetting.h"
 
 #include "app/StringTable.h"
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "app/basStartup.h"
 #include "editor/CameraPage.h"
 #include "editor/SettingLibrary.h"

@@ -5,7 +5,7 @@
 #include "app/StringTable.h"
 #include "app/basStartup.h"
 #include "editor/ModelCheck.h"
-#include "editor/ReadSettings.h"
+#include "link/ReadSettings.h"
 #include "editor/ReadingOptionsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Controls.h"

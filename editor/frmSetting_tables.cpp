@@ -1,7 +1,7 @@
 // The camera setting tables on the editor: the grid fgrDdmTable, the table
 // part of the settings text, the copy between a table row and the camera page,
 // the table controls and the load rules of the table keys.
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "app/basStartup.h"
 #include "editor/CameraPage.h"
 #include "editor/VbScrollBar.h"

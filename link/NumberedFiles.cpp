@@ -1,6 +1,6 @@
 #include "link/NumberedFiles.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 
 #include <QDir>
 #include <QTemporaryFile>

@@ -1,6 +1,6 @@
 #include "link/SendPacking.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "link/CommandFrame.h"
 #include "platform/CodePage.h"
 

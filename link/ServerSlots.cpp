@@ -1,6 +1,6 @@
 #include "link/ServerSlots.h"
 
-#include "terminal/RxView.h"
+#include "link/ViewTrim.h"
 
 #include <algorithm>
 #include <cstring>

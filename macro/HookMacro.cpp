@@ -1,6 +1,6 @@
 #include "macro/HookMacro.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "platform/CodePage.h"
 
 #include <QFile>

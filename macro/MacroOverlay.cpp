@@ -2,7 +2,7 @@
 // points of each symbol, optional quality group) as point rows for the viewers.
 #include "macro/basJWMacro.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 
 namespace basJWMacro {
 

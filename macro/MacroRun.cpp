@@ -1,7 +1,7 @@
 // Loading a macro program, preparing it (end line, labels) and the run loop.
 #include "macro/basJWMacro.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "app/basStartup.h"
 #include "platform/CodePage.h"
 

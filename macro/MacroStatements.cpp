@@ -2,7 +2,7 @@
 #include "macro/basJWMacro.h"
 #include "macro/MacroTexts.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "app/basStartup.h"
 
 #include <QLocale>

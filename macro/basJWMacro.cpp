@@ -3,7 +3,7 @@
 #include "macro/basJWMacro.h"
 #include "macro/MacroTexts.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "app/basStartup.h"
 #include "platform/CodePage.h"
 #include "platform/Prompts.h"

@@ -1,6 +1,6 @@
 #include "platform/SerialComm.h"
 
-#include "link/channel_settings.h"
+#include "platform/channel_settings.h"
 #include "platform/ComPortMap.h"
 #include "platform/Timing.h"
 

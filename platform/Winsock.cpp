@@ -1,6 +1,6 @@
 #include "platform/Winsock.h"
 
-#include "link/channel_udpfilter.h"
+#include "platform/channel_udpfilter.h"
 
 #include <QHostInfo>
 #include <QMap>

@@ -2,7 +2,7 @@
 
 #include "app/StringTable.h"
 #include "app/basStartup.h"
-#include "editor/CommandFile.h"
+#include "app/CommandFile.h"
 #include "terminal/LogoPictures.h"
 
 #include <QFrame>

@@ -13,23 +13,6 @@ int dropCount(int viewLength)
     return viewLength >= kTrimAt ? kTrimStep : 0;
 }
 
-Trim boundedAppend(qsizetype oldLength, qsizetype addLength, qsizetype bound, TrimStep step)
-{
-    Trim t;
-    oldLength = std::max<qsizetype>(oldLength, 0);
-    addLength = std::max<qsizetype>(addLength, 0);
-    const bool stepNow = step == TrimStep::BeforeAppend ? oldLength >= bound : oldLength + addLength > bound;
-    if (stepNow)
-        t.fromOld = std::min<qsizetype>(kTrimStep, oldLength);
-    const qsizetype excess = oldLength - t.fromOld + addLength - bound;
-    if (excess > 0) {
-        const qsizetype more = std::min(excess, oldLength - t.fromOld);
-        t.fromOld += more;
-        t.fromNew = excess - more;
-    }
-    return t;
-}
-
 QString dropHead(const QString& text, qsizetype n)
 {
     if (n <= 0)
@@ -60,17 +43,6 @@ QString viewTail(const QString& data, qsizetype keep)
         at = from;
     }
     return at == begin ? data : data.mid(at - begin);
-}
-
-void appendBounded(QString& text, const QString& add, qsizetype bound, TrimStep step)
-{
-    const Trim t = boundedAppend(text.size(), add.size(), bound, step);
-    if (t.fromNew > 0) {
-        text = add.mid(t.fromNew);
-        return;
-    }
-    text.remove(0, t.fromOld);
-    text += add;
 }
 
 // One pass over the data: LF (and NUL with dropNul) left out, an LF after

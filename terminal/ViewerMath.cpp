@@ -1,6 +1,6 @@
 #include "terminal/ViewerMath.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "platform/Twips.h"
 
 namespace viewermath {

@@ -4,7 +4,7 @@
 
 #include "app/ConverterRun.h"
 #include "app/basStartup.h"
-#include "editor/ReadSettings.h"
+#include "link/ReadSettings.h"
 #include "platform/CodePage.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"

@@ -7,7 +7,7 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "link/AckCounter.h"
 #include "link/NumberedFiles.h"
 #include "link/ServerSlots.h"

@@ -1,6 +1,6 @@
 #include "wizards/CommSettings.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "editor/InputFilters.h"
 
 #include <algorithm>

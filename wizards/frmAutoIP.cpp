@@ -1,7 +1,7 @@
 #include "wizards/frmAutoIP.h"
 
 #include "app/basStartup.h"
-#include "editor/CommandFile.h"
+#include "app/CommandFile.h"
 #include "editor/FormColors.h"
 #include "platform/CodePage.h"
 #include "platform/Controls.h"

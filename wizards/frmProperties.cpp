@@ -1,6 +1,6 @@
 #include "wizards/frmProperties.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"

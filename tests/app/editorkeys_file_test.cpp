@@ -3,7 +3,7 @@
 // keys that are false by rule.
 #include "app/StringTable.h"
 #include "app/basStartup.h"
-#include "editor/CommandFile.h"
+#include "app/CommandFile.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
 #include "platform/CodePage.h"

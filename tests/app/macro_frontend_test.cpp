@@ -1,6 +1,7 @@
 // The terminal's macro front end, and macros run end to end against the
 // scanner simulator on a pseudo-terminal.
 #include "app/basStartup.h"
+#include "startup/Startup.h"
 #include "macro/MacroFront.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"

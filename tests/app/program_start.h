@@ -3,6 +3,7 @@
 // back so it cannot send into the test.
 #pragma once
 #include "app/basStartup.h"
+#include "startup/Startup.h"
 #include "editor/frmSetting.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 // Starting the converter: which file may be started, the real converter on a
 // dump, a missing one and one that never ends.
 #include "app/ConverterRun.h"
-#include "editor/CommandFile.h"
+#include "app/CommandFile.h"
 #include "editor/PrefixSuffixModel.h"
-#include "editor/ReadSettings.h"
+#include "link/ReadSettings.h"
 #include "editor/SettingsText.h"
 #include "platform/CodePage.h"
 #include "sim/status_replies.h"

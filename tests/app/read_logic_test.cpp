@@ -1,6 +1,6 @@
 // The read's pure parts: the query lists, the time limit, the dump cleaning
 // and the assembly of the converter's output.
-#include "editor/ReadSettings.h"
+#include "link/ReadSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // Settings file lines and command lines against the resulting shared state.
 #include "app/StartupIni.h"
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "app/basStartup.h"
+#include "startup/Startup.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,6 @@
 // Start-up of the hidden terminal window, its close-request rules and unload.
 #include "app/basStartup.h"
+#include "startup/Startup.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"

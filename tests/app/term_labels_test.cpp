@@ -4,6 +4,7 @@
 // client link, whose window keeps the viewer it opened with.
 #include "app/StringTable.h"
 #include "app/basStartup.h"
+#include "startup/Startup.h"
 #include "editor/frmSetting.h"
 #include "layout_check.h"
 #include "platform/Prompts.h"

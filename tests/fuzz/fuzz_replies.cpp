@@ -2,7 +2,7 @@
 // a command file's head), the clean-up of collected replies for the dump file,
 // and the converter's output taken back as a settings text.
 #include "editor/ModelCheck.h"
-#include "editor/ReadSettings.h"
+#include "link/ReadSettings.h"
 #include "fuzz_util.h"
 #include "platform/CodePage.h"
 

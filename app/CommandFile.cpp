@@ -1,4 +1,4 @@
-#include "editor/CommandFile.h"
+#include "app/CommandFile.h"
 
 #include "platform/CodePage.h"
 

@@ -1,4 +1,4 @@
-#include "link/channel_settings.h"
+#include "platform/channel_settings.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #include "app/StartupIni.h"
-#include "app/basStartup.h"
+#include "startup/Startup.h"
 
 #include <QApplication>
 #include <QStringList>

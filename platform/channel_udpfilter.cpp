@@ -1,4 +1,4 @@
-#include "link/channel_udpfilter.h"
+#include "platform/channel_udpfilter.h"
 
 namespace channel {
 

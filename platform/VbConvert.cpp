@@ -1,4 +1,4 @@
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 
 #include <cmath>
 #include <limits>

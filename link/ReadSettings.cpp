@@ -1,6 +1,6 @@
-#include "editor/ReadSettings.h"
+#include "link/ReadSettings.h"
 
-#include "app/VbConvert.h"
+#include "platform/VbConvert.h"
 #include "platform/Twips.h"
 
 namespace readsettings {

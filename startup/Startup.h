@@ -1,0 +1,16 @@
+// The program's start-up: Main prepares the shared state, loads the windows
+// and connects the doors between them.
+#pragma once
+#include <QString>
+
+namespace basStartup {
+
+// Start-up: defaults, command line, macro init, settings file, held-back
+// options, converter name, then the load of frmTerm. args excludes the
+// program name. Returns false when frmTerm could not be loaded.
+bool Main(const QString& commandLine);
+
+// The part of Main before the window load, for tests and for Main itself.
+void prepareState(const QString& commandLine);
+
+} // namespace basStartup
