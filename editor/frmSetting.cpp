@@ -12,7 +12,7 @@
 #include "platform/Controls.h"
 #include "platform/EventFilters.h"
 #include "platform/Twips.h"
-#include "terminal/frmTerm.h"
+#include "terminal/TerminalPort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -533,9 +533,8 @@ void frmSetting::tmrStartup_Timer()
     // 1. the start-up defaults
     subSettingLoad(settingstext::defaultSettingsText());
     // 2. colours and picture of the terminal's indicator
-    if (frmTerm* term = frmTerm::instance()) {
-        if (auto* termImage = term->findChild<QWidget*>(QStringLiteral("picImage"))) {
-            const QColor c = termImage->palette().color(QPalette::Window);
+    if (TerminalPort* term = terminalPort()) {
+        if (const QColor c = term->imagePaneColour(); c.isValid()) {
             for (QWidget* w : {static_cast<QWidget*>(picImage), static_cast<QWidget*>(picTableSet)}) {
                 QPalette p = w->palette();
                 p.setColor(QPalette::Window, c);
@@ -543,8 +542,7 @@ void frmSetting::tmrStartup_Timer()
                 w->setAutoFillBackground(true);
             }
         }
-        if (term->picComm)
-            picComm->setPixmap(term->picComm->pixmap());
+        picComm->setPixmap(term->indicatorPicture());
     }
     // 3. show the window
     basJWMacro::gMacroRunning = 0;
@@ -569,7 +567,7 @@ void frmSetting::closeEvent(QCloseEvent* e)
 {
     // Closing the editor ends the program through the terminal window's close request.
     e->ignore();
-    frmTerm::postClose();
+    postTerminalClose();
 }
 
 // ---------------------------------------------------------------------------
@@ -615,7 +613,7 @@ void frmSetting::cmdWIZ_Click(int index)
 
 void frmSetting::picComm_Click()
 {
-    if (frmTerm* term = frmTerm::instance())
+    if (TerminalPort* term = terminalPort())
         term->picComm_Click();
 }
 

@@ -10,6 +10,7 @@
 #include "editor/PixfoldLibrary.h"
 #include "editor/SettingLoader.h"
 #include "editor/SettingTextBuilders.h"
+#include "terminal/EditorWindowPort.h"
 
 #include <QMainWindow>
 #include <QVector>
@@ -40,7 +41,7 @@ class PlcPage; // PLC link page (frmSetting_plc.cpp)
 namespace reading { class ReadingOptionsPage; } // reading and output options (frmSetting_reading.cpp)
 namespace prefix { class PrefixSuffixPage; enum class AffixMode; } // prefix, suffix, labels, preset (frmSetting_prefix.cpp)
 
-class frmSetting : public QMainWindow {
+class frmSetting : public QMainWindow, public EditorWindowPort {
     Q_OBJECT
 public:
     // The editor, loaded on first use.
@@ -50,6 +51,29 @@ public:
     static void Unload();
 
     ~frmSetting() override;
+
+    // ---- the editor as the terminal reaches it (frmSetting_port.cpp) ----
+    QWidget* editorWindow() override { return this; }
+    void startStartupTimer() override;
+    QProgressBar* captureBar() override;
+    QProgressBar* sendBar() override;
+    QString cameraSettingsText() override;
+    void imageCaptured(bool keepPlace) override;
+    void showOverlayRows() override;
+    void modelChanged() override;
+    void followSizeOption(int i) override;
+    bool followContinue(bool on) override;
+    void captureStarted() override;
+    void mirrorIndicator(const QVariant& picture, const QPixmap& pixmap) override;
+    void mirrorIndicatorToolTip(const QString& toolTip) override;
+    void setPanelColour(const QColor& colour) override;
+    bool readKeyEnabled() override;
+    void setReadKeyEnabled(bool on) override;
+    bool lockableControlsEnabled() override;
+    void setLockableControls(bool on) override;
+    // The editor for the terminal: what editorWindow() and unloadEditorWindow()
+    // give once the start-up connected them.
+    static EditorWindowPort* windowForTerminal(bool create);
 
     QTimer* tmrStartup = nullptr;
 

@@ -14,7 +14,7 @@
 #include "macro/basJWMacro.h"
 #include "platform/WaitCursor.h"
 #include "terminal/basKOVA.h"
-#include "terminal/frmTerm.h"
+#include "terminal/TerminalPort.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -107,7 +107,7 @@ void frmSetting::cmdMacro_Click()
 {
     cmdMacro->setEnabled(false);
     if (gInterface == 0 || gInterface == 1) {
-        if (frmTerm* term = frmTerm::instance())
+        if (TerminalPort* term = terminalPort())
             term->cmdCancelSend_Click();
     } else {
         gMacroRunning = 0;
@@ -118,11 +118,11 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
 {
     // 1. busy: a macro, the terminal's macro clock, a send or capture
     const QString path = programFolder() + u'/' + hookFile;
-    frmTerm* term = frmTerm::instance();
+    TerminalPort* term = terminalPort();
     if (gMacroRunning == -1)
         return;
-    if (term && ((term->tmrMacro && term->tmrMacro->isActive()) || shown(term->cmdCancelSend)
-                 || term->sendRunning() != frmTerm::SendRunning::None))
+    if (term && (term->macroClockRunning() || term->cancelShown()
+                 || term->sendRunning() != TerminalPort::SendRunning::None))
         return;
     const bool live = B == cmdLiveView;
     const bool acquire = B == cmdAcquire;
@@ -211,20 +211,14 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
         term->fncSendTextData(text, prgTxTime);
 
         subClearLibrarySelection();
-        term->optBitmap[2]->setChecked(true);
-        term->optBitmap_Click(2);
-        term->fraDIB->setEnabled(false);
-        term->fraSize->setEnabled(false);
-        term->picImage->setEnabled(false);
+        term->chooseViewer(2);
+        term->setCaptureOptionsEnabled(false);
 
         ClickCommandMenu(QStringLiteral("###ExecMacro###"));
 
         subLockForImaging(-1);
-        term->picImage->setEnabled(true);
-        term->fraSize->setEnabled(true);
-        term->fraDIB->setEnabled(true);
-        term->optBitmap[0]->setChecked(true);
-        term->optBitmap_Click(0);
+        term->setCaptureOptionsEnabled(true);
+        term->chooseViewer(0);
         if (!live)
             chkSilent->show();
         lockTableBoxes(false);

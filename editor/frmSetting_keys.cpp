@@ -11,7 +11,7 @@
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
-#include "terminal/frmTerm.h"
+#include "terminal/TerminalPort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,32 +46,6 @@ void enableControl(QWidget* w, bool on)
         w->setEnabled(on);
 }
 
-// The terminal's menus that every locked key disables (looked up by name: a
-// menu that is not built is skipped).
-void setTerminalMenus(frmTerm* term, bool on)
-{
-    if (!term)
-        return;
-    for (const char* name : {"mnuFile", "mnuPort", "mnuBitmap", "mnuTool", "mnuHelp"}) {
-        QMenu* m = term->findChild<QMenu*>(QString::fromLatin1(name));
-        if (!m && qstrcmp(name, "mnuBitmap") == 0)
-            m = term->mnuBitmap;
-        setMenuEnabled(m, on);
-    }
-}
-
-// Button 18 of the terminal's first toolbar (keep settings).
-QAction* terminalKeepButton(frmTerm* term)
-{
-    if (!term)
-        return nullptr;
-    auto* bar = term->findChild<QToolBar*>(QStringLiteral("tlbCmd0"));
-    if (!bar)
-        return nullptr;
-    const QList<QAction*> acts = bar->actions();
-    return acts.size() > 18 ? acts.at(18) : nullptr;
-}
-
 // The working text boxes keep lines; their text carries CR LF between them,
 // as the settings texts do.
 QString boxText(const QPlainTextEdit* box)
@@ -102,15 +76,15 @@ bool shown(const QWidget* w)
 
 bool frmSetting::fncCommandKeysBusy() const
 {
-    frmTerm* term = frmTerm::instance();
+    TerminalPort* term = terminalPort();
     if (term) {
-        if (term->tmrMacro && term->tmrMacro->isActive())
+        if (term->macroClockRunning())
             return true;
-        if (term->sendRunning() != frmTerm::SendRunning::None)
+        if (term->sendRunning() != TerminalPort::SendRunning::None)
             return true;
         // Cancel shown: a send or a capture runs. (Its Enabled state alone
         // says nothing: the window builds the button enabled and hidden.)
-        if (shown(term->cmdCancelSend))
+        if (term->cancelShown())
             return true;
     }
     // A macro that this window's acquisition buttons started leaves their stop
@@ -120,8 +94,9 @@ bool frmSetting::fncCommandKeysBusy() const
 
 frmSetting::KeyLockState frmSetting::subKeysLock(const QString& strKey)
 {
-    frmTerm* term = frmTerm::instance();
-    setTerminalMenus(term, false);
+    TerminalPort* term = terminalPort();
+    if (term)
+        term->setMenusEnabled(false);
     KeyLockState s;
     s.L = fraSettingsItem.size() > 9 && fraSettingsItem[9]
           && platform::Tag(fraSettingsItem[9]).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
@@ -136,7 +111,7 @@ frmSetting::KeyLockState frmSetting::subKeysLock(const QString& strKey)
         enableControl(f, false);
     if (cmdMenu.size() > 6)
         enableControl(cmdMenu[6], false);
-    if (QAction* keep = terminalKeepButton(term))
+    if (QAction* keep = term ? term->keepSettingsButton() : nullptr)
         keep->setEnabled(false);
     for (int i : {8, 9, 12, 20, 21})
         if (i < cmdMenu.size())
@@ -163,10 +138,10 @@ void frmSetting::subKeysUnlock(const KeyLockState& s)
     if (fraSettingsItem.size() > 10)
         enableControl(fraSettingsItem[10], s.M);
 
-    frmTerm* term = frmTerm::instance();
+    TerminalPort* term = terminalPort();
     if (cmdMenu.size() > 6)
         enableControl(cmdMenu[6], s.W);
-    if (QAction* keep = terminalKeepButton(term))
+    if (QAction* keep = term ? term->keepSettingsButton() : nullptr)
         keep->setEnabled(s.W);
 
     for (int i : {3, 5, 6, 7, 8, 9, 11, 12, 17, 18})
@@ -174,7 +149,8 @@ void frmSetting::subKeysUnlock(const KeyLockState& s)
             enableControl(fraSettingsItem[i], s.L);
     if (fraSettingsItem.size() > 9 && fraSettingsItem[9])
         platform::SetTag(fraSettingsItem[9], s.L ? QStringLiteral("True") : QStringLiteral("False"));
-    setTerminalMenus(term, true);
+    if (term)
+        term->setMenusEnabled(true);
 }
 
 // ---------------------------------------------------------------- pieces
@@ -280,7 +256,7 @@ bool frmSetting::fncSaveCommandFile(QString& path, QString& text)
 bool frmSetting::ClickCommandMenu(const QString& strKey)
 {
     platform::WaitCursor pointer; // the hourglass for the length of one key
-    frmTerm* term = frmTerm::instance();
+    TerminalPort* term = terminalPort();
 
     // Keys that need neither the busy test nor the lock.
     if (strKey.startsWith(QLatin1String("###Language###"))) {
@@ -299,16 +275,17 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     if (strKey == QLatin1String("###Terminal###")) {
         if (!term)
             return true;
-        if (term->isVisible()) {
-            term->hide();
+        QWidget* w = term->terminalWindow();
+        if (w->isVisible()) {
+            w->hide();
             if (!isVisible())
                 show();
         } else {
-            if (term->isMinimized())
-                term->showNormal();
-            term->show();
-            term->raise();
-            term->activateWindow();
+            if (w->isMinimized())
+                w->showNormal();
+            w->show();
+            w->raise();
+            w->activateWindow();
         }
         return true;
     }
@@ -461,7 +438,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
         enableControl(cmdMenu[19], true);
     } else if (strKey == QLatin1String("###Close###")) {
         if (!shown(cmdMacro))
-            frmTerm::postClose();
+            postTerminalClose();
     } else if (strKey == QLatin1String("###$$$$$###")) {
         if (picDebug) {
             setTwipsGeometry(picDebug, 3240, twipsTop(picDebug), twipsWidth(picDebug), twipsHeight(picDebug));

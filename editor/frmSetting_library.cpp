@@ -15,7 +15,7 @@
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
-#include "terminal/frmTerm.h"
+#include "terminal/TerminalPort.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -261,7 +261,7 @@ void frmSetting::subLibItemPicture(int row)
     }
     if (!pic.isNull()) {
         imgTableSet->setPixmap(QPixmap::fromImage(pic));
-        frmTerm::subFitImage(picTableSet, imgTableSet, pic.width(), pic.height(), true);
+        TerminalPort::subFitImage(picTableSet, imgTableSet, pic.width(), pic.height(), true);
     }
     // The row chosen and scrolled into sight.
     m_libGrid.select(row, 0, settinglibrary::kCols - 1);

@@ -10,7 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Twips.h"
 #include "terminal/ViewerLine.h"
-#include "terminal/frmTerm.h"
+#include "terminal/TerminalPort.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -133,8 +133,8 @@ void frmSetting::imgBitmap_InfoSet()
 void frmSetting::imgBitmap_ReDraw()
 {
     // The image is placed by the fit (in pixels), so its place is read from the widget.
-    const int L = frmTerm::twipsLeft(imgBitmap), T = frmTerm::twipsTop(imgBitmap);
-    const int Wd = frmTerm::twipsWidth(imgBitmap), Hd = frmTerm::twipsHeight(imgBitmap);
+    const int L = TerminalPort::twipsLeft(imgBitmap), T = TerminalPort::twipsTop(imgBitmap);
+    const int Wd = TerminalPort::twipsWidth(imgBitmap), Hd = TerminalPort::twipsHeight(imgBitmap);
     // Lines go on an image as shown; without one there is nothing to draw on.
     const bool imageShown = !imgBitmap->isHidden() && !imgBitmap->pixmap().isNull();
     for (qsizetype k = 1; k < linEndPoints.size(); ++k) {
@@ -174,8 +174,8 @@ void frmSetting::imgBitmap_MouseMove(Qt::MouseButtons buttons, double x, double 
         return;
     const int dx = int(platform::roundHalfEven(x)) - m_lPanX;
     const int dy = int(platform::roundHalfEven(y)) - m_lPanY;
-    frmTerm::setTwips(imgBitmap, frmTerm::twipsLeft(imgBitmap) + dx, frmTerm::twipsTop(imgBitmap) + dy,
-                      frmTerm::twipsWidth(imgBitmap), frmTerm::twipsHeight(imgBitmap));
+    TerminalPort::setTwips(imgBitmap, TerminalPort::twipsLeft(imgBitmap) + dx, TerminalPort::twipsTop(imgBitmap) + dy,
+                      TerminalPort::twipsWidth(imgBitmap), TerminalPort::twipsHeight(imgBitmap));
     imgBitmap_ReDraw();
     if (!(buttons & Qt::LeftButton))
         imgBitmap_MouseUp(Qt::LeftButton);
@@ -198,7 +198,7 @@ void frmSetting::imgBitmap_DblClick()
         imgBitmap->setScaledContents(true);
         return;
     }
-    frmTerm::subFitImage(picImage, imgBitmap, gPreprocRect.Width, gPreprocRect.Height,
+    TerminalPort::subFitImage(picImage, imgBitmap, gPreprocRect.Width, gPreprocRect.Height,
                          !imgBitmap->hasScaledContents());
     imgBitmap_ReDraw();
 }
@@ -216,11 +216,10 @@ void frmSetting::optSize_Click(int index)
     }
     // The terminal's option with the same index; its rule mirrors back only
     // while this one is not set, which it now is.
-    if (frmTerm* term = frmTerm::instance(); term && term->optSize[size_t(index)]
-                                             && !term->optSize[size_t(index)]->isChecked())
+    if (TerminalPort* term = terminalPort(); term && !term->sizeOptionChecked(index))
         term->subOptSize_Click(index);
     if (!imgBitmap->pixmap().isNull())
-        frmTerm::subFitImage(picImage, imgBitmap, gPreprocRect.Width, gPreprocRect.Height,
+        TerminalPort::subFitImage(picImage, imgBitmap, gPreprocRect.Width, gPreprocRect.Height,
                              imgBitmap->hasScaledContents());
     imgBitmap_ReDraw();
 }

@@ -18,7 +18,7 @@
 #include "platform/WaitCursor.h"
 #include "terminal/BmpBytes.h"
 #include "terminal/basHelpers.h"
-#include "terminal/frmTerm.h"
+#include "terminal/TerminalPort.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -329,7 +329,7 @@ void frmSetting::picSlideShow_Resize()
     // Thumbnails keep their fit.
     for (int i = 0; i < 6; ++i)
         if (!imgThumbnail[i]->pixmap().isNull())
-            frmTerm::subFitImage(picThumbnail[i], imgThumbnail[i], gPreprocRect.Width, gPreprocRect.Height, true);
+            TerminalPort::subFitImage(picThumbnail[i], imgThumbnail[i], gPreprocRect.Width, gPreprocRect.Height, true);
 }
 
 // ---------------------------------------------------------------- chain
@@ -373,7 +373,7 @@ void frmSetting::subIPFUNC_Exec(QByteArray& dst, const QByteArray& src, int code
         return;
     }
     setPicture(thumb, pictureOf(dst));
-    frmTerm::subFitImage(picThumbnail[step], thumb, gPreprocRect.Width, gPreprocRect.Height, true);
+    TerminalPort::subFitImage(picThumbnail[step], thumb, gPreprocRect.Width, gPreprocRect.Height, true);
 }
 
 // ---------------------------------------------------------------- selection
@@ -452,7 +452,7 @@ void frmSetting::subIPFUNC_ShowStep(int a)
         return;
     }
     if (imgBitmap->isHidden())
-        frmTerm::subFitImage(picImage, imgBitmap, gPreprocRect.Width, gPreprocRect.Height,
+        TerminalPort::subFitImage(picImage, imgBitmap, gPreprocRect.Width, gPreprocRect.Height,
                              imgBitmap->hasScaledContents());
     imgBitmap_ReDraw();
 }
@@ -463,7 +463,7 @@ void frmSetting::subIPFUNC_Captured(bool keepPlace)
     if (!keep)
         imgBitmap->clear();
     setPicture(imgThumbnail[0], pictureOf(gPreprocImage[0]));
-    frmTerm::subFitImage(picThumbnail[0], imgThumbnail[0], gPreprocRect.Width, gPreprocRect.Height, true);
+    TerminalPort::subFitImage(picThumbnail[0], imgThumbnail[0], gPreprocRect.Width, gPreprocRect.Height, true);
     subIPFUNC_Redraw();
     subIPFUNC_ShowReached(!keep);
 }
@@ -484,7 +484,7 @@ void frmSetting::subIPFUNC_ShowReached(bool fit)
     formcolors::setBackColor(txtIPFUNC, a == vsIPFUNC->value() ? formcolors::kWindow : formcolors::kButtonFace);
     setPicture(imgBitmap, imgThumbnail[a]->pixmap());
     if (fit)
-        frmTerm::subFitImage(picImage, imgBitmap, gPreprocRect.Width, gPreprocRect.Height,
+        TerminalPort::subFitImage(picImage, imgBitmap, gPreprocRect.Width, gPreprocRect.Height,
                              imgBitmap->hasScaledContents());
     imgBitmap_ReDraw();
 }
@@ -612,7 +612,7 @@ int32_t frmSetting::fncIPFUNC_ReadBitmap(int flag, const QString& path)
     gPreprocRect = ImageRect{0, 0, src.height, src.width};
     gPreprocImage[0] = src.bytes;
     setPicture(imgThumbnail[0], pictureOf(gPreprocImage[0]));
-    frmTerm::subFitImage(picThumbnail[0], imgThumbnail[0], src.width, src.height, true);
+    TerminalPort::subFitImage(picThumbnail[0], imgThumbnail[0], src.width, src.height, true);
     return int32_t(src.bytes.size());
 }
 

@@ -12,7 +12,7 @@
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "platform/Twips.h"
-#include "terminal/frmTerm.h"
+#include "terminal/TerminalPort.h"
 
 #include <QFile>
 #include <QLabel>
@@ -36,8 +36,8 @@ bool restorePointExists()
 
 bool linkOk()
 {
-    frmTerm* term = frmTerm::instance();
-    return term && platform::Tag(term->picComm) == QLatin1String("OK");
+    TerminalPort* term = terminalPort();
+    return term && term->linkUp();
 }
 
 int iconStyle(modelcheck::Icon icon)
@@ -110,7 +110,7 @@ void frmSetting::subGetVersionInfo(const QString& text)
         const uint32_t t0 = platform::timeGetTime();
         gReplyBuffer.clear();
         gCollectReply = 1;
-        if (frmTerm* term = frmTerm::instance())
+        if (TerminalPort* term = terminalPort())
             term->sendStatusQuery(QStringLiteral("?ver"));
         modelcheck::VerReplyWait wait(gInterface, gComSettings);
         do {
@@ -272,7 +272,7 @@ QString frmSetting::fncReadReaderSettings()
     if (fncGetModelName(0, QString()).isEmpty())
         return QString();
 
-    frmTerm* term = frmTerm::instance();
+    TerminalPort* term = terminalPort();
     auto* bar = findChild<QProgressBar*>(QStringLiteral("prgRxTime"));
     if (!bar) {
         bar = new QProgressBar(this);

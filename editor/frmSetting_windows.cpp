@@ -2,12 +2,9 @@
 // write and restore wizards.
 #include "editor/frmSetting.h"
 #include "editor/ReadingOptionsPage.h"
+#include "editor/EditorWizards.h"
+#include "terminal/TerminalPort.h"
 #include "terminal/frmAbout.h"
-#include "terminal/frmTerm.h"
-#include "wizards/SettingEditorPort.h"
-#include "wizards/frmWizBaud.h"
-#include "wizards/frmWizRestore.h"
-#include "wizards/frmWizTransfer.h"
 
 void frmSetting::showAboutWindow()
 {
@@ -16,31 +13,28 @@ void frmSetting::showAboutWindow()
 
 void frmSetting::showCommWizard()
 {
-    if (!frmTerm::instance())
+    if (!terminalPort())
         return;
-    frmWizBaud wizard(this);
-    wizard.showModal();
+    if (EditorWizards* wizards = editorWizards())
+        wizards->showCommWizard(this);
 }
 
 void frmSetting::showReadWizard()
 {
-    SettingEditorPort port(this);
-    frmWizRead wizard(this, port);
-    wizard.showModal();
+    if (EditorWizards* wizards = editorWizards())
+        wizards->showReadWizard(this);
 }
 
 void frmSetting::showWriteWizard()
 {
-    SettingEditorPort port(this);
-    frmWizWrite wizard(this, port);
-    wizard.showModal();
+    if (EditorWizards* wizards = editorWizards())
+        wizards->showWriteWizard(this);
 }
 
 void frmSetting::showRestoreWizard()
 {
-    SettingEditorPort port(this);
-    frmWizRestore wizard(this, port);
-    wizard.showModal();
+    if (EditorWizards* wizards = editorWizards())
+        wizards->showRestoreWizard(this);
 }
 
 void frmSetting::chkAdvOption_Click(int index)

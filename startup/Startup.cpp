@@ -5,7 +5,10 @@
 #include "macro/basJWMacro.h"
 #include "platform/Accessibility.h"
 #include "platform/CaptionStyle.h"
+#include "editor/frmSetting.h"
+#include "terminal/EditorWindowPort.h"
 #include "terminal/frmTerm.h"
+#include "wizards/WizardDoors.h"
 
 namespace basStartup {
 
@@ -31,11 +34,19 @@ void prepareState(const QString& commandLine)
         gConverterName.chop(4);
 }
 
+void connectWindows()
+{
+    installEditorWindow(&frmSetting::windowForTerminal, &frmSetting::Unload);
+    installTerminalWizards(&wizarddoors::forTerminal());
+    installEditorWizards(&wizarddoors::forEditor());
+}
+
 bool Main(const QString& commandLine)
 {
     platform::installCaptionStyle();
     platform::installAccessibility();
     prepareState(commandLine);
+    connectWindows();
     return frmTerm::Load();
 }
 

@@ -10,6 +10,10 @@ namespace basStartup {
 // program name. Returns false when frmTerm could not be loaded.
 bool Main(const QString& commandLine);
 
+// Connects the doors between the windows: the terminal to its editor and to
+// the wizards it opens, the editor to its wizards (part of Main).
+void connectWindows();
+
 // The part of Main before the window load, for tests and for Main itself.
 void prepareState(const QString& commandLine);
 

@@ -1,7 +1,7 @@
 #include "terminal/basKOVA.h"
 
-#include "editor/frmSetting.h"
 #include "platform/Timing.h"
+#include "terminal/EditorWindowPort.h"
 #include "terminal/frmTerm.h"
 
 #include <QAction>
@@ -20,9 +20,9 @@ bool g_savedEditor = true;
 bool g_savedEditorButton = true;
 bool g_savedImagingButton = true;
 
-frmSetting* editorIfLoaded()
+EditorWindowPort* editorIfLoaded()
 {
-    return frmSetting::isLoaded() ? frmSetting::instance() : nullptr;
+    return editorWindow(false);
 }
 
 void setMenu(QMenu* m, bool on)
@@ -43,20 +43,16 @@ void setWidget(QWidget* w, bool on)
         w->setEnabled(on);
 }
 
-QPushButton* editorButton6(frmSetting* e)
-{
-    return e && e->cmdMenu.size() > 6 ? e->cmdMenu[6] : nullptr;
-}
-
 bool editorButton6State()
 {
-    QPushButton* b = editorButton6(editorIfLoaded());
-    return b ? b->isEnabled() : true;
+    EditorWindowPort* e = editorIfLoaded();
+    return e ? e->readKeyEnabled() : true;
 }
 
 void setEditorButton6(bool on)
 {
-    setWidget(editorButton6(editorIfLoaded()), on);
+    if (EditorWindowPort* e = editorIfLoaded())
+        e->setReadKeyEnabled(on);
 }
 
 } // namespace
@@ -74,25 +70,16 @@ void subSetLockableControls(bool terminalState, bool editorState)
         setWidget(t->imgCopylight, terminalState);
         setAction(t->tlbButton(18), editorState);
     }
-    if (frmSetting* e = editorIfLoaded()) {
-        setMenu(e->mnuFile, editorState);
-        setMenu(e->mnuView, editorState);
-        setMenu(e->mnuHelp, editorState);
-        setWidget(e->mstSettingsItem[1], editorState);
-        for (QGroupBox* f : e->fraCodeType)
-            setWidget(f, editorState);
-        for (int i : {3, 10, 11})
-            setWidget(e->fraSettingsItem.size() > i ? e->fraSettingsItem[i] : nullptr, editorState);
-        setWidget(editorButton6(e), editorState);
-    }
+    if (EditorWindowPort* e = editorIfLoaded())
+        e->setLockableControls(editorState);
 }
 
 void subLockControls()
 {
     frmTerm* t = frmTerm::instance();
-    frmSetting* e = editorIfLoaded();
+    EditorWindowPort* e = editorIfLoaded();
     g_savedTerminal = t && t->mnuFile ? t->mnuFile->menuAction()->isEnabled() : true;
-    g_savedEditor = e && e->mnuFile ? e->mnuFile->menuAction()->isEnabled() : true;
+    g_savedEditor = e ? e->lockableControlsEnabled() : true;
     g_savedEditorButton = editorButton6State();
     subSetLockableControls(false, false);
 }

@@ -1,7 +1,7 @@
 #include "terminal/frmAbout.h"
 
 #include "app/basStartup.h"
-#include "editor/frmSetting.h"
+#include "terminal/EditorWindowPort.h"
 #include "platform/ModalShow.h"
 
 #include <QApplication>
@@ -68,8 +68,8 @@ frmAbout::frmAbout(QWidget* owner)
 
 void frmAbout::Form_Load()
 {
-    if (frmSetting::isLoaded())
-        setWindowIcon(frmSetting::instance()->windowIcon());
+    if (EditorWindowPort* editor = editorWindow(false))
+        setWindowIcon(editor->editorWindow()->windowIcon());
     labels.fill();
     setWindowTitle(QStringLiteral("About ") + gProductName);
 }
@@ -90,11 +90,8 @@ void frmAbout::imgLogo_Click(int index)
     if (!gRestoreText.value(0).isEmpty() || index < 0 || index > 2)
         return;
     gModelName = QString::fromLatin1(kLogoModels[index]);
-    if (frmSetting::isLoaded()) {
-        frmSetting* editor = frmSetting::instance();
-        editor->subSetLightGUI();
-        editor->subLibraryRefresh();
-    }
+    if (EditorWindowPort* editor = editorWindow(false))
+        editor->modelChanged();
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,7 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
-#include "editor/frmSetting.h"
+#include "terminal/EditorWindowPort.h"
 #include "macro/basJWMacro.h"
 #include "platform/CaptionStyle.h"
 #include "platform/Controls.h"
@@ -335,7 +335,8 @@ void frmTerm::Form_Load()
 
     // 18. zoom window, editor and its start-up timer; the splash goes
     frmImage::Load();
-    frmSetting::instance()->tmrStartup->start();
+    if (EditorWindowPort* editor = editorWindow(true))
+        editor->startStartupTimer();
     frmSplash::Unload();
 
     // 19. transfer size 1/4
@@ -493,7 +494,7 @@ void frmTerm::Form_Unload()
     QDir::setCurrent(programFolder());
     // 5.
     frmImage::Unload();
-    frmSetting::Unload();
+    unloadEditorWindow();
     // 6. line elements, highest first
     for (qsizetype i = linArea.size() - 1; i >= 1; --i)
         delete linArea[i];

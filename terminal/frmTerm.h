@@ -14,6 +14,7 @@
 #include "platform/CodePage.h"
 #include "terminal/ReceiveLog.h"
 #include "terminal/LayoutMath.h"
+#include "terminal/TerminalPort.h"
 #include <QColor>
 #include <functional>
 #include <memory>
@@ -53,7 +54,7 @@ class SerialComm;
 class Winsock;
 } // namespace platform
 
-class frmTerm : public QMainWindow {
+class frmTerm : public QMainWindow, public TerminalPort {
     Q_OBJECT
 public:
     // The one instance; nullptr before Load and after the unload.
@@ -72,11 +73,37 @@ public:
     void Form_Unload();
     bool isUnloaded() const { return m_unloaded; }
 
+    // ---- the window as the editor and the wizards reach it (frmTerm_port.cpp) ----
+    QWidget* terminalWindow() override { return this; }
+    QColor imagePaneColour() const override;
+    QPixmap indicatorPicture() const override;
+    LinkState linkState() const override;
+    void openLinkKind(int kind) override;
+    void closeLinkKind(int kind) override;
+    void checkSetupItem(int kind) override;
+    const LanKindsHad& lanKindsHad() const override { return m_lanKindsHad; }
+    platform::SerialComm* serialPort() override { return comRS232C; }
+    platform::SerialComm* spareSerialPort() override { return comRS232C2; }
+    platform::SerialComm* usbPort() override { return comUSB; }
+    platform::Winsock* tcpClient() override { return wsTCP; }
+    platform::Winsock* udpClient() override { return wsUDP; }
+    platform::Winsock* serverListener(bool image) override;
+    QTimer* serverIdleTimer(bool image) override;
+    QProgressBar* serverClientsBar(bool image) override;
+    void setAckProtocol(bool on) override;
+    bool macroClockRunning() const override;
+    bool cancelShown() const override;
+    void setMenusEnabled(bool on) override;
+    QAction* keepSettingsButton() override;
+    bool sizeOptionChecked(int i) const override;
+    void chooseViewer(int i) override;
+    void setCaptureOptionsEnabled(bool on) override;
+
     // ---- link (frmTerm_link.cpp) ----
-    bool fncComm_Open();
-    bool fncComm_Close();
+    bool fncComm_Open() override;
+    bool fncComm_Close() override;
     // Refreshes the toolbar's port buttons.
-    void fncConnectLog();
+    void fncConnectLog() override;
     // The channels whose received bytes reach the receive paths.
     enum class Channel { RS232C, USB, TCP, UDP };
 
@@ -114,21 +141,6 @@ public:
     QLabel* lblPortBar = nullptr;
     QLabel* lblRxBmp = nullptr;
     QLabel* lblPortBmp = nullptr;
-    // The LAN link kinds (3 TCP client, 4 UDP, 5 TCP server) the program has
-    // had in this run, started with or chosen. Their Setup items, and the LAN
-    // option of the port dialog and the wizard, stay offered: a user who tried
-    // a serial port can always go back to the network link.
-    struct LanKindsHad {
-        static bool isLan(int kind) { return kind == 3 || kind == 4 || kind == 5; }
-        void note(int kind)
-        {
-            if (isLan(kind))
-                bits |= 1u << kind;
-        }
-        bool had(int kind) const { return isLan(kind) && (bits & (1u << kind)) != 0; }
-        bool any() const { return bits != 0; }
-        unsigned bits = 0;
-    };
     LanKindsHad m_lanKindsHad;
     struct LinkControlsInit {
         explicit LinkControlsInit(frmTerm* w);
@@ -165,7 +177,7 @@ public:
 
     // ---- command framing and send path (frmTerm_send.cpp) ----
     void fncTxCmd2(const QString& szCmd);      // framed, no echo
-    void fncTxCmd(const QString& szCmd);       // echo + CR unless Silent, then framed
+    void fncTxCmd(const QString& szCmd) override;     // echo + CR unless Silent, then framed
     void fncTx(const QString& szCmd);          // echo unless Silent, then raw
     void fncTxChar(const QString& TxChr);      // text in the code page, errors ignored
     void fncTxChar(const QByteArray& TxChr);   // bytes unchanged, errors ignored
@@ -259,12 +271,9 @@ public:
     // The start-time label of the tool strip: a stopwatch mark with the time now.
     void lblStartTime_Click();
     // The Cancel button (also F9 and the stop buttons while Cancel is shown).
-    void cmdCancelSend_Click();
+    void cmdCancelSend_Click() override;
     // The capture watchdog fired.
     void tmrTimeout_Timer();
-    // Fits an image control into a box: stretched to the box with the aspect
-    // kept, or one-to-one and centred.
-    static void subFitImage(QWidget* box, QLabel* image, int width, int height, bool stretch);
     QWidget* picBitmap = nullptr;          // tool strip of the image pane
     QWidget* picTransInfo = nullptr;       // progress area
     QProgressBar* prgRxImage = nullptr;
@@ -323,7 +332,7 @@ public:
     void optBitmap_Click(int i);
     // The Click rules of the size and mode options (the window's option
     // handlers forward here).
-    void subOptSize_Click(int i);
+    void subOptSize_Click(int i) override;
     void subOptMode_Click(int i);
     void mnuBitmapItem_Click(int n);
     void mnuClearBmp_Click();
@@ -356,12 +365,6 @@ public:
     int m_bImageDrag = 0;
     int32_t m_lDragX = 0, m_lDragY = 0;
     int m_iViewerButton = 0;
-    // Geometry of controls in twips, relative to their parent.
-    static void setTwips(QWidget* w, int left, int top, int width, int height);
-    static int twipsLeft(const QWidget* w);
-    static int twipsTop(const QWidget* w);
-    static int twipsWidth(const QWidget* w);
-    static int twipsHeight(const QWidget* w);
 private:
     void subImageWire();
     void subOverlayDestroy();
@@ -394,14 +397,14 @@ public:
     // framed through the send path and their end is awaited here. A test puts
     // a stand-in scanner in their place with setStatusQueryHooks (empty
     // functions restore the send path).
-    void sendStatusQuery(const QString& query);
+    void sendStatusQuery(const QString& query) override;
     void waitStatusReplies();
     static void setStatusQueryHooks(std::function<void(const QString&)> send,
                                     std::function<void()> waitIdle);
 
     // ---- macro front end (frmTerm_macro.cpp) ----
     // Runs a macro text with the running strip shown (the editor's "###ExecMacro###").
-    void subMacroDataExec(const QString& szMacroData);
+    void subMacroDataExec(const QString& szMacroData) override;
     // Runs a macro file; an empty path asks for one first.
     void subExecMacroFile(const QString& path);
     // Runs one macro file with the running strip shown.
@@ -456,10 +459,8 @@ public:
     // Sends a text held in memory line by line (empty lines skipped). No value
     // for an empty text (nothing happens), true when all of it went out, false
     // when cancelled or cut short. Progress, when given, runs from 0 to 10.
-    std::optional<bool> fncSendTextData(const QString& szTextData, QProgressBar* Progress);
-    // What is being sent right now; Cancel stops any send but None.
-    enum class SendRunning { None, TextFile, Binary, TextBlock };
-    SendRunning sendRunning() const { return m_eSendRunning; }
+    std::optional<bool> fncSendTextData(const QString& szTextData, QProgressBar* Progress) override;
+    SendRunning sendRunning() const override { return m_eSendRunning; }
     // Cancel of the running send (Cancel button, and whoever stops a send).
     void subCancelRunningSend();
 private:
@@ -505,15 +506,12 @@ public:
     bool picCommBusy() const;
     // Clicks of the indicator (and of the logo); the editor's indicator calls
     // picComm_Click too.
-    void picComm_Click();
+    void picComm_Click() override;
     void picComm_DblClick();
     void picComm_MouseDown(Qt::MouseButton button);
     void picComm_MouseMove();
     // Closes the link and shows the port property dialog.
     void fncShowProperties();
-    // Picture i of the indicator's image list (1 down, 2 up, 3 busy); the
-    // scan buttons of the link windows show 1 not found, 2 found, 3 idle.
-    static QPixmap ilsCommPicture(int index);
     // Setup menu: the property items and the two baud items.
     void mnuComProperty_Click();
     void mnuUSBProperty_Click();

@@ -4,7 +4,7 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
-#include "editor/frmSetting.h"
+#include "terminal/EditorWindowPort.h"
 #include "link/TransferWorker.h"
 #include "link/UsbImagePacket.h"
 #include "macro/basJWMacro.h"
@@ -236,14 +236,8 @@ void frmTerm::cmdBitmapReceive_Click()
 
     // The editor's stop button, shown disabled by its acquisition buttons,
     // becomes the way to stop the run once its first capture starts.
-    if (frmSetting::isLoaded()) {
-        frmSetting* editor = frmSetting::instance();
-        if (editor->cmdMacro && !editor->cmdMacro->isHidden() && !editor->cmdMacro->isEnabled()) {
-            editor->cmdMacro->setEnabled(true);
-            if (editor->isActiveWindow())
-                editor->cmdMacro->setFocus();
-        }
-    }
+    if (EditorWindowPort* editor = editorWindow(false))
+        editor->captureStarted();
 
     cmdBitmapReceive->setEnabled(false);
     gAbort = 0;
@@ -381,8 +375,8 @@ int frmTerm::fncReceiveImage()
         gPreprocImage[0] = image;
         // The editor's preview runs its steps on it; a macro's next image of
         // the same size keeps the view's place.
-        if (frmSetting::isLoaded())
-            frmSetting::instance()->subIPFUNC_Captured(macro && keepW == gImageWidth && keepH == gImageHeight);
+        if (EditorWindowPort* editor = editorWindow(false))
+            editor->imageCaptured(macro && keepW == gImageWidth && keepH == gImageHeight);
     }
     return 0;
 }
@@ -511,7 +505,8 @@ void frmTerm::subTransferDisplayProgress()
 
 QProgressBar* frmTerm::editorCaptureBar()
 {
-    return frmSetting::isLoaded() ? frmSetting::instance()->prgImgTime : nullptr;
+    EditorWindowPort* editor = editorWindow(false);
+    return editor ? editor->captureBar() : nullptr;
 }
 
 void frmTerm::subPrgImgTimeStart()

@@ -5,7 +5,8 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
-#include "editor/frmSetting.h"
+#include "terminal/EditorWindowPort.h"
+#include "terminal/TerminalWizards.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/PortsClass.h"
@@ -17,7 +18,6 @@
 #include "terminal/WindowHooks.h"
 #include "terminal/frmImage.h"
 #include "terminal/frmSplash.h"
-#include "wizards/frmProperties.h"
 
 #include <QAction>
 #include <QApplication>
@@ -278,14 +278,10 @@ void frmTerm::subSetPanelColours(const QColor& colour)
 {
     const QColor face = QApplication::palette().color(QPalette::Button);
     setBackColour(picImage, colour);
-    if (frmSetting::isLoaded() && (!imgCopylight->pixmap().isNull() || !frmSplash::instance())) {
-        frmSetting* e = frmSetting::instance();
-        setBackColour(e->picImage, colour);
-        setBackColour(e->picTableSet, colour);
-        if (e->picComm) {
-            e->picComm->setProperty("Picture", picComm->property("Picture"));
-            e->picComm->setPixmap(picComm->pixmap());
-        }
+    EditorWindowPort* e = editorWindow(false);
+    if (e && (!imgCopylight->pixmap().isNull() || !frmSplash::instance())) {
+        e->setPanelColour(colour);
+        e->mirrorIndicator(picComm->property("Picture"), picComm->pixmap());
     }
     for (QWidget* w : std::initializer_list<QWidget*>{cmdBitmapReceive, cmdServer, cmdBitmapSave, cmdBitmapLoad,
                                                       picBitmap, fraMode, fraDIB, fraOKNG, fraSize, fraServer})
@@ -305,9 +301,9 @@ void frmTerm::subSetPanelColours(const QColor& colour)
 void frmTerm::subSetConnectState(int state, const QString& text)
 {
     // The first update creates the settings editor, which mirrors the state.
-    frmSetting* editor = frmSetting::instance();
-    if (editor->picComm)
-        editor->picComm->setToolTip(picComm->toolTip());
+    EditorWindowPort* editor = editorWindow(true);
+    if (editor)
+        editor->mirrorIndicatorToolTip(picComm->toolTip());
 
     QColor colour;
     switch (state) {
@@ -334,8 +330,8 @@ void frmTerm::subSetConnectState(int state, const QString& text)
 
     if (state == 0 || state == 1) {
         const bool up = state == 1;
-        if (editor->cmdMenu.size() > 6 && editor->cmdMenu[6])
-            editor->cmdMenu[6]->setEnabled(up);
+        if (editor)
+            editor->setReadKeyEnabled(up);
         if (QAction* b18 = tlbButton(18))
             b18->setEnabled(up);
     }
@@ -345,8 +341,8 @@ void frmTerm::subSetConnectState(int state, const QString& text)
         picComm->setToolTip(text);
     if (picImage)
         picImage->setToolTip(picComm->toolTip());
-    if (editor->picComm)
-        editor->picComm->setToolTip(picComm->toolTip());
+    if (editor)
+        editor->mirrorIndicatorToolTip(picComm->toolTip());
 }
 
 int frmTerm::subLinkKindOf(QObject* component) const
@@ -550,7 +546,7 @@ void frmTerm::picComm_MouseDown(Qt::MouseButton button)
     picComm->setEnabled(true);
 }
 
-QPixmap frmTerm::ilsCommPicture(int index)
+QPixmap TerminalPort::ilsCommPicture(int index)
 {
     return indicatorPixmap(index);
 }
@@ -562,10 +558,8 @@ void frmTerm::fncShowProperties()
     const bool onTop = mnuWindowItem.size() > 1 && mnuWindowItem[1] && mnuWindowItem[1]->isChecked();
     if (onTop)
         subSetTopMost(false);
-    {
-        frmProperties dlg(this);
-        dlg.showModal();
-    }
+    if (TerminalWizards* wizards = terminalWizards())
+        wizards->showPortDialog(this);
     if (onTop)
         subSetTopMost(true);
     if (QLocale::system().language() == QLocale::Japanese && gInterface == 3)

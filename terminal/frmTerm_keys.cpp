@@ -4,8 +4,7 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
-#include "editor/ReadingOptionsPage.h"
-#include "editor/frmSetting.h"
+#include "terminal/EditorWindowPort.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/SerialComm.h"
@@ -110,7 +109,7 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
     if (!k->anyTime && (gCollectReply != 0 || basJWMacro::gMacroRunning == -1))
         return false;
 
-    frmSetting* editor = frmSetting::isLoaded() ? frmSetting::instance() : nullptr;
+    EditorWindowPort* editor = editorWindow(false);
     switch (k->kind) {
     case KeyKind::LockOn:
     case KeyKind::LockOff:
@@ -125,18 +124,20 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
         return true;
     case KeyKind::Setting:
         if (!editor)
-            editor = frmSetting::instance();
-        if (editor->isVisible()) {
-            editor->hide();
-            if (!isVisible())
-                show();
-        } else {
-            if (editor->isMinimized())
-                editor->showNormal();
-            editor->show();
-            if (editor->isEnabled()) {
-                editor->activateWindow();
-                editor->setFocus();
+            editor = editorWindow(true);
+        if (QWidget* w = editor ? editor->editorWindow() : nullptr) {
+            if (w->isVisible()) {
+                w->hide();
+                if (!isVisible())
+                    show();
+            } else {
+                if (w->isMinimized())
+                    w->showNormal();
+                w->show();
+                if (w->isEnabled()) {
+                    w->activateWindow();
+                    w->setFocus();
+                }
             }
         }
         return true;
@@ -146,13 +147,13 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
         if (isVisible())
             hide();
         if (!editor)
-            editor = frmSetting::instance();
-        if (!editor->isVisible()) {
-            if (editor->isMinimized())
-                editor->showNormal();
-            editor->show();
-            editor->activateWindow();
-            editor->setFocus();
+            editor = editorWindow(true);
+        if (QWidget* w = editor ? editor->editorWindow() : nullptr; w && !w->isVisible()) {
+            if (w->isMinimized())
+                w->showNormal();
+            w->show();
+            w->activateWindow();
+            w->setFocus();
         }
         return true;
     case KeyKind::LogClear:
@@ -208,13 +209,9 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
         QAction* b = Button;
         if (!b) {
             b = tlbButton(5);
-        } else if (editor && editor->m_readingPage) {
+        } else if (editor) {
             // The editor's box takes the digit; a change runs its Click rule.
-            reading::ReadingOptionsPage* page = editor->m_readingPage;
-            if (page->chkContinue->isChecked() != (k->digit == 1)) {
-                page->chkContinue->setChecked(k->digit == 1);
-                page->clickContinue();
-            }
+            editor->followContinue(k->digit == 1);
         }
         if (b) {
             b->setChecked(k->digit == 1);

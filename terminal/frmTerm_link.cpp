@@ -4,7 +4,6 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
-#include "editor/frmSetting.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/SerialComm.h"

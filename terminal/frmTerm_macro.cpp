@@ -5,14 +5,14 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
-#include "editor/frmSetting.h"
+#include "terminal/EditorWindowPort.h"
+#include "terminal/TerminalWizards.h"
 #include "macro/MacroFront.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "terminal/basKOVA.h"
-#include "wizards/basAutoBaud.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,14 +155,8 @@ public:
     {
         // The editor's stop button, shown disabled by its acquisition buttons,
         // is usable from the first capture of their macro on.
-        if (frmSetting::isLoaded()) {
-            frmSetting* e = frmSetting::instance();
-            if (e->cmdMacro && !e->cmdMacro->isHidden() && !e->cmdMacro->isEnabled()) {
-                e->cmdMacro->setEnabled(true);
-                if (e->isActiveWindow())
-                    e->cmdMacro->setFocus();
-            }
-        }
+        if (EditorWindowPort* e = editorWindow(false))
+            e->captureStarted();
         // single capture; the capture button returns when the capture ended
         m_w->optMode[0]->setChecked(true);
         m_w->subOptMode_Click(0);
@@ -179,11 +173,13 @@ public:
     }
     void sendTextData(const QString& text) override
     {
-        m_w->fncSendTextData(text, frmSetting::instance()->prgTxTime);
+        EditorWindowPort* e = editorWindow(true);
+        m_w->fncSendTextData(text, e ? e->sendBar() : nullptr);
     }
     QString cameraSettingsText() override
     {
-        return frmSetting::instance()->subSetKOVA();
+        EditorWindowPort* e = editorWindow(true);
+        return e ? e->cameraSettingsText() : QString();
     }
     void saveCommands(const QString& path) override { m_w->subSaveCommands(path); }
     void showText(const QString& text) override
@@ -200,8 +196,8 @@ public:
     {
         if (m_w->optBitmap[2] && m_w->optBitmap[2]->isChecked()) {
             // The viewer is the editor's preview: its view draws the rows.
-            if (frmSetting::isLoaded())
-                frmSetting::instance()->imgBitmap_InfoSet();
+            if (EditorWindowPort* e = editorWindow(false))
+                e->showOverlayRows();
             return;
         }
         bool ok = false;
@@ -211,7 +207,7 @@ public:
         m_w->txtBitmap[v]->setPlainText(text);
         m_w->txtBitmap_LostFocus(v);
     }
-    bool linkOpen() override { return platform::Tag(m_w->picComm) == QLatin1String("OK"); }
+    bool linkOpen() override { return m_w->linkUp(); }
     void closeChannel(basJWMacro::MacroChannel ch) override
     {
         using basJWMacro::MacroChannel;
@@ -234,7 +230,11 @@ public:
         case MacroChannel::RS232C: m_w->fncRS232_Open(); break;
         }
     }
-    QString autoBaud(const QString& settings) override { return basAutoBaud::fncAutoBaud(settings); }
+    QString autoBaud(const QString& settings) override
+    {
+        TerminalWizards* wizards = terminalWizards();
+        return wizards ? wizards->autoBaud(settings) : settings;
+    }
 
 private:
     frmTerm* m_w;

@@ -4,7 +4,7 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
-#include "editor/frmSetting.h"
+#include "terminal/EditorWindowPort.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/SerialComm.h"
@@ -153,15 +153,15 @@ private:
 
 // ---------------------------------------------------------------- twips
 
-void frmTerm::setTwips(QWidget* w, int left, int top, int width, int height)
+void TerminalPort::setTwips(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
                    platform::twipsToPixels(height));
 }
-int frmTerm::twipsLeft(const QWidget* w) { return w->x() * platform::kTwipsPerPixel; }
-int frmTerm::twipsTop(const QWidget* w) { return w->y() * platform::kTwipsPerPixel; }
-int frmTerm::twipsWidth(const QWidget* w) { return w->width() * platform::kTwipsPerPixel; }
-int frmTerm::twipsHeight(const QWidget* w) { return w->height() * platform::kTwipsPerPixel; }
+int TerminalPort::twipsLeft(const QWidget* w) { return w->x() * platform::kTwipsPerPixel; }
+int TerminalPort::twipsTop(const QWidget* w) { return w->y() * platform::kTwipsPerPixel; }
+int TerminalPort::twipsWidth(const QWidget* w) { return w->width() * platform::kTwipsPerPixel; }
+int TerminalPort::twipsHeight(const QWidget* w) { return w->height() * platform::kTwipsPerPixel; }
 
 bool frmTerm::isStretch(int i) const
 {
@@ -411,7 +411,7 @@ void frmTerm::subBitmapPlace(int i)
     img->setVisible(wasVisible);
 }
 
-void frmTerm::subFitImage(QWidget* box, QLabel* image, int width, int height, bool stretch)
+void TerminalPort::subFitImage(QWidget* box, QLabel* image, int width, int height, bool stretch)
 {
     const int W = box->contentsRect().width() * platform::kTwipsPerPixel;
     const int H = box->contentsRect().height() * platform::kTwipsPerPixel;
@@ -501,13 +501,8 @@ void frmTerm::subOptSize_Click(int i)
         setBold(optSize[k], k == i);
     optSize[i]->setChecked(true);
     // The editor's size option takes the same value; its rule mirrors it back.
-    if (frmSetting::isLoaded()) {
-        frmSetting* editor = frmSetting::instance();
-        if (editor->optSize[size_t(i)] && !editor->optSize[size_t(i)]->isChecked()) {
-            editor->optSize[size_t(i)]->setChecked(true);
-            editor->optSize_Click(i);
-        }
-    }
+    if (EditorWindowPort* editor = editorWindow(false))
+        editor->followSizeOption(i);
     for (int k = 0; k < 4; ++k)
         mnuBitmapItem[14 + k]->setChecked(k == i);
     platform::SetTag(fraSize, QString::number(i));

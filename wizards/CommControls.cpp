@@ -5,7 +5,7 @@
 #include "platform/IpAddressControl.h"
 #include "platform/SerialComm.h"
 #include "platform/Winsock.h"
-#include "terminal/frmTerm.h"
+#include "terminal/TerminalPort.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -219,19 +219,19 @@ QWidget* CommControls::buildLinkArea(QWidget* parent, const QString& name, QWidg
 
 // ---------------------------------------------------------------- load and write
 
-void CommControls::loadLinkSettings(frmTerm* term, const QString& udpAddress)
+void CommControls::loadLinkSettings(TerminalPort* term, const QString& udpAddress)
 {
-    ipRemote[0]->setAddressText(term->wsTCP->RemoteHost);
-    txtRemotePort[0]->setText(QString::number(term->wsTCP->RemotePort));
+    ipRemote[0]->setAddressText(term->tcpClient()->RemoteHost);
+    txtRemotePort[0]->setText(QString::number(term->tcpClient()->RemotePort));
     ipRemote[1]->setAddressText(udpAddress);
-    txtRemotePort[1]->setText(QString::number(term->wsUDP->RemotePort));
+    txtRemotePort[1]->setText(QString::number(term->udpClient()->RemotePort));
     chkLSize->setChecked(gPacketSize == 128);
     // LAN is offered once this run has had a network link, or the link is one.
-    optPort[3]->setEnabled(term->m_lanKindsHad.any() || frmTerm::LanKindsHad::isLan(gInterface));
+    optPort[3]->setEnabled(term->lanKindsHad().any() || TerminalPort::LanKindsHad::isLan(gInterface));
     fillLists();
     fncSetCommSettings(gComSettings);
     selectLoadedPort();
-    selectFlow(term->comRS232C->Handshaking);
+    selectFlow(term->serialPort()->Handshaking);
     chkCmd->setChecked(gSaveCommandFiles != 0);
 }
 
@@ -273,9 +273,9 @@ void CommControls::chooseUsb()
     cboSpeed->setEditText(QStringLiteral("9600"));
 }
 
-void CommControls::writeClientColumns(frmTerm* term, QString* failure)
+void CommControls::writeClientColumns(TerminalPort* term, QString* failure)
 {
-    platform::Winsock* sockets[2] = {term->wsTCP, term->wsUDP};
+    platform::Winsock* sockets[2] = {term->tcpClient(), term->udpClient()};
     for (size_t i = 0; i < 2; ++i) {
         sockets[i]->RemoteHost = ipRemote[i]->addressText();
         if (const auto port = commsettings::portPropertyValue(txtRemotePort[i]->text()))
@@ -285,14 +285,14 @@ void CommControls::writeClientColumns(frmTerm* term, QString* failure)
     }
 }
 
-void CommControls::writeSerialState(frmTerm* term)
+void CommControls::writeSerialState(TerminalPort* term)
 {
     gComSettings = fncGetCommSettings();
     gHandshaking = m_iFlow;
     gAckProtocol = chkACK->isChecked() ? 1 : 0;
-    term->chkACK->setChecked(gAckProtocol != 0);
-    term->comRS232C->Handshaking = m_iFlow;
-    term->comUSB->Handshaking = m_iFlow;
+    term->setAckProtocol(gAckProtocol != 0);
+    term->serialPort()->Handshaking = m_iFlow;
+    term->usbPort()->Handshaking = m_iFlow;
 }
 
 // ---------------------------------------------------------------- lists
@@ -457,7 +457,7 @@ void CommControls::showScanButton(bool rs232c)
 void CommControls::setScanPicture(int image)
 {
     picComm->setProperty("Picture", image);
-    picComm->setIcon(QIcon(frmTerm::ilsCommPicture(image)));
+    picComm->setIcon(QIcon(TerminalPort::ilsCommPicture(image)));
 }
 
 QString CommControls::scanTag() const

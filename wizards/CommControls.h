@@ -24,7 +24,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
-class frmTerm;
+class TerminalPort;
 
 namespace platform {
 class IpAddressControl;
@@ -109,7 +109,7 @@ public:
     // TCP column from the terminal's TCP socket, the UDP column with
     // udpAddress and the UDP socket's port, packet size box, port, speed and
     // frame lists, flow option and command-file box.
-    void loadLinkSettings(frmTerm* term, const QString& udpAddress);
+    void loadLinkSettings(TerminalPort* term, const QString& udpAddress);
     // Selects the interface option of a link kind (which runs its Click): 1
     // USB; 3 LAN with TCP; 4 LAN with UDP; 5 LAN; any other RS-232C.
     void selectLinkKind(int kind);
@@ -124,10 +124,10 @@ public:
     void chooseUsb();
     // The client columns into the terminal's TCP and UDP sockets. A port the
     // socket refuses leaves it as it was and names the failure in *failure.
-    void writeClientColumns(frmTerm* term, QString* failure);
+    void writeClientColumns(TerminalPort* term, QString* failure);
     // The serial settings, flow control and ACK box into the shared state and
     // the terminal's serial components and ACK box.
-    void writeSerialState(frmTerm* term);
+    void writeSerialState(TerminalPort* term);
 
     // ---- rules ----
     // The four serial frames, or in their place the network tabs.

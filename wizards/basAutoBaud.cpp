@@ -5,7 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/SerialComm.h"
 #include "platform/Timing.h"
-#include "terminal/frmTerm.h"
+#include "terminal/TerminalPort.h"
 
 namespace basAutoBaud {
 
@@ -128,13 +128,13 @@ std::optional<QString> fncScan(ProbePort& port, const std::vector<Candidate>& li
 
 QString fncAutoBaud(const QString& settings)
 {
-    frmTerm* term = frmTerm::instance();
-    if (!term || !term->comRS232C || !term->comRS232C2)
+    TerminalPort* term = terminalPort();
+    if (!term || !term->serialPort() || !term->spareSerialPort())
         return settings;
-    platform::SerialComm& com = *term->comRS232C2;
+    platform::SerialComm& com = *term->spareSerialPort();
     if (com.PortOpen())
         com.Close();
-    com.CommPort = term->comRS232C->CommPort;
+    com.CommPort = term->serialPort()->CommPort;
     com.Handshaking = platform::SerialComm::comNone;
     com.InputLen = 0;
     if (!com.Open())

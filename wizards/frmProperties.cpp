@@ -10,7 +10,7 @@
 #include "platform/Prompts.h"
 #include "platform/SerialComm.h"
 #include "platform/Winsock.h"
-#include "terminal/frmTerm.h"
+#include "terminal/TerminalPort.h"
 #include "wizards/CommControls.h"
 
 #include <QAction>
@@ -58,10 +58,10 @@ frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
         setWindowIcon(frmSetting::instance()->windowIcon());
     buildControls();
 
-    frmTerm* term = frmTerm::instance();
+    TerminalPort* term = terminalPort();
     // 2. the Max boxes
-    txtLocalMax[0]->setText(QString::number(term->prgRxBar->maximum()));
-    txtLocalMax[1]->setText(QString::number(term->prgRxBmp->maximum()));
+    txtLocalMax[0]->setText(QString::number(term->serverClientsBar(false)->maximum()));
+    txtLocalMax[1]->setText(QString::number(term->serverClientsBar(true)->maximum()));
     // 3., 4. the address controls (UDP disabled) and the scan button
     comm->beginLoad(false);
     // 5.
@@ -201,19 +201,19 @@ QWidget* frmProperties::buildServerTab()
 
 void frmProperties::LoadPropertySettings()
 {
-    frmTerm* term = frmTerm::instance();
+    TerminalPort* term = terminalPort();
     // 1. server fields and prefix boxes
-    txtLocalPort[0]->setText(QString::number(term->wsBAR[0]->LocalPort));
-    txtTimeout[0]->setText(QString::number(term->tmrBAR[0]->interval()));
-    chkTimeout[0]->setChecked(vb::Val(term->wsBAR[0]->Tag) == 0);
-    txtLocalPort[1]->setText(QString::number(term->wsBMP[0]->LocalPort));
-    txtTimeout[1]->setText(QString::number(term->tmrBMP[0]->interval()));
-    chkTimeout[1]->setChecked(vb::Val(term->wsBMP[0]->Tag) == 0);
+    txtLocalPort[0]->setText(QString::number(term->serverListener(false)->LocalPort));
+    txtTimeout[0]->setText(QString::number(term->serverIdleTimer(false)->interval()));
+    chkTimeout[0]->setChecked(vb::Val(term->serverListener(false)->Tag) == 0);
+    txtLocalPort[1]->setText(QString::number(term->serverListener(true)->LocalPort));
+    txtTimeout[1]->setText(QString::number(term->serverIdleTimer(true)->interval()));
+    chkTimeout[1]->setChecked(vb::Val(term->serverListener(true)->Tag) == 0);
     const commsettings::PrefixBoxes prefix = commsettings::prefixBoxes(gServerPrefix);
     chServ[0]->setChecked(prefix.dateTime);
     chServ[1]->setChecked(prefix.remoteIp);
     // 2.-5. the client columns, lists, port, flow and command-file box
-    comm->loadLinkSettings(term, term->wsUDP->RemoteHost);
+    comm->loadLinkSettings(term, term->udpClient()->RemoteHost);
 }
 
 void frmProperties::showModal()
@@ -294,7 +294,7 @@ void frmProperties::cmdOK_Click()
 {
     if (m_bUnloaded)
         return;
-    frmTerm* term = frmTerm::instance();
+    TerminalPort* term = terminalPort();
     QString failure;
     // 1.
     gSaveCommandFiles = comm->chkCmd->isChecked() ? 1 : 0;
@@ -319,9 +319,9 @@ void frmProperties::cmdOK_Click()
             else
                 failure = QLatin1String(commsettings::kInvalidPropertyValue);
         };
-        serverSide(term->wsBAR[0], term->tmrBAR[0], term->prgRxBar, txtLocalPort[0], txtTimeout[0], chkTimeout[0],
+        serverSide(term->serverListener(false), term->serverIdleTimer(false), term->serverClientsBar(false), txtLocalPort[0], txtTimeout[0], chkTimeout[0],
                    txtLocalMax[0]);
-        serverSide(term->wsBMP[0], term->tmrBMP[0], term->prgRxBmp, txtLocalPort[1], txtTimeout[1], chkTimeout[1],
+        serverSide(term->serverListener(true), term->serverIdleTimer(true), term->serverClientsBar(true), txtLocalPort[1], txtTimeout[1], chkTimeout[1],
                    txtLocalMax[1]);
         comm->writeClientColumns(term, &failure);
         gServerPrefix = commsettings::serverPrefix({chServ[0]->isChecked(), chServ[1]->isChecked()});
@@ -344,13 +344,7 @@ void frmProperties::cmdOK_Click()
     if (!failure.isEmpty()) {
         platform::MsgBox(failure, platform::vbExclamation);
     } else {
-        switch (gInterface) {
-        case 5: term->fncTCPS_Open(); break;
-        case 4: term->fncUDP_Open(); break;
-        case 3: term->fncTCPC_Open(); break;
-        case 1: term->fncUSB_Open(); break;
-        default: term->fncRS232_Open(); break;
-        }
+        term->openLinkKind(gInterface);
     }
     // 8.
     unload();
@@ -360,33 +354,10 @@ void frmProperties::cmdCancel_Click()
 {
     if (m_bUnloaded)
         return;
-    frmTerm* term = frmTerm::instance();
+    TerminalPort* term = terminalPort();
     setEnabled(false);
-    for (QAction* a : {term->mnuComProperty, term->mnuUSBProperty, term->mnuTCPProperty, term->mnuUDPProperty,
-                       term->mnuServerProperty, term->mnu9600bps, term->mnu115200bps})
-        a->setChecked(false);
-    switch (gInterface) {
-    case 1:
-        term->mnuUSBProperty->setChecked(true);
-        term->fncUSB_Close();
-        break;
-    case 3:
-        term->mnuTCPProperty->setChecked(true);
-        term->fncTCPC_Close();
-        break;
-    case 4:
-        term->mnuUDPProperty->setChecked(true);
-        term->fncUDP_Close();
-        break;
-    case 5:
-        term->mnuServerProperty->setChecked(true);
-        term->fncTCPS_Close();
-        break;
-    default:
-        term->mnuComProperty->setChecked(true);
-        term->fncRS232_Close();
-        break;
-    }
+    term->checkSetupItem(gInterface);
+    term->closeLinkKind(gInterface);
     unload();
 }
 

@@ -11,7 +11,7 @@
 #include "platform/Timing.h"
 #include "platform/WaitCursor.h"
 #include "platform/Winsock.h"
-#include "terminal/frmTerm.h"
+#include "terminal/TerminalPort.h"
 #include "wizards/CommControls.h"
 #include "wizards/SettingEditorPort.h"
 
@@ -93,15 +93,14 @@ QPixmap stepPicture(int page)
 
 bool terminalBusy()
 {
-    frmTerm* term = frmTerm::instance();
+    TerminalPort* term = terminalPort();
     if (basJWMacro::gMacroRunning == -1)
         return true;
     if (!term)
         return false;
     // Cancel shown means a send or a capture runs (the button is built
     // enabled and hidden, so its Enabled state alone tells nothing).
-    return (term->tmrMacro && term->tmrMacro->isActive()) ||
-           (term->cmdCancelSend && !term->cmdCancelSend->isHidden());
+    return term->macroClockRunning() || term->cancelShown();
 }
 
 } // namespace
@@ -112,12 +111,12 @@ public:
     explicit Steps(frmWizBaud* w) : m_w(w) {}
     bool linkUp() override
     {
-        frmTerm* term = frmTerm::instance();
-        return term && platform::Tag(term->picComm) != QLatin1String("NG");
+        TerminalPort* term = terminalPort();
+        return term && term->linkUp();
     }
     void closeLink() override
     {
-        if (frmTerm* term = frmTerm::instance())
+        if (TerminalPort* term = terminalPort())
             term->fncComm_Close();
     }
     void applyComm() override { m_w->subApplyComm(); }
@@ -240,13 +239,13 @@ void frmWizBaud::subSetCaptions()
 
 void frmWizBaud::subLoadComm()
 {
-    frmTerm* term = frmTerm::instance();
+    TerminalPort* term = terminalPort();
     // 1.-7. columns (the UDP one on the default broadcast address), lists, flow
     comm->loadLinkSettings(term, QLatin1String(kDefaultUdpHost));
-    lblServerPort[0]->setText(QStringLiteral("Barcode Local Port: %1").arg(term->wsBAR[0]->LocalPort));
-    lblServerPort[1]->setText(QStringLiteral("Image Local Port: %1").arg(term->wsBMP[0]->LocalPort));
+    lblServerPort[0]->setText(QStringLiteral("Barcode Local Port: %1").arg(term->serverListener(false)->LocalPort));
+    lblServerPort[1]->setText(QStringLiteral("Image Local Port: %1").arg(term->serverListener(true)->LocalPort));
     // 8. what Cancel puts back
-    m_snapshot.tag = platform::Tag(term->picComm);
+    m_snapshot.linkUp = term->linkUp();
     m_snapshot.interfaceKind = gInterface;
     m_snapshot.comPort = gComPort;
     m_snapshot.comSettings = gComSettings;
@@ -270,8 +269,8 @@ void frmWizBaud::setSearchResult(const QString& address, const QString& port)
 
 void frmWizBaud::optPort_Click(int index)
 {
-    frmTerm* term = frmTerm::instance();
-    if (platform::Tag(term->picComm) != QLatin1String("NG"))
+    TerminalPort* term = terminalPort();
+    if (term->linkUp())
         term->fncComm_Close();
     comm->showScanButton(index == 1);
     switch (index) {
@@ -384,14 +383,14 @@ void frmWizBaud::subShowPage(int page)
 
 void frmWizBaud::subApplyComm()
 {
-    frmTerm* term = frmTerm::instance();
+    TerminalPort* term = terminalPort();
     QString failure;
     // 1.
     gSaveCommandFiles = comm->chkCmd->isChecked() ? 1 : 0;
     // 2. LAN
     if (comm->optPort[3]->isChecked()) {
-        term->prgRxBar->setMaximum(64);
-        term->prgRxBmp->setMaximum(64);
+        term->serverClientsBar(false)->setMaximum(64);
+        term->serverClientsBar(true)->setMaximum(64);
         comm->writeClientColumns(term, &failure);
         if (comm->mstNet->currentIndex() == 0) {
             if (comm->optSock[1]->isChecked()) {
@@ -452,8 +451,8 @@ void frmWizBaud::subMarkButtons()
 
 void frmWizBaud::subRestoreComm()
 {
-    frmTerm* term = frmTerm::instance();
-    if (platform::Tag(term->picComm) != QLatin1String("NG"))
+    TerminalPort* term = terminalPort();
+    if (term->linkUp())
         term->fncComm_Close();
     gInterface = m_snapshot.interfaceKind;
     gComPort = m_snapshot.comPort;
@@ -466,7 +465,7 @@ void frmWizBaud::subRestoreComm()
     gUdpPort = m_snapshot.udpPort;
     gBarPort = m_snapshot.barPort;
     gBmpPort = m_snapshot.bmpPort;
-    if (m_snapshot.tag != QLatin1String("NG"))
+    if (m_snapshot.linkUp)
         term->fncComm_Open();
     else
         term->fncComm_Close();
@@ -545,8 +544,8 @@ void frmWizBaud::cmdSearch_Click()
 
 void frmWizBaud::picComm_Click()
 {
-    frmTerm* term = frmTerm::instance();
-    if (platform::Tag(term->picComm) != QLatin1String("NG"))
+    TerminalPort* term = terminalPort();
+    if (term->linkUp())
         term->fncComm_Close();
     if (comm->scanTag().isEmpty()) {
         // A scan runs: it stops before its next candidate.

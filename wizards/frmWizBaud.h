@@ -67,7 +67,7 @@ private:
     void subHookButton(bool baud, int index);
 
     struct Snapshot {
-        QString tag;
+        bool linkUp = true;  // the link indicator read up
         int32_t interfaceKind = 0, comPort = 0, handshaking = 0, packetSize = 0;
         QString comSettings, tcpHost, udpHost;
         int32_t tcpPort = 0, udpPort = 0, barPort = 0, bmpPort = 0;

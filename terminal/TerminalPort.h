@@ -1,0 +1,141 @@
+// The terminal window as the settings editor and the wizards reach it: its
+// link (open, close, state, the components the link windows set up), what
+// keeps it busy, its send paths and its capture options. frmTerm implements
+// it; nothing above the terminal includes frmTerm.h.
+#pragma once
+#include <QString>
+#include <optional>
+
+class QAction;
+class QColor;
+class QLabel;
+class QPixmap;
+class QProgressBar;
+class QTimer;
+class QWidget;
+
+namespace platform {
+class SerialComm;
+class Winsock;
+} // namespace platform
+
+// The link indicator's state: picComm's Tag reads "OK" while the link is up
+// or being opened, "NG" while it is down.
+enum class LinkState { Down, Up };
+
+class TerminalPort {
+public:
+    virtual ~TerminalPort() = default;
+
+    // ---- the window ----
+    // The terminal window itself (the editor's keys show, hide and raise it).
+    virtual QWidget* terminalWindow() = 0;
+    // The colour of the image pane, which the editor's panes take at start-up.
+    virtual QColor imagePaneColour() const = 0;
+    // The link indicator's picture, which the editor's indicator mirrors.
+    virtual QPixmap indicatorPicture() const = 0;
+    // A click on the link indicator (the editor's indicator forwards here).
+    virtual void picComm_Click() = 0;
+
+    // ---- link ----
+    virtual LinkState linkState() const = 0;
+    bool linkUp() const { return linkState() == LinkState::Up; }
+    // Opens or closes the link of gInterface.
+    virtual bool fncComm_Open() = 0;
+    virtual bool fncComm_Close() = 0;
+    // Opens or closes one link kind (gInterface numbering: 0 RS-232C, 1 USB,
+    // 3 TCP client, 4 UDP, 5 TCP server).
+    virtual void openLinkKind(int kind) = 0;
+    virtual void closeLinkKind(int kind) = 0;
+    // Refreshes the toolbar's port buttons.
+    virtual void fncConnectLog() = 0;
+    // The Setup menu's link items: only the item of that link kind checked.
+    virtual void checkSetupItem(int kind) = 0;
+
+    // The LAN link kinds (3 TCP client, 4 UDP, 5 TCP server) the program has
+    // had in this run, started with or chosen. Their Setup items, and the LAN
+    // option of the port dialog and the wizard, stay offered: a user who tried
+    // a serial port can always go back to the network link.
+    struct LanKindsHad {
+        static bool isLan(int kind) { return kind == 3 || kind == 4 || kind == 5; }
+        void note(int kind)
+        {
+            if (isLan(kind))
+                bits |= 1u << kind;
+        }
+        bool had(int kind) const { return isLan(kind) && (bits & (1u << kind)) != 0; }
+        bool any() const { return bits != 0; }
+        unsigned bits = 0;
+    };
+    virtual const LanKindsHad& lanKindsHad() const = 0;
+
+    // The components the port dialog and the communication wizard set up.
+    virtual platform::SerialComm* serialPort() = 0;      // comRS232C
+    virtual platform::SerialComm* spareSerialPort() = 0; // comRS232C2, the AUTOBAUD scan's
+    virtual platform::SerialComm* usbPort() = 0;         // comUSB
+    virtual platform::Winsock* tcpClient() = 0;          // wsTCP
+    virtual platform::Winsock* udpClient() = 0;          // wsUDP
+    // The barcode (image false) or image server: its listener, its clients'
+    // idle timer and the bar whose maximum is its number of clients.
+    virtual platform::Winsock* serverListener(bool image) = 0;
+    virtual QTimer* serverIdleTimer(bool image) = 0;
+    virtual QProgressBar* serverClientsBar(bool image) = 0;
+    // The ACK box of the send options.
+    virtual void setAckProtocol(bool on) = 0;
+
+    // ---- busy ----
+    // What is being sent right now; Cancel stops any send but None.
+    enum class SendRunning { None, TextFile, Binary, TextBlock };
+    virtual SendRunning sendRunning() const = 0;
+    // The macro strip's clock runs (a macro runs in the terminal).
+    virtual bool macroClockRunning() const = 0;
+    // The Cancel button is shown: a send or a capture runs.
+    virtual bool cancelShown() const = 0;
+    // The Cancel button's click.
+    virtual void cmdCancelSend_Click() = 0;
+
+    // ---- send ----
+    // Echo and CR unless Silent, then framed.
+    virtual void fncTxCmd(const QString& szCmd) = 0;
+    // A text line by line; see frmTerm::fncSendTextData.
+    virtual std::optional<bool> fncSendTextData(const QString& szTextData, QProgressBar* Progress) = 0;
+    // A status query framed through the send path (or a test's stand-in).
+    virtual void sendStatusQuery(const QString& query) = 0;
+    // Runs a macro text with the running strip shown.
+    virtual void subMacroDataExec(const QString& szMacroData) = 0;
+
+    // ---- menus the editor's keys lock ----
+    // File, Port, Image, Tools and Help.
+    virtual void setMenusEnabled(bool on) = 0;
+    // The toolbar's keep-settings button (button 18), or nullptr.
+    virtual QAction* keepSettingsButton() = 0;
+
+    // ---- capture options ----
+    // Size option i (0..3) exists and is checked.
+    virtual bool sizeOptionChecked(int i) const = 0;
+    // The Click rule of size option i.
+    virtual void subOptSize_Click(int i) = 0;
+    // Viewer option i checked and its Click rule run (2 is the editor's preview).
+    virtual void chooseViewer(int i) = 0;
+    // The viewer and size options and the image pane taken or given back.
+    virtual void setCaptureOptionsEnabled(bool on) = 0;
+
+    // ---- geometry helpers of the windows ----
+    // Fits an image control into a box: stretched to the box with the aspect
+    // kept, or one-to-one and centred.
+    static void subFitImage(QWidget* box, QLabel* image, int width, int height, bool stretch);
+    // Geometry of controls in twips, relative to their parent.
+    static void setTwips(QWidget* w, int left, int top, int width, int height);
+    static int twipsLeft(const QWidget* w);
+    static int twipsTop(const QWidget* w);
+    static int twipsWidth(const QWidget* w);
+    static int twipsHeight(const QWidget* w);
+    // Picture i of the indicator's image list (1 down, 2 up, 3 busy); the
+    // scan buttons of the link windows show 1 not found, 2 found, 3 idle.
+    static QPixmap ilsCommPicture(int index);
+};
+
+// The terminal window; nullptr before its load and after its unload.
+TerminalPort* terminalPort();
+// Posts the close request to the terminal window (handled from the event loop).
+void postTerminalClose();
