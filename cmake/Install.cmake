@@ -19,10 +19,12 @@ set(KOVA_INSTALL_PROGRAM_DIR lib/kova4937)
 set(KOVA_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 
 if(TARGET KOVA4937)
-  # Installed, the program loads its core library from its own folder, never
-  # from the build folder.
-  set_target_properties(KOVA4937 PROPERTIES INSTALL_RPATH "$ORIGIN")
-  install(TARGETS KOVA4937 kova_core
+  # Installed, the program loads its libraries (one per folder of the code)
+  # from its own folder, never from the build folder; so do the libraries.
+  set(kova_program_libraries kova_platform kova_app kova_link kova_macro kova_terminal kova_editor
+      kova_wizards kova_startup)
+  set_target_properties(KOVA4937 ${kova_program_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS KOVA4937 ${kova_program_libraries}
     RUNTIME DESTINATION ${KOVA_INSTALL_PROGRAM_DIR}
     LIBRARY DESTINATION ${KOVA_INSTALL_PROGRAM_DIR})
   file(GLOB kova_install_hook_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/@*.prm)

@@ -29,7 +29,10 @@ step() {
 # ELF files of a program folder that name a library missing or the build folder.
 check_program_folder() {
   local folder=$1 what=$2 f dyn
-  for f in KOVA4937 libkova_core.so libPixfold.so libPortlume.so Dumpwise; do
+  local own="libkova_platform.so libkova_app.so libkova_link.so libkova_macro.so libkova_terminal.so
+             libkova_editor.so libkova_wizards.so libkova_startup.so"
+  # shellcheck disable=SC2086 # the list splits into names
+  for f in KOVA4937 $own libPixfold.so libPortlume.so Dumpwise; do
     [[ -f "$folder/$f" ]] || { fail "$what: $f is missing"; continue; }
     dyn=$(readelf -d "$folder/$f")
     if grep -q -- "$build" <<<"$dyn"; then
@@ -43,9 +46,11 @@ check_program_folder() {
   if ! readelf -d "$folder/KOVA4937" | grep -qF '[$ORIGIN]'; then
     fail "$what: the program's library search path is not \$ORIGIN"
   fi
-  if ! ldd "$folder/KOVA4937" | grep -q "libkova_core.so => $folder/libkova_core.so"; then
-    fail "$what: the program does not take libkova_core.so from its own folder"
-  fi
+  for f in $own; do
+    if ! ldd "$folder/KOVA4937" | grep -q "$f => $folder/$f"; then
+      fail "$what: the program does not take $f from its own folder"
+    fi
+  done
 }
 
 step "cpack -G DEB"
@@ -73,7 +78,7 @@ for f in usr/bin/kova4937 usr/bin/dumpwise usr/share/applications/kova4937.deskt
          usr/share/man/man1/kova4937.1.gz usr/share/man/man1/dumpwise.1.gz; do
   [[ -f "$work/deb/$f" ]] || fail "package: /$f is missing"
 done
-if file "$work/deb/usr/lib/kova4937/libkova_core.so" | grep -q "not stripped"; then
+if file "$work/deb/usr/lib/kova4937/libkova_terminal.so" | grep -q "not stripped"; then
   fail "package: the libraries are not stripped"
 fi
 

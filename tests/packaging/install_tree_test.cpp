@@ -78,7 +78,14 @@ TEST_F(InstallTree, LaysOutTheProgramFolderLaunchersAndDesktopFiles)
         {"bin/kova4937", true},
         {"bin/dumpwise", true},
         {"lib/kova4937/KOVA4937", true},
-        {"lib/kova4937/libkova_core.so", false},
+        {"lib/kova4937/libkova_platform.so", false},
+        {"lib/kova4937/libkova_app.so", false},
+        {"lib/kova4937/libkova_link.so", false},
+        {"lib/kova4937/libkova_macro.so", false},
+        {"lib/kova4937/libkova_terminal.so", false},
+        {"lib/kova4937/libkova_editor.so", false},
+        {"lib/kova4937/libkova_wizards.so", false},
+        {"lib/kova4937/libkova_startup.so", false},
         {"lib/kova4937/libPixfold.so", false},
         {"lib/kova4937/libPortlume.so", false},
         {"lib/kova4937/Dumpwise", true},
@@ -121,7 +128,12 @@ TEST_F(InstallTree, LaysOutTheProgramFolderLaunchersAndDesktopFiles)
 TEST_F(InstallTree, ProgramsFindTheirLibrariesBesideThemselvesAndNotInTheBuildFolder)
 {
     const QString build = QFileInfo(KOVA_BUILD_DIR).canonicalFilePath();
-    const QStringList elves = {"KOVA4937", "libkova_core.so", "libPixfold.so", "libPortlume.so", "Dumpwise"};
+    // The program's own libraries, one per folder of its code, find each
+    // other beside themselves too.
+    const QStringList ownLibraries = {"libkova_platform.so", "libkova_app.so",      "libkova_link.so",
+                                      "libkova_macro.so",    "libkova_terminal.so", "libkova_editor.so",
+                                      "libkova_wizards.so",  "libkova_startup.so"};
+    const QStringList elves = QStringList{"KOVA4937", "libPixfold.so", "libPortlume.so", "Dumpwise"} + ownLibraries;
     const QRegularExpression pathEntry(R"(\((RPATH|RUNPATH)\)\s+Library (?:rpath|runpath): \[(.*)\])");
     for (const QString& name : elves) {
         SCOPED_TRACE(name.toStdString());
@@ -132,17 +144,18 @@ TEST_F(InstallTree, ProgramsFindTheirLibrariesBesideThemselvesAndNotInTheBuildFo
         QStringList paths;
         for (auto it = pathEntry.globalMatch(dynamic); it.hasNext();)
             paths << it.next().captured(2);
-        // only the program needs a search path: its own folder
-        EXPECT_EQ(paths, name == "KOVA4937" ? QStringList{"$ORIGIN"} : QStringList{});
+        // only the program and its own libraries need a search path: their folder
+        const bool own = name == "KOVA4937" || ownLibraries.contains(name);
+        EXPECT_EQ(paths, own ? QStringList{"$ORIGIN"} : QStringList{});
     }
 
     const ProcessRun ldd = run("ldd", {programFolder() + "/KOVA4937"}, baseEnv(tmp->path()));
     ASSERT_EQ(ldd.exitCode, 0) << ldd.err.constData();
     const QString libs = QString::fromUtf8(ldd.out);
     EXPECT_FALSE(libs.contains("not found")) << libs.toStdString();
-    EXPECT_TRUE(libs.contains("libkova_core.so => " + QFileInfo(programFolder()).canonicalFilePath() +
-                              "/libkova_core.so"))
-        << libs.toStdString();
+    for (const QString& lib : ownLibraries)
+        EXPECT_TRUE(libs.contains(lib + " => " + QFileInfo(programFolder()).canonicalFilePath() + "/" + lib))
+            << libs.toStdString();
 }
 
 TEST_F(InstallTree, ConverterLauncherWritesWhatTheBuildFoldersConverterWrites)

@@ -1,0 +1,46 @@
+# One shared library per folder of the program, named kova_<folder>, linking
+# what the folder may use (the folders below it) with target_link_libraries.
+#
+# A folder's headers are reachable only through its include root,
+# <build>/include/<folder>, which holds <folder>/<header> links to the
+# folder's own headers: "#include "terminal/frmTerm.h"" compiles only in a
+# target that links kova_terminal, so an include against the floors fails
+# the build. Headers under the folder's private/ subfolder are left out; the
+# library itself and the tests reach them through kova_<folder>_private.
+# The libraries link with --no-undefined, so a call upwards fails at link time
+# (not under the sanitizers, whose run-times only the programs link).
+function(kova_folder_library folder)
+  cmake_parse_arguments(K "" "" "USES;EXCLUDE" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/private/*.h)
+  foreach(x ${K_EXCLUDE})
+    list(REMOVE_ITEM sources ${dir}/${x})
+  endforeach()
+  set(target kova_${folder})
+  add_library(${target} SHARED ${sources})
+
+  set(root ${CMAKE_BINARY_DIR}/include/${folder})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.inc)
+  foreach(h ${headers})
+    get_filename_component(n ${h} NAME)
+    file(CREATE_LINK ${h} ${root}/${folder}/${n} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
+
+  add_library(${target}_private INTERFACE)
+  if(IS_DIRECTORY ${dir}/private)
+    set(proot ${CMAKE_BINARY_DIR}/private-include/${folder})
+    file(REMOVE_RECURSE ${proot})
+    file(MAKE_DIRECTORY ${proot}/${folder})
+    file(CREATE_LINK ${dir}/private ${proot}/${folder}/private SYMBOLIC)
+    target_include_directories(${target}_private INTERFACE ${proot})
+    target_include_directories(${target} PRIVATE ${proot})
+  endif()
+
+  target_link_libraries(${target} PUBLIC ${K_USES})
+  if(NOT KOVA_SANITIZE AND NOT KOVA_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
