@@ -7,7 +7,7 @@
 #include "platform/CaptionStyle.h"
 #include "editor/frmSetting.h"
 #include "terminal/EditorWindowPort.h"
-#include "terminal/frmTerm.h"
+#include "terminal/TerminalPort.h"
 #include "wizards/WizardDoors.h"
 
 namespace basStartup {
@@ -47,7 +47,7 @@ bool Main(const QString& commandLine)
     platform::installAccessibility();
     prepareState(commandLine);
     connectWindows();
-    return frmTerm::Load();
+    return loadTerminal();
 }
 
 } // namespace basStartup

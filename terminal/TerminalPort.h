@@ -135,6 +135,9 @@ public:
     static QPixmap ilsCommPicture(int index);
 };
 
+// Creates the terminal window and runs its load (the start-up's last step).
+// False on failure.
+bool loadTerminal();
 // The terminal window; nullptr before its load and after its unload.
 TerminalPort* terminalPort();
 // Posts the close request to the terminal window (handled from the event loop).

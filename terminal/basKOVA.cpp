@@ -60,14 +60,14 @@ void setEditorButton6(bool on)
 void subSetLockableControls(bool terminalState, bool editorState)
 {
     if (frmTerm* t = frmTerm::instance()) {
-        setMenu(t->mnuFile, terminalState);
-        setMenu(t->mnuSetup, terminalState); // the port menu
-        setMenu(t->mnuBitmap, terminalState);
-        setMenu(t->mnuTool, terminalState);
-        setMenu(t->mnuHelp, terminalState);
-        setAction(t->mnuSendTextfile, terminalState);
-        setAction(t->mnuFileItem.size() > 2 ? t->mnuFileItem[2] : nullptr, terminalState);
-        setWidget(t->imgCopylight, terminalState);
+        setMenu(t->ui().mnuFile, terminalState);
+        setMenu(t->ui().mnuSetup, terminalState); // the port menu
+        setMenu(t->ui().mnuBitmap, terminalState);
+        setMenu(t->ui().mnuTool, terminalState);
+        setMenu(t->ui().mnuHelp, terminalState);
+        setAction(t->ui().mnuSendTextfile, terminalState);
+        setAction(t->ui().mnuFileItem.size() > 2 ? t->ui().mnuFileItem[2] : nullptr, terminalState);
+        setWidget(t->ui().imgCopylight, terminalState);
         setAction(t->tlbButton(18), editorState);
     }
     if (EditorWindowPort* e = editorIfLoaded())
@@ -78,7 +78,7 @@ void subLockControls()
 {
     frmTerm* t = frmTerm::instance();
     EditorWindowPort* e = editorIfLoaded();
-    g_savedTerminal = t && t->mnuFile ? t->mnuFile->menuAction()->isEnabled() : true;
+    g_savedTerminal = t && t->ui().mnuFile ? t->ui().mnuFile->menuAction()->isEnabled() : true;
     g_savedEditor = e ? e->lockableControlsEnabled() : true;
     g_savedEditorButton = editorButton6State();
     subSetLockableControls(false, false);

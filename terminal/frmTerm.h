@@ -1,7 +1,29 @@
-// The terminal window. It stays loaded (hidden at first) for the whole run:
-// it owns the serial and socket components and every other window reaches the
-// scanner through its public methods. Its code is spread over frmTerm_*.cpp
-// files by topic.
+// The terminal window. It stays loaded (hidden at first) for the whole run and
+// owns the serial and socket components. The editor and the wizards reach it
+// through TerminalPort only; this header and its controls
+// (private/frmTermControls.h) belong to the terminal's folder and the tests.
+//
+// Contents, in the order below (one file of code each):
+//   start-up, activation, close ........ frmTerm.cpp
+//   as the other windows reach it ...... frmTerm_port.cpp
+//   link and link channels ............. frmTerm_link.cpp
+//   receive paths ...................... frmTerm_receive.cpp
+//   framing and send path .............. frmTerm_send.cpp
+//   receive views and input line ....... frmTerm_views.cpp
+//   receive log ........................ frmTerm_log.cpp
+//   image transfers .................... frmTerm_image.cpp
+//   image viewers ...................... frmTerm_viewers.cpp
+//   zoom menu .......................... frmTerm_zoom.cpp
+//   save as command file ............... frmTerm_savecmd.cpp
+//   macro front end .................... frmTerm_macro.cpp
+//   file and text sending .............. frmTerm_sendfile.cpp
+//   XModem capture ..................... frmTerm_xmodem.cpp
+//   TCP image capture .................. frmTerm_tcpimage.cpp
+//   link indicator, Setup menu ......... frmTerm_indicator.cpp
+//   layout, menus, toolbar ............. frmTerm_layout.cpp, frmTerm_design.cpp
+//   command keys ....................... frmTerm_keys.cpp
+//   barcode and image servers .......... frmTerm_server.cpp
+//   continuous capture ................. frmTerm_multicapture.cpp
 #pragma once
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -15,6 +37,7 @@
 #include "terminal/ReceiveLog.h"
 #include "terminal/LayoutMath.h"
 #include "terminal/TerminalPort.h"
+#include "terminal/private/frmTermControls.h"
 #include <QColor>
 #include <functional>
 #include <memory>
@@ -54,7 +77,7 @@ class SerialComm;
 class Winsock;
 } // namespace platform
 
-class frmTerm : public QMainWindow, public TerminalPort {
+class frmTerm : public QMainWindow, public TerminalPort, private frmTermControls {
     Q_OBJECT
 public:
     // The one instance; nullptr before Load and after the unload.
@@ -65,6 +88,10 @@ public:
     static void postClose();
 
     ~frmTerm() override;
+
+    // The window's controls (frmTermControls), for the tests.
+    frmTermControls& ui() { return *this; }
+    const frmTermControls& ui() const { return *this; }
 
     // ---- start-up, activation, close (frmTerm.cpp) ----
     void Form_Activate();
@@ -127,20 +154,6 @@ public:
     void subSetConnectState(int state, const QString& text);
     // Port information after an open or close (title and caption here).
     void subShowComInfo(QObject* component);
-    QTimer* tmrTCP = nullptr;                   // limit of the TCP connect wait
-    QMenu* mnuSetup = nullptr;                  // "&Setup"
-    QAction* mnuComProperty = nullptr;          // "&COM Property"
-    QAction* mnuUSBProperty = nullptr;          // "&USB Property"
-    QAction* mnuTCPProperty = nullptr;          // "&TCP Client"
-    QAction* mnuUDPProperty = nullptr;          // "U&DP Client"
-    QAction* mnuServerProperty = nullptr;       // "TCP &Server"
-    QAction* mnu9600bps = nullptr;
-    QAction* mnu115200bps = nullptr;
-    std::array<QFrame*, 5> picLine{};           // 0 panel; lamps 1 CTS, 2 DSR, 3 RTS, 4 DTR
-    QLabel* lblRxBar = nullptr;
-    QLabel* lblPortBar = nullptr;
-    QLabel* lblRxBmp = nullptr;
-    QLabel* lblPortBmp = nullptr;
     LanKindsHad m_lanKindsHad;
     struct LinkControlsInit {
         explicit LinkControlsInit(frmTerm* w);
@@ -171,7 +184,6 @@ public:
         void clear();
     };
     RxCarry m_sRxCarry;
-    QTimer* tmrRx = nullptr;             // on for 150 ms after each received text
     // Font dialog for the receive views.
     void SubSelectFont();
 
@@ -195,16 +207,6 @@ public:
     void mnuEditTermItem_Click(int index);
     void cmdChar_Click(int index);
     bool echoOn() const;                       // not Silent
-    QFrame* picHeader = nullptr;
-    QFrame* picTerminater = nullptr;
-    QFrame* picChar = nullptr;
-    QLineEdit* txtChar = nullptr;
-    std::array<QPushButton*, 4> cmdChar{};     // Send, NAK, ACK, CAN
-    QCheckBox* chkErrStop = nullptr;           // "RxErr Stop"
-    QMenu* mnuEditHead = nullptr;              // "Header"
-    QMenu* mnuEditTerm = nullptr;              // "Termnator"
-    QVector<QAction*> mnuEditHeadItem;
-    QVector<QAction*> mnuEditTermItem;
 
     // ---- receive views and input line (frmTerm_views.cpp) ----
     void ShowTxtData(QPlainTextEdit* Term, const QString& Data);
@@ -217,19 +219,11 @@ public:
     void optTerminal_Click(int index);
     void cmdTrim_Click();
     void mnuClearLog_Click();
-    std::array<QRadioButton*, 2> optTerminal{}; // 0 "&Silent", 1 "&Normal"
-    QComboBox* cboHistory = nullptr;            // hidden twin of cboTxData's list
-    QPushButton* cmdTxASCII = nullptr;          // Tag "0" ASCII, "1" HEX
-    QLineEdit* txtTxDummy = nullptr;            // input lock box
-    QPushButton* cmdTrim = nullptr;
-    QVector<QAction*> mnuViewItem;              // 1 "&Font", 3 "Show &Control Code"
-    QAction* mnuClearLog = nullptr;             // "&Clear Text"
 
     // ---- receive log (frmTerm_log.cpp) ----
     // Opens the receive log; "" asks for a file. False when no log was opened.
     bool fncLogOpen(const QString& szFilename);
     void fncLogClose();
-    QAction* mnuLogFile = nullptr;              // "&Log...", checked while a log is open
     ReceiveLog m_log;
     // The toolbar buttons of the log carry their key and image index as the
     // action properties "Key" and "Image".
@@ -274,19 +268,6 @@ public:
     void cmdCancelSend_Click() override;
     // The capture watchdog fired.
     void tmrTimeout_Timer();
-    QWidget* picBitmap = nullptr;          // tool strip of the image pane
-    QWidget* picTransInfo = nullptr;       // progress area
-    QProgressBar* prgRxImage = nullptr;
-    std::array<QLabel*, 2> lblSize{};      // 0 bytes done, 1 " Bytes / " total
-    QVector<QLabel*> lblTime;              // 0 start, 1 elapsed, 2 and 3 their captions
-    QGroupBox* fraDIB = nullptr;           // Tag: viewer of a single capture
-    QGroupBox* fraSize = nullptr;          // Tag: size option
-    QGroupBox* fraMode = nullptr;          // Tag: 0 single, 1 multi
-    QGroupBox* fraOKNG = nullptr;          // Tag: output condition of continuous capture
-    QWidget* picImageCount = nullptr;
-    std::array<QLineEdit*, 3> txtMultiCount{}; // Count, Min, Max
-    QTimer* tmrTimeout = nullptr;          // capture watchdog
-    QTimer* tmrXModem = nullptr;
     QDateTime m_vStartTx;
     QElapsedTimer m_tStartTx;              // steady clock of the elapsed-time label
     qint64 m_lShownSecs = -1;              // the seconds it shows
@@ -351,17 +332,6 @@ public:
     void subImgPositionRefresh(bool shift);
     bool isStretch(int i) const;
     void setStretch(int i, bool on);
-    QFrame* picImage = nullptr;            // the image pane
-    QWidget* picPosition = nullptr;
-    QLabel* lblImgPosition = nullptr;
-    QPushButton* cmdBitmapSave = nullptr;
-    std::array<QPlainTextEdit*, 4> txtBitmap{};
-    QVector<QFrame*> linEndPoints;         // 0 is the template, never shown
-    std::array<QFrame*, 4> linSelect{};    // the selection rectangle's sides
-    QAction* mnuClearBmp = nullptr;
-    QMenu* mnuZoom = nullptr;
-    QVector<QAction*> mnuZoomItem;
-    QMenu* mnuView = nullptr;
     int m_bImageDrag = 0;
     int32_t m_lDragX = 0, m_lDragY = 0;
     int m_iViewerButton = 0;
@@ -422,12 +392,6 @@ public:
     void mnuSendTextfile_Click();
     void tmrMacro_Timer();
     void tmrMacroTMOUT_Timer();
-    QPushButton* cmdMacro = nullptr;          // "Stop Macro" on the running strip, picTool(1)
-    std::array<QLabel*, 2> lblMacro{};        // what runs; 1 holds the path
-    QProgressBar* prgMacro = nullptr;
-    QTimer* tmrMacro = nullptr;               // 500 ms clock of the strip (lblTime(7))
-    QTimer* tmrMacroTMOUT = nullptr;          // 15 s, never enabled
-    QLabel* lblProgress = nullptr;            // "Remaining:" share of a send
     // The macro interpreter's host bound to this window.
     basJWMacro::MacroHost* macroHost();
 private:
@@ -528,10 +492,6 @@ public:
     // The settings frame of the port information panel, whole for a serial
     // port or its port and state rows for a network link.
     void subComInfoRows(bool network);
-    QFrame* picComInfo = nullptr;              // port information panel
-    std::array<QLabel*, 24> lblComInfo{};
-    std::array<QGroupBox*, 2> fraComInfo{};    // "Port Settings", "Port Description"
-    QTimer* tmrComInfo = nullptr;              // 5 s
     bool m_bDblClick = false;
 private:
     void subIndicatorBuild();
@@ -578,23 +538,6 @@ public:
     void subSetAccessibleNames();
     // The toolbar's button i (1..22): actions()[i]; element 0 is a hidden holder.
     QAction* tlbButton(int i) const;
-    QFrame* picCmd = nullptr;                  // command strip
-    QToolBar* tlbCmd0 = nullptr;               // tlbCmd(0)
-    QFrame* picTerm = nullptr;                 // terminal area
-    QFrame* picAsciiText = nullptr;            // text pane
-    std::array<QFrame*, 3> picSplitbar{};      // 0 position holder, 1 vertical, 2 horizontal
-    QFrame* picNav = nullptr;                  // navigation strip
-    QFrame* picHelp = nullptr;                 // function-key captions over picNav
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuTool = nullptr;
-    QMenu* mnuHelp = nullptr;
-    QMenu* mnuWindow = nullptr;
-    QAction* mnuExecMACRO = nullptr;           // "&Macro"
-    QAction* mnuSendTextfile = nullptr;        // "&Transfer"
-    QVector<QAction*> mnuFileItem;             // 0 "&Log...", 1 separator, 2 "E&xit"
-    QVector<QAction*> mnuHelpItem;             // 1 "&About..."
-    QVector<QAction*> mnuToolItem;             // 2..6 hidden items
-    QVector<QAction*> mnuWindowItem;           // 1..5
     int m_bSplitDrag = 0;
     QColor m_lSplitColor;
 private:
@@ -654,7 +597,6 @@ public:
     int32_t bmpSlotColumn(int slot, int column) const;
     std::array<std::array<QString, 3>, 65> m_sBarClient; // host name, address, connect time
     std::array<std::array<QString, 3>, 65> m_sBmpClient;
-    QCheckBox* chkFIN = nullptr;                          // "Image FIN Tx"
 private:
     void subServerControlsBuild();
     void subServerWire();
@@ -695,64 +637,6 @@ private:
     void subMultiUsbFeed(const QByteArray& bytes);
     std::shared_ptr<class MultiCaptureState> m_multi;
 public:
-
-    // ================= controls =================
-    // Logo and indicator
-    QLabel* imgCopylight = nullptr;
-    QFrame* picCopylight = nullptr;
-    QLabel* picComm = nullptr;
-    QVector<QWidget*> picTool;           // 0: toolbar panel
-    QLabel* lblDir = nullptr;
-    QLabel* lblDebug = nullptr;
-    QLabel* lblStartTime = nullptr;
-    QLabel* lblStatus = nullptr;
-
-    // Sending
-    QCheckBox* chkDelay = nullptr;       // "Tx Delay (1ms)"
-    QCheckBox* chkPacked = nullptr;      // "Packed Tx"
-    QCheckBox* chkACK = nullptr;
-    QComboBox* cboTxData = nullptr;      // input line with its history
-    QLineEdit* txtTxData = nullptr;      // the input line's edit field
-    std::array<QLineEdit*, 2> txtHead{}; // framing: header boxes
-    std::array<QLineEdit*, 2> txtTerm{}; // framing: terminator boxes
-    QComboBox* cboChar = nullptr;        // control-character names, index = byte value
-    QPushButton* cmdCancelSend = nullptr;
-
-    // Receive views
-    QPlainTextEdit* txtRxData = nullptr;
-    QTextEdit* rtfRxData = nullptr;
-    QPlainTextEdit* txtSubData = nullptr;
-    QTreeWidget* lvwRxData = nullptr;
-
-    // Images
-    QPushButton* cmdBitmapReceive = nullptr;
-    QPushButton* cmdBitmapLoad = nullptr;
-    QPushButton* cmdServer = nullptr;
-    std::array<QRadioButton*, 4> optBitmap{};  // Image1, Image2, Image3, multi
-    std::array<QRadioButton*, 4> optSize{};    // transfer size options
-    std::array<QRadioButton*, 2> optMode{};    // 0 single, 1 multi
-    std::array<QLabel*, 4> imgBitmap{};        // viewer images
-    std::array<QLabel*, 4> lblBitmapSize{};    // viewer size labels
-    QVector<QFrame*> linBitmap;                // 1..3 (index 0 unused)
-    QVector<QFrame*> linArea;                  // 1..36 (index 0 unused)
-    QGroupBox* fraServer = nullptr;
-    QProgressBar* prgRxBar = nullptr;
-    QProgressBar* prgRxBmp = nullptr;
-
-    // Menus
-    QMenu* mnuBitmap = nullptr;
-    QVector<QAction*> mnuBitmapItem;           // indexed as the Image menu's items
-
-    // Components
-    platform::SerialComm* comUSB = nullptr;
-    platform::SerialComm* comRS232C = nullptr;
-    platform::SerialComm* comRS232C2 = nullptr; // spare port of the macro's AUTOBAUD scan
-    platform::Winsock* wsTCP = nullptr;
-    platform::Winsock* wsUDP = nullptr;
-    QVector<platform::Winsock*> wsBAR;         // 0 = listener
-    QVector<platform::Winsock*> wsBMP;         // 0 = listener
-    QVector<QTimer*> tmrBAR;
-    QVector<QTimer*> tmrBMP;
 
     // Link flags of the window
     bool m_bTcpConnected = false;

@@ -94,10 +94,10 @@ public:
     explicit CaptureEvents(frmTerm* w) : QObject(w), m_w(w) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == m_w->cmdBitmapReceive && e->type() == QEvent::MouseButtonPress) {
+        if (o == m_w->ui().cmdBitmapReceive && e->type() == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(e);
             m_w->cmdBitmapReceive_MouseDown(me->button(), me->modifiers());
-        } else if (o == m_w->lblStartTime && e->type() == QEvent::MouseButtonRelease
+        } else if (o == m_w->ui().lblStartTime && e->type() == QEvent::MouseButtonRelease
                    && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
             m_w->lblStartTime_Click();
         }

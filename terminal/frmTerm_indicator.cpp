@@ -109,8 +109,8 @@ public:
     explicit IndicatorEvents(frmTerm* w) : QObject(w), m_w(w) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        const bool indicator = o == m_w->picComm;
-        const bool logo = o == m_w->picCopylight || o == m_w->imgCopylight;
+        const bool indicator = o == m_w->ui().picComm;
+        const bool logo = o == m_w->ui().picCopylight || o == m_w->ui().imgCopylight;
         switch (e->type()) {
         case QEvent::MouseButtonPress: {
             auto* me = static_cast<QMouseEvent*>(e);
@@ -121,9 +121,9 @@ public:
             if (logo && me->button() != Qt::LeftButton)
                 return true; // a right button on the logo does nothing
             if (me->button() == Qt::LeftButton) {
-                if (o == m_w->picLine[3])
+                if (o == m_w->ui().picLine[3])
                     m_w->picLine_MouseDown(3);
-                else if (o == m_w->picLine[4])
+                else if (o == m_w->ui().picLine[4])
                     m_w->picLine_MouseDown(4);
             }
             break;
@@ -170,12 +170,12 @@ public:
 private:
     bool isPanelPart(QObject* o) const
     {
-        if (o == m_w->picComInfo)
+        if (o == m_w->ui().picComInfo)
             return true;
-        for (QGroupBox* f : m_w->fraComInfo)
+        for (QGroupBox* f : m_w->ui().fraComInfo)
             if (o == f)
                 return true;
-        for (QLabel* l : m_w->lblComInfo)
+        for (QLabel* l : m_w->ui().lblComInfo)
             if (o == l)
                 return true;
         return false;

@@ -119,18 +119,18 @@ public:
         if (e->type() == QEvent::Resize) {
             if (o == m_w->centralWidget())
                 m_w->Form_Resize();
-            else if (o == m_w->picCmd)
+            else if (o == m_w->ui().picCmd)
                 m_w->picCmd_Resize();
-            else if (o == m_w->picTerm)
+            else if (o == m_w->ui().picTerm)
                 m_w->picTerm_Resize();
-            else if (o == m_w->picAsciiText)
+            else if (o == m_w->ui().picAsciiText)
                 m_w->picAsciiText_Resize();
-            else if (o == m_w->picImage)
+            else if (o == m_w->ui().picImage)
                 m_w->picImage_Resize();
             return false;
         }
         for (int i = 0; i < 3; ++i) {
-            if (o != m_w->picSplitbar[size_t(i)])
+            if (o != m_w->ui().picSplitbar[size_t(i)])
                 continue;
             switch (e->type()) {
             case QEvent::MouseButtonPress:

@@ -101,27 +101,27 @@ public:
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_cursor = true;
-        m_w->tmrMacro->stop();
+        m_w->ui().tmrMacro->stop();
         m_w->StartMacro = start;
-        m_w->lblTime[4]->show();
-        m_w->lblTime[5]->show();
-        m_w->lblTime[6]->setText(start.toString(QStringLiteral("HH:mm:ss")));
-        m_w->lblTime[6]->show();
-        m_w->lblTime[7]->setText(basJWMacro::macroElapsedText(0));
-        m_w->lblTime[7]->show();
-        m_w->tmrMacro->start();
-        if (m_w->picTool.size() > 1 && m_w->picTool[1])
-            m_w->picTool[1]->show();
-        m_w->txtTxData->clear();
+        m_w->ui().lblTime[4]->show();
+        m_w->ui().lblTime[5]->show();
+        m_w->ui().lblTime[6]->setText(start.toString(QStringLiteral("HH:mm:ss")));
+        m_w->ui().lblTime[6]->show();
+        m_w->ui().lblTime[7]->setText(basJWMacro::macroElapsedText(0));
+        m_w->ui().lblTime[7]->show();
+        m_w->ui().tmrMacro->start();
+        if (m_w->ui().picTool.size() > 1 && m_w->ui().picTool[1])
+            m_w->ui().picTool[1]->show();
+        m_w->ui().txtTxData->clear();
         m_w->subSetRunLock(false);
     }
     void runEnd() override
     {
-        m_w->prgMacro->hide();
-        m_w->tmrMacro->stop();
+        m_w->ui().prgMacro->hide();
+        m_w->ui().tmrMacro->stop();
         m_w->subSetRunLock(true);
-        if (m_w->picTool.size() > 1 && m_w->picTool[1])
-            m_w->picTool[1]->hide();
+        if (m_w->ui().picTool.size() > 1 && m_w->ui().picTool[1])
+            m_w->ui().picTool[1]->hide();
         if (m_cursor) {
             QApplication::restoreOverrideCursor();
             m_cursor = false;
@@ -129,22 +129,22 @@ public:
     }
     void showMacroFile(const QString& caption, const QString& toolTip) override
     {
-        m_w->lblMacro[0]->setText(QStringLiteral(" Execute macro -"));
-        m_w->lblMacro[1]->setToolTip(toolTip);
-        m_w->lblMacro[1]->setText(caption);
+        m_w->ui().lblMacro[0]->setText(QStringLiteral(" Execute macro -"));
+        m_w->ui().lblMacro[1]->setToolTip(toolTip);
+        m_w->ui().lblMacro[1]->setText(caption);
     }
     void progress(int maximum, int value, const QString& toolTip) override
     {
-        m_w->prgMacro->setMaximum(std::max(maximum, 1));
-        m_w->prgMacro->setValue(std::min(value, m_w->prgMacro->maximum()));
-        m_w->prgMacro->setToolTip(toolTip);
-        m_w->prgMacro->show();
+        m_w->ui().prgMacro->setMaximum(std::max(maximum, 1));
+        m_w->ui().prgMacro->setValue(std::min(value, m_w->ui().prgMacro->maximum()));
+        m_w->ui().prgMacro->setToolTip(toolTip);
+        m_w->ui().prgMacro->show();
     }
-    void clearInput() override { m_w->txtTxData->clear(); }
+    void clearInput() override { m_w->ui().txtTxData->clear(); }
 
     void sendRaw(const QString& text) override
     {
-        m_w->txtTxData->repaint();
+        m_w->ui().txtTxData->repaint();
         m_w->fncTx(text);
     }
     bool clickCommand(const QString& key) override
@@ -158,7 +158,7 @@ public:
         if (EditorWindowPort* e = editorWindow(false))
             e->captureStarted();
         // single capture; the capture button returns when the capture ended
-        m_w->optMode[0]->setChecked(true);
+        m_w->ui().optMode[0]->setChecked(true);
         m_w->subOptMode_Click(0);
         m_w->cmdBitmapReceive_Click();
     }
@@ -184,8 +184,8 @@ public:
     void saveCommands(const QString& path) override { m_w->subSaveCommands(path); }
     void showText(const QString& text) override
     {
-        m_w->ShowRtfData(m_w->rtfRxData, text);
-        m_w->ShowTxtData(m_w->txtRxData, text);
+        m_w->ShowRtfData(m_w->ui().rtfRxData, text);
+        m_w->ShowTxtData(m_w->ui().txtRxData, text);
     }
     void logOpen(const QString& path) override { m_w->fncLogOpen(path); }
     void saveImage(const QString& path, const QString& orElse) override
@@ -194,17 +194,17 @@ public:
     }
     void showOverlay(const QString& text) override
     {
-        if (m_w->optBitmap[2] && m_w->optBitmap[2]->isChecked()) {
+        if (m_w->ui().optBitmap[2] && m_w->ui().optBitmap[2]->isChecked()) {
             // The viewer is the editor's preview: its view draws the rows.
             if (EditorWindowPort* e = editorWindow(false))
                 e->showOverlayRows();
             return;
         }
         bool ok = false;
-        const int v = platform::Tag(m_w->fraDIB).toInt(&ok);
-        if (!ok || v < 0 || v >= static_cast<int>(m_w->txtBitmap.size()) || !m_w->txtBitmap[v])
+        const int v = platform::Tag(m_w->ui().fraDIB).toInt(&ok);
+        if (!ok || v < 0 || v >= static_cast<int>(m_w->ui().txtBitmap.size()) || !m_w->ui().txtBitmap[v])
             return;
-        m_w->txtBitmap[v]->setPlainText(text);
+        m_w->ui().txtBitmap[v]->setPlainText(text);
         m_w->txtBitmap_LostFocus(v);
     }
     bool linkOpen() override { return m_w->linkUp(); }

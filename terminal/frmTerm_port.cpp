@@ -14,6 +14,11 @@
 #include <QToolBar>
 #include <QPushButton>
 
+bool loadTerminal()
+{
+    return frmTerm::Load();
+}
+
 TerminalPort* terminalPort()
 {
     return frmTerm::instance();

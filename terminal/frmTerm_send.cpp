@@ -29,18 +29,18 @@ void sendOnLink(frmTerm* w, const QByteArray& bytes, bool txCharTable)
 {
     switch (gInterface) {
     case 4:
-        if (w->wsUDP->State() == platform::Winsock::sckOpen) {
-            w->wsUDP->RemoteHost = w->m_szUdpHost;
-            w->wsUDP->SendData(bytes);
+        if (w->ui().wsUDP->State() == platform::Winsock::sckOpen) {
+            w->ui().wsUDP->RemoteHost = w->m_szUdpHost;
+            w->ui().wsUDP->SendData(bytes);
         }
         return;
     case 3:
-        if (w->wsTCP->State() == platform::Winsock::sckConnected)
-            w->wsTCP->SendData(bytes);
+        if (w->ui().wsTCP->State() == platform::Winsock::sckConnected)
+            w->ui().wsTCP->SendData(bytes);
         return;
     case 1:
-        if (w->comUSB->PortOpen())
-            w->comUSB->Output(bytes);
+        if (w->ui().comUSB->PortOpen())
+            w->ui().comUSB->Output(bytes);
         return;
     case 0:
         break;
@@ -49,8 +49,8 @@ void sendOnLink(frmTerm* w, const QByteArray& bytes, bool txCharTable)
             return;
         break;
     }
-    if (w->comRS232C->PortOpen())
-        w->comRS232C->Output(bytes);
+    if (w->ui().comRS232C->PortOpen())
+        w->ui().comRS232C->Output(bytes);
 }
 
 } // namespace
@@ -192,10 +192,10 @@ void frmTerm::framingBox_LostFocus(QLineEdit* box)
 
 static void focusInputAfterPreset(frmTerm* w)
 {
-    if (w->txtTxData->isEnabled() && w->txtTxData->isVisible())
-        w->txtTxData->setFocus();
-    if (w->txtTxDummy && w->txtTxDummy->isVisible())
-        w->txtTxDummy->setFocus();
+    if (w->ui().txtTxData->isEnabled() && w->ui().txtTxData->isVisible())
+        w->ui().txtTxData->setFocus();
+    if (w->ui().txtTxDummy && w->ui().txtTxDummy->isVisible())
+        w->ui().txtTxDummy->setFocus();
 }
 
 void frmTerm::mnuEditHeadItem_Click(int index)

@@ -59,7 +59,7 @@ QString dialogFilter(const QString& pairs, int filterIndex)
 
 bool framingBoxesEmpty(const frmTerm* w)
 {
-    for (const QLineEdit* b : {w->txtHead[0], w->txtHead[1], w->txtTerm[0], w->txtTerm[1]})
+    for (const QLineEdit* b : {w->ui().txtHead[0], w->ui().txtHead[1], w->ui().txtTerm[0], w->ui().txtTerm[1]})
         if (b && !b->text().isEmpty())
             return false;
     return true;

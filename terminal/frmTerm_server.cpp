@@ -104,15 +104,15 @@ public:
             return false;
         if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
             return false;
-        if (o == m_w->prgRxBar)
+        if (o == m_w->ui().prgRxBar)
             m_w->prgRxBar_Click();
-        else if (o == m_w->prgRxBmp)
+        else if (o == m_w->ui().prgRxBmp)
             m_w->prgRxBmp_Click();
-        else if (o == m_w->lblRxBar)
+        else if (o == m_w->ui().lblRxBar)
             m_w->lblRxBar_Click();
-        else if (o == m_w->lblRxBmp)
+        else if (o == m_w->ui().lblRxBmp)
             m_w->lblRxBmp_Click();
-        else if (m_w->txtSubData && o == m_w->txtSubData->viewport())
+        else if (m_w->ui().txtSubData && o == m_w->ui().txtSubData->viewport())
             m_w->txtSubData_Click();
         return false;
     }

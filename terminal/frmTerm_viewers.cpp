@@ -64,7 +64,7 @@ public:
     {
         int i = -1;
         for (int k = 0; k < 4; ++k)
-            if (o == m_w->imgBitmap[k])
+            if (o == m_w->ui().imgBitmap[k])
                 i = k;
         switch (e->type()) {
         case QEvent::MouseButtonPress:
@@ -85,9 +85,9 @@ public:
                 post(viewermouse::Kind::Release, i, me);
                 return true;
             }
-            if (o == m_w->picImage)
+            if (o == m_w->ui().picImage)
                 m_w->picImage_MouseUp(me->button());
-            else if (o == m_w->lblDir)
+            else if (o == m_w->ui().lblDir)
                 m_w->lblDir_MouseUp(me->button());
             break;
         }
@@ -98,7 +98,7 @@ public:
             }
             break;
         case QEvent::FocusOut:
-            if (o == m_w->picImage)
+            if (o == m_w->ui().picImage)
                 m_w->picImage_LostFocus();
             break;
         case QEvent::DragEnter:
@@ -128,7 +128,7 @@ private:
     // The position within the picture (twips) is where the picture is now.
     void handle(const viewermouse::Event& e)
     {
-        const QPointF local = m_w->imgBitmap[size_t(e.viewer)]->mapFromGlobal(e.global);
+        const QPointF local = m_w->ui().imgBitmap[size_t(e.viewer)]->mapFromGlobal(e.global);
         const double x = local.x() * platform::kTwipsPerPixel, y = local.y() * platform::kTwipsPerPixel;
         switch (e.kind) {
         case viewermouse::Kind::Press:

@@ -247,8 +247,8 @@ Capture ours(Link link, const QByteArray& bmp)
         });
         gInterface = 3;
         gPacketSize = 1280;
-        term->wsTCP->RemoteHost = "127.0.0.1";
-        term->wsTCP->RemotePort = port;
+        term->ui().wsTCP->RemoteHost = "127.0.0.1";
+        term->ui().wsTCP->RemotePort = port;
         break;
     }
     case Usb:
@@ -273,11 +273,11 @@ Capture ours(Link link, const QByteArray& bmp)
         break;
     }
     term->fncComm_Open();
-    if (platform::Tag(term->picComm) != "OK")
+    if (platform::Tag(term->ui().picComm) != "OK")
         return {};
-    platform::SetTag(term->fraMode, "0");
-    platform::SetTag(term->fraDIB, "0");
-    term->optBitmap[0]->setChecked(true);
+    platform::SetTag(term->ui().fraMode, "0");
+    platform::SetTag(term->ui().fraDIB, "0");
+    term->ui().optBitmap[0]->setChecked(true);
     term->subOptSize_Click(0);
     linkbench::runLoopUntil([] { return false; }, 50);
     int result = 1;

@@ -169,8 +169,8 @@ Result programFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes,
     if (link == Tcp) {
         const quint16 port = scanner.run([](ScannerSim& s) { return s.startTcp(0); });
         gInterface = 3;
-        term->wsTCP->RemoteHost = "127.0.0.1";
-        term->wsTCP->RemotePort = port;
+        term->ui().wsTCP->RemoteHost = "127.0.0.1";
+        term->ui().wsTCP->RemotePort = port;
     } else {
         scanner.run([](ScannerSim& s) { return s.startPty(7, linkbench::comDir()); });
         gInterface = 0;
@@ -180,7 +180,7 @@ Result programFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes,
     term->fncComm_Open();
     term->show();
     term->mnuClearLog_Click();
-    const Result r = timedFlood(link, scanner, bytes, last, term->txtRxData->document());
+    const Result r = timedFlood(link, scanner, bytes, last, term->ui().txtRxData->document());
     term->fncComm_Close();
     scanner.run([](ScannerSim& s) { s.stopAll(); });
     return r;
@@ -306,7 +306,7 @@ void BM_ReceiveChunks(benchmark::State& state)
             term->mnuClearLog_Click();
             linkbench::runLoopUntil([] { return false; }, 20);
             ours = std::min(ours, feed([&](const QByteArray& b) { term->onChannelData(frmTerm::Channel::TCP, b); }));
-            const bool whole = lastLine(term->txtRxData->document()) == last;
+            const bool whole = lastLine(term->ui().txtRxData->document()) == last;
             {
                 PlainTerminal<false> mini;
                 mini.show();

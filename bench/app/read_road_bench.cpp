@@ -88,7 +88,7 @@ void BM_ReadRoad(benchmark::State& state)
         gTxTerminator = "\r";
         gCollectReply = 0;
         term->fncComm_Open();
-        if (platform::Tag(term->picComm) != "OK") {
+        if (platform::Tag(term->ui().picComm) != "OK") {
             state.SkipWithError("the link did not open");
             return;
         }

@@ -55,19 +55,19 @@ void BM_Servers64(benchmark::State& state)
         gCollectReply = 0;
         gTxHeader = "\r";
         gTxTerminator = "\r";
-        term->wsBAR[0]->LocalPort = 0;
-        term->wsBMP[0]->LocalPort = 0;
+        term->ui().wsBAR[0]->LocalPort = 0;
+        term->ui().wsBMP[0]->LocalPort = 0;
         term->fncComm_Open();
         term->show();
         term->mnuClearLog_Click();
-        platform::SetTag(term->lblDir, folder.path());
-        term->txtMultiCount[0]->setText("1");
-        term->txtMultiCount[1]->setText("1");
-        term->txtMultiCount[2]->setText("");
+        platform::SetTag(term->ui().lblDir, folder.path());
+        term->ui().txtMultiCount[0]->setText("1");
+        term->ui().txtMultiCount[1]->setText("1");
+        term->ui().txtMultiCount[2]->setText("");
         term->m_lImageNumber = 0;
-        term->chkFIN->setChecked(true);
-        const quint16 barPort = quint16(term->wsBAR[0]->LocalPort);
-        const quint16 bmpPort = quint16(term->wsBMP[0]->LocalPort);
+        term->ui().chkFIN->setChecked(true);
+        const quint16 barPort = quint16(term->ui().wsBAR[0]->LocalPort);
+        const quint16 bmpPort = quint16(term->ui().wsBMP[0]->LocalPort);
 
         sim::SimThread clients;
         std::vector<sim::ServerClient*> bar, bmp;
@@ -80,7 +80,7 @@ void BM_Servers64(benchmark::State& state)
             }
         });
         if (!linkbench::runLoopUntil(
-                [&] { return term->prgRxBar->value() == kClients && term->prgRxBmp->value() == kClients; }, 10000)) {
+                [&] { return term->ui().prgRxBar->value() == kClients && term->ui().prgRxBmp->value() == kClients; }, 10000)) {
             state.SkipWithError("not every client was accepted");
             return;
         }
@@ -89,7 +89,7 @@ void BM_Servers64(benchmark::State& state)
         clock.start();
         qint64 lastArrival = 0;
         for (int i = 1; i <= kClients; ++i)
-            for (platform::Winsock* w : {term->wsBAR[i], term->wsBMP[i]})
+            for (platform::Winsock* w : {term->ui().wsBAR[i], term->ui().wsBMP[i]})
                 QObject::connect(w, &platform::Winsock::DataArrival, w, [&](int) { lastArrival = clock.elapsed(); });
 
         std::vector<QByteArray> lines, images;

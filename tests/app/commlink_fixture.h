@@ -56,12 +56,12 @@ protected:
         udpPort = sim.startUdp(0);
         ASSERT_NE(tcpPort, 0);
         ASSERT_NE(udpPort, 0);
-        term->wsTCP->RemoteHost = "127.0.0.1";
-        term->wsTCP->RemotePort = tcpPort;
-        term->wsUDP->RemoteHost = "127.0.0.1";
-        term->wsUDP->RemotePort = udpPort;
-        term->wsBAR[0]->LocalPort = 0;
-        term->wsBMP[0]->LocalPort = 0;
+        term->ui().wsTCP->RemoteHost = "127.0.0.1";
+        term->ui().wsTCP->RemotePort = tcpPort;
+        term->ui().wsUDP->RemoteHost = "127.0.0.1";
+        term->ui().wsUDP->RemotePort = udpPort;
+        term->ui().wsBAR[0]->LocalPort = 0;
+        term->ui().wsBMP[0]->LocalPort = 0;
         gTxHeader = "\r";
         gTxTerminator = "\r";
         gInterface = 0;
@@ -69,8 +69,8 @@ protected:
         gComSettings = "9600,N,8,1";
         gHandshaking = 0;
         gAckProtocol = 0;
-        term->comRS232C->Handshaking = 0;
-        term->comUSB->Handshaking = 0;
+        term->ui().comRS232C->Handshaking = 0;
+        term->ui().comUSB->Handshaking = 0;
         sim.clearReceived();
     }
 
@@ -91,7 +91,7 @@ protected:
         ScannerSim::pump(20);
     }
 
-    bool linkUp() const { return platform::Tag(term->picComm) == QLatin1String("OK"); }
+    bool linkUp() const { return platform::Tag(term->ui().picComm) == QLatin1String("OK"); }
 
     platform::ScriptedPrompts prompts;
     frmTerm* term = nullptr;

@@ -55,9 +55,9 @@ protected:
         // The start-up UDP link is closed, and no socket points at the device network.
         frmTerm* term = frmTerm::instance();
         term->fncComm_Close();
-        ASSERT_EQ(platform::Tag(term->picComm), "NG");
-        term->wsTCP->RemoteHost = "127.0.0.1";
-        term->wsUDP->RemoteHost = "127.0.0.1";
+        ASSERT_EQ(platform::Tag(term->ui().picComm), "NG");
+        term->ui().wsTCP->RemoteHost = "127.0.0.1";
+        term->ui().wsUDP->RemoteHost = "127.0.0.1";
         gLangBase = GetParam();
         // Nothing here is applied: the windows only read the link settings.
         gComPort = 1;

@@ -177,7 +177,7 @@ TEST_F(Wizard, TcpAndUdpLinksGoToTheDonePage)
         EXPECT_EQ(w.currentStep(), 5);
         EXPECT_TRUE(linkUp());
         EXPECT_TRUE(sim.waitForReceived("?ver", 100));
-        EXPECT_EQ(term->prgRxBar->maximum(), 64);
+        EXPECT_EQ(term->ui().prgRxBar->maximum(), 64);
         w.cmdNav_Click(4);
         term->fncComm_Close();
     }
@@ -270,12 +270,12 @@ TEST_F(Wizard, BaudAndFrameButtonsRunTheirHookMacros)
         if (busy == 0)
             basJWMacro::gMacroRunning = -1;
         else
-            term->cmdCancelSend->show();
+            term->ui().cmdCancelSend->show();
         w.cmdFrame_Click(4);
         EXPECT_TRUE(editor->txtMacroData->toPlainText().isEmpty());
         EXPECT_FALSE(sim.waitForReceived("FRAME=", 300));
         basJWMacro::gMacroRunning = 0;
-        term->cmdCancelSend->hide();
+        term->ui().cmdCancelSend->hide();
     }
     w.cmdNav_Click(1);
 }

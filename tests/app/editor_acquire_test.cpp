@@ -111,14 +111,14 @@ protected:
         gComPort = 7;
         gComSettings = "115200,N,8,1";
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->picComm), "OK");
+        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK");
     }
 
     void framing()
     {
         sim::installStatusReplies(scanner, "PRAX-4937", "K27C-V1.1h", "K27A-V1.2a");
-        term->mnuEditHeadItem[0]->trigger(); // CR
-        term->mnuEditTermItem[0]->trigger(); // CR
+        term->ui().mnuEditHeadItem[0]->trigger(); // CR
+        term->ui().mnuEditTermItem[0]->trigger(); // CR
         scanner.clearReceived();
     }
 
@@ -169,8 +169,8 @@ TEST_F(EditorAcquire, LiveViewSendsTheSettingsAroundTheHookWithoutItsLastLine)
     EXPECT_TRUE(editor->cmdLiveView->isEnabled());
     EXPECT_TRUE(editor->cmdAcquire->isEnabled());
     EXPECT_TRUE(editor->cmdMacro->isHidden());
-    EXPECT_TRUE(term->optBitmap[0]->isChecked());
-    EXPECT_TRUE(term->fraDIB->isEnabled());
+    EXPECT_TRUE(term->ui().optBitmap[0]->isChecked());
+    EXPECT_TRUE(term->ui().fraDIB->isEnabled());
     EXPECT_TRUE(editor->fgrDdmTable->isEnabled());
     EXPECT_TRUE(editor->fraSettingsItem[10]->isEnabled());
 }
@@ -256,7 +256,7 @@ TEST_F(EditorAcquire, SilentCaptureOverUsbLandsInThePreview)
     EXPECT_EQ(gPreprocRect.Width, 48);
     EXPECT_EQ(gPreprocSizeOption, 2);
     EXPECT_EQ(editor->imgThumbnail[0]->pixmap().size(), QSize(48, 36));
-    EXPECT_TRUE(term->optBitmap[0]->isChecked());
+    EXPECT_TRUE(term->ui().optBitmap[0]->isChecked());
     EXPECT_FALSE(editor->chkSilent->isHidden());
     EXPECT_EQ(gOverlayText[0], "(+376,+240)(+356,+220)(+396,+220)(+396,+260)(+356,+260)(QT:77)\r");
     ASSERT_EQ(editor->linEndPoints.size(), 6);
@@ -274,7 +274,7 @@ TEST_F(EditorAcquire, RS232CTakesTheSmallestImage)
     ScannerSim::pump(100);
     EXPECT_TRUE(commands().contains("HOOKA"));
     EXPECT_TRUE(editor->optSize[3]->isChecked());
-    EXPECT_EQ(platform::Tag(term->fraSize), "3");
+    EXPECT_EQ(platform::Tag(term->ui().fraSize), "3");
     for (QRadioButton* o : editor->optSize)
         EXPECT_TRUE(o->isEnabled());
     editor->optSize_Click(2);

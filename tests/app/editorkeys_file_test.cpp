@@ -273,8 +273,8 @@ TEST_F(EditorKeys, BusyRefusalLeavesEverythingAsItWas)
         std::function<void()> undo;
     };
     const Case cases[] = {
-        {"macro clock runs", [this] { term->tmrMacro->start(); }, [this] { term->tmrMacro->stop(); }},
-        {"Cancel shown", [this] { term->cmdCancelSend->show(); }, [this] { term->cmdCancelSend->hide(); }},
+        {"macro clock runs", [this] { term->ui().tmrMacro->start(); }, [this] { term->ui().tmrMacro->stop(); }},
+        {"Cancel shown", [this] { term->ui().cmdCancelSend->show(); }, [this] { term->ui().cmdCancelSend->hide(); }},
         {"macro runs", [] { basJWMacro::gMacroRunning = -1; }, [] { basJWMacro::gMacroRunning = 0; }},
     };
     for (const Case& c : cases) {

@@ -54,15 +54,15 @@ const LinkKind kLinks[] = {
     {"TCP client", 3, ScannerSim::Channel::Tcp, true,
      [](ScannerSim& sim, frmTerm* t) {
          const quint16 p = sim.startTcp(0);
-         t->wsTCP->RemoteHost = "127.0.0.1";
-         t->wsTCP->RemotePort = p;
+         t->ui().wsTCP->RemoteHost = "127.0.0.1";
+         t->ui().wsTCP->RemotePort = p;
          return p != 0;
      }},
     {"UDP", 4, ScannerSim::Channel::Udp, false,
      [](ScannerSim& sim, frmTerm* t) {
          const quint16 p = sim.startUdp(0);
-         t->wsUDP->RemoteHost = "127.0.0.1";
-         t->wsUDP->RemotePort = p;
+         t->ui().wsUDP->RemoteHost = "127.0.0.1";
+         t->ui().wsUDP->RemotePort = p;
          return p != 0;
      }},
 };
@@ -85,17 +85,17 @@ protected:
         term->fncComm_Close();
         ScannerSim::pump(20);
         gAckProtocol = 0;
-        term->chkACK->setChecked(false);
+        term->ui().chkACK->setChecked(false);
         gCollectReply = 0;
         gReplyBuffer.clear();
         basJWMacro::gMacroCapture = 0;
-        term->mnuEditHeadItem[0]->trigger();
-        term->mnuEditTermItem[0]->trigger();
+        term->ui().mnuEditHeadItem[0]->trigger();
+        term->ui().mnuEditTermItem[0]->trigger();
         term->mnuClearLog_Click();
         ASSERT_TRUE(link->start(sim, term)) << sim.lastError().toStdString();
         gInterface = link->kind;
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->picComm), "OK") << link->name;
+        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
     }
 
     void TearDown() override
@@ -110,9 +110,9 @@ protected:
     bool waitView(const QString& needle, int ms = 2000)
     {
         const uint32_t start = platform::timeGetTime();
-        while (!term->txtRxData->toPlainText().contains(needle) && platform::elapsedSince(start) < uint32_t(ms))
+        while (!term->ui().txtRxData->toPlainText().contains(needle) && platform::elapsedSince(start) < uint32_t(ms))
             ScannerSim::pump(5);
-        return term->txtRxData->toPlainText().contains(needle);
+        return term->ui().txtRxData->toPlainText().contains(needle);
     }
 
     const LinkKind* link = nullptr;
@@ -128,8 +128,8 @@ TEST_P(FramingSim, FramedCommandsGoOutByteExact)
     EXPECT_TRUE(waitView("Decode version = K27A-V1.2a\n")) << link->name;
 
     sim.clearReceived();
-    term->mnuEditHeadItem[1]->trigger(); // STX
-    term->mnuEditTermItem[2]->trigger(); // ETX CR
+    term->ui().mnuEditHeadItem[1]->trigger(); // STX
+    term->ui().mnuEditTermItem[2]->trigger(); // ETX CR
     term->fncTxCmd2("SHUTT=3");
     term->fncTxChar(QByteArray("\x18", 1));
     term->fncTx("raw");
@@ -145,7 +145,7 @@ TEST_P(FramingSim, ReplyCollectionAndWaitForQuiet)
     term->fncWaitRxIdle();
     gCollectReply = 0;
     EXPECT_EQ(gReplyBuffer, QString::fromLatin1(ScannerSim::defaultVersionReply())) << link->name;
-    EXPECT_TRUE(term->txtRxData->toPlainText().isEmpty());
+    EXPECT_TRUE(term->ui().txtRxData->toPlainText().isEmpty());
 }
 
 TEST_P(FramingSim, DoubleByteCharacterSplitAcrossReads)
@@ -156,12 +156,12 @@ TEST_P(FramingSim, DoubleByteCharacterSplitAcrossReads)
     sim.setSplitReplies(2, 15); // every piece ends inside a character
     term->fncTxCmd2("?jp");
     EXPECT_TRUE(waitView(QString::fromUtf8("A\u3042\u3044B\n"))) << link->name;
-    EXPECT_EQ(term->rtfRxData->toPlainText(), QString::fromUtf8("A\u3042\u3044B\n"));
+    EXPECT_EQ(term->ui().rtfRxData->toPlainText(), QString::fromUtf8("A\u3042\u3044B\n"));
 }
 
 TEST_P(FramingSim, AckPerReceivedTerminator)
 {
-    term->chkACK->setChecked(true);
+    term->ui().chkACK->setChecked(true);
     term->fncTxCmd2("?ver");
     ASSERT_TRUE(waitView("K27A-V1.2a\n")) << link->name;
     ScannerSim::pump(50);

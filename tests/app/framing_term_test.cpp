@@ -52,33 +52,33 @@ protected:
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         ASSERT_TRUE(pty.ok());
-        if (term->comRS232C->PortOpen())
-            term->comRS232C->port()->close();
-        ASSERT_TRUE(pty.attach(term->comRS232C));
+        if (term->ui().comRS232C->PortOpen())
+            term->ui().comRS232C->port()->close();
+        ASSERT_TRUE(pty.attach(term->ui().comRS232C));
         gInterface = 0;
         gCollectReply = 0;
         basJWMacro::gMacroRunning = 0;
         for (int i = 0; i < 2; ++i) {
-            term->txtHead[i]->clear();
-            term->txtTerm[i]->clear();
+            term->ui().txtHead[i]->clear();
+            term->ui().txtTerm[i]->clear();
         }
-        term->chkErrStop->setChecked(false);
+        term->ui().chkErrStop->setChecked(false);
         term->subSetFraming();
-        term->optTerminal[0]->setChecked(true);
-        if (platform::Tag(term->cmdTxASCII) == "1")
+        term->ui().optTerminal[0]->setChecked(true);
+        if (platform::Tag(term->ui().cmdTxASCII) == "1")
             term->cmdTxASCII_Click();
-        term->txtRxData->clear();
-        term->rtfRxData->clear();
+        term->ui().txtRxData->clear();
+        term->ui().rtfRxData->clear();
     }
 
     void TearDown() override
     {
-        if (term && term->comRS232C->PortOpen())
-            term->comRS232C->port()->close();
+        if (term && term->ui().comRS232C->PortOpen())
+            term->ui().comRS232C->port()->close();
         gInterface = 4;
     }
 
-    QByteArray sent() { return pty.take(term->comRS232C); }
+    QByteArray sent() { return pty.take(term->ui().comRS232C); }
 
     void leave(QLineEdit* box)
     {
@@ -88,8 +88,8 @@ protected:
 
     void enter(const QString& text)
     {
-        term->txtTxData->setText(text);
-        QTest::keyClick(term->txtTxData, Qt::Key_Return);
+        term->ui().txtTxData->setText(text);
+        QTest::keyClick(term->ui().txtTxData, Qt::Key_Return);
     }
 
     frmTerm* term = nullptr;
@@ -103,7 +103,7 @@ TEST_F(FramingTerm, DefaultFramingAndRxErrStop)
     term->fncTxCmd2("?ver");
     EXPECT_EQ(sent(), QByteArray("\r?ver\r"));
 
-    term->chkErrStop->setChecked(true);
+    term->ui().chkErrStop->setChecked(true);
     term->subSetFraming();
     term->fncTxCmd2("?ver");
     EXPECT_EQ(sent(), QByteArray("?ver\r"));
@@ -111,22 +111,22 @@ TEST_F(FramingTerm, DefaultFramingAndRxErrStop)
 
 TEST_F(FramingTerm, TypedBoxesAreFilteredNormalisedAndFrame)
 {
-    QTest::keyClicks(term->txtHead[1], "x0z2");
-    EXPECT_EQ(term->txtHead[1]->text(), "02");
-    QTest::keyClicks(term->txtTerm[0], "d");
-    EXPECT_EQ(term->txtTerm[0]->text(), "D");
-    leave(term->txtTerm[0]);
-    EXPECT_EQ(term->txtTerm[0]->text(), "0D");
-    QTest::keyClicks(term->txtTerm[1], "0a");
-    leave(term->txtTerm[1]);
-    EXPECT_EQ(term->txtTerm[1]->text(), "0A");
-    leave(term->txtHead[1]);
+    QTest::keyClicks(term->ui().txtHead[1], "x0z2");
+    EXPECT_EQ(term->ui().txtHead[1]->text(), "02");
+    QTest::keyClicks(term->ui().txtTerm[0], "d");
+    EXPECT_EQ(term->ui().txtTerm[0]->text(), "D");
+    leave(term->ui().txtTerm[0]);
+    EXPECT_EQ(term->ui().txtTerm[0]->text(), "0D");
+    QTest::keyClicks(term->ui().txtTerm[1], "0a");
+    leave(term->ui().txtTerm[1]);
+    EXPECT_EQ(term->ui().txtTerm[1]->text(), "0A");
+    leave(term->ui().txtHead[1]);
     term->fncTxCmd2("CMD");
     EXPECT_EQ(sent(), bytes({2, 'C', 'M', 'D', 13, 10}));
 
-    term->txtHead[0]->setText("00");
-    leave(term->txtHead[0]);
-    EXPECT_EQ(term->txtHead[0]->text(), "");
+    term->ui().txtHead[0]->setText("00");
+    leave(term->ui().txtHead[0]);
+    EXPECT_EQ(term->ui().txtHead[0]->text(), "");
 }
 
 TEST_F(FramingTerm, PresetMenus)
@@ -145,8 +145,8 @@ TEST_F(FramingTerm, PresetMenus)
         {0, 6, bytes({'X', 9, 13})},
     };
     for (const auto& c : cases) {
-        term->mnuEditHeadItem[c.head]->trigger();
-        term->mnuEditTermItem[c.term]->trigger();
+        term->ui().mnuEditHeadItem[c.head]->trigger();
+        term->ui().mnuEditTermItem[c.term]->trigger();
         term->fncTxCmd2("X");
         EXPECT_EQ(sent(), c.wire) << c.head << "/" << c.term;
     }
@@ -154,32 +154,32 @@ TEST_F(FramingTerm, PresetMenus)
 
 TEST_F(FramingTerm, ControlByteButtons)
 {
-    term->cmdChar[3]->click();
+    term->ui().cmdChar[3]->click();
     EXPECT_EQ(sent(), bytes({0x18}));
-    EXPECT_EQ(platform::Tag(term->cmdChar[3]), "24");
-    term->txtChar->setText("1B");
-    term->cmdChar[0]->click();
+    EXPECT_EQ(platform::Tag(term->ui().cmdChar[3]), "24");
+    term->ui().txtChar->setText("1B");
+    term->ui().cmdChar[0]->click();
     EXPECT_EQ(sent(), bytes({0x1B}));
-    term->txtChar->setText("");
-    term->cmdChar[0]->click();
+    term->ui().txtChar->setText("");
+    term->ui().cmdChar[0]->click();
     EXPECT_EQ(sent(), bytes({0x00}));
-    term->txtChar->setText("FF");
-    term->cmdChar[0]->click();
+    term->ui().txtChar->setText("FF");
+    term->ui().cmdChar[0]->click();
     EXPECT_EQ(sent(), bytes({0xFF}));
-    term->cmdChar[1]->click();
-    term->cmdChar[2]->click();
+    term->ui().cmdChar[1]->click();
+    term->ui().cmdChar[2]->click();
     EXPECT_EQ(sent(), bytes({0x15, 0x06}));
 
     // Choosing a name writes its position into the byte box.
-    emit term->cboChar->activated(27);
-    EXPECT_EQ(term->txtChar->text(), "1B");
+    emit term->ui().cboChar->activated(27);
+    EXPECT_EQ(term->ui().txtChar->text(), "1B");
 
     // Echo only in Normal mode, no CR added.
-    EXPECT_TRUE(term->rtfRxData->toPlainText().isEmpty());
-    term->optTerminal[1]->setChecked(true);
-    term->cmdChar[2]->click();
+    EXPECT_TRUE(term->ui().rtfRxData->toPlainText().isEmpty());
+    term->ui().optTerminal[1]->setChecked(true);
+    term->ui().cmdChar[2]->click();
     EXPECT_EQ(sent(), bytes({0x06}));
-    EXPECT_EQ(term->rtfRxData->toPlainText(), "[06]");
+    EXPECT_EQ(term->ui().rtfRxData->toPlainText(), "[06]");
 }
 
 TEST_F(FramingTerm, LinkKindsThatSendNothing)
@@ -190,64 +190,64 @@ TEST_F(FramingTerm, LinkKindsThatSendNothing)
     EXPECT_EQ(sent(), QByteArray());
     term->fncTxChar(QByteArray("A"));
     EXPECT_EQ(sent(), QByteArray());
-    EXPECT_NE(term->wsTCP->State(), platform::Winsock::sckConnected);
+    EXPECT_NE(term->ui().wsTCP->State(), platform::Winsock::sckConnected);
     gInterface = 5; // TCP server: control bytes have no link
     term->fncTxChar(QByteArray("B"));
     EXPECT_EQ(sent(), QByteArray());
     // Framed commands fall back to the RS-232C port, which the server link keeps closed.
-    term->comRS232C->port()->close();
+    term->ui().comRS232C->port()->close();
     term->fncTxCmd2("?ver");
     EXPECT_EQ(sent(), QByteArray());
     gInterface = 0;
     term->fncTxCmd2("?ver");
     EXPECT_EQ(sent(), QByteArray());
-    EXPECT_FALSE(term->comRS232C->PortOpen());
+    EXPECT_FALSE(term->ui().comRS232C->PortOpen());
 }
 
 TEST_F(FramingTerm, EchoModesOfCommands)
 {
     term->fncTxCmd("A1");
     EXPECT_EQ(sent(), QByteArray("\rA1\r"));
-    EXPECT_TRUE(term->txtRxData->toPlainText().isEmpty());
-    term->optTerminal[1]->setChecked(true);
+    EXPECT_TRUE(term->ui().txtRxData->toPlainText().isEmpty());
+    term->ui().optTerminal[1]->setChecked(true);
     term->fncTxCmd("A2");
     term->fncTx("raw");
     EXPECT_EQ(sent(), QByteArray("\rA2\rraw"));
-    EXPECT_EQ(term->txtRxData->toPlainText(), "A2\nraw");
+    EXPECT_EQ(term->ui().txtRxData->toPlainText(), "A2\nraw");
 }
 
 TEST_F(FramingTerm, InputLineAsciiAndHex)
 {
     enter("?ver");
     EXPECT_EQ(sent(), QByteArray("\r?ver\r"));
-    EXPECT_TRUE(term->txtTxData->text().isEmpty());
+    EXPECT_TRUE(term->ui().txtTxData->text().isEmpty());
 
     term->cmdTxASCII_Click();
-    EXPECT_EQ(term->cmdTxASCII->text(), "HEX");
+    EXPECT_EQ(term->ui().cmdTxASCII->text(), "HEX");
     enter("4142");
     EXPECT_EQ(sent(), QByteArray("AB"));
     enter("41424");
     EXPECT_EQ(sent(), QByteArray());
-    EXPECT_EQ(term->cboHistory->itemText(0), "41424");
+    EXPECT_EQ(term->ui().cboHistory->itemText(0), "41424");
     enter("41ZZ42");
     EXPECT_EQ(sent(), QByteArray("A"));
     enter("80FE");
     EXPECT_EQ(sent(), bytes({0x80, 0xFE}));
 
     // Typed keys pass the hexadecimal filter.
-    term->txtTxData->clear();
-    QTest::keyClicks(term->txtTxData, "4g1a");
-    EXPECT_EQ(term->txtTxData->text(), "41A");
+    term->ui().txtTxData->clear();
+    QTest::keyClicks(term->ui().txtTxData, "4g1a");
+    EXPECT_EQ(term->ui().txtTxData->text(), "41A");
     term->cmdTxASCII_Click();
-    EXPECT_EQ(platform::Tag(term->cmdTxASCII), "0");
-    EXPECT_TRUE(term->txtTxData->text().isEmpty());
+    EXPECT_EQ(platform::Tag(term->ui().cmdTxASCII), "0");
+    EXPECT_TRUE(term->ui().txtTxData->text().isEmpty());
 }
 
 TEST_F(FramingTerm, EnterWhileCollectingRepliesSendsNothing)
 {
     gCollectReply = 1;
     enter("?ver");
-    EXPECT_TRUE(term->txtTxData->text().isEmpty());
+    EXPECT_TRUE(term->ui().txtTxData->text().isEmpty());
     gCollectReply = 0;
     EXPECT_EQ(sent(), QByteArray());
 }
@@ -257,23 +257,23 @@ TEST_F(FramingTerm, InputLineSendsExactlyWhatWasTyped)
     enter("?ver");
     EXPECT_EQ(sent(), QByteArray("\r?ver\r"));
     // Typed key by key after "?ver" is in the history: nothing is completed.
-    term->txtTxData->clear();
-    QTest::keyClicks(term->txtTxData, "?");
-    EXPECT_EQ(term->txtTxData->text(), "?");
-    QTest::keyClick(term->txtTxData, Qt::Key_Return);
+    term->ui().txtTxData->clear();
+    QTest::keyClicks(term->ui().txtTxData, "?");
+    EXPECT_EQ(term->ui().txtTxData->text(), "?");
+    QTest::keyClick(term->ui().txtTxData, Qt::Key_Return);
     EXPECT_EQ(sent(), QByteArray("\r?\r"));
-    QTest::keyClicks(term->txtTxData, "?v");
-    QTest::keyClick(term->txtTxData, Qt::Key_Return);
+    QTest::keyClicks(term->ui().txtTxData, "?v");
+    QTest::keyClick(term->ui().txtTxData, Qt::Key_Return);
     EXPECT_EQ(sent(), QByteArray("\r?v\r"));
     // The history is reached through its drop-down: choosing an entry puts it
     // into the input line; the drop-down's own button shows no entry.
-    ASSERT_GE(term->cboTxData->count(), 3);
-    EXPECT_EQ(term->cboTxData->itemText(2), "?ver");
-    EXPECT_EQ(term->cboTxData->currentIndex(), -1);
-    term->cboTxData->activated(2);
-    EXPECT_EQ(term->txtTxData->text(), "?ver");
-    EXPECT_EQ(term->cboTxData->currentIndex(), -1);
-    term->txtTxData->clear();
+    ASSERT_GE(term->ui().cboTxData->count(), 3);
+    EXPECT_EQ(term->ui().cboTxData->itemText(2), "?ver");
+    EXPECT_EQ(term->ui().cboTxData->currentIndex(), -1);
+    term->ui().cboTxData->activated(2);
+    EXPECT_EQ(term->ui().txtTxData->text(), "?ver");
+    EXPECT_EQ(term->ui().cboTxData->currentIndex(), -1);
+    term->ui().txtTxData->clear();
     EXPECT_EQ(sent(), QByteArray());
 }
 
@@ -283,12 +283,12 @@ TEST_F(FramingTerm, HistoryKeepsEightNewestFirst)
         enter(QString("h%1").arg(i));
     enter("h5");
     sent();
-    ASSERT_EQ(term->cboTxData->count(), 8);
-    EXPECT_EQ(term->cboTxData->itemText(0), "h5");
-    EXPECT_EQ(term->cboTxData->itemText(1), "h9");
-    EXPECT_EQ(term->cboTxData->findText("h1"), -1);
+    ASSERT_EQ(term->ui().cboTxData->count(), 8);
+    EXPECT_EQ(term->ui().cboTxData->itemText(0), "h5");
+    EXPECT_EQ(term->ui().cboTxData->itemText(1), "h9");
+    EXPECT_EQ(term->ui().cboTxData->findText("h1"), -1);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(term->cboHistory->itemText(i), term->cboTxData->itemText(i));
+        EXPECT_EQ(term->ui().cboHistory->itemText(i), term->ui().cboTxData->itemText(i));
 }
 
 TEST_F(FramingTerm, WaitRxIdleEndsOnQuietAndOnEndlessData)

@@ -72,10 +72,10 @@ protected:
         gInterface = 1;
         gComPort = 8;
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->picComm), "OK");
-        platform::SetTag(term->fraMode, "0");
-        platform::SetTag(term->fraDIB, "0");
-        term->optBitmap[0]->setChecked(true); // radio buttons: checking one unchecks Image3
+        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK");
+        platform::SetTag(term->ui().fraMode, "0");
+        platform::SetTag(term->ui().fraDIB, "0");
+        term->ui().optBitmap[0]->setChecked(true); // radio buttons: checking one unchecks Image3
         term->subOptSize_Click(0);
         sim.clearReceived();
     }
@@ -114,13 +114,13 @@ TEST_F(ImageCapture, WholeImageOverUsbForEachSize)
         EXPECT_EQ(gAbort, -1);
         EXPECT_EQ(gImageBuffer.left(gImageSize), sender.image);
         EXPECT_EQ(gSlotImage[1], sender.image);
-        EXPECT_EQ(term->lblBitmapSize[0]->text(), QString("%1 x %2").arg(c.w).arg(c.h));
-        EXPECT_EQ(platform::Tag(term->lblBitmapSize[0]), QString::number(c.option));
-        EXPECT_EQ(term->imgBitmap[0]->pixmap().size(), QSize(c.w, c.h));
-        EXPECT_EQ(platform::Tag(term->imgBitmap[0]), "8");
+        EXPECT_EQ(term->ui().lblBitmapSize[0]->text(), QString("%1 x %2").arg(c.w).arg(c.h));
+        EXPECT_EQ(platform::Tag(term->ui().lblBitmapSize[0]), QString::number(c.option));
+        EXPECT_EQ(term->ui().imgBitmap[0]->pixmap().size(), QSize(c.w, c.h));
+        EXPECT_EQ(platform::Tag(term->ui().imgBitmap[0]), "8");
         EXPECT_EQ(gViewerRect[0].Width, c.w);
-        EXPECT_EQ(term->comUSB->Tag, "0");
-        EXPECT_TRUE(term->cmdBitmapReceive->isEnabled());
+        EXPECT_EQ(term->ui().comUSB->Tag, "0");
+        EXPECT_TRUE(term->ui().cmdBitmapReceive->isEnabled());
         ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
         const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
         EXPECT_EQ(got, QByteArray("\rMODE=1\r\ri\r\r") + c.cmd + "\r\rMODE=0\r");
@@ -133,9 +133,9 @@ TEST_F(ImageCapture, WrongAnnounceIsSkippedAndImage3GoesToThePreview)
     sim::UsbImageSender sender(sim);
     sender.image = greyBmp(20, 10);
     sender.beforeAnnounce = "ABC\r";
-    term->optBitmap[2]->setEnabled(true);
-    term->optBitmap[2]->setChecked(true);
-    platform::SetTag(term->fraDIB, "0");
+    term->ui().optBitmap[2]->setEnabled(true);
+    term->ui().optBitmap[2]->setChecked(true);
+    platform::SetTag(term->ui().fraDIB, "0");
     term->mnuClearBmp_Click();
     ASSERT_TRUE(frmSetting::isLoaded());
     frmSetting* editor = frmSetting::instance();
@@ -147,7 +147,7 @@ TEST_F(ImageCapture, WrongAnnounceIsSkippedAndImage3GoesToThePreview)
     EXPECT_EQ(gPreprocRect.Width, 20);
     EXPECT_EQ(gPreprocRect.Height, 10);
     // The terminal's viewer is left as it was.
-    EXPECT_TRUE(term->lblBitmapSize[0]->text().isEmpty());
+    EXPECT_TRUE(term->ui().lblBitmapSize[0]->text().isEmpty());
 }
 
 TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
@@ -170,13 +170,13 @@ TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
             sender.image[5] = char(c.sizeByte);
         sender.stallAfterPackets = c.stallAfter;
         sender.silent = c.silent;
-        term->lblBitmapSize[0]->setText("old");
+        term->ui().lblBitmapSize[0]->setText("old");
         sim.clearReceived();
         EXPECT_NE(capture(), 0);
         EXPECT_EQ(gImageState, 6);
         EXPECT_EQ(gAbort, -1);
-        EXPECT_EQ(term->comUSB->Tag, "0");
-        EXPECT_TRUE(term->lblBitmapSize[0]->text().isEmpty());
+        EXPECT_EQ(term->ui().comUSB->Tag, "0");
+        EXPECT_TRUE(term->ui().lblBitmapSize[0]->text().isEmpty());
         if (c.sizeByte >= 0)
             EXPECT_EQ(gImageCount, 0); // nothing stored
         ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
@@ -215,8 +215,8 @@ TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
         if (seen.sampled || gImageState != 1 || gImageCount < 1000)
             return;
         seen.sampled = true;
-        seen.toolMenu = term->mnuTool->menuAction()->isEnabled();
-        seen.toolbar = term->tlbCmd0->isEnabled();
+        seen.toolMenu = term->ui().mnuTool->menuAction()->isEnabled();
+        seen.toolbar = term->ui().tlbCmd0->isEnabled();
         seen.editorFile = editor->mnuFile->menuAction()->isEnabled();
         seen.barShown = !editor->prgImgTime->isHidden();
         seen.barMax = editor->prgImgTime->maximum();
@@ -235,8 +235,8 @@ TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
     EXPECT_EQ(seen.barMax, 50);
     EXPECT_TRUE(editor->cmdMacro->isEnabled());
     // Afterwards: unlocked, the bar full and hidden, nothing of the drop sent.
-    EXPECT_TRUE(term->mnuTool->menuAction()->isEnabled());
-    EXPECT_TRUE(term->tlbCmd0->isEnabled());
+    EXPECT_TRUE(term->ui().mnuTool->menuAction()->isEnabled());
+    EXPECT_TRUE(term->ui().tlbCmd0->isEnabled());
     EXPECT_TRUE(editor->mnuFile->menuAction()->isEnabled());
     EXPECT_TRUE(editor->prgImgTime->isHidden());
     EXPECT_EQ(editor->prgImgTime->value(), 50);
@@ -255,14 +255,14 @@ TEST_F(ImageCapture, SilentScannerIsWaitedForUntilCancel)
     sender.silent = true;
     bool waitingAtCancel = false;
     QTimer::singleShot(4500, [&] {
-        waitingAtCancel = gImageState == 0 && gAbort == 0 && term->comUSB->Tag == "1";
+        waitingAtCancel = gImageState == 0 && gAbort == 0 && term->ui().comUSB->Tag == "1";
         term->cmdCancelSend_Click();
     });
     sim.clearReceived();
     EXPECT_NE(capture(), 0);
     EXPECT_TRUE(waitingAtCancel);
     EXPECT_EQ(gImageState, 6);
-    EXPECT_EQ(term->comUSB->Tag, "0");
+    EXPECT_EQ(term->ui().comUSB->Tag, "0");
     ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
     const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
     EXPECT_GT(got.indexOf(kFiveCan), got.indexOf("\ro1\r"));
@@ -308,7 +308,7 @@ TEST_F(ImageCapture, CancelDependsOnWhatIsLeft)
             EXPECT_TRUE(got.contains(kFiveCan));
             EXPECT_TRUE(sender.stoppedByCancel());
         }
-        EXPECT_EQ(term->comUSB->Tag, "0");
+        EXPECT_EQ(term->ui().comUSB->Tag, "0");
     }
 }
 
@@ -333,7 +333,7 @@ TEST_F(ImageViewers, LoadSaveRoundTripAndRefusals)
         f.write(bmp);
     }
     ASSERT_TRUE(term->fncBitmapLoadFile(1, src));
-    EXPECT_EQ(term->lblBitmapSize[1]->text(), "33 x 17");
+    EXPECT_EQ(term->ui().lblBitmapSize[1]->text(), "33 x 17");
     EXPECT_EQ(gSlotImage[2], bmp);
     EXPECT_EQ(gViewerRect[1].Height, 17);
 
@@ -354,7 +354,7 @@ TEST_F(ImageViewers, LoadSaveRoundTripAndRefusals)
     }
     EXPECT_FALSE(term->fncBitmapLoadFile(1, cut));
     EXPECT_TRUE(prompts.lastText().startsWith("Cannot load the image"));
-    EXPECT_EQ(term->lblBitmapSize[1]->text(), "33 x 17");
+    EXPECT_EQ(term->ui().lblBitmapSize[1]->text(), "33 x 17");
     EXPECT_EQ(gSlotImage[2], bmp);
 
     // Saving where it cannot be written keeps the old file and says why.
@@ -395,20 +395,20 @@ TEST_F(ImageViewers, OverlayRowsAndSelection)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(greyBmp(640, 480));
     }
-    term->picImage->setGeometry(0, 0, 320, 240); // 4800 x 3600 twips
-    term->picImage->setContentsMargins(0, 0, 0, 0);
+    term->ui().picImage->setGeometry(0, 0, 320, 240); // 4800 x 3600 twips
+    term->ui().picImage->setContentsMargins(0, 0, 0, 0);
     ASSERT_TRUE(term->fncBitmapLoadFile(0, src));
     term->setStretch(0, true);
     term->subBitmapPlace(0);
-    term->imgBitmap[0]->move(0, 0);
-    EXPECT_EQ(frmTerm::twipsWidth(term->imgBitmap[0]), 4800);
-    EXPECT_EQ(frmTerm::twipsHeight(term->imgBitmap[0]), 3600);
+    term->ui().imgBitmap[0]->move(0, 0);
+    EXPECT_EQ(frmTerm::twipsWidth(term->ui().imgBitmap[0]), 4800);
+    EXPECT_EQ(frmTerm::twipsHeight(term->ui().imgBitmap[0]), 3600);
 
-    term->txtBitmap[0]->setPlainText("(0010,0020,0300,0400)\r(1,2,3)\r");
+    term->ui().txtBitmap[0]->setPlainText("(0010,0020,0300,0400)\r(1,2,3)\r");
     term->txtBitmap_GotFocus(0);
     term->txtBitmap_LostFocus(0);
-    ASSERT_EQ(term->linEndPoints.size(), 2);
-    auto* l = static_cast<ViewerLine*>(term->linEndPoints[1]);
+    ASSERT_EQ(term->ui().linEndPoints.size(), 2);
+    auto* l = static_cast<ViewerLine*>(term->ui().linEndPoints[1]);
     EXPECT_EQ(l->X1, 75);   // 10 x 4800 / 640
     EXPECT_EQ(l->Y1, 150);  // 20 x 3600 / 480
     EXPECT_EQ(l->X2, 2250);
@@ -434,7 +434,7 @@ TEST_F(ImageViewers, OverlayRowsAndSelection)
         EXPECT_EQ(gSelHeight, s.hPx);
         term->imgBitmap_MouseUp(0, Qt::LeftButton, {}, 75 + s.wPx * 7.5, 150 + s.hPx * 7.5);
         EXPECT_EQ(popups, s.zoom ? 1 : 0) << s.wPx << "x" << s.hPx;
-        EXPECT_TRUE(term->picPosition->isHidden());
+        EXPECT_TRUE(term->ui().picPosition->isHidden());
     }
     term->setZoomPopup(nullptr);
 
@@ -442,7 +442,7 @@ TEST_F(ImageViewers, OverlayRowsAndSelection)
     EXPECT_EQ(term->fncArea_Redraw(2), 2);
     term->imgBitmap_DblClick(0);
     EXPECT_FALSE(term->isStretch(0));
-    EXPECT_EQ(frmTerm::twipsWidth(term->imgBitmap[0]), 640 * 15);
+    EXPECT_EQ(frmTerm::twipsWidth(term->ui().imgBitmap[0]), 640 * 15);
     term->imgBitmap_DblClick(0);
     EXPECT_TRUE(term->isStretch(0));
 }

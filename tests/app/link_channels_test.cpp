@@ -30,7 +30,7 @@ using namespace basStartup;
 
 namespace {
 
-QString tagOf(frmTerm* t) { return platform::Tag(t->picComm); }
+QString tagOf(frmTerm* t) { return platform::Tag(t->ui().picComm); }
 
 template <class Pred>
 bool waitUntil(Pred pred, int ms)
@@ -85,26 +85,26 @@ TEST_F(LinkChannels, Rs232OpensAtTheSettingsBaudAndCloses)
     gComSettings = "38400,N,8,1";
     EXPECT_TRUE(term()->fncComm_Open());
     EXPECT_EQ(tagOf(term()), "OK");
-    EXPECT_EQ(term()->picComm->toolTip(), "RS232C Connect COM4");
-    EXPECT_TRUE(term()->comRS232C->PortOpen());
-    EXPECT_EQ(term()->comRS232C->Tag, "0");
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "RS232C Connect COM4");
+    EXPECT_TRUE(term()->ui().comRS232C->PortOpen());
+    EXPECT_EQ(term()->ui().comRS232C->Tag, "0");
     EXPECT_EQ(sim.ptyBaud(), 38400);
-    EXPECT_TRUE(term()->mnuComProperty->isChecked());
-    EXPECT_FALSE(term()->mnuUSBProperty->isChecked());
-    EXPECT_TRUE(term()->mnu9600bps->isEnabled());
-    EXPECT_FALSE(term()->mnu9600bps->isChecked());
+    EXPECT_TRUE(term()->ui().mnuComProperty->isChecked());
+    EXPECT_FALSE(term()->ui().mnuUSBProperty->isChecked());
+    EXPECT_TRUE(term()->ui().mnu9600bps->isEnabled());
+    EXPECT_FALSE(term()->ui().mnu9600bps->isChecked());
     // A pty has no modem lines: CTS and DSR read on.
-    EXPECT_TRUE(term()->comRS232C->CTSHolding());
-    EXPECT_TRUE(term()->comRS232C->DSRHolding());
+    EXPECT_TRUE(term()->ui().comRS232C->CTSHolding());
+    EXPECT_TRUE(term()->ui().comRS232C->DSRHolding());
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "COM4 [38400,N,8,1]");
 
-    ASSERT_TRUE(term()->comRS232C->Output("\r?ver\r"));
+    ASSERT_TRUE(term()->ui().comRS232C->Output("\r?ver\r"));
     EXPECT_TRUE(sim.waitForReceived("\r?ver\r", 2000));
 
     term()->fncComm_Close();
     EXPECT_EQ(tagOf(term()), "NG");
-    EXPECT_EQ(term()->picComm->toolTip(), "RS232C Disconnect COM4");
-    EXPECT_FALSE(term()->comRS232C->PortOpen());
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "RS232C Disconnect COM4");
+    EXPECT_FALSE(term()->ui().comRS232C->PortOpen());
 }
 
 TEST_F(LinkChannels, Rs232GoesDownWhenThePortDisappears)
@@ -115,8 +115,8 @@ TEST_F(LinkChannels, Rs232GoesDownWhenThePortDisappears)
     ASSERT_TRUE(term()->fncComm_Open());
     sim.dropLink();
     EXPECT_TRUE(waitUntil([] { return tagOf(term()) == "NG"; }, 3000));
-    EXPECT_EQ(term()->picComm->toolTip(), "RS232C Disconnect COM2");
-    EXPECT_FALSE(term()->comRS232C->PortOpen());
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "RS232C Disconnect COM2");
+    EXPECT_FALSE(term()->ui().comRS232C->PortOpen());
 }
 
 TEST_F(LinkChannels, Rs232FailuresLeaveTheLinkDown)
@@ -134,8 +134,8 @@ TEST_F(LinkChannels, Rs232FailuresLeaveTheLinkDown)
         gComSettings = c.settings;
         EXPECT_FALSE(term()->fncComm_Open());
         EXPECT_EQ(tagOf(term()), "NG");
-        EXPECT_EQ(term()->picComm->toolTip(), QString("RS232C Disconnect COM%1").arg(c.com));
-        EXPECT_FALSE(term()->comRS232C->PortOpen());
+        EXPECT_EQ(term()->ui().picComm->toolTip(), QString("RS232C Disconnect COM%1").arg(c.com));
+        EXPECT_FALSE(term()->ui().comRS232C->PortOpen());
     }
 }
 
@@ -146,15 +146,15 @@ TEST_F(LinkChannels, UsbFixedNumberOpensAndDroppedScannerTakesItDown)
     gComPort = 8;
     EXPECT_TRUE(term()->fncComm_Open());
     EXPECT_EQ(tagOf(term()), "OK");
-    EXPECT_EQ(term()->picComm->toolTip(), "USB Connect COM8");
-    EXPECT_TRUE(term()->mnuUSBProperty->isChecked());
-    EXPECT_FALSE(term()->mnu9600bps->isEnabled());
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "USB Connect COM8");
+    EXPECT_TRUE(term()->ui().mnuUSBProperty->isChecked());
+    EXPECT_FALSE(term()->ui().mnu9600bps->isEnabled());
     EXPECT_EQ(gComPort, 8);
 
     sim.dropLink();
     EXPECT_TRUE(waitUntil([] { return tagOf(term()) == "NG"; }, 3000));
-    EXPECT_EQ(term()->picComm->toolTip(), "USB Disconnect COM8");
-    EXPECT_FALSE(term()->comUSB->PortOpen());
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "USB Disconnect COM8");
+    EXPECT_FALSE(term()->ui().comUSB->PortOpen());
     EXPECT_EQ(gImageState, 3);
 }
 
@@ -164,7 +164,7 @@ TEST_F(LinkChannels, UsbAutomaticWithoutScannerPort)
     gComPort = 0;
     EXPECT_FALSE(term()->fncComm_Open());
     EXPECT_EQ(tagOf(term()), "NG");
-    EXPECT_EQ(term()->picComm->toolTip(), "USB Disconnect (AUTO)");
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "USB Disconnect (AUTO)");
     EXPECT_EQ(gComPort, 0);
 }
 
@@ -178,7 +178,7 @@ TEST_F(LinkChannels, UsbAutomaticWithoutThePortFinderLibraryTellsWhy)
     EXPECT_FALSE(term()->fncComm_Open());
     frmTerm::setPortFinderLibrary(QString());
     EXPECT_EQ(tagOf(term()), "NG");
-    EXPECT_EQ(term()->picComm->toolTip(), "USB Disconnect (AUTO)");
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "USB Disconnect (AUTO)");
     ASSERT_EQ(prompts.count("msgbox"), 1);
     EXPECT_EQ(prompts.lastText(), "File not found: " + missing);
 }
@@ -226,16 +226,16 @@ TEST_F(LinkChannels, UsbAutomaticFindsTheScannerThroughThePortFinder)
     gComPort = 0;
     EXPECT_TRUE(term()->fncComm_Open());
     EXPECT_EQ(tagOf(term()), "OK");
-    EXPECT_EQ(term()->picComm->toolTip(), "USB Connect COM5 (AUTO)");
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "USB Connect COM5 (AUTO)");
     EXPECT_EQ(gComPort, 5);
-    ASSERT_TRUE(term()->comUSB->Output("\r?ver\r"));
+    ASSERT_TRUE(term()->ui().comUSB->Output("\r?ver\r"));
     EXPECT_TRUE(sim.waitForReceived("?ver", 2000));
 
     // The next open uses the number found, without the search.
     term()->fncComm_Close();
-    EXPECT_EQ(term()->picComm->toolTip(), "USB Disconnect COM5");
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "USB Disconnect COM5");
     EXPECT_TRUE(term()->fncComm_Open());
-    EXPECT_EQ(term()->picComm->toolTip(), "USB Connect COM5");
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "USB Connect COM5");
 }
 
 TEST_F(LinkChannels, TcpClientConnectsSendsAndSeesThePeerClose)
@@ -243,25 +243,25 @@ TEST_F(LinkChannels, TcpClientConnectsSendsAndSeesThePeerClose)
     const quint16 port = sim.startTcp(0);
     ASSERT_NE(port, 0);
     gInterface = 3;
-    term()->wsTCP->RemoteHost = "127.0.0.1";
-    term()->wsTCP->RemotePort = port;
+    term()->ui().wsTCP->RemoteHost = "127.0.0.1";
+    term()->ui().wsTCP->RemotePort = port;
     EXPECT_TRUE(term()->fncComm_Open());
     EXPECT_EQ(tagOf(term()), "OK");
-    EXPECT_EQ(term()->picComm->toolTip(), "TCP Connect");
-    EXPECT_TRUE(term()->wsTCP->noDelay());
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "TCP Connect");
+    EXPECT_TRUE(term()->ui().wsTCP->noDelay());
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString("TCP [127.0.0.1:%1]").arg(port));
-    EXPECT_TRUE(term()->mnuTCPProperty->isChecked());
-    EXPECT_FALSE(term()->picLine[0]->isEnabled());
+    EXPECT_TRUE(term()->ui().mnuTCPProperty->isChecked());
+    EXPECT_FALSE(term()->ui().picLine[0]->isEnabled());
 
     term()->m_bSendComplete = false;
-    term()->wsTCP->SendData("\r?ver\r");
+    term()->ui().wsTCP->SendData("\r?ver\r");
     EXPECT_TRUE(sim.waitForReceived("\r?ver\r", 2000));
     EXPECT_TRUE(waitUntil([] { return term()->m_bSendComplete; }, 2000));
 
     sim.dropLink();
     EXPECT_TRUE(waitUntil([] { return tagOf(term()) == "NG"; }, 3000));
-    EXPECT_EQ(term()->picComm->toolTip(), "TCP Disconnect");
-    EXPECT_EQ(term()->wsTCP->State(), platform::Winsock::sckClosed);
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "TCP Disconnect");
+    EXPECT_EQ(term()->ui().wsTCP->State(), platform::Winsock::sckClosed);
 }
 
 TEST_F(LinkChannels, TcpClientWithoutListenerGivesUp)
@@ -273,12 +273,12 @@ TEST_F(LinkChannels, TcpClientWithoutListenerGivesUp)
         port = probe.serverPort();
     }
     gInterface = 3;
-    term()->wsTCP->RemoteHost = "127.0.0.1";
-    term()->wsTCP->RemotePort = port;
+    term()->ui().wsTCP->RemoteHost = "127.0.0.1";
+    term()->ui().wsTCP->RemotePort = port;
     EXPECT_FALSE(term()->fncComm_Open());
     EXPECT_EQ(tagOf(term()), "NG");
-    EXPECT_EQ(term()->picComm->toolTip(), "TCP Disconnect");
-    EXPECT_FALSE(term()->tmrTCP->isActive());
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "TCP Disconnect");
+    EXPECT_FALSE(term()->ui().tmrTCP->isActive());
 }
 
 TEST_F(LinkChannels, UdpBindsSendsAndRestoresTheRemoteHostOnClose)
@@ -286,37 +286,37 @@ TEST_F(LinkChannels, UdpBindsSendsAndRestoresTheRemoteHostOnClose)
     const quint16 port = sim.startUdp(0);
     ASSERT_NE(port, 0);
     gInterface = 4;
-    term()->wsUDP->RemoteHost = "127.0.0.1";
-    term()->wsUDP->RemotePort = port;
+    term()->ui().wsUDP->RemoteHost = "127.0.0.1";
+    term()->ui().wsUDP->RemotePort = port;
     EXPECT_TRUE(term()->fncComm_Open());
     EXPECT_EQ(tagOf(term()), "OK");
-    EXPECT_EQ(term()->picComm->toolTip(), "UDP Connect");
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "UDP Connect");
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString("UDP [127.0.0.1:%1]").arg(port));
-    term()->wsUDP->SendData("\r?ver\r");
+    term()->ui().wsUDP->SendData("\r?ver\r");
     EXPECT_TRUE(sim.waitForReceived("\r?ver\r", 2000));
 
-    term()->wsUDP->RemoteHost = "127.0.0.9"; // as a datagram from elsewhere would leave it
+    term()->ui().wsUDP->RemoteHost = "127.0.0.9"; // as a datagram from elsewhere would leave it
     term()->fncComm_Close();
     EXPECT_EQ(tagOf(term()), "NG");
-    EXPECT_EQ(term()->picComm->toolTip(), "UDP Disconnect");
-    EXPECT_EQ(term()->wsUDP->RemoteHost, "127.0.0.1");
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "UDP Disconnect");
+    EXPECT_EQ(term()->ui().wsUDP->RemoteHost, "127.0.0.1");
 }
 
 TEST_F(LinkChannels, TcpServerListensOnBothPortsAndCloses)
 {
     gInterface = 5;
-    term()->wsBAR[0]->LocalPort = 0;
-    term()->wsBMP[0]->LocalPort = 0;
+    term()->ui().wsBAR[0]->LocalPort = 0;
+    term()->ui().wsBMP[0]->LocalPort = 0;
     EXPECT_TRUE(term()->fncComm_Open());
     EXPECT_EQ(tagOf(term()), "OK");
-    EXPECT_EQ(term()->picComm->toolTip(), "TCP Server Opened");
-    const int bar = term()->wsBAR[0]->LocalPort;
-    const int bmp = term()->wsBMP[0]->LocalPort;
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "TCP Server Opened");
+    const int bar = term()->ui().wsBAR[0]->LocalPort;
+    const int bmp = term()->ui().wsBMP[0]->LocalPort;
     EXPECT_NE(bar, 0);
     EXPECT_NE(bmp, 0);
-    EXPECT_EQ(term()->lblPortBar->text(), QString("Barcode (%1)").arg(bar));
-    EXPECT_EQ(term()->lblPortBmp->text(), QString("Image (%1)").arg(bmp));
-    EXPECT_EQ(term()->lblRxBar->text(), "0/64");
+    EXPECT_EQ(term()->ui().lblPortBar->text(), QString("Barcode (%1)").arg(bar));
+    EXPECT_EQ(term()->ui().lblPortBmp->text(), QString("Image (%1)").arg(bmp));
+    EXPECT_EQ(term()->ui().lblRxBar->text(), "0/64");
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), programProductName() + " [Terminal]");
 
     QTcpSocket client;
@@ -326,8 +326,8 @@ TEST_F(LinkChannels, TcpServerListensOnBothPortsAndCloses)
 
     term()->fncComm_Close();
     EXPECT_EQ(tagOf(term()), "NG");
-    EXPECT_EQ(term()->picComm->toolTip(), "TCP Server Closed");
-    EXPECT_EQ(term()->wsBAR[0]->State(), platform::Winsock::sckClosed);
+    EXPECT_EQ(term()->ui().picComm->toolTip(), "TCP Server Closed");
+    EXPECT_EQ(term()->ui().wsBAR[0]->State(), platform::Winsock::sckClosed);
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), gProductName + " [Terminal]");
 }
 
@@ -337,17 +337,17 @@ TEST_F(LinkChannels, SetupMenuFollowsTheKindAndTheBaud)
         int kind;
         const char* settings;
         bool opening;
-        QAction* frmTerm::*checked;
+        QAction* frmTermControls::*checked;
         bool baudEnabled, b9600, b115200, linesEnabled;
     };
     const Case cases[] = {
-        {0, "9600,N,8,1", true, &frmTerm::mnuComProperty, true, true, false, true},
-        {0, "115200,N,8,1", false, &frmTerm::mnuComProperty, true, false, true, true},
-        {1, "9600,N,8,1", true, &frmTerm::mnuUSBProperty, false, false, false, true},
-        {3, "9600,N,8,1", true, &frmTerm::mnuTCPProperty, false, false, false, false},
-        {3, "9600,N,8,1", false, &frmTerm::mnuTCPProperty, false, true, false, false},
-        {4, "115200,N,8,1", false, &frmTerm::mnuUDPProperty, false, false, true, false},
-        {5, "115200,N,8,1", true, &frmTerm::mnuServerProperty, false, false, false, false},
+        {0, "9600,N,8,1", true, &frmTermControls::mnuComProperty, true, true, false, true},
+        {0, "115200,N,8,1", false, &frmTermControls::mnuComProperty, true, false, true, true},
+        {1, "9600,N,8,1", true, &frmTermControls::mnuUSBProperty, false, false, false, true},
+        {3, "9600,N,8,1", true, &frmTermControls::mnuTCPProperty, false, false, false, false},
+        {3, "9600,N,8,1", false, &frmTermControls::mnuTCPProperty, false, true, false, false},
+        {4, "115200,N,8,1", false, &frmTermControls::mnuUDPProperty, false, false, true, false},
+        {5, "115200,N,8,1", true, &frmTermControls::mnuServerProperty, false, false, false, false},
     };
     const quint16 tcpPort = sim.startTcp(0);
     ASSERT_NE(tcpPort, 0);
@@ -356,22 +356,24 @@ TEST_F(LinkChannels, SetupMenuFollowsTheKindAndTheBaud)
         gComSettings = c.settings;
         gInterface = c.kind;
         gComPort = 30; // nothing there: the serial opens fail quickly
-        term()->wsTCP->RemoteHost = "127.0.0.1";
-        term()->wsTCP->RemotePort = tcpPort;
-        term()->wsUDP->RemoteHost = "127.0.0.1";
-        term()->wsBAR[0]->LocalPort = 0;
-        term()->wsBMP[0]->LocalPort = 0;
+        term()->ui().wsTCP->RemoteHost = "127.0.0.1";
+        term()->ui().wsTCP->RemotePort = tcpPort;
+        term()->ui().wsUDP->RemoteHost = "127.0.0.1";
+        term()->ui().wsBAR[0]->LocalPort = 0;
+        term()->ui().wsBMP[0]->LocalPort = 0;
         if (c.opening)
             term()->fncComm_Open();
         else
             term()->fncComm_Close();
-        for (QAction* frmTerm::*item : {&frmTerm::mnuComProperty, &frmTerm::mnuUSBProperty, &frmTerm::mnuTCPProperty,
-                                        &frmTerm::mnuUDPProperty, &frmTerm::mnuServerProperty})
-            EXPECT_EQ((term()->*item)->isChecked(), item == c.checked) << (term()->*item)->objectName().toStdString();
-        EXPECT_EQ(term()->mnu9600bps->isEnabled(), c.baudEnabled);
-        EXPECT_EQ(term()->mnu9600bps->isChecked(), c.b9600);
-        EXPECT_EQ(term()->mnu115200bps->isChecked(), c.b115200);
-        EXPECT_EQ(term()->picLine[0]->isEnabled(), c.linesEnabled);
+        for (QAction* frmTermControls::*item :
+             {&frmTermControls::mnuComProperty, &frmTermControls::mnuUSBProperty, &frmTermControls::mnuTCPProperty,
+              &frmTermControls::mnuUDPProperty, &frmTermControls::mnuServerProperty})
+            EXPECT_EQ((term()->ui().*item)->isChecked(), item == c.checked)
+                << (term()->ui().*item)->objectName().toStdString();
+        EXPECT_EQ(term()->ui().mnu9600bps->isEnabled(), c.baudEnabled);
+        EXPECT_EQ(term()->ui().mnu9600bps->isChecked(), c.b9600);
+        EXPECT_EQ(term()->ui().mnu115200bps->isChecked(), c.b115200);
+        EXPECT_EQ(term()->ui().picLine[0]->isEnabled(), c.linesEnabled);
         term()->fncComm_Close();
     }
 }
@@ -382,11 +384,11 @@ TEST_F(LinkChannels, SetupMenuOffersTheNetworkKindsThisRunHad)
     term()->m_lanKindsHad = {};
     const quint16 tcpPort = sim.startTcp(0);
     ASSERT_NE(tcpPort, 0);
-    term()->wsTCP->RemoteHost = "127.0.0.1";
-    term()->wsTCP->RemotePort = tcpPort;
-    term()->wsUDP->RemoteHost = "127.0.0.1";
-    term()->wsBAR[0]->LocalPort = 0;
-    term()->wsBMP[0]->LocalPort = 0;
+    term()->ui().wsTCP->RemoteHost = "127.0.0.1";
+    term()->ui().wsTCP->RemotePort = tcpPort;
+    term()->ui().wsUDP->RemoteHost = "127.0.0.1";
+    term()->ui().wsBAR[0]->LocalPort = 0;
+    term()->ui().wsBMP[0]->LocalPort = 0;
     gComPort = 30; // nothing there: the serial opens fail quickly
 
     struct Step {
@@ -402,12 +404,12 @@ TEST_F(LinkChannels, SetupMenuOffersTheNetworkKindsThisRunHad)
         gInterface = st.kind;
         term()->fncComm_Open();
         term()->fncComm_Close();
-        EXPECT_TRUE(term()->mnuComProperty->isEnabled());
-        EXPECT_TRUE(term()->mnuUSBProperty->isEnabled());
-        EXPECT_EQ(term()->mnuTCPProperty->isEnabled(), st.tcp);
-        EXPECT_EQ(term()->mnuUDPProperty->isEnabled(), st.udp);
-        EXPECT_EQ(term()->mnuServerProperty->isEnabled(), st.server);
-        EXPECT_EQ(term()->mnuServerProperty->isVisible(), st.server);
+        EXPECT_TRUE(term()->ui().mnuComProperty->isEnabled());
+        EXPECT_TRUE(term()->ui().mnuUSBProperty->isEnabled());
+        EXPECT_EQ(term()->ui().mnuTCPProperty->isEnabled(), st.tcp);
+        EXPECT_EQ(term()->ui().mnuUDPProperty->isEnabled(), st.udp);
+        EXPECT_EQ(term()->ui().mnuServerProperty->isEnabled(), st.server);
+        EXPECT_EQ(term()->ui().mnuServerProperty->isVisible(), st.server);
     }
     gInterface = 0;
     term()->fncComm_Close();

@@ -49,15 +49,15 @@ const LinkKind kLinks[] = {
     {"TCP client", 3, ScannerSim::Channel::Tcp,
      [](sim::SimThread& s, frmTerm* t) {
          const quint16 p = s.run([](ScannerSim& sim) { return sim.startTcp(0); });
-         t->wsTCP->RemoteHost = "127.0.0.1";
-         t->wsTCP->RemotePort = p;
+         t->ui().wsTCP->RemoteHost = "127.0.0.1";
+         t->ui().wsTCP->RemotePort = p;
          return p != 0;
      }},
     {"UDP", 4, ScannerSim::Channel::Udp,
      [](sim::SimThread& s, frmTerm* t) {
          const quint16 p = s.run([](ScannerSim& sim) { return sim.startUdp(0); });
-         t->wsUDP->RemoteHost = "127.0.0.1";
-         t->wsUDP->RemotePort = p;
+         t->ui().wsUDP->RemoteHost = "127.0.0.1";
+         t->ui().wsUDP->RemotePort = p;
          return p != 0;
      }},
 };
@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(link->start(scanner, term));
         gInterface = link->kind;
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->picComm), "OK") << link->name;
+        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
         platform::doEvents();
         term->mnuClearLog_Click();
         scanner.run([](ScannerSim& s) { s.clearReceived(); });
@@ -138,7 +138,7 @@ TEST_P(LinkSpeed, AnAckLeavesWithinTheReceiveEvent)
         GTEST_SKIP() << "UDP answers nothing with ACK";
     gAckProtocol = 1;
     scanner.run([&](ScannerSim& s) { s.sendRaw(link->channel, "CODE\r"); });
-    ASSERT_TRUE(spin([&] { return term->txtRxData->toPlainText().contains("CODE"); })) << link->name;
+    ASSERT_TRUE(spin([&] { return term->ui().txtRxData->toPlainText().contains("CODE"); })) << link->name;
     // The receive event that showed the text has written the ACK: it is on
     // the line without another pass of the loop.
     platform::sleepMs(kWaitRoundMs);

@@ -122,7 +122,7 @@ protected:
         ASSERT_NE(term, nullptr);
         gMacroRunning = 0;
         gCollectReply = 0;
-        term->cmdCancelSend->hide();
+        term->ui().cmdCancelSend->hide();
     }
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
@@ -143,55 +143,55 @@ QTemporaryDir* MacroFront::s_dir = nullptr;
 
 TEST_F(MacroFront, MacroTextRunsWithTheStripAndShowsText)
 {
-    term->txtRxData->clear();
+    term->ui().txtRxData->clear();
     bool stripShown = false, clockOn = false;
     QString caption;
     QTimer::singleShot(0, term, [&] {
-        stripShown = term->picTool.size() > 1 && term->picTool[1]->isVisibleTo(term);
-        clockOn = term->tmrMacro->isActive();
-        caption = term->lblMacro[0]->text();
+        stripShown = term->ui().picTool.size() > 1 && term->ui().picTool[1]->isVisibleTo(term);
+        clockOn = term->ui().tmrMacro->isActive();
+        caption = term->ui().lblMacro[0]->text();
     });
     term->subMacroDataExec("WAIT 0.1\nMESSAGE \"hello\" +CRLF");
     EXPECT_TRUE(stripShown);
     EXPECT_TRUE(clockOn);
     EXPECT_EQ(caption, " Execute macro data");
-    EXPECT_TRUE(term->txtRxData->toPlainText().contains("hello"));
-    EXPECT_FALSE(term->picTool[1]->isVisibleTo(term));
-    EXPECT_FALSE(term->tmrMacro->isActive());
+    EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("hello"));
+    EXPECT_FALSE(term->ui().picTool[1]->isVisibleTo(term));
+    EXPECT_FALSE(term->ui().tmrMacro->isActive());
     EXPECT_EQ(gMacroRunning, 0);
-    EXPECT_EQ(term->lblTime[6]->text().size(), 8);
+    EXPECT_EQ(term->ui().lblTime[6]->text().size(), 8);
 }
 
 TEST_F(MacroFront, StopButtonEndsAWaitAndRestoresTheWindow)
 {
     const QString path = writeFile("sub/stop.prm", "WAIT 30\nMESSAGE \"not reached\"\n");
-    term->txtRxData->clear();
+    term->ui().txtRxData->clear();
     QString tip;
     QTimer::singleShot(200, term, [&] {
-        tip = term->lblMacro[1]->toolTip();
-        term->cmdMacro->click();
+        tip = term->ui().lblMacro[1]->toolTip();
+        term->ui().cmdMacro->click();
     });
     QDeadlineTimer limit(10000);
     term->subRunMacroFile(path);
     EXPECT_FALSE(limit.hasExpired());
     EXPECT_EQ(tip, path);
-    EXPECT_FALSE(term->txtRxData->toPlainText().contains("not reached"));
-    EXPECT_FALSE(term->picTool[1]->isVisibleTo(term));
+    EXPECT_FALSE(term->ui().txtRxData->toPlainText().contains("not reached"));
+    EXPECT_FALSE(term->ui().picTool[1]->isVisibleTo(term));
     EXPECT_EQ(gMacroFolder, dir.path() + "/sub");
     // the send options are preset for the run
-    EXPECT_TRUE(term->chkDelay->isChecked());
-    EXPECT_TRUE(term->chkPacked->isChecked());
+    EXPECT_TRUE(term->ui().chkDelay->isChecked());
+    EXPECT_TRUE(term->ui().chkPacked->isChecked());
 }
 
 TEST_F(MacroFront, StopButtonCancelsASendFirst)
 {
     int cancels = 0;
-    auto c = QObject::connect(term->cmdCancelSend, &QPushButton::clicked, [&] { ++cancels; });
-    term->cmdCancelSend->show();
+    auto c = QObject::connect(term->ui().cmdCancelSend, &QPushButton::clicked, [&] { ++cancels; });
+    term->ui().cmdCancelSend->show();
     gMacroRunning = -1;
     term->cmdMacro_Click();
     EXPECT_EQ(cancels, 1); // routed to Cancel; what Cancel stops is its own business
-    term->cmdCancelSend->hide();
+    term->ui().cmdCancelSend->hide();
     gMacroRunning = -1;
     term->cmdMacro_Click();
     EXPECT_EQ(gMacroRunning, 0);
@@ -201,28 +201,28 @@ TEST_F(MacroFront, StopButtonCancelsASendFirst)
 TEST_F(MacroFront, DropsRunMacrosAndAreRefusedWhileBusy)
 {
     const QString prm = writeFile("DROP.PRM", "MESSAGE \"dropped\"\r\n");
-    term->txtRxData->clear();
+    term->ui().txtRxData->clear();
     // the busy lock of a long operation: nothing happens
     subLockControls();
     term->subDropFiles({prm});
-    EXPECT_FALSE(term->txtRxData->toPlainText().contains("dropped"));
+    EXPECT_FALSE(term->ui().txtRxData->toPlainText().contains("dropped"));
     subUnlockControls(-1);
 
     // a running macro's own running state refuses too (no lock taken around it)
     const QString waiting = writeFile("waiting.prm", "WAIT 0.3\r\n");
     bool toolOff = false;
     QTimer::singleShot(50, term, [&] {
-        toolOff = !term->mnuTool->menuAction()->isEnabled();
+        toolOff = !term->ui().mnuTool->menuAction()->isEnabled();
         term->subDropFiles({prm});
     });
     term->subRunMacroFile(waiting);
     EXPECT_TRUE(toolOff);
-    EXPECT_FALSE(term->txtRxData->toPlainText().contains("dropped"));
-    EXPECT_TRUE(term->mnuTool->menuAction()->isEnabled());
+    EXPECT_FALSE(term->ui().txtRxData->toPlainText().contains("dropped"));
+    EXPECT_TRUE(term->ui().mnuTool->menuAction()->isEnabled());
 
     term->subDropFiles({prm, "/other.txt"});
-    EXPECT_TRUE(term->txtRxData->toPlainText().contains("dropped"));
-    EXPECT_TRUE(term->optMode[0]->isChecked());
+    EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("dropped"));
+    EXPECT_TRUE(term->ui().optMode[0]->isChecked());
 }
 
 TEST_F(MacroFront, ImgSaveWritesTheFirstViewersBytes)
@@ -246,13 +246,13 @@ TEST_F(MacroFront, ImgSaveWritesTheFirstViewersBytes)
 TEST_F(MacroFront, ExecMacroFileAsksAgainForAMissingFile)
 {
     const QString prm = writeFile("asked.prm", "MESSAGE \"asked\"\n");
-    term->txtRxData->clear();
+    term->ui().txtRxData->clear();
     prompts.files = {dir.path() + "/missing.prm", prm};
     term->mnuExecMACRO_Click();
     EXPECT_EQ(prompts.count("open"), 2);
     ASSERT_EQ(prompts.count("msgbox"), 1);
     EXPECT_EQ(prompts.shown[1].text, dir.path() + "/missing.prm Cannot find file");
-    EXPECT_TRUE(term->txtRxData->toPlainText().contains("asked"));
+    EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("asked"));
 
     // cancelled: nothing runs; busy: no dialog at all
     prompts.shown.clear();
@@ -276,7 +276,7 @@ protected:
         gComSettings = "9600,N,8,1";
         gHandshaking = 0;
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->picComm), "OK");
+        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK");
         sim.clearReceived();
     }
     void TearDown() override
@@ -290,7 +290,7 @@ protected:
 TEST_F(MacroEndToEnd, SendBytesReachTheWireAndCaseBranchesOnTheReply)
 {
     sim.setReply("PING", "PONG\r");
-    term->txtRxData->clear();
+    term->ui().txtRxData->clear();
     term->subMacroDataExec(
         "TIMEOUT 2\n"
         "SEND \"\\rPING\\r\"\n"
@@ -301,10 +301,10 @@ TEST_F(MacroEndToEnd, SendBytesReachTheWireAndCaseBranchesOnTheReply)
         "LATE:\nMESSAGE \"late\"\n");
     EXPECT_TRUE(sim.waitForReceived(QByteArray("ok=\x02\x03\r\n"), 2000))
         << sim.received().toStdString() << "|" << gMacroLastRx.toStdString() << "|"
-        << term->txtRxData->toPlainText().toStdString();
+        << term->ui().txtRxData->toPlainText().toStdString();
     EXPECT_TRUE(sim.received().startsWith("\rPING\r"));
     EXPECT_EQ(gMacroLastRx, "PONG\r");
-    EXPECT_FALSE(term->txtRxData->toPlainText().contains("late"));
+    EXPECT_FALSE(term->ui().txtRxData->toPlainText().contains("late"));
 }
 
 // Pseudo-terminals on this kernel refuse parity, so the frame changed here
@@ -313,7 +313,7 @@ TEST_F(MacroEndToEnd, ProtocolChangesTheLineFrame)
 {
     term->subMacroDataExec("PROTOCOL \"N83\"");
     EXPECT_EQ(gComSettings, "9600,N,8,2");
-    EXPECT_EQ(platform::Tag(term->picComm), "OK");
+    EXPECT_EQ(platform::Tag(term->ui().picComm), "OK");
     EXPECT_EQ(sim.ptyBaud(), 9600);
     // the line as the port left it: no parity, 8 data bits, two stop bits
     int fd = ::open(sim.ptySlavePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
@@ -330,31 +330,31 @@ TEST_F(MacroEndToEnd, SpeedAndNsendRunTheTerminalsKeys)
 {
     term->subMacroDataExec("SPEED 19200\nNSEND \"###Lock###1\"");
     EXPECT_EQ(gComSettings, "19200,N,8,1");
-    EXPECT_EQ(platform::Tag(term->picComm), "OK");
+    EXPECT_EQ(platform::Tag(term->ui().picComm), "OK");
     EXPECT_EQ(sim.ptyBaud(), 19200);
-    EXPECT_TRUE(term->txtTxDummy->isVisibleTo(term));
+    EXPECT_TRUE(term->ui().txtTxDummy->isVisibleTo(term));
     EXPECT_EQ(gCollectReply, 0);
     // a key the terminal does not know does nothing, and the run goes on
-    term->txtRxData->clear();
+    term->ui().txtRxData->clear();
     term->subMacroDataExec("NSEND \"###NoSuchKey###\"\nNSEND \"###Lock###0\"\nMESSAGE \"on\"");
-    EXPECT_FALSE(term->txtTxDummy->isVisibleTo(term));
-    EXPECT_TRUE(term->txtRxData->toPlainText().contains("on"));
+    EXPECT_FALSE(term->ui().txtTxDummy->isVisibleTo(term));
+    EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("on"));
 }
 
 TEST_F(MacroEndToEnd, UploadSendsTheFileAndAFailedUploadEndsTheRun)
 {
     writeFile("job/lines.txt", "FIRSTLINE\r\nSECONDLINE\r\n");
     const QString prm = writeFile("job/up.prm", "UPLOAD \"lines.txt\"\nMESSAGE \"after good\"\n");
-    term->txtRxData->clear();
+    term->ui().txtRxData->clear();
     term->subRunMacroFile(prm);
     EXPECT_TRUE(sim.waitForReceived("SECONDLINE", 2000)) << sim.received().toStdString();
     EXPECT_TRUE(sim.received().contains("FIRSTLINE"));
-    EXPECT_TRUE(term->txtRxData->toPlainText().contains("after good"));
+    EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("after good"));
     EXPECT_EQ(term->sendRunning(), frmTerm::SendRunning::None);
 
     const QString bad = writeFile("job/bad.prm", "UPLOAD \"missing.txt\"\nMESSAGE \"after bad\"\n");
     term->subRunMacroFile(bad);
-    EXPECT_FALSE(term->txtRxData->toPlainText().contains("after bad"));
+    EXPECT_FALSE(term->ui().txtRxData->toPlainText().contains("after bad"));
     EXPECT_EQ(gMacroRunning, 0);
 }
 
@@ -370,7 +370,7 @@ TEST_F(MacroEndToEnd, DirectCancelStopsAFileSendWithoutCanBytes)
     bool called = false;
     QTimer::singleShot(0, term, [&] {
         called = true;
-        term->lblStatus->setText(" Capturing Image");
+        term->ui().lblStatus->setText(" Capturing Image");
         term->cmdCancelSend_Click();
     });
     const int result = term->fncSendTextFile(path, 2);
@@ -387,13 +387,13 @@ TEST_F(MacroEndToEnd, GetbmpCapturesOneImageAndTheRunGoesOn)
     sim::XModemSender sender(sim);
     sender.image = testdata::greyBmp(16, 8);
     gImageBuffer.clear();
-    term->optMode[1]->setChecked(true);
-    term->txtRxData->clear();
+    term->ui().optMode[1]->setChecked(true);
+    term->ui().txtRxData->clear();
     term->subMacroDataExec("GETBMP\nMESSAGE \"captured\"");
-    EXPECT_TRUE(term->optMode[0]->isChecked());
+    EXPECT_TRUE(term->ui().optMode[0]->isChecked());
     EXPECT_TRUE(sender.finished());
     EXPECT_EQ(gImageBuffer, sender.image);
-    EXPECT_TRUE(term->txtRxData->toPlainText().contains("captured"));
+    EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("captured"));
 }
 
 TEST_F(MacroEndToEnd, AMacroFilesRunStaysLockedAfterItsCapture)
@@ -409,7 +409,7 @@ TEST_F(MacroEndToEnd, AMacroFilesRunStaysLockedAfterItsCapture)
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         // Sampled during the WAIT that follows the capture.
-        if (!term->cmdCancelSend->isHidden()) {
+        if (!term->ui().cmdCancelSend->isHidden()) {
             capturing = true;
             return;
         }
@@ -420,9 +420,9 @@ TEST_F(MacroEndToEnd, AMacroFilesRunStaysLockedAfterItsCapture)
         if (afterCapture.elapsed() < 200)
             return;
         sampled = true;
-        toolOn = term->mnuTool->menuAction()->isEnabled();
-        setupOn = term->mnuSetup->menuAction()->isEnabled();
-        toolbarOn = term->tlbCmd0->isEnabled();
+        toolOn = term->ui().mnuTool->menuAction()->isEnabled();
+        setupOn = term->ui().mnuSetup->menuAction()->isEnabled();
+        toolbarOn = term->ui().tlbCmd0->isEnabled();
     });
     watcher.start(5);
     term->subRunMacroFile(prm);
@@ -431,9 +431,9 @@ TEST_F(MacroEndToEnd, AMacroFilesRunStaysLockedAfterItsCapture)
     EXPECT_FALSE(toolOn);
     EXPECT_FALSE(setupOn);
     EXPECT_FALSE(toolbarOn);
-    EXPECT_TRUE(term->mnuTool->menuAction()->isEnabled());
-    EXPECT_TRUE(term->mnuSetup->menuAction()->isEnabled());
-    EXPECT_TRUE(term->tlbCmd0->isEnabled());
+    EXPECT_TRUE(term->ui().mnuTool->menuAction()->isEnabled());
+    EXPECT_TRUE(term->ui().mnuSetup->menuAction()->isEnabled());
+    EXPECT_TRUE(term->ui().tlbCmd0->isEnabled());
 }
 
 TEST_F(MacroEndToEnd, HogehogeSendsTheEditorsCameraSettings)

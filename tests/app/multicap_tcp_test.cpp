@@ -55,30 +55,30 @@ protected:
         port = sim.startTcp(0);
         ASSERT_NE(port, 0);
         gInterface = 3;
-        term()->wsTCP->RemoteHost = "127.0.0.1";
-        term()->wsTCP->RemotePort = port;
+        term()->ui().wsTCP->RemoteHost = "127.0.0.1";
+        term()->ui().wsTCP->RemotePort = port;
         ASSERT_TRUE(term()->fncComm_Open());
-        platform::SetTag(term()->fraMode, "1");
-        platform::SetTag(term()->fraOKNG, "0");
-        platform::SetTag(term()->fraSize, "2");
-        platform::SetTag(term()->lblDir, dir.path());
-        term()->chkFIN->setChecked(true);
-        term()->txtRxData->clear();
+        platform::SetTag(term()->ui().fraMode, "1");
+        platform::SetTag(term()->ui().fraOKNG, "0");
+        platform::SetTag(term()->ui().fraSize, "2");
+        platform::SetTag(term()->ui().lblDir, dir.path());
+        term()->ui().chkFIN->setChecked(true);
+        term()->ui().txtRxData->clear();
         sim.clearReceived();
     }
     void TearDown() override
     {
-        platform::SetTag(term()->fraMode, "0");
-        platform::SetTag(term()->lblDir, QString());
-        term()->chkFIN->setChecked(true);
+        platform::SetTag(term()->ui().fraMode, "0");
+        platform::SetTag(term()->ui().lblDir, QString());
+        term()->ui().chkFIN->setChecked(true);
         term()->fncComm_Close();
     }
 
     void setCounter(const char* count, const char* min, const char* max)
     {
-        term()->txtMultiCount[0]->setText(count);
-        term()->txtMultiCount[1]->setText(min);
-        term()->txtMultiCount[2]->setText(max);
+        term()->ui().txtMultiCount[0]->setText(count);
+        term()->ui().txtMultiCount[1]->setText(min);
+        term()->ui().txtMultiCount[2]->setText(max);
         term()->txtMultiCount_LostFocus(0);
     }
 
@@ -120,34 +120,34 @@ TEST_F(MultiCaptureTcp, NumbersWrapFromMaxToMinAndEachImageIsAnsweredWithFin)
     EXPECT_EQ(readFile(file("000002.BMP")), scanner.images[1]);
     EXPECT_EQ(readFile(file("000003.BMP")), scanner.images[2]);
     EXPECT_FALSE(QFile::exists(file("000004.BMP")));
-    EXPECT_EQ(term()->txtMultiCount[0]->text(), "2");
-    EXPECT_EQ(term()->lblBitmapSize[3]->text(), "43 x 30");
+    EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "2");
+    EXPECT_EQ(term()->ui().lblBitmapSize[3]->text(), "43 x 30");
     EXPECT_EQ(gViewerRect[3].Width, 43);
     ASSERT_TRUE(sim.waitForReceived("\rMODE=0\r", 3000));
     EXPECT_EQ(scanner.commands(),
               QStringList({"MODE=3", "GOUTSIZE=2", "FIN", "FIN", "FIN", "FIN", "\x18", "MODE=0"}));
     // Cancel while waiting for the next image: one CAN before "MODE=0".
     EXPECT_TRUE(sim.receivedOn(ScannerSim::Channel::Tcp).endsWith(QByteArray("\x18") + "\rMODE=0\r"));
-    EXPECT_EQ(term()->wsTCP->Tag, "0");
+    EXPECT_EQ(term()->ui().wsTCP->Tag, "0");
     EXPECT_EQ(gAbort, -1);
 }
 
 TEST_F(MultiCaptureTcp, WithoutFinTheScannersOwnPacingAndReadDataShown)
 {
     setCounter("5", "1", "");
-    term()->chkFIN->setChecked(false);
-    platform::SetTag(term()->fraOKNG, "2");
-    platform::SetTag(term()->fraSize, "9");
+    term()->ui().chkFIN->setChecked(false);
+    platform::SetTag(term()->ui().fraOKNG, "2");
+    platform::SetTag(term()->ui().fraSize, "9");
     sim::MultiImageScanner scanner(sim);
     scanner.paceByFin = false;
     scanner.images << testdata::greyBmp(20, 20, 1) << testdata::greyBmp(21, 20, 2);
     scanner.rds << QByteArray() << QByteArray("QR:ABC\r");
-    captureUntil([&] { return term()->txtMultiCount[0]->text() == "6" && !term()->txtRxData->toPlainText().isEmpty(); });
+    captureUntil([&] { return term()->ui().txtMultiCount[0]->text() == "6" && !term()->ui().txtRxData->toPlainText().isEmpty(); });
 
     EXPECT_EQ(readFile(file("000005.BMP")), scanner.images[0]);
     // The transfer that ended with read data keeps no image; its text is shown.
     EXPECT_FALSE(QFile::exists(file("000006.BMP")));
-    EXPECT_TRUE(term()->txtRxData->toPlainText().contains("QR:ABC"));
+    EXPECT_TRUE(term()->ui().txtRxData->toPlainText().contains("QR:ABC"));
     ASSERT_TRUE(sim.waitForReceived("\rMODE=0\r", 3000));
     EXPECT_EQ(scanner.commands().value(0), "MODE=5");
     EXPECT_EQ(scanner.commands().value(1), "GOUTSIZE=0");
@@ -164,10 +164,10 @@ TEST_F(MultiCaptureTcp, AnImageThatStopsHalfWaySavesNothing)
     captureUntil(nullptr);
     EXPECT_EQ(readFile(file("000001.BMP")), scanner.images[0]);
     EXPECT_FALSE(QFile::exists(file("000002.BMP")));
-    EXPECT_EQ(term()->txtMultiCount[0]->text(), "2");
+    EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "2");
     ASSERT_TRUE(sim.waitForReceived("\rMODE=0\r", 3000));
     EXPECT_FALSE(sim.receivedOn(ScannerSim::Channel::Tcp).contains('\x18'));
-    EXPECT_EQ(term()->wsTCP->Tag, "0");
+    EXPECT_EQ(term()->ui().wsTCP->Tag, "0");
 }
 
 KOVA_QT_GTEST_MAIN()

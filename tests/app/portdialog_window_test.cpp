@@ -80,11 +80,11 @@ TEST_F(Dialog, LoadsTheServerFieldsAndPrefixBits)
 {
     gInterface = 5;
     gServerPrefix = 2;
-    term->wsBAR[0]->LocalPort = 27120;
-    term->wsBAR[0]->Tag = "0";
-    term->wsBMP[0]->Tag = "1";
-    term->tmrBAR[0]->setInterval(3000);
-    term->prgRxBar->setMaximum(20);
+    term->ui().wsBAR[0]->LocalPort = 27120;
+    term->ui().wsBAR[0]->Tag = "0";
+    term->ui().wsBMP[0]->Tag = "1";
+    term->ui().tmrBAR[0]->setInterval(3000);
+    term->ui().prgRxBar->setMaximum(20);
     frmProperties d(term);
     EXPECT_EQ(d.txtLocalPort[0]->text(), "27120");
     EXPECT_EQ(d.txtTimeout[0]->text(), "3000");
@@ -108,8 +108,8 @@ TEST_F(Dialog, LoadsTheServerFieldsAndPrefixBits)
     EXPECT_FALSE(d.comm->chkACK->isChecked());
     EXPECT_EQ(d.comm->mstNet->toolTip(), "Client(TCP/UDP)");
     d.cmdCancel_Click();
-    term->prgRxBar->setMaximum(64);
-    term->wsBAR[0]->LocalPort = 0;
+    term->ui().prgRxBar->setMaximum(64);
+    term->ui().wsBAR[0]->LocalPort = 0;
 }
 
 TEST_F(Dialog, FieldLimitsWhenABoxLosesTheFocus)
@@ -175,7 +175,7 @@ TEST_F(Dialog, OkOpensEveryLinkKind)
             EXPECT_EQ(sim.tcpClientCount(), 1);
         }
         if (c.kind == 5) {
-            EXPECT_EQ(term->wsBAR[0]->State(), platform::Winsock::sckListening);
+            EXPECT_EQ(term->ui().wsBAR[0]->State(), platform::Winsock::sckListening);
         }
         term->fncComm_Close();
     }
@@ -195,14 +195,14 @@ TEST_F(Dialog, OkWritesTheServerSideAndThePrefix)
     d.cmdOK_Click();
     EXPECT_EQ(gServerPrefix, 0);
     EXPECT_EQ(gInterface, 5);
-    EXPECT_EQ(term->prgRxBar->maximum(), 10);
-    EXPECT_EQ(term->prgRxBmp->maximum(), 5);
-    EXPECT_EQ(term->tmrBAR[0]->interval(), 2500);
-    EXPECT_EQ(term->wsBAR[0]->Tag, "1");
+    EXPECT_EQ(term->ui().prgRxBar->maximum(), 10);
+    EXPECT_EQ(term->ui().prgRxBmp->maximum(), 5);
+    EXPECT_EQ(term->ui().tmrBAR[0]->interval(), 2500);
+    EXPECT_EQ(term->ui().wsBAR[0]->Tag, "1");
     EXPECT_TRUE(linkUp());
     term->fncComm_Close();
-    term->prgRxBar->setMaximum(64);
-    term->prgRxBmp->setMaximum(64);
+    term->ui().prgRxBar->setMaximum(64);
+    term->ui().prgRxBmp->setMaximum(64);
 }
 
 TEST_F(Dialog, AFailingStepIsShownAndNoLinkOpens)
@@ -232,7 +232,7 @@ TEST_F(Dialog, UsbThenRs232cUntickTheAckBox)
     EXPECT_FALSE(d.comm->chkACK->isChecked());
     d.cmdOK_Click();
     EXPECT_EQ(gAckProtocol, 0);
-    EXPECT_FALSE(term->chkACK->isChecked());
+    EXPECT_FALSE(term->ui().chkACK->isChecked());
 
     // The automatic choice losing the focus under RS-232C selects USB.
     frmProperties d2(term);
@@ -258,9 +258,9 @@ TEST_F(Dialog, CancelLeavesTheLinkClosedAndChecksItsMenuItem)
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(closedBeforeShown);
     EXPECT_FALSE(linkUp());
-    EXPECT_TRUE(term->mnuComProperty->isChecked());
+    EXPECT_TRUE(term->ui().mnuComProperty->isChecked());
     // (The RS-232C close checks the baud item of the settings, 9600 here.)
-    for (QAction* a : {term->mnuUSBProperty, term->mnuTCPProperty, term->mnuUDPProperty, term->mnu115200bps})
+    for (QAction* a : {term->ui().mnuUSBProperty, term->ui().mnuTCPProperty, term->ui().mnuUDPProperty, term->ui().mnu115200bps})
         EXPECT_FALSE(a->isChecked());
 }
 
@@ -348,8 +348,8 @@ TEST_F(Dialog, NetworkSearchTargetFillsTheTcpColumn)
     frmProperties d(term);
     d.setSearchResult("127.0.0.1", QString::number(tcpPort));
     d.cmdOK_Click();
-    EXPECT_EQ(term->wsTCP->RemoteHost, "127.0.0.1");
-    EXPECT_EQ(term->wsTCP->RemotePort, tcpPort);
+    EXPECT_EQ(term->ui().wsTCP->RemoteHost, "127.0.0.1");
+    EXPECT_EQ(term->ui().wsTCP->RemotePort, tcpPort);
     EXPECT_TRUE(linkUp());
 }
 
@@ -391,8 +391,8 @@ TEST_F(Dialog, LanIsOfferedAgainAfterASerialPropertyWasCancelled)
     term->mnuComProperty_Click();
     EXPECT_EQ(gInterface, 0);
     EXPECT_FALSE(linkUp());
-    EXPECT_TRUE(term->mnuTCPProperty->isEnabled());
-    EXPECT_FALSE(term->mnuUDPProperty->isEnabled());
+    EXPECT_TRUE(term->ui().mnuTCPProperty->isEnabled());
+    EXPECT_FALSE(term->ui().mnuUDPProperty->isEnabled());
 
     // The dialog offers LAN again; choosing it and OK brings the TCP link back.
     bool lanOffered = false;
@@ -421,7 +421,7 @@ TEST_F(Dialog, LanIsOfferedAgainAfterASerialPropertyWasCancelled)
         EXPECT_TRUE(d->comm->optSock[0]->isChecked());
         d->cmdCancel_Click();
     });
-    term->mnuTCPProperty->trigger();
+    term->ui().mnuTCPProperty->trigger();
     frmProperties::setShowHook(nullptr);
     EXPECT_EQ(caption, "LAN Property");
     EXPECT_EQ(gInterface, 3);
@@ -475,32 +475,32 @@ TEST_F(Dialog, PanelShowsTheKindAndStateOfTheNetworkLinkTheDialogClosed)
         term->fncShowProperties();
         EXPECT_FALSE(linkUp());
         ScannerSim::pump(10);
-        EXPECT_TRUE(term->picComInfo->isVisible());
-        EXPECT_TRUE(term->lblComInfo[1]->isVisible());
-        EXPECT_EQ(term->lblComInfo[1]->text(), k.name);
-        EXPECT_TRUE(term->lblComInfo[3]->isVisible());
-        EXPECT_EQ(term->lblComInfo[3]->text(), "Disconnect");
-        EXPECT_TRUE(term->lblComInfo[22]->isVisible()); // the address
+        EXPECT_TRUE(term->ui().picComInfo->isVisible());
+        EXPECT_TRUE(term->ui().lblComInfo[1]->isVisible());
+        EXPECT_EQ(term->ui().lblComInfo[1]->text(), k.name);
+        EXPECT_TRUE(term->ui().lblComInfo[3]->isVisible());
+        EXPECT_EQ(term->ui().lblComInfo[3]->text(), "Disconnect");
+        EXPECT_TRUE(term->ui().lblComInfo[22]->isVisible()); // the address
         for (int i = 4; i <= 11; ++i)
-            EXPECT_FALSE(term->lblComInfo[size_t(i)]->isVisible()) << i; // no serial rows
-        EXPECT_FALSE(term->fraComInfo[1]->isVisible());
-        EXPECT_TRUE(layoutcheck::problems(term->picComInfo).isEmpty())
-            << layoutcheck::problems(term->picComInfo).join(u'\n').toStdString();
-        layoutcheck::savePicture(term->picComInfo, QStringLiteral("port-panel-lan%1-closed").arg(k.kind));
+            EXPECT_FALSE(term->ui().lblComInfo[size_t(i)]->isVisible()) << i; // no serial rows
+        EXPECT_FALSE(term->ui().fraComInfo[1]->isVisible());
+        EXPECT_TRUE(layoutcheck::problems(term->ui().picComInfo).isEmpty())
+            << layoutcheck::problems(term->ui().picComInfo).join(u'\n').toStdString();
+        layoutcheck::savePicture(term->ui().picComInfo, QStringLiteral("port-panel-lan%1-closed").arg(k.kind));
 
         // A serial link shows its whole settings frame again (the values of a
         // pseudo-terminal's driver stay empty).
         gInterface = 0;
         term->fncComm_Open();
-        EXPECT_TRUE(term->lblComInfo[5]->isVisible());
-        EXPECT_TRUE(term->fraComInfo[1]->isVisible());
-        EXPECT_FALSE(term->lblComInfo[22]->isVisible());
+        EXPECT_TRUE(term->ui().lblComInfo[5]->isVisible());
+        EXPECT_TRUE(term->ui().fraComInfo[1]->isVisible());
+        EXPECT_FALSE(term->ui().lblComInfo[22]->isVisible());
         QSet<QString> values;
         for (int i = 1; i <= 21; i += 2)
             values << QStringLiteral("lblComInfo%1").arg(i);
-        EXPECT_TRUE(layoutcheck::problems(term->picComInfo, {}, values).isEmpty())
-            << layoutcheck::problems(term->picComInfo, {}, values).join(u'\n').toStdString();
-        layoutcheck::savePicture(term->picComInfo, QStringLiteral("port-panel-serial"));
+        EXPECT_TRUE(layoutcheck::problems(term->ui().picComInfo, {}, values).isEmpty())
+            << layoutcheck::problems(term->ui().picComInfo, {}, values).join(u'\n').toStdString();
+        layoutcheck::savePicture(term->ui().picComInfo, QStringLiteral("port-panel-serial"));
         term->fncComm_Close();
     }
     frmProperties::setShowHook(nullptr);
@@ -519,7 +519,7 @@ TEST_F(AutoBaud, MacroFindsTheScannersBaudAndReopensTheLinkThere)
     EXPECT_EQ(gComSettings, "19200,n,8,1");
     EXPECT_TRUE(linkUp());
     EXPECT_EQ(sim.ptyBaud(), 19200);
-    EXPECT_FALSE(term->comRS232C2->PortOpen());
+    EXPECT_FALSE(term->ui().comRS232C2->PortOpen());
     // Its own candidates: only one stop bit, lower-case parity letters.
     EXPECT_GE(sim.received().count("?ver"), 2);
 
@@ -528,7 +528,7 @@ TEST_F(AutoBaud, MacroFindsTheScannersBaudAndReopensTheLinkThere)
     term->fncComm_Close();
     sim.clearReceived();
     EXPECT_EQ(basAutoBaud::fncAutoBaud("4800,E,7,1"), "4800,E,7,1");
-    EXPECT_FALSE(term->comRS232C2->PortOpen());
+    EXPECT_FALSE(term->ui().comRS232C2->PortOpen());
     EXPECT_GE(sim.received().count("?ver"), 8);
     EXPECT_LE(sim.received().count("?ver"), 48);
 }
@@ -536,10 +536,10 @@ TEST_F(AutoBaud, MacroFindsTheScannersBaudAndReopensTheLinkThere)
 TEST_F(AutoBaud, APortThatDoesNotOpenGivesTheSettingsBack)
 {
     gComPort = 16;
-    term->comRS232C->CommPort = 16;
+    term->ui().comRS232C->CommPort = 16;
     EXPECT_EQ(basAutoBaud::fncAutoBaud("9600,N,8,1"), "9600,N,8,1");
     EXPECT_TRUE(sim.received().isEmpty());
-    term->comRS232C->CommPort = kCom;
+    term->ui().comRS232C->CommPort = kCom;
 }
 
 } // namespace

@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(prog.isValid());
         ASSERT_TRUE(installConverterForTest(prog));
 
-        platform::SetTag(term->picComm, "OK");
+        platform::SetTag(term->ui().picComm, "OK");
         gInterface = 4;
         gComSettings = "9600,N,8,1";
         gLangBase = 500;
@@ -406,7 +406,7 @@ TEST_F(ReadEditor, SaveDialogCancelOrNoLeavesEverythingAlone)
         EXPECT_EQ(prompts.lastText(), target + " is overwrite?");
     }
     EXPECT_EQ(readAll(target), "OLD\r\n");
-    EXPECT_FALSE(term->txtTxData->isReadOnly());
+    EXPECT_FALSE(term->ui().txtTxData->isReadOnly());
 }
 
 } // namespace

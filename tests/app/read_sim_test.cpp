@@ -77,18 +77,18 @@ protected:
         } else if (kind == 3) {
             const quint16 port = scanner.startTcp(0);
             ASSERT_NE(port, 0);
-            term->wsTCP->RemoteHost = "127.0.0.1";
-            term->wsTCP->RemotePort = port;
+            term->ui().wsTCP->RemoteHost = "127.0.0.1";
+            term->ui().wsTCP->RemotePort = port;
         } else {
             const quint16 port = scanner.startUdp(0);
             ASSERT_NE(port, 0);
-            term->wsUDP->RemoteHost = "127.0.0.1";
-            term->wsUDP->RemotePort = port;
+            term->ui().wsUDP->RemoteHost = "127.0.0.1";
+            term->ui().wsUDP->RemotePort = port;
         }
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->picComm), "OK");
-        term->mnuEditHeadItem[0]->trigger(); // CR
-        term->mnuEditTermItem[0]->trigger(); // CR
+        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK");
+        term->ui().mnuEditHeadItem[0]->trigger(); // CR
+        term->ui().mnuEditTermItem[0]->trigger(); // CR
     }
 
     static inline QString s_comDir;

@@ -55,7 +55,7 @@ protected:
         term->fncLogClose();
         term->mnuClearLog_Click();
         term->m_sRxCarry.clear();
-        term->optTerminal[0]->setChecked(true);
+        term->ui().optTerminal[0]->setChecked(true);
         gTxHeader = "\r";
         gTxTerminator = "\r";
     }
@@ -63,15 +63,15 @@ protected:
     void TearDown() override
     {
         term->fncLogClose();
-        for (platform::SerialComm* c : {term->comRS232C, term->comUSB}) {
+        for (platform::SerialComm* c : {term->ui().comRS232C, term->ui().comUSB}) {
             if (c->PortOpen())
                 c->port()->close();
         }
         gInterface = 4;
     }
 
-    QString plain() const { return term->txtRxData->toPlainText(); }
-    QString rich() const { return term->rtfRxData->toPlainText(); }
+    QString plain() const { return term->ui().txtRxData->toPlainText(); }
+    QString rich() const { return term->ui().rtfRxData->toPlainText(); }
 
     static QByteArray readFile(const QString& path)
     {
@@ -132,28 +132,28 @@ TEST_F(ReceiveTerm, AckPerReceivedTerminator)
 {
     FramingPty rs, usb;
     ASSERT_TRUE(rs.ok() && usb.ok());
-    ASSERT_TRUE(rs.attach(term->comRS232C));
-    ASSERT_TRUE(usb.attach(term->comUSB));
+    ASSERT_TRUE(rs.attach(term->ui().comRS232C));
+    ASSERT_TRUE(usb.attach(term->ui().comUSB));
 
-    term->chkACK->setChecked(true);
+    term->ui().chkACK->setChecked(true);
     EXPECT_NE(gAckProtocol, 0);
     term->onChannelData(Channel::RS232C, "a\rb\rc\r");
-    EXPECT_EQ(rs.take(term->comRS232C), QByteArray(3, 6));
+    EXPECT_EQ(rs.take(term->ui().comRS232C), QByteArray(3, 6));
 
     gTxTerminator = "\r\n";
     term->onChannelData(Channel::USB, "x\r\ny\r");
     term->onChannelData(Channel::USB, "\nz");
-    EXPECT_EQ(usb.take(term->comUSB), QByteArray(2, 6));
-    EXPECT_EQ(rs.take(term->comRS232C), QByteArray());
+    EXPECT_EQ(usb.take(term->ui().comUSB), QByteArray(2, 6));
+    EXPECT_EQ(rs.take(term->ui().comRS232C), QByteArray());
 
     gTxTerminator.clear();
     term->onChannelData(Channel::RS232C, "abcd");
-    EXPECT_EQ(rs.take(term->comRS232C), QByteArray(4, 6));
+    EXPECT_EQ(rs.take(term->ui().comRS232C), QByteArray(4, 6));
 
-    term->chkACK->setChecked(false);
+    term->ui().chkACK->setChecked(false);
     EXPECT_EQ(gAckProtocol, 0);
     term->onChannelData(Channel::RS232C, "\r\r");
-    EXPECT_EQ(rs.take(term->comRS232C), QByteArray());
+    EXPECT_EQ(rs.take(term->ui().comRS232C), QByteArray());
 }
 
 TEST_F(ReceiveTerm, LineEndsAndControlCodesInBothViews)
@@ -169,7 +169,7 @@ TEST_F(ReceiveTerm, LineEndsAndControlCodesInBothViews)
 
     // The marks are red, the rest black.
     QString red, black;
-    for (QTextBlock b = term->rtfRxData->document()->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = term->ui().rtfRxData->document()->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             (f.charFormat().foreground().color() == QColor(255, 0, 0) ? red : black) += f.text();
@@ -188,18 +188,18 @@ TEST_F(ReceiveTerm, ViewsTrimAtTheLimit)
         fill += line + "\n";
     fill += QString(49151 - fill.size(), 'b');
     ASSERT_EQ(fill.size(), 49151);
-    term->ShowTxtData(term->txtRxData, fill);
-    term->ShowRtfData(term->rtfRxData, fill);
+    term->ShowTxtData(term->ui().txtRxData, fill);
+    term->ShowRtfData(term->ui().rtfRxData, fill);
     auto length = [](const QString& docText) { return docText.size() + docText.count('\n'); };
     EXPECT_EQ(length(plain()), 49151);
 
-    term->ShowTxtData(term->txtRxData, "x"); // 49,151: not trimmed
-    term->ShowRtfData(term->rtfRxData, "x");
+    term->ShowTxtData(term->ui().txtRxData, "x"); // 49,151: not trimmed
+    term->ShowRtfData(term->ui().rtfRxData, "x");
     EXPECT_EQ(length(plain()), 49152);
     EXPECT_EQ(length(rich()), 49152);
 
-    term->ShowTxtData(term->txtRxData, "y"); // 49,152: keeps 32,769, then adds one
-    term->ShowRtfData(term->rtfRxData, "y");
+    term->ShowTxtData(term->ui().txtRxData, "y"); // 49,152: keeps 32,769, then adds one
+    term->ShowRtfData(term->ui().rtfRxData, "y");
     EXPECT_EQ(length(plain()), 32770);
     EXPECT_EQ(length(rich()), 32770);
     QString expected = (fill + "xy").mid(16383);
@@ -238,7 +238,7 @@ TEST_F(ReceiveTerm, LogGetsExactlyThePlainViewText)
     const QString path = tmp.path() + "/rx.txt";
     ASSERT_TRUE(term->fncLogOpen(path));
     EXPECT_EQ(gLogFileNo, 1);
-    EXPECT_TRUE(term->mnuLogFile->isChecked());
+    EXPECT_TRUE(term->ui().mnuLogFile->isChecked());
     EXPECT_TRUE(term->windowTitle().startsWith(path + " - "));
 
     term->onChannelData(Channel::RS232C, QByteArray("A\r\nB\nC\r\0D", 9));
@@ -246,7 +246,7 @@ TEST_F(ReceiveTerm, LogGetsExactlyThePlainViewText)
     term->onChannelData(Channel::RS232C, "hidden");
     gCollectReply = 0;
     term->fncTxCmd("silent"); // Silent: not shown, not logged
-    term->optTerminal[1]->setChecked(true);
+    term->ui().optTerminal[1]->setChecked(true);
     term->fncTxCmd("shown");
     EXPECT_EQ(readFile(path), QByteArray("A\r\nBC\r\nDshown\r\n"));
 
@@ -262,7 +262,7 @@ TEST_F(ReceiveTerm, LogGetsExactlyThePlainViewText)
 
     term->fncLogClose();
     EXPECT_EQ(gLogFileNo, -1);
-    EXPECT_FALSE(term->mnuLogFile->isChecked());
+    EXPECT_FALSE(term->ui().mnuLogFile->isChecked());
     EXPECT_EQ(button->property("Key").toString(), "$$LogSave$$");
     EXPECT_EQ(button->property("Image").toInt(), 24);
     EXPECT_TRUE(platform::Tag(term).isEmpty());
@@ -303,7 +303,7 @@ TEST_F(ReceiveTerm, LogDialogExistingFileAnswers)
     EXPECT_FALSE(term->fncLogOpen(""));
     EXPECT_EQ(prompts.count("save"), 4);
     EXPECT_EQ(gLogFileNo, -1);
-    EXPECT_FALSE(term->mnuLogFile->isChecked());
+    EXPECT_FALSE(term->ui().mnuLogFile->isChecked());
 }
 
 TEST_F(ReceiveTerm, LogThatCannotOpenStaysClosed)
@@ -311,7 +311,7 @@ TEST_F(ReceiveTerm, LogThatCannotOpenStaysClosed)
     platform::ScriptedPrompts prompts;
     EXPECT_FALSE(term->fncLogOpen(tmp.path())); // a folder
     EXPECT_EQ(gLogFileNo, -1);
-    EXPECT_FALSE(term->mnuLogFile->isChecked());
+    EXPECT_FALSE(term->ui().mnuLogFile->isChecked());
     EXPECT_TRUE(platform::Tag(term).isEmpty());
     EXPECT_EQ(prompts.count("msgbox"), 1);
     term->onChannelData(Channel::RS232C, "data");
@@ -338,57 +338,57 @@ TEST_F(ReceiveTerm, LogWriteErrorRetryThenCancel)
 TEST_F(ReceiveTerm, KeysTypedInTheViews)
 {
     term->onChannelData(Channel::RS232C, "view text");
-    term->rtfRxData->show();
-    QTest::keyClicks(term->rtfRxData, "ab~");
-    EXPECT_EQ(term->txtTxData->text(), "ab"); // "~" is not routed
+    term->ui().rtfRxData->show();
+    QTest::keyClicks(term->ui().rtfRxData, "ab~");
+    EXPECT_EQ(term->ui().txtTxData->text(), "ab"); // "~" is not routed
     EXPECT_EQ(rich(), "view text");
-    QTest::keyClicks(term->txtRxData, "c");
-    EXPECT_EQ(term->txtTxData->text(), "abc");
+    QTest::keyClicks(term->ui().txtRxData, "c");
+    EXPECT_EQ(term->ui().txtTxData->text(), "abc");
     EXPECT_EQ(plain(), "view text");
 
-    term->txtRxData->selectAll();
-    QTest::keyClick(term->txtRxData, Qt::Key_X, Qt::ControlModifier);
+    term->ui().txtRxData->selectAll();
+    QTest::keyClick(term->ui().txtRxData, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "view text");
     EXPECT_EQ(plain(), "view text");
-    term->txtTxData->clear();
-    term->rtfRxData->hide();
+    term->ui().txtTxData->clear();
+    term->ui().rtfRxData->hide();
 }
 
 TEST_F(ReceiveTerm, KeysWhileAMacroRuns)
 {
     basJWMacro::gMacroRunning = -1;
-    term->txtTxData->clear();
-    QTest::keyClick(term->rtfRxData, Qt::Key_A);
-    QTest::keyClick(term->rtfRxData, Qt::Key_Escape);
+    term->ui().txtTxData->clear();
+    QTest::keyClick(term->ui().rtfRxData, Qt::Key_A);
+    QTest::keyClick(term->ui().rtfRxData, Qt::Key_Escape);
     EXPECT_EQ(basJWMacro::gMacroKeys, QString("a") + QChar(27));
-    term->txtTxData->setText("busy");
-    QTest::keyClick(term->rtfRxData, Qt::Key_B);
-    QTest::keyClick(term->txtRxData, Qt::Key_Return);
+    term->ui().txtTxData->setText("busy");
+    QTest::keyClick(term->ui().rtfRxData, Qt::Key_B);
+    QTest::keyClick(term->ui().txtRxData, Qt::Key_Return);
     EXPECT_EQ(basJWMacro::gMacroKeys, QString("a") + QChar(27) + QChar(13));
     basJWMacro::gMacroRunning = 0;
-    term->txtTxData->clear();
+    term->ui().txtTxData->clear();
 }
 
 TEST_F(ReceiveTerm, ViewSwitchTrimAndClearKeepHistory)
 {
     term->onChannelData(Channel::RS232C, "\x1b[1mBold\x1b[0m\r");
-    EXPECT_TRUE(term->rtfRxData->isHidden());
+    EXPECT_TRUE(term->ui().rtfRxData->isHidden());
     term->SubShowControlCode();
-    EXPECT_FALSE(term->rtfRxData->isHidden());
-    EXPECT_TRUE(term->txtRxData->isHidden());
-    EXPECT_TRUE(term->mnuViewItem[3]->isChecked());
+    EXPECT_FALSE(term->ui().rtfRxData->isHidden());
+    EXPECT_TRUE(term->ui().txtRxData->isHidden());
+    EXPECT_TRUE(term->ui().mnuViewItem[3]->isChecked());
     term->cmdTrim_Click();
     EXPECT_EQ(plain(), "Bold\n");
     term->SubShowControlCode();
-    EXPECT_TRUE(term->rtfRxData->isHidden());
-    EXPECT_FALSE(term->mnuViewItem[3]->isChecked());
+    EXPECT_TRUE(term->ui().rtfRxData->isHidden());
+    EXPECT_FALSE(term->ui().mnuViewItem[3]->isChecked());
 
-    term->txtTxData->setText("keep");
-    QTest::keyClick(term->txtTxData, Qt::Key_Return);
+    term->ui().txtTxData->setText("keep");
+    QTest::keyClick(term->ui().txtTxData, Qt::Key_Return);
     term->mnuClearLog_Click();
     EXPECT_TRUE(plain().isEmpty());
     EXPECT_TRUE(rich().isEmpty());
-    EXPECT_EQ(term->cboTxData->itemText(0), "keep");
+    EXPECT_EQ(term->ui().cboTxData->itemText(0), "keep");
 }
 
 } // namespace

@@ -55,15 +55,15 @@ const LinkKind kLinks[] = {
     {"TCP client", 3, ScannerSim::Channel::Tcp,
      [](ScannerSim& sim, frmTerm* t) {
          const quint16 p = sim.startTcp(0);
-         t->wsTCP->RemoteHost = "127.0.0.1";
-         t->wsTCP->RemotePort = p;
+         t->ui().wsTCP->RemoteHost = "127.0.0.1";
+         t->ui().wsTCP->RemotePort = p;
          return p != 0;
      }},
     {"UDP", 4, ScannerSim::Channel::Udp,
      [](ScannerSim& sim, frmTerm* t) {
          const quint16 p = sim.startUdp(0);
-         t->wsUDP->RemoteHost = "127.0.0.1";
-         t->wsUDP->RemotePort = p;
+         t->ui().wsUDP->RemoteHost = "127.0.0.1";
+         t->ui().wsUDP->RemotePort = p;
          return p != 0;
      }},
 };
@@ -97,14 +97,14 @@ protected:
         gAckProtocol = 0;
         gCollectReply = 0;
         basJWMacro::gMacroRunning = 0;
-        term->mnuEditHeadItem[0]->trigger(); // CR
-        term->mnuEditTermItem[0]->trigger(); // CR
-        term->chkPacked->setChecked(false);
-        term->chkDelay->setChecked(false);
+        term->ui().mnuEditHeadItem[0]->trigger(); // CR
+        term->ui().mnuEditTermItem[0]->trigger(); // CR
+        term->ui().chkPacked->setChecked(false);
+        term->ui().chkDelay->setChecked(false);
         ASSERT_TRUE(link->start(sim, term)) << sim.lastError().toStdString();
         gInterface = link->kind;
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->picComm), "OK") << link->name;
+        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
         QObject::connect(&sim, &ScannerSim::bytesReceived, &sim,
                          [this](ScannerSim::Channel ch, const QByteArray& b) {
                              if (ch == ScannerSim::Channel::Udp)
@@ -115,8 +115,8 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(term->sendRunning(), frmTerm::SendRunning::None);
-        EXPECT_TRUE(term->cmdCancelSend->isHidden());
-        EXPECT_FALSE(term->cmdCancelSend->isEnabled());
+        EXPECT_TRUE(term->ui().cmdCancelSend->isHidden());
+        EXPECT_FALSE(term->ui().cmdCancelSend->isEnabled());
         EXPECT_EQ(gAbort, -1);
         term->fncComm_Close();
         sim.stopAll();
@@ -148,7 +148,7 @@ TEST_P(SendSim, TextBlockFramedPerLineEmptyLinesSkipped)
         SCOPED_TRACE(packed ? "packed" : "one line per packet");
         sim.clearReceived();
         datagrams.clear();
-        term->chkPacked->setChecked(packed);
+        term->ui().chkPacked->setChecked(packed);
         QProgressBar bar;
         const std::optional<bool> r = term->fncSendTextData(text, &bar);
         ASSERT_TRUE(r.has_value());
@@ -169,12 +169,12 @@ TEST_P(SendSim, TextFileLinesWithEmptyBoxesAndPacking)
     const QString path = files.filePath("cfg.s");
     ASSERT_TRUE(writeFile(path, "A=1\r\n\r\nB=2\n"));
     // All four framing boxes empty: no header and CR for this send only.
-    for (QLineEdit* b : {term->txtHead[0], term->txtHead[1], term->txtTerm[0], term->txtTerm[1]})
+    for (QLineEdit* b : {term->ui().txtHead[0], term->ui().txtHead[1], term->ui().txtTerm[0], term->ui().txtTerm[1]})
         b->clear();
-    term->chkErrStop->setChecked(false);
+    term->ui().chkErrStop->setChecked(false);
     gTxHeader = "\x02";
     gTxTerminator = "\x03";
-    term->chkPacked->setChecked(true);
+    term->ui().chkPacked->setChecked(true);
     EXPECT_EQ(term->fncSendTextFile(path, 2), -1);
     const QByteArray expected = "A=1\r\rB=2\r";
     EXPECT_EQ(simGot(expected.size()), expected);
@@ -184,8 +184,8 @@ TEST_P(SendSim, TextFileLinesWithEmptyBoxesAndPacking)
     }
     EXPECT_EQ(gTxHeader, "\r");
     EXPECT_EQ(gTxTerminator, "\r");
-    term->mnuEditHeadItem[0]->trigger();
-    term->mnuEditTermItem[0]->trigger();
+    term->ui().mnuEditHeadItem[0]->trigger();
+    term->ui().mnuEditTermItem[0]->trigger();
 }
 
 TEST_P(SendSim, BinaryOneByteOverASocketBlock)
@@ -223,17 +223,17 @@ TEST_P(SendSim, CancelStopsTheSendEvenAfterACapture)
     QString text;
     for (int i = 0; i < 3000; ++i)
         text += QStringLiteral("LINE=%1\r\n").arg(i);
-    term->chkDelay->setChecked(true); // every packet passes the message loop
+    term->ui().chkDelay->setChecked(true); // every packet passes the message loop
     // Left over from a capture: the capture's own Cancel rule would let an
     // image this close to complete finish, and so never stop the send.
-    term->lblStatus->setText(" Capturing Image");
+    term->ui().lblStatus->setText(" Capturing Image");
     gImageSize = 10000;
     gImageCount = 9500;
     QTimer clicker;
     clicker.setInterval(2);
     QObject::connect(&clicker, &QTimer::timeout, term, [this] {
-        if (!term->cmdCancelSend->isHidden() && term->cmdCancelSend->isEnabled())
-            term->cmdCancelSend->click();
+        if (!term->ui().cmdCancelSend->isHidden() && term->ui().cmdCancelSend->isEnabled())
+            term->ui().cmdCancelSend->click();
     });
     clicker.start();
     const std::optional<bool> r = term->fncSendTextData(text, nullptr);
@@ -244,7 +244,7 @@ TEST_P(SendSim, CancelStopsTheSendEvenAfterACapture)
     EXPECT_LT(sim.receivedOn(link->simChannel).size(), text.size());
     gImageSize = 0;
     gImageCount = 0;
-    term->lblStatus->clear();
+    term->ui().lblStatus->clear();
 }
 
 std::string sendLinkName(const ::testing::TestParamInfo<int>& info)
@@ -295,7 +295,7 @@ TEST_F(SendStart, EmptyMissingAndCancelledFiles)
     // An empty text does nothing at all.
     EXPECT_FALSE(term->fncSendTextData(QString(), nullptr).has_value());
     EXPECT_EQ(term->sendRunning(), frmTerm::SendRunning::None);
-    EXPECT_TRUE(term->cmdCancelSend->isHidden());
+    EXPECT_TRUE(term->ui().cmdCancelSend->isHidden());
 }
 
 } // namespace

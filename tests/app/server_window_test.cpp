@@ -129,23 +129,23 @@ protected:
         gAckProtocol = 0;
         gServerPrefix = 3;
         gInterface = 5;
-        term()->wsBAR[0]->LocalPort = 0;
-        term()->wsBMP[0]->LocalPort = 0;
+        term()->ui().wsBAR[0]->LocalPort = 0;
+        term()->ui().wsBMP[0]->LocalPort = 0;
         term()->fncComm_Open();
-        ASSERT_EQ(term()->wsBAR[0]->State(), platform::Winsock::sckListening);
-        ASSERT_EQ(term()->wsBMP[0]->State(), platform::Winsock::sckListening);
-        barPort = quint16(term()->wsBAR[0]->LocalPort);
-        bmpPort = quint16(term()->wsBMP[0]->LocalPort);
-        term()->lvwRxData->clear();
-        term()->txtRxData->clear();
+        ASSERT_EQ(term()->ui().wsBAR[0]->State(), platform::Winsock::sckListening);
+        ASSERT_EQ(term()->ui().wsBMP[0]->State(), platform::Winsock::sckListening);
+        barPort = quint16(term()->ui().wsBAR[0]->LocalPort);
+        bmpPort = quint16(term()->ui().wsBMP[0]->LocalPort);
+        term()->ui().lvwRxData->clear();
+        term()->ui().txtRxData->clear();
     }
     void TearDown() override
     {
         term()->fncComm_Close();
-        term()->prgRxBar->setMaximum(64);
-        term()->prgRxBmp->setMaximum(64);
-        term()->tmrBAR[0]->setInterval(5000);
-        platform::SetTag(term()->lblDir, QString());
+        term()->ui().prgRxBar->setMaximum(64);
+        term()->ui().prgRxBmp->setMaximum(64);
+        term()->ui().tmrBAR[0]->setInterval(5000);
+        platform::SetTag(term()->ui().lblDir, QString());
         platform::doEvents();
     }
 
@@ -154,12 +154,12 @@ protected:
     // Images go to numbered files in dir from 000001 on, each answered with "FIN".
     static void fileImagesIn(const QTemporaryDir& dir)
     {
-        platform::SetTag(term()->lblDir, dir.path());
-        term()->txtMultiCount[0]->setText("1");
-        term()->txtMultiCount[1]->setText("1");
-        term()->txtMultiCount[2]->setText("");
+        platform::SetTag(term()->ui().lblDir, dir.path());
+        term()->ui().txtMultiCount[0]->setText("1");
+        term()->ui().txtMultiCount[1]->setText("1");
+        term()->ui().txtMultiCount[2]->setText("");
         term()->m_lImageNumber = 0;
-        term()->chkFIN->setChecked(true);
+        term()->ui().chkFIN->setChecked(true);
     }
 
     quint16 barPort = 0;
@@ -177,33 +177,33 @@ TEST_F(ServerWindow, BarcodeRowsPrefixesAndSharedAddress)
     };
     for (const Case c : {Case{0, false, false}, Case{3, true, true}, Case{2, false, true}}) {
         SCOPED_TRACE(c.prefix);
-        term()->lvwRxData->clear();
-        term()->txtRxData->clear();
+        term()->ui().lvwRxData->clear();
+        term()->ui().txtRxData->clear();
         gServerPrefix = c.prefix;
         sim::ServerClient a, b;
         ASSERT_TRUE(a.connectTo(barPort));
         ASSERT_TRUE(b.connectTo(barPort));
-        ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 2; }));
-        EXPECT_EQ(term()->lblRxBar->text(), "2/64");
+        ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 2; }));
+        EXPECT_EQ(term()->ui().lblRxBar->text(), "2/64");
         a.send("FIRST");
-        ASSERT_TRUE(spin([&] { return term()->txtRxData->toPlainText().contains("FIRST"); }));
+        ASSERT_TRUE(spin([&] { return term()->ui().txtRxData->toPlainText().contains("FIRST"); }));
         b.send("SECOND");
-        ASSERT_TRUE(spin([&] { return term()->txtRxData->toPlainText().contains("SECOND"); }));
+        ASSERT_TRUE(spin([&] { return term()->ui().txtRxData->toPlainText().contains("SECOND"); }));
         // Both clients come from 127.0.0.1: one row, one history.
-        ASSERT_EQ(term()->lvwRxData->topLevelItemCount(), 1);
-        QTreeWidgetItem* row = term()->lvwRxData->topLevelItem(0);
+        ASSERT_EQ(term()->ui().lvwRxData->topLevelItemCount(), 1);
+        QTreeWidgetItem* row = term()->ui().lvwRxData->topLevelItem(0);
         EXPECT_EQ(row->text(0), "127.0.0.1");
         EXPECT_EQ(row->text(2), "SECOND");
         const QString history = term()->barHistory(0);
         EXPECT_TRUE(history.contains("FIRST"));
         EXPECT_TRUE(history.contains("SECOND"));
-        const QString shown = term()->txtRxData->toPlainText();
+        const QString shown = term()->ui().txtRxData->toPlainText();
         EXPECT_EQ(shown.contains("127.0.0.1\tFIRST"), c.withAddress);
         EXPECT_EQ(shown.startsWith("FIRST"), !c.withTime && !c.withAddress);
         a.close();
         b.close();
-        ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 0; }));
-        EXPECT_EQ(term()->lblRxBar->text(), "0/64");
+        ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 0; }));
+        EXPECT_EQ(term()->ui().lblRxBar->text(), "0/64");
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(ServerWindow, AckPerTerminatorAndRepliesWhileCollecting)
     ASSERT_TRUE(a.connectTo(barPort));
     a.send("ONE\rTWO\r");
     ASSERT_TRUE(a.waitForReceived("\x06\x06", 3000));
-    EXPECT_EQ(term()->txtTxData->text(), "Send ACK");
+    EXPECT_EQ(term()->ui().txtTxData->text(), "Send ACK");
     EXPECT_EQ(a.received(), QByteArray("\x06\x06"));
 
     // While replies are collected the text goes to the reply buffer only.
@@ -224,7 +224,7 @@ TEST_F(ServerWindow, AckPerTerminatorAndRepliesWhileCollecting)
     a.send("REPLY");
     ASSERT_TRUE(spin([] { return gReplyBuffer.contains("REPLY"); }));
     gCollectReply = 0;
-    EXPECT_FALSE(term()->txtRxData->toPlainText().contains("REPLY"));
+    EXPECT_FALSE(term()->ui().txtRxData->toPlainText().contains("REPLY"));
 }
 
 TEST_F(ServerWindow, AllSlotsUsedClosesTheListenerUntilOneFrees)
@@ -233,31 +233,31 @@ TEST_F(ServerWindow, AllSlotsUsedClosesTheListenerUntilOneFrees)
     for (int i = 0; i < 64; ++i) {
         clients.push_back(std::make_unique<sim::ServerClient>());
         ASSERT_TRUE(clients.back()->connectTo(barPort)) << i;
-        ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == i + 1; })) << i;
+        ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == i + 1; })) << i;
     }
-    EXPECT_EQ(term()->lblRxBar->text(), "64/64");
-    EXPECT_EQ(term()->wsBAR[0]->State(), platform::Winsock::sckClosed);
+    EXPECT_EQ(term()->ui().lblRxBar->text(), "64/64");
+    EXPECT_EQ(term()->ui().wsBAR[0]->State(), platform::Winsock::sckClosed);
     sim::ServerClient extra;
     EXPECT_FALSE(extra.connectTo(barPort, 1000));
 
     clients[10]->close();
-    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 63; }));
-    EXPECT_EQ(term()->wsBAR[0]->State(), platform::Winsock::sckListening);
+    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 63; }));
+    EXPECT_EQ(term()->ui().wsBAR[0]->State(), platform::Winsock::sckListening);
     sim::ServerClient again;
     ASSERT_TRUE(again.connectTo(barPort));
-    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 64; }));
+    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 64; }));
     // It took the freed slot.
     EXPECT_TRUE(term()->barSlotUsed(11));
 }
 
 TEST_F(ServerWindow, SilentClientIsDisconnectedByItsIdleTimer)
 {
-    term()->tmrBAR[0]->setInterval(200); // as the port dialog sets it
+    term()->ui().tmrBAR[0]->setInterval(200); // as the port dialog sets it
     sim::ServerClient a;
     ASSERT_TRUE(a.connectTo(barPort));
-    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 1; }));
+    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 1; }));
     EXPECT_TRUE(a.waitForClosed(5000));
-    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 0; }));
+    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 0; }));
     EXPECT_FALSE(term()->barSlotUsed(1));
 }
 
@@ -271,7 +271,7 @@ TEST_F(ServerWindow, ImagesToNumberedFilesWithReadDataAndFin)
     const QByteArray rd = "QR:HELLO";
     sim::ServerClient client;
     ASSERT_TRUE(client.connectTo(bmpPort));
-    ASSERT_TRUE(spin([&] { return term()->prgRxBmp->value() == 1; }));
+    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBmp->value() == 1; }));
     // Two images back to back, without waiting for "FIN".
     client.send(sim::serverImageStream(a, rd) + sim::serverImageStream(b, {}));
     ASSERT_TRUE(client.waitForReceived("\rFIN\r\rFIN\r", 5000));
@@ -279,9 +279,9 @@ TEST_F(ServerWindow, ImagesToNumberedFilesWithReadDataAndFin)
     EXPECT_EQ(readFile(dir.filePath("000001.TXT")), rd);
     EXPECT_EQ(readFile(dir.filePath("000002.BMP")), b);
     EXPECT_FALSE(QFile::exists(dir.filePath("000002.TXT")));
-    EXPECT_EQ(term()->txtMultiCount[0]->text(), "3");
-    EXPECT_EQ(term()->lblBitmapSize[3]->text(), "30 x 20");
-    EXPECT_FALSE(term()->imgBitmap[3]->pixmap().isNull());
+    EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "3");
+    EXPECT_EQ(term()->ui().lblBitmapSize[3]->text(), "30 x 20");
+    EXPECT_FALSE(term()->ui().imgBitmap[3]->pixmap().isNull());
     EXPECT_EQ(gPacketSize, 1280);
 }
 
@@ -290,19 +290,19 @@ TEST_F(ServerWindow, WithoutFolderImagesAreShownAndTheirFilesRemoved)
     QTemporaryDir tmp;
     const QByteArray oldTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", tmp.path().toLocal8Bit());
-    platform::SetTag(term()->lblDir, QString());
-    term()->chkFIN->setChecked(false);
+    platform::SetTag(term()->ui().lblDir, QString());
+    term()->ui().chkFIN->setChecked(false);
     const QByteArray a = testdata::greyBmp(25, 25, 3);
     sim::ServerClient client;
     ASSERT_TRUE(client.connectTo(bmpPort));
     client.send(sim::serverImageStream(a, "RDTEXT"));
-    ASSERT_TRUE(spin([&] { return term()->lblBitmapSize[3]->text() == "25 x 25"; }));
-    EXPECT_FALSE(term()->imgBitmap[3]->pixmap().isNull());
+    ASSERT_TRUE(spin([&] { return term()->ui().lblBitmapSize[3]->text() == "25 x 25"; }));
+    EXPECT_FALSE(term()->ui().imgBitmap[3]->pixmap().isNull());
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
     // "Image FIN Tx" off: nothing is answered.
     platform::doEvents();
     EXPECT_TRUE(client.received().isEmpty());
-    term()->chkFIN->setChecked(true);
+    term()->ui().chkFIN->setChecked(true);
     qputenv("TMPDIR", oldTmp);
 }
 
@@ -319,7 +319,7 @@ TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
         first.send(sim::serverImageStream(a, "FIRST"));
         ASSERT_TRUE(first.waitForReceived("\rFIN\r", 5000));
         first.close();
-        ASSERT_TRUE(spin([&] { return term()->prgRxBmp->value() == 0; }));
+        ASSERT_TRUE(spin([&] { return term()->ui().prgRxBmp->value() == 0; }));
     }
     ASSERT_EQ(readFile(dir.filePath("000001.BMP")), a);
     // What it left in the slot went with it.
@@ -355,11 +355,11 @@ TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
         // Half a second for the server to read all of it; no "FIN" may come.
         EXPECT_FALSE(spin([&] { return !next.received().isEmpty(); }, 500)) << next.received().toStdString();
         next.close();
-        ASSERT_TRUE(spin([&] { return term()->prgRxBmp->value() == 0; }));
+        ASSERT_TRUE(spin([&] { return term()->ui().prgRxBmp->value() == 0; }));
     }
     // Nothing but the first image was filed.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString(), "000001.BMP 000001.TXT");
-    EXPECT_EQ(term()->txtMultiCount[0]->text().toStdString(), "2");
+    EXPECT_EQ(term()->ui().txtMultiCount[0]->text().toStdString(), "2");
 }
 
 TEST_F(ServerWindow, ABurstKeepsHistoryAndViewsWithinTheirBounds)
@@ -367,7 +367,7 @@ TEST_F(ServerWindow, ABurstKeepsHistoryAndViewsWithinTheirBounds)
     gServerPrefix = 0;
     sim::ServerClient a;
     ASSERT_TRUE(a.connectTo(barPort));
-    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 1; }));
+    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 1; }));
     QByteArray burst;
     for (int i = 0; burst.size() < 82000; ++i)
         burst += "CODE" + QByteArray::number(i).rightJustified(6, '0') + "\r";
@@ -376,16 +376,16 @@ TEST_F(ServerWindow, ABurstKeepsHistoryAndViewsWithinTheirBounds)
         SCOPED_TRACE(round);
         a.send(burst);
         ASSERT_TRUE(spin([&] {
-            return term()->lvwRxData->topLevelItemCount() == 1 &&
+            return term()->ui().lvwRxData->topLevelItemCount() == 1 &&
                    term()->barHistory(0).endsWith(QString::fromLatin1(tail)) &&
-                   term()->txtRxData->toPlainText().endsWith(QString::fromLatin1(tail.left(10)) + "\n");
+                   term()->ui().txtRxData->toPlainText().endsWith(QString::fromLatin1(tail.left(10)) + "\n");
         }));
         const QString history = term()->barHistory(0);
         EXPECT_LE(history.size(), 49151);
         EXPECT_GE(history.size(), 49151 - 16383 - 11);
-        const QString plain = term()->txtRxData->toPlainText();
+        const QString plain = term()->ui().txtRxData->toPlainText();
         EXPECT_LE(plain.size() + plain.count('\n'), 49152);
-        const QString rich = term()->rtfRxData->toPlainText();
+        const QString rich = term()->ui().rtfRxData->toPlainText();
         EXPECT_LE(rich.size() + rich.count('\n'), 49152);
     }
 }
@@ -395,48 +395,48 @@ TEST_F(ServerWindow, WhatAClientSentBeforeItWentIsShown)
     gServerPrefix = 0;
     sim::ServerClient a;
     ASSERT_TRUE(a.connectTo(barPort));
-    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 1; }));
+    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 1; }));
     QByteArray lines;
     for (int i = 0; i < 3000; ++i)
         lines += "LINE" + QByteArray::number(i).rightJustified(5, '0') + "\r";
     a.send(lines);
     a.close();
-    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 0; }));
-    ASSERT_EQ(term()->lvwRxData->topLevelItemCount(), 1);
+    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 0; }));
+    ASSERT_EQ(term()->ui().lvwRxData->topLevelItemCount(), 1);
     EXPECT_TRUE(term()->barHistory(0).endsWith("LINE02999\r"));
-    EXPECT_TRUE(term()->txtRxData->toPlainText().endsWith("LINE02999\n"));
+    EXPECT_TRUE(term()->ui().txtRxData->toPlainText().endsWith("LINE02999\n"));
 }
 
 TEST_F(ServerWindow, ClientPanes)
 {
     sim::ServerClient a;
     ASSERT_TRUE(a.connectTo(bmpPort));
-    ASSERT_TRUE(spin([&] { return term()->prgRxBmp->value() == 1; }));
-    term()->txtSubData->hide();
+    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBmp->value() == 1; }));
+    term()->ui().txtSubData->hide();
     term()->prgRxBmp_Click();
-    EXPECT_FALSE(term()->txtSubData->isHidden());
-    EXPECT_EQ(term()->txtSubData->toolTip(), "IMAGE FILE");
-    EXPECT_TRUE(term()->txtSubData->toPlainText().startsWith("127.0.0.1\t"));
+    EXPECT_FALSE(term()->ui().txtSubData->isHidden());
+    EXPECT_EQ(term()->ui().txtSubData->toolTip(), "IMAGE FILE");
+    EXPECT_TRUE(term()->ui().txtSubData->toPlainText().startsWith("127.0.0.1\t"));
     term()->prgRxBmp_Click();
-    EXPECT_TRUE(term()->txtSubData->isHidden());
+    EXPECT_TRUE(term()->ui().txtSubData->isHidden());
 
-    const bool listShown = !term()->lvwRxData->isHidden();
+    const bool listShown = !term()->ui().lvwRxData->isHidden();
     term()->cmdServer_Click();
-    EXPECT_EQ(term()->lvwRxData->isHidden(), listShown);
+    EXPECT_EQ(term()->ui().lvwRxData->isHidden(), listShown);
     term()->cmdServer_Click();
-    EXPECT_EQ(term()->lvwRxData->isHidden(), !listShown);
+    EXPECT_EQ(term()->ui().lvwRxData->isHidden(), !listShown);
 
     // A read of many lines keeps its row one line high; a picture of the list
     // goes into the build folder.
     sim::ServerClient b;
     ASSERT_TRUE(b.connectTo(barPort));
     b.send("4901234567894\r4902345678901\r4903456789012\r");
-    ASSERT_TRUE(spin([&] { return term()->lvwRxData->topLevelItemCount() == 1; }));
-    if (term()->lvwRxData->isHidden())
+    ASSERT_TRUE(spin([&] { return term()->ui().lvwRxData->topLevelItemCount() == 1; }));
+    if (term()->ui().lvwRxData->isHidden())
         term()->cmdServer_Click();
     term()->show();
     platform::doEvents();
-    QTreeWidget* list = term()->lvwRxData;
+    QTreeWidget* list = term()->ui().lvwRxData;
     EXPECT_TRUE(list->topLevelItem(0)->text(2).contains("4903456789012"));
     EXPECT_LT(list->visualItemRect(list->topLevelItem(0)).height(), 2 * list->fontMetrics().height());
     list->resize(std::max(list->width(), 520), std::max(list->height(), 120));
@@ -461,7 +461,7 @@ TEST_F(ServerWindow, SixtyFourBarcodeAndSixtyFourImageScannersLoseNothing)
         bmp.push_back(std::make_unique<sim::ServerClient>());
         ASSERT_TRUE(bmp.back()->connectTo(bmpPort)) << k;
     }
-    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == kClients && term()->prgRxBmp->value() == kClients; },
+    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == kClients && term()->ui().prgRxBmp->value() == kClients; },
                      10000));
 
     // Every scanner at once: the images go in one write each, the barcode
@@ -478,7 +478,7 @@ TEST_F(ServerWindow, SixtyFourBarcodeAndSixtyFourImageScannersLoseNothing)
                 return false;
         return true;
     };
-    auto history = [&] { return term()->lvwRxData->topLevelItemCount() == 1 ? term()->barHistory(0) : QString(); };
+    auto history = [&] { return term()->ui().lvwRxData->topLevelItemCount() == 1 ? term()->barHistory(0) : QString(); };
     auto allLines = [&] {
         const QString h = history();
         for (int k = 0; k < kClients; ++k)
@@ -524,22 +524,22 @@ TEST_F(ServerWindow, SixtyFourBarcodeAndSixtyFourImageScannersLoseNothing)
         c->close();
     for (auto& c : bmp)
         c->close();
-    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 0 && term()->prgRxBmp->value() == 0; }, 10000));
+    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 0 && term()->ui().prgRxBmp->value() == 0; }, 10000));
 }
 
 TEST_F(ServerWindow, ABurstOfConnectsBeyondTheLimitIsNotTakenByTheSystem)
 {
     // Listen again with a limit of four clients (the backlog follows the limit).
     term()->fncComm_Close();
-    term()->prgRxBar->setMaximum(4);
+    term()->ui().prgRxBar->setMaximum(4);
     term()->fncComm_Open();
-    barPort = quint16(term()->wsBAR[0]->LocalPort);
+    barPort = quint16(term()->ui().wsBAR[0]->LocalPort);
     // Seven connects at once while the program is busy elsewhere: on
     // 127.0.0.1 the system completes a handshake inside connect().
     std::vector<std::unique_ptr<RawConnect>> clients;
     for (int i = 0; i < 7; ++i)
         clients.push_back(std::make_unique<RawConnect>(barPort));
-    ASSERT_TRUE(spin([&] { return term()->prgRxBar->value() == 4; }, 5000));
+    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 4; }, 5000));
     platform::doEvents();
     int established = 0;
     for (size_t i = 0; i < clients.size(); ++i) {
@@ -554,7 +554,7 @@ TEST_F(ServerWindow, ABurstOfConnectsBeyondTheLimitIsNotTakenByTheSystem)
             << "client " << i << " state " << st << " error " << clients[i]->error();
     }
     EXPECT_EQ(established, 4);
-    EXPECT_EQ(term()->wsBAR[0]->State(), platform::Winsock::sckClosed);
+    EXPECT_EQ(term()->ui().wsBAR[0]->State(), platform::Winsock::sckClosed);
 }
 
 KOVA_QT_GTEST_MAIN()

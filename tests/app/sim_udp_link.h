@@ -19,16 +19,16 @@ inline bool openUdpLinkToSim(frmTerm* term, ScannerSim& scanner)
     const quint16 port = scanner.startUdp(0);
     if (port == 0)
         return false;
-    term->wsUDP->RemoteHost = "127.0.0.1";
-    term->wsUDP->RemotePort = port;
+    term->ui().wsUDP->RemoteHost = "127.0.0.1";
+    term->ui().wsUDP->RemotePort = port;
     basStartup::gInterface = 4;
     basStartup::gComSettings = "9600,N,8,1";
     term->fncComm_Open();
-    if (platform::Tag(term->picComm) != QLatin1String("OK"))
+    if (platform::Tag(term->ui().picComm) != QLatin1String("OK"))
         return false;
-    term->mnuEditHeadItem[0]->trigger(); // CR
-    term->mnuEditTermItem[0]->trigger(); // CR
-    term->chkPacked->setChecked(true);
+    term->ui().mnuEditHeadItem[0]->trigger(); // CR
+    term->ui().mnuEditTermItem[0]->trigger(); // CR
+    term->ui().chkPacked->setChecked(true);
     return true;
 }
 

@@ -110,31 +110,31 @@ TEST_F(SmallWindows, ZoomMenuItemsAndTheViewMenu)
 {
     const char* const captions[] = {" 100% (&0)", " 200% (&1)", " 400% (&2)", " 600% (&3)",
                                     " 800% (&4)", "1200% (&5)", "1600% (&6)"};
-    ASSERT_EQ(term->mnuZoomItem.size(), 7);
+    ASSERT_EQ(term->ui().mnuZoomItem.size(), 7);
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(term->mnuZoomItem[i]->text(), captions[i]);
+        EXPECT_EQ(term->ui().mnuZoomItem[i]->text(), captions[i]);
 
     // The View menu follows the File menu and holds the zoom menu out of sight.
-    ASSERT_NE(term->mnuView, nullptr);
+    ASSERT_NE(term->ui().mnuView, nullptr);
     const QList<QAction*> bar = term->menuBar()->actions();
-    const qsizetype file = bar.indexOf(term->mnuFile->menuAction());
+    const qsizetype file = bar.indexOf(term->ui().mnuFile->menuAction());
     ASSERT_GE(file, 0);
-    EXPECT_EQ(bar.value(file + 1), term->mnuView->menuAction());
-    const QList<QAction*> items = term->mnuView->actions();
-    EXPECT_TRUE(items.contains(term->mnuClearLog));
-    EXPECT_TRUE(items.contains(term->mnuViewItem[1]));
-    EXPECT_TRUE(items.contains(term->mnuViewItem[3]));
-    EXPECT_TRUE(items.contains(term->mnuZoom->menuAction()));
-    EXPECT_FALSE(term->mnuZoom->menuAction()->isVisible());
+    EXPECT_EQ(bar.value(file + 1), term->ui().mnuView->menuAction());
+    const QList<QAction*> items = term->ui().mnuView->actions();
+    EXPECT_TRUE(items.contains(term->ui().mnuClearLog));
+    EXPECT_TRUE(items.contains(term->ui().mnuViewItem[1]));
+    EXPECT_TRUE(items.contains(term->ui().mnuViewItem[3]));
+    EXPECT_TRUE(items.contains(term->ui().mnuZoom->menuAction()));
+    EXPECT_FALSE(term->ui().mnuZoom->menuAction()->isVisible());
 
     // A right-button release on the image pane pops the View menu up.
     term->picImage_MouseUp(Qt::RightButton);
-    EXPECT_TRUE(term->mnuView->isVisible());
-    term->mnuView->hide();
-    term->comUSB->Tag = "1"; // not while an image transfer runs
+    EXPECT_TRUE(term->ui().mnuView->isVisible());
+    term->ui().mnuView->hide();
+    term->ui().comUSB->Tag = "1"; // not while an image transfer runs
     term->picImage_MouseUp(Qt::RightButton);
-    EXPECT_FALSE(term->mnuView->isVisible());
-    term->comUSB->Tag = "0";
+    EXPECT_FALSE(term->ui().mnuView->isVisible());
+    term->ui().comUSB->Tag = "0";
 }
 
 TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)
@@ -143,14 +143,14 @@ TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)
     ASSERT_NE(z, nullptr);
     z->hide();
     const QImage source = pattern(160, 120);
-    term->imgBitmap[0]->setPixmap(QPixmap::fromImage(source));
+    term->ui().imgBitmap[0]->setPixmap(QPixmap::fromImage(source));
     platform::SetTag(z, "0");
     gSelLeft = 10;
     gSelTop = 20;
     gSelWidth = 40;
     gSelHeight = 30;
 
-    term->mnuZoomItem[2]->trigger(); // 400 %
+    term->ui().mnuZoomItem[2]->trigger(); // 400 %
     ASSERT_TRUE(z->isVisible());
     EXPECT_EQ(frmTerm::twipsWidth(z->imgBitmap), 2400);
     EXPECT_EQ(frmTerm::twipsHeight(z->imgBitmap), 1800);
@@ -173,7 +173,7 @@ TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)
     EXPECT_EQ(platform::Tag(z), "-1");
     const QRect before = z->frameGeometry();
     const qint64 shownPicture = z->imgBitmap->pixmap().cacheKey();
-    term->mnuZoomItem[4]->trigger(); // 800 %
+    term->ui().mnuZoomItem[4]->trigger(); // 800 %
     EXPECT_EQ(frmTerm::twipsWidth(z->imgBitmap), 4800);
     EXPECT_EQ(frmTerm::twipsHeight(z->imgBitmap), 3600);
     EXPECT_LE((z->frameGeometry().center() - before.center()).manhattanLength(), 1);
@@ -181,22 +181,22 @@ TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)
 
     // Zero width: every item only hides the selection lines.
     gSelWidth = 0;
-    for (QFrame* l : term->linSelect)
+    for (QFrame* l : term->ui().linSelect)
         l->show();
     const QSize size = z->size();
-    term->mnuZoomItem[6]->trigger();
-    for (QFrame* l : term->linSelect)
+    term->ui().mnuZoomItem[6]->trigger();
+    for (QFrame* l : term->ui().linSelect)
         EXPECT_TRUE(l->isHidden());
     EXPECT_EQ(z->size(), size);
     gSelWidth = 40;
 
     // Function keys go to the terminal; other keys do nothing.
-    term->txtTxData->clear();
+    term->ui().txtTxData->clear();
     z->Form_KeyDown(Qt::Key_A, 0);
-    EXPECT_TRUE(term->txtTxData->text().isEmpty());
+    EXPECT_TRUE(term->ui().txtTxData->text().isEmpty());
     z->Form_KeyDown(Qt::Key_F3, keytable::kCtrl);
-    EXPECT_EQ(term->txtTxData->text(), "FWRITE=Image1.BMP");
-    term->txtTxData->clear();
+    EXPECT_EQ(term->ui().txtTxData->text(), "FWRITE=Image1.BMP");
+    term->ui().txtTxData->clear();
 
     // Dragging the picture moves the window with the mouse.
     const QPoint at = z->pos();
@@ -212,7 +212,7 @@ TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)
     z->show();
     term->imgBitmap_MouseDown(1, Qt::RightButton, {}, 0, 0);
     EXPECT_FALSE(z->isVisible());
-    term->imgBitmap[0]->clear();
+    term->ui().imgBitmap[0]->clear();
 }
 
 // ---------------------------------------------------------------- About and splash
@@ -279,7 +279,7 @@ TEST_F(SmallWindows, AboutWindowOpensFromEveryEntryAndClosesByAnyKey)
     });
     term->Form_KeyDown(Qt::Key_F1, 0);
     EXPECT_EQ(shown, 1);
-    term->mnuHelpItem[1]->trigger();
+    term->ui().mnuHelpItem[1]->trigger();
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(owner, term);
     frmSetting* editor = frmSetting::instance();
@@ -337,8 +337,8 @@ TEST_F(SmallWindows, LogoClickSetsTheModelOnlyBeforeAnyRead)
 TEST_F(SmallWindows, SplashWindowAndTheLogoItLeaves)
 {
     // The terminal's logo took the splash window's company picture at load.
-    EXPECT_FALSE(term->imgCopylight->pixmap().isNull());
-    savePicture(term->picCmd, "terminal_command_strip");
+    EXPECT_FALSE(term->ui().imgCopylight->pixmap().isNull());
+    savePicture(term->ui().picCmd, "terminal_command_strip");
 
     for (const auto& [lang, picture] : {std::pair{500, "splash_en"}, std::pair{100, "splash_ja"}}) {
         SCOPED_TRACE(picture);

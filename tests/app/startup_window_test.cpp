@@ -41,15 +41,15 @@ TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
     EXPECT_EQ(gLangBase, 500);
     ASSERT_TRUE(frmSetting::isLoaded());
     EXPECT_TRUE(frmSetting::instance()->tmrStartup->isActive());
-    EXPECT_EQ(term->cboChar->count(), 32);
-    EXPECT_EQ(term->cboChar->currentText(), "ETX");
-    EXPECT_EQ(term->linArea.size(), 37);
-    EXPECT_EQ(term->linBitmap.size(), 4);
+    EXPECT_EQ(term->ui().cboChar->count(), 32);
+    EXPECT_EQ(term->ui().cboChar->currentText(), "ETX");
+    EXPECT_EQ(term->ui().linArea.size(), 37);
+    EXPECT_EQ(term->ui().linBitmap.size(), 4);
     EXPECT_EQ(gViewerRect[3].Width, 640);
     EXPECT_EQ(gViewerRect[3].Height, 480);
     EXPECT_EQ(gTxHeader, "\r");
-    EXPECT_EQ(term->wsUDP->RemoteHost, "127.0.0.1");
-    EXPECT_EQ(platform::Tag(term->picCopylight), "1");
+    EXPECT_EQ(term->ui().wsUDP->RemoteHost, "127.0.0.1");
+    EXPECT_EQ(platform::Tag(term->ui().picCopylight), "1");
 
     // Close-request rules: each busy condition refuses, in turn.
     basJWMacro::gMacroRunning = -1;
@@ -58,15 +58,15 @@ TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
     gCollectReply = 1;
     EXPECT_FALSE(term->Form_QueryUnload());
     gCollectReply = 0;
-    term->comUSB->Tag = "1";
+    term->ui().comUSB->Tag = "1";
     EXPECT_FALSE(term->Form_QueryUnload());
-    term->comUSB->Tag = "0";
-    term->comRS232C->Tag = "1";
+    term->ui().comUSB->Tag = "0";
+    term->ui().comRS232C->Tag = "1";
     EXPECT_FALSE(term->Form_QueryUnload());
-    term->comRS232C->Tag = "0";
-    term->wsTCP->Tag = "1";
+    term->ui().comRS232C->Tag = "0";
+    term->ui().wsTCP->Tag = "1";
     EXPECT_FALSE(term->Form_QueryUnload());
-    term->wsTCP->Tag = "0";
+    term->ui().wsTCP->Tag = "0";
     EXPECT_TRUE(term->Form_QueryUnload());
 
     // A refused posted close leaves everything loaded.
@@ -80,7 +80,7 @@ TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
     pump();
     EXPECT_TRUE(term->isUnloaded());
     EXPECT_FALSE(frmSetting::isLoaded());
-    EXPECT_EQ(term->linArea.size(), 1);
+    EXPECT_EQ(term->ui().linArea.size(), 1);
 }
 
 } // namespace

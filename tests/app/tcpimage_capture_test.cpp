@@ -47,10 +47,10 @@ protected:
         port = sim.startTcp(0);
         ASSERT_NE(port, 0);
         gInterface = 3;
-        term()->wsTCP->RemoteHost = "127.0.0.1";
-        term()->wsTCP->RemotePort = port;
+        term()->ui().wsTCP->RemoteHost = "127.0.0.1";
+        term()->ui().wsTCP->RemotePort = port;
         ASSERT_TRUE(term()->fncComm_Open());
-        ASSERT_EQ(term()->wsTCP->State(), platform::Winsock::sckConnected);
+        ASSERT_EQ(term()->ui().wsTCP->State(), platform::Winsock::sckConnected);
         sim.clearReceived();
     }
     void TearDown() override { term()->fncComm_Close(); }
@@ -59,9 +59,9 @@ protected:
     {
         gAbort = 0;
         gImageState = 0;
-        term()->cmdCancelSend->setEnabled(true);
+        term()->ui().cmdCancelSend->setEnabled(true);
         const int r = term()->fncReceiveImageTCP(viewer, sizeOption);
-        term()->cmdCancelSend->setEnabled(false);
+        term()->ui().cmdCancelSend->setEnabled(false);
         return r;
     }
 
@@ -110,7 +110,7 @@ TEST_F(TcpImageCapture, ImagesWithAndWithoutReadDataAndWithSmallPackets)
         // One request in one send, "MODE=0" at the end, nothing else.
         EXPECT_TRUE(sim.waitForReceived(framed("MODE=0"), 2000));
         EXPECT_EQ(seen(), framed("MODE=1") + framed("i") + framed(c.output) + framed("MODE=0"));
-        EXPECT_EQ(term()->wsTCP->Tag, "0");
+        EXPECT_EQ(term()->ui().wsTCP->Tag, "0");
         EXPECT_EQ(gAbort, -1);
     }
 }
@@ -148,7 +148,7 @@ TEST_F(TcpImageCapture, CancelStallAndSilenceFailWithCanAndModeZero)
         sender.image = testdata::greyBmp(200, 100);
         sender.silent = c.silent;
         sender.stallAfterBytes = c.stallAfter;
-        term()->lblBitmapSize[0]->setText("200 x 100");
+        term()->ui().lblBitmapSize[0]->setText("200 x 100");
         if (c.cancel) {
             QTimer::singleShot(400, term(), [] {
                 // The Cancel button's own rule, while the capture display runs.
@@ -157,12 +157,12 @@ TEST_F(TcpImageCapture, CancelStallAndSilenceFailWithCanAndModeZero)
         }
         EXPECT_EQ(capture(), 1);
         EXPECT_EQ(gImageState, 6);
-        EXPECT_TRUE(term()->lblBitmapSize[0]->text().isEmpty());
+        EXPECT_TRUE(term()->ui().lblBitmapSize[0]->text().isEmpty());
         const QByteArray expected = framed("MODE=1") + framed("i") + framed("o1") +
                                     QByteArray(5 * c.cancelRuns, kCAN) + framed("MODE=0");
         EXPECT_TRUE(sim.waitForReceived(framed("MODE=0"), 2000));
         EXPECT_EQ(seen(), expected);
-        EXPECT_EQ(term()->wsTCP->Tag, "0");
+        EXPECT_EQ(term()->ui().wsTCP->Tag, "0");
         EXPECT_EQ(gAbort, -1);
     }
 }

@@ -57,7 +57,7 @@ QTemporaryDir TermLabels::s_dir;
 QString shownSizeLabels(frmTerm* term)
 {
     QStringList out;
-    for (QLabel* l : term->lblBitmapSize)
+    for (QLabel* l : term->ui().lblBitmapSize)
         if (!l->isHidden())
             out << l->objectName();
     return out.join(u',');
@@ -90,7 +90,7 @@ TEST_F(TermLabels, OneSizeLabelAtATimeAndWholeForTheLargestPictures)
         f.close();
         ASSERT_TRUE(term->fncBitmapLoadFile(0, path)) << c.label;
         pump();
-        EXPECT_EQ(term->lblBitmapSize[0]->text(), QLatin1String(c.label));
+        EXPECT_EQ(term->ui().lblBitmapSize[0]->text(), QLatin1String(c.label));
         EXPECT_EQ(shownSizeLabels(term), QStringLiteral("lblBitmapSize0"));
         QStringList labelFaults;
         for (const QString& fault : layoutcheck::checkShown(term))
@@ -110,8 +110,8 @@ TEST_F(TermLabels, InputRowBoxesAreNamedInBothLanguages)
 {
     frmTerm* term = frmTerm::instance();
     ASSERT_NE(term, nullptr);
-    QList<QWidget*> boxes{term->txtHead[0], term->txtHead[1], term->txtTerm[0],
-                          term->txtTerm[1], term->txtTxData, term->cboTxData};
+    QList<QWidget*> boxes{term->ui().txtHead[0], term->ui().txtHead[1], term->ui().txtTerm[0],
+                          term->ui().txtTerm[1], term->ui().txtTxData, term->ui().cboTxData};
     QMap<int, QStringList> names;
     for (int base : {100, 500}) {
         gLangBase = base;

@@ -79,10 +79,10 @@ protected:
         ASSERT_TRUE(sim.startPty(kCom, comDir().path())) << sim.lastError().toStdString();
         gInterface = 0;
         gComPort = kCom;
-        term->mnuEditHeadItem[0]->trigger();
-        term->mnuEditTermItem[0]->trigger();
+        term->ui().mnuEditHeadItem[0]->trigger();
+        term->ui().mnuEditTermItem[0]->trigger();
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->picComm), "OK");
+        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK");
         sim.clearReceived();
     }
 
@@ -90,7 +90,7 @@ protected:
     {
         gCollectReply = 0;
         basJWMacro::gMacroRunning = 0;
-        term->comRS232C->Tag = "0";
+        term->ui().comRS232C->Tag = "0";
         term->fncComm_Close();
         sim.stopAll();
         gInterface = 4;
@@ -164,23 +164,23 @@ TEST_F(TermWindow, FunctionKeysReachTheScanner)
     // Ctrl+F3 and Ctrl+F4 only fill the input line.
     sim.clearReceived();
     term->Form_KeyDown(Qt::Key_F3, 2);
-    EXPECT_EQ(term->txtTxData->text(), "FWRITE=Image1.BMP");
+    EXPECT_EQ(term->ui().txtTxData->text(), "FWRITE=Image1.BMP");
     term->Form_KeyDown(Qt::Key_F4, 2);
-    EXPECT_EQ(term->txtTxData->text(), "BMP=Image1.BMP");
+    EXPECT_EQ(term->ui().txtTxData->text(), "BMP=Image1.BMP");
     EXPECT_TRUE(commandsAfter(1).isEmpty());
-    term->txtTxData->clear();
+    term->ui().txtTxData->clear();
 
     // Shift+Ctrl shows the help strip, any other combination hides it.
     term->Form_KeyDown(Qt::Key_Shift, 3);
-    EXPECT_FALSE(term->picHelp->isHidden());
+    EXPECT_FALSE(term->ui().picHelp->isHidden());
     term->Form_KeyDown(Qt::Key_Shift, 1);
-    EXPECT_TRUE(term->picHelp->isHidden());
+    EXPECT_TRUE(term->ui().picHelp->isHidden());
 
     // While an image transfer runs on a channel, keys send nothing.
-    term->comRS232C->Tag = "1";
+    term->ui().comRS232C->Tag = "1";
     sim.clearReceived();
     term->Form_KeyDown(Qt::Key_F8, 2);
-    term->comRS232C->Tag = "0";
+    term->ui().comRS232C->Tag = "0";
     EXPECT_TRUE(commandsAfter(1).isEmpty());
 }
 
@@ -200,9 +200,9 @@ TEST_F(TermWindow, BusyRefusesKeysBelowTheLine)
         EXPECT_TRUE(term->ClickCommandMenu("$$LogClear$$"));
         EXPECT_TRUE(term->ClickCommandMenu("###Calibration###"));
         EXPECT_TRUE(term->ClickCommandMenu("###Lock###1"));
-        EXPECT_FALSE(term->txtTxDummy->isHidden());
+        EXPECT_FALSE(term->ui().txtTxDummy->isHidden());
         EXPECT_TRUE(term->ClickCommandMenu("###Lock###0"));
-        EXPECT_TRUE(term->txtTxDummy->isHidden());
+        EXPECT_TRUE(term->ui().txtTxDummy->isHidden());
         // Function keys are silent while busy.
         term->Form_KeyDown(Qt::Key_F8, 2);
         EXPECT_TRUE(commandsAfter(1).isEmpty());
@@ -271,7 +271,7 @@ TEST_F(TermWindow, BaudKeyReopensAtTheNewBaud)
 {
     EXPECT_FALSE(term->ClickCommandMenu("###115200bps###"));
     EXPECT_EQ(gComSettings, "115200,N,8,1");
-    EXPECT_EQ(platform::Tag(term->picComm), "OK");
+    EXPECT_EQ(platform::Tag(term->ui().picComm), "OK");
     EXPECT_EQ(sim.ptyBaud(), 115200);
     QAction* baud = term->tlbButton(17);
     EXPECT_EQ(baud->property("Key").toString(), "###115200bps###");
@@ -295,7 +295,7 @@ TEST_F(TermWindow, BaudKeyReopensAtTheNewBaud)
     gComPort = 77;
     EXPECT_FALSE(term->ClickCommandMenu("###38400bps###"));
     EXPECT_EQ(gComSettings, "38400,N,8,1");
-    EXPECT_EQ(platform::Tag(term->picComm), "NG");
+    EXPECT_EQ(platform::Tag(term->ui().picComm), "NG");
     gComPort = kCom;
 }
 
@@ -315,15 +315,15 @@ TEST_F(TermWindow, IndicatorStatesAndColours)
     };
     for (const Case& c : cases) {
         term->subSetConnectState(c.state, QString::fromLatin1(c.tip));
-        EXPECT_EQ(platform::Tag(term->picComm), c.tag) << c.state;
-        EXPECT_EQ(term->picComm->property("Picture").toInt(), c.picture) << c.state;
-        EXPECT_EQ(term->picComm->toolTip(), c.tip) << c.state;
+        EXPECT_EQ(platform::Tag(term->ui().picComm), c.tag) << c.state;
+        EXPECT_EQ(term->ui().picComm->property("Picture").toInt(), c.picture) << c.state;
+        EXPECT_EQ(term->ui().picComm->toolTip(), c.tip) << c.state;
         EXPECT_EQ(editor->picComm->toolTip(), c.tip) << c.state;
-        EXPECT_EQ(term->picImage->toolTip(), c.tip) << c.state;
+        EXPECT_EQ(term->ui().picImage->toolTip(), c.tip) << c.state;
         EXPECT_EQ(term->picCommBusy(), c.state == -1) << c.state;
         if (c.state >= 0) {
             const uint32_t colour = c.state ? 0x00FFFFC0u : 0x00C0C0FFu;
-            EXPECT_EQ(term->picImage->property("BackColor").toUInt(), colour) << c.state;
+            EXPECT_EQ(term->ui().picImage->property("BackColor").toUInt(), colour) << c.state;
             EXPECT_EQ(editor->picImage->property("BackColor").toUInt(), colour) << c.state;
             EXPECT_EQ(editor->picTableSet->property("BackColor").toUInt(), colour) << c.state;
             EXPECT_EQ(editor->picComm->property("Picture").toInt(), c.picture) << c.state;
@@ -336,38 +336,38 @@ TEST_F(TermWindow, IndicatorStatesAndColours)
     }
     // An empty text keeps the tool tip.
     term->subSetConnectState(0, QString());
-    EXPECT_EQ(term->picComm->toolTip(), "Connecting");
+    EXPECT_EQ(term->ui().picComm->toolTip(), "Connecting");
 }
 
 TEST_F(TermWindow, PortInformationPanel)
 {
-    EXPECT_FALSE(term->picComInfo->isHidden());
-    EXPECT_TRUE(term->tmrComInfo->isActive());
-    EXPECT_EQ(term->tmrComInfo->interval(), 5000);
-    EXPECT_EQ(term->lblComInfo[1]->text(), "COM5");
-    EXPECT_EQ(term->lblComInfo[3]->text(), "Connect");
-    EXPECT_EQ(term->lblComInfo[5]->text(), "9600");
-    EXPECT_EQ(term->lblComInfo[7]->text(), "8");
-    EXPECT_EQ(term->lblComInfo[9]->text(), "None");
-    EXPECT_EQ(term->lblComInfo[11]->text(), "1");
+    EXPECT_FALSE(term->ui().picComInfo->isHidden());
+    EXPECT_TRUE(term->ui().tmrComInfo->isActive());
+    EXPECT_EQ(term->ui().tmrComInfo->interval(), 5000);
+    EXPECT_EQ(term->ui().lblComInfo[1]->text(), "COM5");
+    EXPECT_EQ(term->ui().lblComInfo[3]->text(), "Connect");
+    EXPECT_EQ(term->ui().lblComInfo[5]->text(), "9600");
+    EXPECT_EQ(term->ui().lblComInfo[7]->text(), "8");
+    EXPECT_EQ(term->ui().lblComInfo[9]->text(), "None");
+    EXPECT_EQ(term->ui().lblComInfo[11]->text(), "1");
     EXPECT_TRUE(term->windowTitle().contains("COM5 [9600,N,8,1]"));
     // A pseudo-terminal is no port of the tty class: no driver facts.
     for (int i : {13, 15, 17, 19, 21})
-        EXPECT_TRUE(term->lblComInfo[i]->text().isEmpty()) << i;
+        EXPECT_TRUE(term->ui().lblComInfo[i]->text().isEmpty()) << i;
     term->tmrComInfo_Timer();
-    EXPECT_TRUE(term->picComInfo->isHidden());
+    EXPECT_TRUE(term->ui().picComInfo->isHidden());
 
     // A closed port with 1.5 stop bits.
     platform::SerialComm closed;
     closed.CommPort = 12;
     closed.Settings = "115200,E,7,1.5";
     term->subShowComInfo(&closed);
-    EXPECT_EQ(term->lblComInfo[1]->text(), "COM12");
-    EXPECT_EQ(term->lblComInfo[3]->text(), "Disconnect");
-    EXPECT_EQ(term->lblComInfo[5]->text(), "115200");
-    EXPECT_EQ(term->lblComInfo[7]->text(), "7");
-    EXPECT_EQ(term->lblComInfo[9]->text(), "Even");
-    EXPECT_EQ(term->lblComInfo[11]->text(), "1.5");
+    EXPECT_EQ(term->ui().lblComInfo[1]->text(), "COM12");
+    EXPECT_EQ(term->ui().lblComInfo[3]->text(), "Disconnect");
+    EXPECT_EQ(term->ui().lblComInfo[5]->text(), "115200");
+    EXPECT_EQ(term->ui().lblComInfo[7]->text(), "7");
+    EXPECT_EQ(term->ui().lblComInfo[9]->text(), "Even");
+    EXPECT_EQ(term->ui().lblComInfo[11]->text(), "1.5");
 
     // The TCP server shows the listener's local address and port.
     gInterface = 5;
@@ -375,10 +375,10 @@ TEST_F(TermWindow, PortInformationPanel)
     listener.LocalPort = 0;
     listener.Listen();
     term->subShowComInfo(&listener);
-    EXPECT_EQ(term->lblComInfo[1]->text(), "TCP Server");
-    EXPECT_EQ(term->lblComInfo[22]->text(), listener.LocalIP() + ":" + QString::number(listener.LocalPort));
-    EXPECT_FALSE(term->lblComInfo[22]->isHidden());
-    EXPECT_TRUE(term->fraComInfo[1]->isHidden());
+    EXPECT_EQ(term->ui().lblComInfo[1]->text(), "TCP Server");
+    EXPECT_EQ(term->ui().lblComInfo[22]->text(), listener.LocalIP() + ":" + QString::number(listener.LocalPort));
+    EXPECT_FALSE(term->ui().lblComInfo[22]->isHidden());
+    EXPECT_TRUE(term->ui().fraComInfo[1]->isHidden());
     listener.Close();
     gInterface = 0;
 }
@@ -388,16 +388,16 @@ TEST_F(TermWindow, IndicatorClicks)
     const int shown = dialogsShown();
     // A click while the link is up closes it.
     term->picComm_Click();
-    EXPECT_EQ(platform::Tag(term->picComm), "NG");
+    EXPECT_EQ(platform::Tag(term->ui().picComm), "NG");
     term->picComm_Click();
-    EXPECT_EQ(platform::Tag(term->picComm), "OK");
+    EXPECT_EQ(platform::Tag(term->ui().picComm), "OK");
 
     // A double click during the click's wait opens the dialog instead.
     QTimer::singleShot(100, term, [this] { term->picComm_DblClick(); });
     term->picComm_Click();
     EXPECT_EQ(dialogsShown(), shown + 1);
-    EXPECT_EQ(platform::Tag(term->picComm), "NG"); // the dialog closes the link first
-    EXPECT_TRUE(term->picComm->isEnabled());
+    EXPECT_EQ(platform::Tag(term->ui().picComm), "NG"); // the dialog closes the link first
+    EXPECT_TRUE(term->ui().picComm->isEnabled());
 
     // Busy: nothing happens.
     term->fncComm_Open();
@@ -405,12 +405,12 @@ TEST_F(TermWindow, IndicatorClicks)
         if (busy == 0)
             gCollectReply = 1;
         else
-            term->comRS232C->Tag = "1";
+            term->ui().comRS232C->Tag = "1";
         term->picComm_Click();
         term->picComm_DblClick();
-        EXPECT_EQ(platform::Tag(term->picComm), "OK");
+        EXPECT_EQ(platform::Tag(term->ui().picComm), "OK");
         gCollectReply = 0;
-        term->comRS232C->Tag = "0";
+        term->ui().comRS232C->Tag = "0";
     }
     EXPECT_EQ(dialogsShown(), shown + 1);
 }
@@ -421,15 +421,15 @@ TEST_F(TermWindow, LockAndUnlockRestore)
     QPushButton* b6 = editor->cmdMenu[6];
     b6->setEnabled(true);
     subLockControls();
-    EXPECT_FALSE(term->mnuFile->menuAction()->isEnabled());
-    EXPECT_FALSE(term->mnuTool->menuAction()->isEnabled());
-    EXPECT_FALSE(term->mnuSendTextfile->isEnabled());
-    EXPECT_FALSE(term->imgCopylight->isEnabled());
+    EXPECT_FALSE(term->ui().mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(term->ui().mnuTool->menuAction()->isEnabled());
+    EXPECT_FALSE(term->ui().mnuSendTextfile->isEnabled());
+    EXPECT_FALSE(term->ui().imgCopylight->isEnabled());
     EXPECT_FALSE(editor->mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(b6->isEnabled());
     subUnlockControls(0);
-    EXPECT_TRUE(term->mnuFile->menuAction()->isEnabled());
-    EXPECT_TRUE(term->mnuFileItem[2]->isEnabled());
+    EXPECT_TRUE(term->ui().mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(term->ui().mnuFileItem[2]->isEnabled());
     EXPECT_TRUE(editor->mnuFile->menuAction()->isEnabled());
     EXPECT_TRUE(b6->isEnabled());
 
@@ -437,19 +437,19 @@ TEST_F(TermWindow, LockAndUnlockRestore)
     subLockControls();
     subLockControls();
     subUnlockControls(0);
-    EXPECT_FALSE(term->mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(term->ui().mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(b6->isEnabled());
     subUnlockControls(-1);
-    EXPECT_TRUE(term->mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(term->ui().mnuFile->menuAction()->isEnabled());
     EXPECT_TRUE(editor->mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(b6->isEnabled()); // its saved state
 
     // Imaging: everything back on, the button as it was before.
     b6->setEnabled(false);
     subLockForImaging(0);
-    EXPECT_FALSE(term->mnuHelp->menuAction()->isEnabled());
+    EXPECT_FALSE(term->ui().mnuHelp->menuAction()->isEnabled());
     subUnlockForImaging(0);
-    EXPECT_TRUE(term->mnuHelp->menuAction()->isEnabled());
+    EXPECT_TRUE(term->ui().mnuHelp->menuAction()->isEnabled());
     EXPECT_FALSE(b6->isEnabled());
     b6->setEnabled(true);
 }
@@ -459,29 +459,29 @@ TEST_F(TermWindow, WindowMenuAndSplitBars)
     term->show();
     term->resize(900, 600);
     ScannerSim::pump(50);
-    ASSERT_GT(frmTerm::twipsWidth(term->picTerm), 6000);
-    term->mnuWindowItem[4]->trigger();
-    EXPECT_FALSE(term->picSplitbar[2]->isHidden());
-    EXPECT_TRUE(term->picSplitbar[1]->isHidden());
-    EXPECT_TRUE(term->mnuWindowItem[4]->isChecked());
-    EXPECT_FALSE(term->mnuWindowItem[5]->isChecked());
+    ASSERT_GT(frmTerm::twipsWidth(term->ui().picTerm), 6000);
+    term->ui().mnuWindowItem[4]->trigger();
+    EXPECT_FALSE(term->ui().picSplitbar[2]->isHidden());
+    EXPECT_TRUE(term->ui().picSplitbar[1]->isHidden());
+    EXPECT_TRUE(term->ui().mnuWindowItem[4]->isChecked());
+    EXPECT_FALSE(term->ui().mnuWindowItem[5]->isChecked());
     // The text pane ends where the horizontal bar starts.
-    EXPECT_EQ(frmTerm::twipsHeight(term->picAsciiText), frmTerm::twipsTop(term->picSplitbar[2]));
+    EXPECT_EQ(frmTerm::twipsHeight(term->ui().picAsciiText), frmTerm::twipsTop(term->ui().picSplitbar[2]));
 
-    term->mnuWindowItem[5]->trigger();
-    EXPECT_FALSE(term->picSplitbar[1]->isHidden());
-    EXPECT_TRUE(term->picSplitbar[2]->isHidden());
-    EXPECT_TRUE(term->mnuWindowItem[5]->isChecked());
+    term->ui().mnuWindowItem[5]->trigger();
+    EXPECT_FALSE(term->ui().picSplitbar[1]->isHidden());
+    EXPECT_TRUE(term->ui().picSplitbar[2]->isHidden());
+    EXPECT_TRUE(term->ui().mnuWindowItem[5]->isChecked());
 
     // Dragging the vertical bar beyond the right edge.
-    const int innerW = frmTerm::twipsWidth(term->picTerm);
+    const int innerW = frmTerm::twipsWidth(term->ui().picTerm);
     term->picSplitbar_MouseDown(1);
     term->picSplitbar_MouseMove(1, Qt::LeftButton, innerW * 2, 0);
-    EXPECT_EQ(frmTerm::twipsLeft(term->picSplitbar[0]), innerW - 60);
+    EXPECT_EQ(frmTerm::twipsLeft(term->ui().picSplitbar[0]), innerW - 60);
     term->picSplitbar_MouseMove(1, Qt::LeftButton, -innerW * 4, 0);
-    EXPECT_EQ(frmTerm::twipsLeft(term->picSplitbar[0]), 0);
+    EXPECT_EQ(frmTerm::twipsLeft(term->ui().picSplitbar[0]), 0);
     term->picSplitbar_MouseMove(1, Qt::LeftButton, 3000, 0);
-    EXPECT_EQ(frmTerm::twipsWidth(term->picAsciiText), 3000);
+    EXPECT_EQ(frmTerm::twipsWidth(term->ui().picAsciiText), 3000);
     // A move without a button ends the drag.
     term->picSplitbar_MouseMove(1, Qt::NoButton, 15, 0);
     EXPECT_EQ(term->m_bSplitDrag, 0);
@@ -498,7 +498,7 @@ TEST_F(TermWindow, FramingBoxesSwallowTheRightButton)
                      Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::NoButton,
                         Qt::NoModifier);
-    for (QLineEdit* box : {term->txtHead[0], term->txtHead[1], term->txtTerm[0], term->txtTerm[1]}) {
+    for (QLineEdit* box : {term->ui().txtHead[0], term->ui().txtHead[1], term->ui().txtTerm[0], term->ui().txtTerm[1]}) {
         EXPECT_TRUE(hooks->eventFilter(box, &right));
         EXPECT_FALSE(hooks->eventFilter(box, &left));
         EXPECT_FALSE(hooks->eventFilter(box, &release)); // the preset menu pops up on release
@@ -534,17 +534,17 @@ TEST_F(TermWindow, DriverFactsFromSysfs)
     platform::SerialComm com12;
     com12.CommPort = 12;
     term->subShowComInfo(&com12);
-    EXPECT_EQ(term->lblComInfo[13]->text(), "FT232R USB UART");
-    EXPECT_EQ(term->lblComInfo[15]->text(), "FTDI");
-    EXPECT_EQ(term->lblComInfo[17]->text(), "");
-    EXPECT_EQ(term->lblComInfo[19]->text(), "ftdi_sio 1.2");
-    EXPECT_EQ(term->lblComInfo[21]->text(), "USB\\VID_0403&PID_6001");
+    EXPECT_EQ(term->ui().lblComInfo[13]->text(), "FT232R USB UART");
+    EXPECT_EQ(term->ui().lblComInfo[15]->text(), "FTDI");
+    EXPECT_EQ(term->ui().lblComInfo[17]->text(), "");
+    EXPECT_EQ(term->ui().lblComInfo[19]->text(), "ftdi_sio 1.2");
+    EXPECT_EQ(term->ui().lblComInfo[21]->text(), "USB\\VID_0403&PID_6001");
 
     // A number with no port behind it empties the labels.
     com12.CommPort = 13;
     term->subShowComInfo(&com12);
     for (int i : {13, 15, 17, 19, 21})
-        EXPECT_TRUE(term->lblComInfo[i]->text().isEmpty()) << i;
+        EXPECT_TRUE(term->ui().lblComInfo[i]->text().isEmpty()) << i;
     qunsetenv("KOVA_SYSROOT");
 }
 
@@ -588,16 +588,16 @@ TEST_F(TermWindow, ContinueKeyRunsTheEditorsClickRule)
 TEST_F(TermWindow, SizeOptionsAreKeptEqualWithTheEditor)
 {
     frmSetting* editor = frmSetting::instance();
-    term->optSize[1]->click();
+    term->ui().optSize[1]->click();
     EXPECT_TRUE(editor->optSize[1]->isChecked());
     EXPECT_EQ(formcolors::backColor(editor->optSize[1]), formcolors::kChosen);
     EXPECT_EQ(formcolors::backColor(editor->optSize[2]), formcolors::kButtonFace);
 
     editor->optSize[3]->click();
-    EXPECT_TRUE(term->optSize[3]->isChecked());
-    EXPECT_EQ(platform::Tag(term->fraSize), "3");
-    EXPECT_TRUE(term->mnuBitmapItem[17]->isChecked());
-    EXPECT_TRUE(term->optSize[3]->font().bold());
+    EXPECT_TRUE(term->ui().optSize[3]->isChecked());
+    EXPECT_EQ(platform::Tag(term->ui().fraSize), "3");
+    EXPECT_TRUE(term->ui().mnuBitmapItem[17]->isChecked());
+    EXPECT_TRUE(term->ui().optSize[3]->font().bold());
 
     term->subOptSize_Click(2);
     EXPECT_TRUE(editor->optSize[2]->isChecked());
@@ -606,30 +606,30 @@ TEST_F(TermWindow, SizeOptionsAreKeptEqualWithTheEditor)
 TEST_F(TermWindow, ServerKindActivationRules)
 {
     gInterface = 5;
-    term->lvwRxData->show();
+    term->ui().lvwRxData->show();
     term->Form_Activate();
-    EXPECT_FALSE(term->picHeader->isEnabled());
-    EXPECT_FALSE(term->picTerminater->isEnabled());
-    EXPECT_FALSE(term->txtTxData->isEnabled());
-    EXPECT_TRUE(term->picHeader->isHidden());
-    EXPECT_TRUE(term->picTerminater->isHidden());
-    EXPECT_TRUE(term->cboTxData->isHidden());
-    EXPECT_EQ(term->lvwRxData->parentWidget()->children().last(), term->lvwRxData); // in front
+    EXPECT_FALSE(term->ui().picHeader->isEnabled());
+    EXPECT_FALSE(term->ui().picTerminater->isEnabled());
+    EXPECT_FALSE(term->ui().txtTxData->isEnabled());
+    EXPECT_TRUE(term->ui().picHeader->isHidden());
+    EXPECT_TRUE(term->ui().picTerminater->isHidden());
+    EXPECT_TRUE(term->ui().cboTxData->isHidden());
+    EXPECT_EQ(term->ui().lvwRxData->parentWidget()->children().last(), term->ui().lvwRxData); // in front
 
     // Without the row list the input row shows, still disabled.
-    term->lvwRxData->hide();
+    term->ui().lvwRxData->hide();
     term->Form_Activate();
-    EXPECT_FALSE(term->picHeader->isHidden());
-    EXPECT_FALSE(term->cboTxData->isHidden());
-    EXPECT_FALSE(term->picHeader->isEnabled());
+    EXPECT_FALSE(term->ui().picHeader->isHidden());
+    EXPECT_FALSE(term->ui().cboTxData->isHidden());
+    EXPECT_FALSE(term->ui().picHeader->isEnabled());
 
     gInterface = 0;
     term->Form_Activate();
-    EXPECT_TRUE(term->picHeader->isEnabled());
-    EXPECT_TRUE(term->picTerminater->isEnabled());
-    EXPECT_TRUE(term->txtTxData->isEnabled());
-    EXPECT_TRUE(term->lvwRxData->isHidden());
-    EXPECT_FALSE(term->picTerminater->isHidden());
+    EXPECT_TRUE(term->ui().picHeader->isEnabled());
+    EXPECT_TRUE(term->ui().picTerminater->isEnabled());
+    EXPECT_TRUE(term->ui().txtTxData->isEnabled());
+    EXPECT_TRUE(term->ui().lvwRxData->isHidden());
+    EXPECT_FALSE(term->ui().picTerminater->isHidden());
 }
 
 TEST_F(TermWindow, FontReachesViewsAndCoordinateBoxes)
@@ -638,16 +638,16 @@ TEST_F(TermWindow, FontReachesViewsAndCoordinateBoxes)
     chosen.setPointSize(17);
     chosen.setItalic(true);
     prompts.fonts.push_back(chosen);
-    term->mnuViewItem[1]->trigger();
-    EXPECT_EQ(term->txtRxData->font().pointSize(), 17);
-    EXPECT_EQ(term->rtfRxData->font().pointSize(), 17);
-    for (QPlainTextEdit* box : term->txtBitmap) {
+    term->ui().mnuViewItem[1]->trigger();
+    EXPECT_EQ(term->ui().txtRxData->font().pointSize(), 17);
+    EXPECT_EQ(term->ui().rtfRxData->font().pointSize(), 17);
+    for (QPlainTextEdit* box : term->ui().txtBitmap) {
         EXPECT_EQ(box->font().pointSize(), 17);
         EXPECT_TRUE(box->font().italic());
     }
     // Cancelled: nothing changes.
     term->SubSelectFont();
-    EXPECT_EQ(term->txtBitmap[0]->font().pointSize(), 17);
+    EXPECT_EQ(term->ui().txtBitmap[0]->font().pointSize(), 17);
 }
 
 TEST_F(TermWindow, SaveConfigurationLocksTheWindows)
@@ -656,7 +656,7 @@ TEST_F(TermWindow, SaveConfigurationLocksTheWindows)
     bool toolMenuOn = true, editorFileOn = true;
     frmTerm::setStatusQueryHooks(
         [&](const QString&) {
-            toolMenuOn = term->mnuTool->menuAction()->isEnabled();
+            toolMenuOn = term->ui().mnuTool->menuAction()->isEnabled();
             editorFileOn = frmSetting::instance()->mnuFile->menuAction()->isEnabled();
         },
         [] {});
@@ -664,7 +664,7 @@ TEST_F(TermWindow, SaveConfigurationLocksTheWindows)
     frmTerm::setStatusQueryHooks(nullptr, nullptr);
     EXPECT_FALSE(toolMenuOn);
     EXPECT_FALSE(editorFileOn);
-    EXPECT_TRUE(term->mnuTool->menuAction()->isEnabled());
+    EXPECT_TRUE(term->ui().mnuTool->menuAction()->isEnabled());
     EXPECT_TRUE(frmSetting::instance()->mnuFile->menuAction()->isEnabled());
 }
 
@@ -672,7 +672,7 @@ TEST_F(TermWindow, CaptureButtonRightClickAndTheStartTimeLabel)
 {
     auto press = [this](Qt::MouseButton b, Qt::KeyboardModifiers mods) {
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), b, b, mods);
-        QCoreApplication::sendEvent(term->cmdBitmapReceive, &e);
+        QCoreApplication::sendEvent(term->ui().cmdBitmapReceive, &e);
     };
     gTurbo = 0;
     press(Qt::RightButton, Qt::AltModifier);
@@ -690,9 +690,9 @@ TEST_F(TermWindow, CaptureButtonRightClickAndTheStartTimeLabel)
 
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
-    QCoreApplication::sendEvent(term->lblStartTime, &up);
-    EXPECT_TRUE(term->lblStartTime->text().startsWith(QString::fromUtf8("計測開始時間")));
-    EXPECT_EQ(term->lblStartTime->text().size(), 6 + 8);
+    QCoreApplication::sendEvent(term->ui().lblStartTime, &up);
+    EXPECT_TRUE(term->ui().lblStartTime->text().startsWith(QString::fromUtf8("計測開始時間")));
+    EXPECT_EQ(term->ui().lblStartTime->text().size(), 6 + 8);
 }
 
 } // namespace

@@ -288,8 +288,8 @@ TEST_F(Program, TerminalOpensUsableWithItsWholeToolbar)
             t->resize(width, t->height());
         pump();
         // Every toolbar button can be reached: shown on the bar, or in its extension menu.
-        QToolBar* bar = t->tlbCmd0;
-        const QRect logo(t->picCopylight->mapTo(t, QPoint(0, 0)), t->picCopylight->size());
+        QToolBar* bar = t->ui().tlbCmd0;
+        const QRect logo(t->ui().picCopylight->mapTo(t, QPoint(0, 0)), t->ui().picCopylight->size());
         for (QAction* a : bar->actions()) {
             if (!a->isVisible() || a->isSeparator())
                 continue;
@@ -313,17 +313,17 @@ TEST_F(Program, TerminalOpensUsableWithItsWholeToolbar)
     // must be whole.
     t->picComInfo_MouseUp();
     pump();
-    if (t->picChar->isHidden()) {
+    if (t->ui().picChar->isHidden()) {
         t->picComInfo_MouseUp();
         pump();
     }
-    ASSERT_TRUE(t->picChar->isVisible());
-    const QStringList faults = layoutcheck::checkShown(t->picChar);
+    ASSERT_TRUE(t->ui().picChar->isVisible());
+    const QStringList faults = layoutcheck::checkShown(t->ui().picChar);
     EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
     t->grab().save(QDir(layoutcheck::pictureDir()).absoluteFilePath(QStringLiteral("terminal-picChar-en.png")));
-    t->picChar->hide();
-    if (t->picLine[0])
-        t->picLine[0]->hide();
+    t->ui().picChar->hide();
+    if (t->ui().picLine[0])
+        t->ui().picLine[0]->hide();
     t->hide();
     pump();
 }

@@ -114,8 +114,8 @@ protected:
         gInterface = 0;
         gComPort = 5;
         gComSettings = settings;
-        ASSERT_TRUE(term()->fncComm_Open()) << term()->comRS232C->lastError().toStdString();
-        ASSERT_TRUE(term()->comRS232C->PortOpen());
+        ASSERT_TRUE(term()->fncComm_Open()) << term()->ui().comRS232C->lastError().toStdString();
+        ASSERT_TRUE(term()->ui().comRS232C->PortOpen());
         sim.clearReceived();
     }
 
@@ -135,7 +135,7 @@ protected:
     // After every capture the port is the user's again.
     void expectPortRestored(const char* settings, int baud)
     {
-        platform::SerialComm* com = term()->comRS232C;
+        platform::SerialComm* com = term()->ui().comRS232C;
         EXPECT_TRUE(com->PortOpen());
         EXPECT_EQ(com->Settings, settings);
         EXPECT_EQ(com->Tag, "0");
@@ -176,7 +176,7 @@ protected:
     }
 
     static frmTerm* term() { return frmTerm::instance(); }
-    static QLabel* lblOf(int viewer) { return term()->lblBitmapSize[size_t(viewer)]; }
+    static QLabel* lblOf(int viewer) { return term()->ui().lblBitmapSize[size_t(viewer)]; }
 
     QTemporaryDir tmp;
     QString comDir;
@@ -201,9 +201,9 @@ TEST_F(XModemCapture, At9600N81TheSequenceIsByteExactAndThePortEndsAt9600)
     EXPECT_EQ(gImageBpp, 8);
     EXPECT_EQ(baudAtRequest, 115200);
     // The transfer labels: the bytes stored and the time since the image began (mm:ss).
-    EXPECT_EQ(term()->lblSize[0]->text(), QLocale(QLocale::English).toString(int(sender.image.size())));
-    EXPECT_TRUE(QRegularExpression("^[0-5][0-9]:[0-5][0-9]$").match(term()->lblTime[1]->text()).hasMatch())
-        << term()->lblTime[1]->text().toStdString();
+    EXPECT_EQ(term()->ui().lblSize[0]->text(), QLocale(QLocale::English).toString(int(sender.image.size())));
+    EXPECT_TRUE(QRegularExpression("^[0-5][0-9]:[0-5][0-9]$").match(term()->ui().lblTime[1]->text()).hasMatch())
+        << term()->ui().lblTime[1]->text().toStdString();
 
     // 8N1 needs no FRAME command at the end, only the baud rate.
     const QByteArray expected = startSequence() + QByteArray(1, kNAK) + QByteArray(blocks + 1, kACK) +
@@ -337,7 +337,7 @@ TEST_F(XModemCapture, FailuresCancelDrainAndRestore)
 TEST_F(XModemCapture, PortNotOpenSendsNothing)
 {
     open("9600,N,8,1");
-    term()->comRS232C->Close();
+    term()->ui().comRS232C->Close();
     EXPECT_EQ(capture(), 1);
     ScannerSim::pump(50);
     EXPECT_TRUE(seen().isEmpty());

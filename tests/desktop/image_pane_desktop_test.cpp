@@ -50,11 +50,11 @@ protected:
             z->hide();
         // Image1, one-to-one, at the pane's top-left corner.
         term->setStretch(0, false);
-        term->imgBitmap[0]->move(0, 0);
+        term->ui().imgBitmap[0]->move(0, 0);
         ASSERT_TRUE(term->fncBitmapLoadFile(0, s_dir.filePath(QStringLiteral("big.bmp"))));
         desktop::settle(100);
         ASSERT_FALSE(term->isStretch(0));
-        ASSERT_EQ(term->imgBitmap[0]->size(), QSize(kWidth, kHeight));
+        ASSERT_EQ(term->ui().imgBitmap[0]->size(), QSize(kWidth, kHeight));
     }
 
     void TearDown() override
@@ -62,19 +62,19 @@ protected:
         if (term) {
             // Nothing of a drag or a pop-up survives a test.
             input.buttonUp(1);
-            if (term->mnuZoom->isVisible())
-                term->mnuZoom->hide();
+            if (term->ui().mnuZoom->isVisible())
+                term->ui().mnuZoom->hide();
             desktop::settle(50);
         }
     }
 
-    QLabel* picture() const { return term->imgBitmap[0]; }
-    QRect pane() const { return term->picImage->contentsRect(); }
+    QLabel* picture() const { return term->ui().imgBitmap[0]; }
+    QRect pane() const { return term->ui().picImage->contentsRect(); }
     // A point of the picture that the pane shows, in screen coordinates.
     QPoint inPicture(double fx, double fy) const
     {
         const QRect shown = QRect(picture()->pos(), picture()->size()) & pane();
-        return term->picImage->mapToGlobal(
+        return term->ui().picImage->mapToGlobal(
             QPoint(shown.left() + int(shown.width() * fx), shown.top() + int(shown.height() * fy)));
     }
     bool fitted() const
@@ -120,7 +120,7 @@ TEST_F(ImagePane, DoubleClickSwitchesBetweenFittedAndOneToOne)
         desktop::settle(600);
     }
     // The size label shows the whole size.
-    EXPECT_EQ(term->lblBitmapSize[0]->text(), QStringLiteral("1280 x 960"));
+    EXPECT_EQ(term->ui().lblBitmapSize[0]->text(), QStringLiteral("1280 x 960"));
 }
 
 TEST_F(ImagePane, ADragEndsWithItsButton)
@@ -161,9 +161,9 @@ TEST_F(ImagePane, SelectionOnAFittedPictureOpensTheZoomWindow)
     // A quick click selects nothing and offers no zoom.
     input.click(inPicture(0.5, 0.5));
     desktop::settle(200);
-    EXPECT_FALSE(term->mnuZoom->isVisible());
-    EXPECT_FALSE(term->picPosition->isVisible());
-    for (QFrame* l : term->linSelect)
+    EXPECT_FALSE(term->ui().mnuZoom->isVisible());
+    EXPECT_FALSE(term->ui().picPosition->isVisible());
+    for (QFrame* l : term->ui().linSelect)
         EXPECT_FALSE(l->isVisible());
     desktop::settle(600);
 
@@ -174,22 +174,22 @@ TEST_F(ImagePane, SelectionOnAFittedPictureOpensTheZoomWindow)
     input.moveTo(from);
     input.buttonDown(1);
     dragTo(from, to);
-    ASSERT_TRUE(desktop::waitFor([&] { return term->picPosition->isVisible(); }, 2000));
-    EXPECT_TRUE(term->lblImgPosition->text().startsWith(QStringLiteral("XY( ")));
+    ASSERT_TRUE(desktop::waitFor([&] { return term->ui().picPosition->isVisible(); }, 2000));
+    EXPECT_TRUE(term->ui().lblImgPosition->text().startsWith(QStringLiteral("XY( ")));
     desktop::screenshot(QStringLiteral("image-pane-selection"));
     input.buttonUp(1);
-    ASSERT_TRUE(desktop::waitFor([&] { return term->mnuZoom->isVisible(); }, 2000));
-    EXPECT_FALSE(term->picPosition->isVisible());
+    ASSERT_TRUE(desktop::waitFor([&] { return term->ui().mnuZoom->isVisible(); }, 2000));
+    EXPECT_FALSE(term->ui().picPosition->isVisible());
     // About a quarter of the picture each way.
     EXPECT_NEAR(basStartup::gSelWidth, kWidth / 4, kWidth / 20);
     EXPECT_NEAR(basStartup::gSelHeight, kHeight / 4, kHeight / 20);
     desktop::screenshot(QStringLiteral("image-pane-zoom-menu"));
 
     // " 200% (&1)" chosen with the mouse.
-    QAction* item = term->mnuZoomItem.value(1);
+    QAction* item = term->ui().mnuZoomItem.value(1);
     ASSERT_NE(item, nullptr);
-    const QRect r = term->mnuZoom->actionGeometry(item);
-    input.click(term->mnuZoom->mapToGlobal(r.center()));
+    const QRect r = term->ui().mnuZoom->actionGeometry(item);
+    input.click(term->ui().mnuZoom->mapToGlobal(r.center()));
     frmImage* zoom = frmImage::instance();
     ASSERT_NE(zoom, nullptr);
     ASSERT_TRUE(desktop::waitFor([&] { return zoom->isVisible(); }, 2000));

@@ -25,7 +25,7 @@ using basStartup::gInterface;
 
 bool linkUp(frmTerm* term)
 {
-    return platform::Tag(term->picComm) == QLatin1String("OK");
+    return platform::Tag(term->ui().picComm) == QLatin1String("OK");
 }
 
 // Real clicks on a control of the dialog, then a short wait for its handler.
@@ -55,7 +55,7 @@ TEST(PortMenusDesktop, NetworkLinkCanBeChosenAgainAfterACancelledSerialProperty)
         clickOn(input, dlg->cmdCancel);
         desktop::waitFor([&] { return !dlg->isVisible(); }, 2000);
     });
-    EXPECT_TRUE(desktop::clickMenuItem(input, bar, term->mnuSetup, term->mnuComProperty));
+    EXPECT_TRUE(desktop::clickMenuItem(input, bar, term->ui().mnuSetup, term->ui().mnuComProperty));
     EXPECT_TRUE(*cancelled);
     EXPECT_EQ(gInterface, 0);
     EXPECT_FALSE(linkUp(term));
@@ -71,7 +71,7 @@ TEST(PortMenusDesktop, NetworkLinkCanBeChosenAgainAfterACancelledSerialProperty)
         clickOn(input, dlg->cmdOK);
         desktop::waitFor([&] { return !dlg->isVisible(); }, 2000);
     });
-    const bool udpItemClicked = desktop::clickMenuItem(input, bar, term->mnuSetup, term->mnuUDPProperty,
+    const bool udpItemClicked = desktop::clickMenuItem(input, bar, term->ui().mnuSetup, term->ui().mnuUDPProperty,
                                                          QStringLiteral("portmenus-setup-after-cancel"));
     EXPECT_TRUE(udpItemClicked) << "the UDP Client item does not take the click";
     EXPECT_TRUE(*backToUdp);
@@ -92,7 +92,7 @@ TEST(PortMenusDesktop, NetworkLinkCanBeChosenAgainAfterACancelledSerialProperty)
         clickOn(input, dlg->cmdOK);
         desktop::waitFor([&] { return !dlg->isVisible(); }, 2000);
     });
-    EXPECT_TRUE(desktop::clickMenuItem(input, bar, term->mnuSetup, term->mnuUSBProperty));
+    EXPECT_TRUE(desktop::clickMenuItem(input, bar, term->ui().mnuSetup, term->ui().mnuUSBProperty));
     EXPECT_TRUE(*lanChosen);
     EXPECT_EQ(gInterface, 4);
     EXPECT_TRUE(linkUp(term));

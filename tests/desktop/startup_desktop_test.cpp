@@ -22,15 +22,15 @@ TEST(StartupDesktop, EditorShowsAndTheInputLineTakesRealKeys)
     frmTerm* term = frmTerm::instance();
     ASSERT_NE(term, nullptr);
     ASSERT_TRUE(desktop::bringUp(term));
-    term->txtTxData->setFocus();
-    ASSERT_TRUE(desktop::waitFor([&] { return term->txtTxData->hasFocus(); }));
-    term->txtTxData->clear();
+    term->ui().txtTxData->setFocus();
+    ASSERT_TRUE(desktop::waitFor([&] { return term->ui().txtTxData->hasFocus(); }));
+    term->ui().txtTxData->clear();
 
     desktop::Input input;
     ASSERT_TRUE(input.isOpen());
     input.type(QStringLiteral("Ver 1"));
-    EXPECT_TRUE(desktop::waitFor([&] { return term->txtTxData->text() == QLatin1String("Ver 1"); }))
-        << term->txtTxData->text().toStdString();
+    EXPECT_TRUE(desktop::waitFor([&] { return term->ui().txtTxData->text() == QLatin1String("Ver 1"); }))
+        << term->ui().txtTxData->text().toStdString();
     desktop::screenshot(QStringLiteral("startup-terminal"));
 }
 

@@ -34,9 +34,9 @@ protected:
         ASSERT_TRUE(input.isOpen());
         ASSERT_TRUE(desktop::bringUp(term));
         term->ClickCommandMenu(QStringLiteral("###Lock###0"));
-        if (platform::Tag(term->cmdTxASCII) == QLatin1String("1"))
+        if (platform::Tag(term->ui().cmdTxASCII) == QLatin1String("1"))
             term->cmdTxASCII_Click();
-        term->txtTxData->clear();
+        term->ui().txtTxData->clear();
     }
 
     // Puts the focus on w with a real click and waits until it has it.
@@ -69,7 +69,7 @@ TEST_F(TerminalKeys, DeleteRemovesTheCharacterRightOfTheCaret)
     for (const Case& c : cases) {
         auto* box = term->findChild<QLineEdit*>(QLatin1String(c.box));
         ASSERT_NE(box, nullptr) << c.box;
-        if ((platform::Tag(term->cmdTxASCII) == QLatin1String("1")) != c.hex)
+        if ((platform::Tag(term->ui().cmdTxASCII) == QLatin1String("1")) != c.hex)
             term->cmdTxASCII_Click();
         ASSERT_TRUE(clickInto(box)) << c.box;
         box->setText(QLatin1String(c.text));
@@ -80,8 +80,8 @@ TEST_F(TerminalKeys, DeleteRemovesTheCharacterRightOfTheCaret)
     }
     // Leaving the framing boxes as they were.
     for (int i = 0; i < 2; ++i) {
-        term->txtHead[i]->clear();
-        term->txtTerm[i]->clear();
+        term->ui().txtHead[i]->clear();
+        term->ui().txtTerm[i]->clear();
     }
     term->subSetFraming();
 }
@@ -89,31 +89,31 @@ TEST_F(TerminalKeys, DeleteRemovesTheCharacterRightOfTheCaret)
 TEST_F(TerminalKeys, TypingOnTheHistoryDropDownAppendsToTheInputLine)
 {
     // Two commands in the history, typed and sent as a user does.
-    term->cboTxData->clear();
-    term->cboHistory->clear();
+    term->ui().cboTxData->clear();
+    term->ui().cboHistory->clear();
     int sent = 0;
     for (const char* cmd : {"abc", "xyz"}) {
-        ASSERT_TRUE(clickInto(term->txtTxData));
+        ASSERT_TRUE(clickInto(term->ui().txtTxData));
         input.type(QLatin1String(cmd));
         input.key("Return");
         ++sent;
-        ASSERT_TRUE(desktop::waitFor([&] { return term->cboTxData->count() == sent && term->txtTxData->text().isEmpty(); }));
+        ASSERT_TRUE(desktop::waitFor([&] { return term->ui().cboTxData->count() == sent && term->ui().txtTxData->text().isEmpty(); }));
     }
-    const QStringList before = {term->cboTxData->itemText(0), term->cboTxData->itemText(1)};
+    const QStringList before = {term->ui().cboTxData->itemText(0), term->ui().cboTxData->itemText(1)};
     ASSERT_EQ(before, (QStringList{"xyz", "abc"}));
 
-    term->txtTxData->setText(QStringLiteral("?v"));
-    term->cboTxData->setFocus();
-    ASSERT_TRUE(desktop::waitFor([&] { return term->cboTxData->hasFocus(); }));
+    term->ui().txtTxData->setText(QStringLiteral("?v"));
+    term->ui().cboTxData->setFocus();
+    ASSERT_TRUE(desktop::waitFor([&] { return term->ui().cboTxData->hasFocus(); }));
     input.type(QStringLiteral("a"));
-    EXPECT_TRUE(desktop::waitFor([&] { return term->txtTxData->hasFocus(); }, 2000));
-    EXPECT_EQ(term->txtTxData->text(), QStringLiteral("?va"));
-    EXPECT_EQ(term->cboTxData->count(), 2);
+    EXPECT_TRUE(desktop::waitFor([&] { return term->ui().txtTxData->hasFocus(); }, 2000));
+    EXPECT_EQ(term->ui().txtTxData->text(), QStringLiteral("?va"));
+    EXPECT_EQ(term->ui().cboTxData->count(), 2);
     // The next key lands in the input line as usual.
     input.type(QStringLiteral("x"));
-    EXPECT_TRUE(desktop::waitFor([&] { return term->txtTxData->text() == QLatin1String("?vax"); }, 2000))
-        << term->txtTxData->text().toStdString();
-    term->txtTxData->clear();
+    EXPECT_TRUE(desktop::waitFor([&] { return term->ui().txtTxData->text() == QLatin1String("?vax"); }, 2000))
+        << term->ui().txtTxData->text().toStdString();
+    term->ui().txtTxData->clear();
 }
 
 TEST_F(TerminalKeys, CtrlWithTheCaretKeysMovesInBothReceiveViews)
@@ -121,25 +121,25 @@ TEST_F(TerminalKeys, CtrlWithTheCaretKeysMovesInBothReceiveViews)
     QString lines;
     for (int i = 0; i < 300; ++i)
         lines += QStringLiteral("line %1 of the received data\r\n").arg(i);
-    term->txtRxData->clear();
-    term->rtfRxData->clear();
-    term->ShowTxtData(term->txtRxData, lines);
-    term->ShowRtfData(term->rtfRxData, lines);
+    term->ui().txtRxData->clear();
+    term->ui().rtfRxData->clear();
+    term->ShowTxtData(term->ui().txtRxData, lines);
+    term->ShowRtfData(term->ui().rtfRxData, lines);
 
     for (bool rich : {false, true}) {
-        if (rich != !term->rtfRxData->isHidden())
+        if (rich != !term->ui().rtfRxData->isHidden())
             term->SubShowControlCode();
-        QAbstractScrollArea* view = rich ? static_cast<QAbstractScrollArea*>(term->rtfRxData)
-                                         : static_cast<QAbstractScrollArea*>(term->txtRxData);
+        QAbstractScrollArea* view = rich ? static_cast<QAbstractScrollArea*>(term->ui().rtfRxData)
+                                         : static_cast<QAbstractScrollArea*>(term->ui().txtRxData);
         auto caret = [&] {
-            return rich ? term->rtfRxData->textCursor().position() : term->txtRxData->textCursor().position();
+            return rich ? term->ui().rtfRxData->textCursor().position() : term->ui().txtRxData->textCursor().position();
         };
-        const QString text = rich ? term->rtfRxData->toPlainText() : term->txtRxData->toPlainText();
-        const int end = rich ? term->rtfRxData->document()->characterCount() - 1
-                             : term->txtRxData->document()->characterCount() - 1;
+        const QString text = rich ? term->ui().rtfRxData->toPlainText() : term->ui().txtRxData->toPlainText();
+        const int end = rich ? term->ui().rtfRxData->document()->characterCount() - 1
+                             : term->ui().txtRxData->document()->characterCount() - 1;
         // The caret's line shows in the view.
         auto caretShown = [&] {
-            const QRect r = rich ? term->rtfRxData->cursorRect() : term->txtRxData->cursorRect();
+            const QRect r = rich ? term->ui().rtfRxData->cursorRect() : term->ui().txtRxData->cursorRect();
             return view->viewport()->rect().contains(r);
         };
         ASSERT_TRUE(clickInto(view)) << (rich ? "rich" : "plain");
@@ -162,33 +162,33 @@ TEST_F(TerminalKeys, CtrlWithTheCaretKeysMovesInBothReceiveViews)
         EXPECT_TRUE(desktop::waitFor([&] { return caret() < atEnd; }, 2000))
             << (rich ? "rich" : "plain") << " Ctrl+Left: caret " << caret();
         // The keys only moved: the view's text and the input line are as they were.
-        EXPECT_EQ(rich ? term->rtfRxData->toPlainText() : term->txtRxData->toPlainText(), text);
-        EXPECT_TRUE(term->txtTxData->text().isEmpty());
+        EXPECT_EQ(rich ? term->ui().rtfRxData->toPlainText() : term->ui().txtRxData->toPlainText(), text);
+        EXPECT_TRUE(term->ui().txtTxData->text().isEmpty());
         EXPECT_TRUE(view->hasFocus());
     }
-    if (!term->rtfRxData->isHidden())
+    if (!term->ui().rtfRxData->isHidden())
         term->SubShowControlCode();
 }
 
 TEST_F(TerminalKeys, AsciiHexButtonKeepsALockedInputLineLocked)
 {
-    term->picChar->show();
-    term->picChar->raise();
+    term->ui().picChar->show();
+    term->ui().picChar->raise();
     ASSERT_TRUE(term->ClickCommandMenu(QStringLiteral("###Lock###1")));
-    ASSERT_TRUE(term->txtTxDummy->isVisible());
-    ASSERT_TRUE(desktop::waitFor([&] { return term->cmdTxASCII->isVisible(); }));
+    ASSERT_TRUE(term->ui().txtTxDummy->isVisible());
+    ASSERT_TRUE(desktop::waitFor([&] { return term->ui().cmdTxASCII->isVisible(); }));
 
     for (const char* caption : {"HEX", "ASCII"}) {
-        input.click(desktop::centreOf(term->cmdTxASCII));
-        ASSERT_TRUE(desktop::waitFor([&] { return term->cmdTxASCII->text() == QLatin1String(caption); }, 2000));
-        EXPECT_TRUE(desktop::waitFor([&] { return term->txtTxDummy->hasFocus(); }, 2000))
+        input.click(desktop::centreOf(term->ui().cmdTxASCII));
+        ASSERT_TRUE(desktop::waitFor([&] { return term->ui().cmdTxASCII->text() == QLatin1String(caption); }, 2000));
+        EXPECT_TRUE(desktop::waitFor([&] { return term->ui().txtTxDummy->hasFocus(); }, 2000))
             << caption << ": focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
         input.type(QStringLiteral("41"));
         desktop::settle(150);
-        EXPECT_TRUE(term->txtTxData->text().isEmpty()) << caption << ": " << term->txtTxData->text().toStdString();
+        EXPECT_TRUE(term->ui().txtTxData->text().isEmpty()) << caption << ": " << term->ui().txtTxData->text().toStdString();
     }
     term->ClickCommandMenu(QStringLiteral("###Lock###0"));
-    term->picChar->hide();
+    term->ui().picChar->hide();
 }
 
 } // namespace

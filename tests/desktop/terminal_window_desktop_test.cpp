@@ -62,14 +62,14 @@ TEST_F(TerminalWindow, AsksForNoCloseButtonAndACloseRequestHidesIt)
 
     // A close request (a window manager that draws a close box anyway) does
     // what the Hide key does: the terminal goes, the program and its link stay.
-    const QString linkBefore = term->picComm->property("Tag").toString();
+    const QString linkBefore = term->ui().picComm->property("Tag").toString();
     input.sendCloseRequest(term);
     EXPECT_TRUE(desktop::waitFor([&] { return !term->isVisible(); }, 3000));
     desktop::settle(200);
     EXPECT_FALSE(term->isUnloaded());
     EXPECT_EQ(frmTerm::instance(), term);
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(term->picComm->property("Tag").toString(), linkBefore);
+    EXPECT_EQ(term->ui().picComm->property("Tag").toString(), linkBefore);
 
     // The editor's Terminal key brings it back, and again a request hides it.
     ASSERT_TRUE(editor->ClickCommandMenu(QStringLiteral("###Terminal###")));
@@ -83,7 +83,7 @@ TEST_F(TerminalWindow, ToolbarShowsEveryKeyFrom1280PixelsOn)
 {
     ASSERT_TRUE(editor->ClickCommandMenu(QStringLiteral("###Terminal###")) || term->isVisible());
     ASSERT_TRUE(desktop::bringUp(term));
-    QToolBar* bar = term->tlbCmd0;
+    QToolBar* bar = term->ui().tlbCmd0;
     auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     ASSERT_NE(more, nullptr);
 
@@ -92,7 +92,7 @@ TEST_F(TerminalWindow, ToolbarShowsEveryKeyFrom1280PixelsOn)
         term->setGeometry(QRect(QPoint(0, 0), size));
         ASSERT_TRUE(desktop::waitFor([&] { return term->size() == size; }, 3000)) << size.width();
         desktop::settle(100);
-        const QRect logo(term->picCopylight->mapTo(term, QPoint(0, 0)), term->picCopylight->size());
+        const QRect logo(term->ui().picCopylight->mapTo(term, QPoint(0, 0)), term->ui().picCopylight->size());
         for (QAction* a : bar->actions()) {
             if (!a->isVisible() || a->isSeparator())
                 continue;
