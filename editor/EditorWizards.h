@@ -3,16 +3,20 @@
 // connects it, so the editor never includes the wizards.
 #pragma once
 
-class frmSetting;
+class QWidget;
+
+namespace wizflow {
+class EditorPort;
+} // namespace wizflow
 
 class EditorWizards {
 public:
     virtual ~EditorWizards() = default;
-    // Each modal over the editor.
-    virtual void showCommWizard(frmSetting* editor) = 0;
-    virtual void showReadWizard(frmSetting* editor) = 0;
-    virtual void showWriteWizard(frmSetting* editor) = 0;
-    virtual void showRestoreWizard(frmSetting* editor) = 0;
+    // Each modal over owner; editor is the settings editor they work on.
+    virtual void showCommWizard(QWidget* owner) = 0;
+    virtual void showReadWizard(QWidget* owner, wizflow::EditorPort& editor) = 0;
+    virtual void showWriteWizard(QWidget* owner, wizflow::EditorPort& editor) = 0;
+    virtual void showRestoreWizard(QWidget* owner, wizflow::EditorPort& editor) = 0;
 };
 
 // The wizards connected, or nullptr.

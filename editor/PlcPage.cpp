@@ -57,7 +57,7 @@ PlcPage::PlcPage(frmSetting& form)
 
 void PlcPage::build()
 {
-    fraPLC = m_form.fraSettingsItem.value(31);
+    fraPLC = m_form.ui().fraSettingsItem.value(31);
     if (!fraPLC)
         fraPLC = new QGroupBox(&m_form);
     fraPLC->setTitle(QStringLiteral("PLCリンクの設定"));
@@ -128,7 +128,7 @@ void PlcPage::build()
     g9->setContentsMargins(4, 2, 4, 2);
     g9->setSpacing(3);
     for (int i = 0; i < kProtocols; ++i) {
-        QRadioButton* b = m_form.opt5PLC[i] ? m_form.opt5PLC[i] : option(r9, QStringLiteral("opt5PLC%1").arg(i), QString());
+        QRadioButton* b = m_form.ui().opt5PLC[i] ? m_form.ui().opt5PLC[i] : option(r9, QStringLiteral("opt5PLC%1").arg(i), QString());
         b->setParent(r9);
         b->setAutoExclusive(false);
         b->setAutoFillBackground(true);
@@ -212,13 +212,13 @@ void PlcPage::focusTo(QWidget* w)
 void PlcPage::clickLink(int i)
 {
     m_model.chooseLink(i);
-    focusTo(m_form.picImage);
+    focusTo(m_form.ui().picImage);
 }
 
 void PlcPage::clickProtocol(int i)
 {
     m_model.chooseProtocol(i);
-    focusTo(m_form.picImage);
+    focusTo(m_form.ui().picImage);
 }
 
 void PlcPage::clickTrig(int i)
@@ -229,19 +229,19 @@ void PlcPage::clickTrig(int i)
 void PlcPage::clickPad(int i)
 {
     m_model.choosePad(i);
-    focusTo(m_form.picImage);
+    focusTo(m_form.ui().picImage);
 }
 
 void PlcPage::clickOrder(int i)
 {
     m_model.chooseOrder(i);
-    focusTo(m_form.picImage);
+    focusTo(m_form.ui().picImage);
 }
 
 void PlcPage::readingModeChanged()
 {
     m_model.readingModeChanged();
-    focusTo(m_form.mstSettingsItem[0]);
+    focusTo(m_form.ui().mstSettingsItem[0]);
 }
 
 void PlcPage::refresh()

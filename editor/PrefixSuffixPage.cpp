@@ -65,8 +65,8 @@ void PrefixSuffixPage::buildAffix(int i)
 {
     const QString name = i == 0 ? QStringLiteral("PREFIX") : QStringLiteral("SUFFIX");
     const int f = i == 0 ? 23 : 24;
-    QWidget* frame = (f < m_form.fraSettingsItem.size() && m_form.fraSettingsItem[f])
-                         ? static_cast<QWidget*>(m_form.fraSettingsItem[f])
+    QWidget* frame = (f < m_form.ui().fraSettingsItem.size() && m_form.ui().fraSettingsItem[f])
+                         ? static_cast<QWidget*>(m_form.ui().fraSettingsItem[f])
                          : static_cast<QWidget*>(&m_form);
     AffixControls& c = ctl[i];
     c.chk = named(new QCheckBox(QStringLiteral("YES"), frame), QStringLiteral("chk") + name);
@@ -80,7 +80,7 @@ void PrefixSuffixPage::buildAffix(int i)
         c.txt[k] = named(new QLineEdit(frame), QStringLiteral("txt%1%2").arg(name).arg(k));
         c.txt[k]->setReadOnly(true);
         frmSetting::setTwipsGeometry(c.txt[k], 120 + k * 780, 600, 750, 315);
-        c.cbo[k] = i == 0 ? m_form.cboPREFIX[k] : m_form.cboSUFFIX[k];
+        c.cbo[k] = i == 0 ? m_form.ui().cboPREFIX[k] : m_form.ui().cboSUFFIX[k];
     }
     c.txt3 = named(new QLineEdit(frame), QStringLiteral("txt") + name + u'3');
     frmSetting::setTwipsGeometry(c.txt3, 1140, 600, 1800, 315);
@@ -95,14 +95,14 @@ void PrefixSuffixPage::buildAffix(int i)
     Affix* a = &affix(i);
     connect(c.chk, &QCheckBox::clicked, this, [this, a, i](bool on) {
         a->setFlag(on ? 1 : 0);
-        m_form.subCheckBox(ctl[i].chk, m_form.mstSettingsItem[0]);
+        m_form.subCheckBox(ctl[i].chk, m_form.ui().mstSettingsItem[0]);
     });
     connect(c.vs, &QScrollBar::valueChanged, this, [this, a] {
         if (m_refreshing)
             return;
         AffixControls& cc = ctl[&affix(0) == a ? 0 : 1];
         a->setCount(cc.vs->Value());
-        focusTo(m_form.mstSettingsItem[1]);
+        focusTo(m_form.ui().mstSettingsItem[1]);
     });
     connect(c.txt2, &QLineEdit::textChanged, this, [this, a, i](const QString& t) {
         if (m_refreshing)
@@ -119,7 +119,7 @@ void PrefixSuffixPage::buildAffix(int i)
             continue;
         connect(c.cbo[k], qOverload<int>(&QComboBox::activated), this, [this, a, k](int item) {
             a->chooseItem(k, item);
-            focusTo(m_form.mstSettingsItem[0]);
+            focusTo(m_form.ui().mstSettingsItem[0]);
         });
     }
     connect(c.txt3, &QLineEdit::textEdited, this, [this, a](const QString& t) {
@@ -133,11 +133,11 @@ void PrefixSuffixPage::buildAffix(int i)
 
 void PrefixSuffixPage::buildLabels()
 {
-    QWidget* f7 = m_form.fraSettingsItem.size() > 7 && m_form.fraSettingsItem[7]
-                      ? static_cast<QWidget*>(m_form.fraSettingsItem[7])
+    QWidget* f7 = m_form.ui().fraSettingsItem.size() > 7 && m_form.ui().fraSettingsItem[7]
+                      ? static_cast<QWidget*>(m_form.ui().fraSettingsItem[7])
                       : static_cast<QWidget*>(&m_form);
-    QWidget* f8 = m_form.fraSettingsItem.size() > 8 && m_form.fraSettingsItem[8]
-                      ? static_cast<QWidget*>(m_form.fraSettingsItem[8])
+    QWidget* f8 = m_form.ui().fraSettingsItem.size() > 8 && m_form.ui().fraSettingsItem[8]
+                      ? static_cast<QWidget*>(m_form.ui().fraSettingsItem[8])
                       : static_cast<QWidget*>(&m_form);
     txtLABELS = named(new QLineEdit(f7), QStringLiteral("txtLABELS"));
     frmSetting::setTwipsGeometry(txtLABELS, 120, 240, 375, 315);
@@ -166,7 +166,7 @@ void PrefixSuffixPage::buildLabels()
         frmSetting::setTwipsGeometry(optOutputOrder[i], 900 + i * 1300, 240, 1250, 315);
         connect(optOutputOrder[i], &QRadioButton::clicked, this, [this, i] {
             m_labels.setOrder(i);
-            focusTo(m_form.mstSettingsItem[1]);
+            focusTo(m_form.ui().mstSettingsItem[1]);
         });
         fraSortLabels[i] = named(new QFrame(f7), QStringLiteral("fraSortLabels%1").arg(i));
         frmSetting::setTwipsGeometry(fraSortLabels[i], 3100, 900 + i * 420, 900, 315);
@@ -184,25 +184,25 @@ void PrefixSuffixPage::buildLabels()
             e->installEventFilter(this);
             connect(e, &QLineEdit::textEdited, this, [this, i, w](const QString& t) { m_labels.setSortChar(i, w, t); });
         }
-        if (QLineEdit* d = m_form.txtSortDigit[i]) {
+        if (QLineEdit* d = m_form.ui().txtSortDigit[i]) {
             d->installEventFilter(this);
             connect(d, &QLineEdit::textEdited, this, [this, i](const QString& t) { m_labels.setSortDigitText(i, t); });
         }
-        if (VbScrollBar* vs = m_form.vsSortDigit[i])
+        if (VbScrollBar* vs = m_form.ui().vsSortDigit[i])
             connect(vs, &QScrollBar::valueChanged, this, [this, i, vs] {
                 if (!m_refreshing)
                     m_labels.setSortDigit(i, vs->Value());
             });
-        if (QComboBox* c = m_form.cboSortSymbol[i])
+        if (QComboBox* c = m_form.ui().cboSortSymbol[i])
             connect(c, qOverload<int>(&QComboBox::activated), this, [this, i](int item) {
                 m_labels.setSortSymbol(i, item);
-                focusTo(m_form.mstSettingsItem[1]);
+                focusTo(m_form.ui().mstSettingsItem[1]);
             });
     }
-    if (m_form.cboSEPA)
-        connect(m_form.cboSEPA, qOverload<int>(&QComboBox::activated), this, [this](int item) {
+    if (m_form.ui().cboSEPA)
+        connect(m_form.ui().cboSEPA, qOverload<int>(&QComboBox::activated), this, [this](int item) {
             m_labels.setSepa(item);
-            focusTo(m_form.mstSettingsItem[1]);
+            focusTo(m_form.ui().mstSettingsItem[1]);
         });
     static const char* const kPreset[3] = {"プリセット機能を使用しない", "電源投入後１度目のデータと比較する",
                                            "あらかじめ比較データを設定しておく"};
@@ -211,7 +211,7 @@ void PrefixSuffixPage::buildLabels()
         frmSetting::setTwipsGeometry(optPreset[i], 120, 240 + i * 330, 4000, 315);
         connect(optPreset[i], &QRadioButton::clicked, this, [this, i] {
             m_labels.setPreset(i);
-            focusTo(m_form.mstSettingsItem[1]);
+            focusTo(m_form.ui().mstSettingsItem[1]);
         });
     }
     txtPRED = named(new QLineEdit(f8), QStringLiteral("txtPRED"));
@@ -320,9 +320,9 @@ void PrefixSuffixPage::refresh()
     const LabelsState& s = m_labels.state();
     vsLABELS->setValueClamped(s.labels);
     setTextQuiet(txtLABELS, QString::number(s.labels));
-    if (m_form.cboSEPA) {
-        const QSignalBlocker b(m_form.cboSEPA);
-        m_form.cboSEPA->setCurrentIndex(s.sepa);
+    if (m_form.ui().cboSEPA) {
+        const QSignalBlocker b(m_form.ui().cboSEPA);
+        m_form.ui().cboSEPA->setCurrentIndex(s.sepa);
     }
     for (int i = 0; i < 4; ++i) {
         paint(fraSortLabels[i], m_labels.labelFrameColour(i));
@@ -331,19 +331,19 @@ void PrefixSuffixPage::refresh()
             optOutputOrder[i]->setChecked(i == s.order);
         }
         paint(optOutputOrder[i], m_labels.orderColour(i));
-        paint(m_form.txtSortDigit[i], m_labels.sortFieldColour(1));
+        paint(m_form.ui().txtSortDigit[i], m_labels.sortFieldColour(1));
         paint(txtSortChar1[i], m_labels.sortFieldColour(2));
         paint(txtSortChar2[i], m_labels.sortFieldColour(2));
-        paint(m_form.cboSortSymbol[i], m_labels.sortFieldColour(3));
-        setTextQuiet(m_form.txtSortDigit[i], s.sortDigitText[i]);
-        if (m_form.vsSortDigit[i])
-            m_form.vsSortDigit[i]->setValueClamped(s.sortDigit[i]);
+        paint(m_form.ui().cboSortSymbol[i], m_labels.sortFieldColour(3));
+        setTextQuiet(m_form.ui().txtSortDigit[i], s.sortDigitText[i]);
+        if (m_form.ui().vsSortDigit[i])
+            m_form.ui().vsSortDigit[i]->setValueClamped(s.sortDigit[i]);
         setTextQuiet(txtSortChar1[i], s.sortChar1[i]);
         setTextQuiet(txtSortChar2[i], s.sortChar2[i]);
         setTextQuiet(txtSortChar[i], m_labels.sortCharDisplay(i));
-        if (m_form.cboSortSymbol[i]) {
-            const QSignalBlocker b(m_form.cboSortSymbol[i]);
-            m_form.cboSortSymbol[i]->setCurrentIndex(s.sortSymbol[i]);
+        if (m_form.ui().cboSortSymbol[i]) {
+            const QSignalBlocker b(m_form.ui().cboSortSymbol[i]);
+            m_form.ui().cboSortSymbol[i]->setCurrentIndex(s.sortSymbol[i]);
         }
     }
     for (int i = 0; i < 3; ++i) {
@@ -400,8 +400,8 @@ bool PrefixSuffixPage::eventFilter(QObject* watched, QEvent* event)
                 m_labels.commitSortChar(i, 0);
             else if (watched == txtSortChar2[i])
                 m_labels.commitSortChar(i, 1);
-            else if (watched == m_form.txtSortDigit[i])
-                m_labels.setSortDigit(i, vb::roundToLong(vb::Val(m_form.txtSortDigit[i]->text())));
+            else if (watched == m_form.ui().txtSortDigit[i])
+                m_labels.setSortDigit(i, vb::roundToLong(vb::Val(m_form.ui().txtSortDigit[i]->text())));
         }
         return false;
     }
@@ -433,7 +433,7 @@ bool PrefixSuffixPage::eventFilter(QObject* watched, QEvent* event)
     bool digits = false;
     for (int i = 0; i < 4; ++i) {
         hex = hex || watched == txtSortChar1[i] || watched == txtSortChar2[i];
-        digits = digits || watched == m_form.txtSortDigit[i];
+        digits = digits || watched == m_form.ui().txtSortDigit[i];
     }
     if ((hex || digits) && !t.isEmpty() && ch.unicode() >= 32) {
         const int16_t k = hex ? editorinput::fncKeyHex(static_cast<int16_t>(ch.unicode()))

@@ -63,7 +63,7 @@ QCheckBox* ReadingOptionsPage::flagBox(QWidget* parent, const char* name)
     connect(b, &QCheckBox::clicked, this, [this, b, key](bool checked) {
         if (int* field = m_model.flagBox(key))
             m_model.setFlag(*field, checked ? 1 : 0);
-        m_form.subCheckBox(b, m_form.mstSettingsItem[0]);
+        m_form.subCheckBox(b, m_form.ui().mstSettingsItem[0]);
     });
     return b;
 }
@@ -71,7 +71,7 @@ QCheckBox* ReadingOptionsPage::flagBox(QWidget* parent, const char* name)
 void ReadingOptionsPage::build()
 {
     auto frame = [this](int i) -> QWidget* {
-        return (i < m_form.fraSettingsItem.size() && m_form.fraSettingsItem[i]) ? m_form.fraSettingsItem[i]
+        return (i < m_form.ui().fraSettingsItem.size() && m_form.ui().fraSettingsItem[i]) ? m_form.ui().fraSettingsItem[i]
                                                                                 : static_cast<QWidget*>(&m_form);
     };
     QWidget* f5 = frame(5);
@@ -80,7 +80,7 @@ void ReadingOptionsPage::build()
     QWidget* f17 = frame(17);
     QWidget* f20 = frame(20);
     QWidget* f22 = frame(22);
-    QWidget* info = m_form.mstSettingsItem[1] ? static_cast<QWidget*>(m_form.mstSettingsItem[1]) : frame(6);
+    QWidget* info = m_form.ui().mstSettingsItem[1] ? static_cast<QWidget*>(m_form.ui().mstSettingsItem[1]) : frame(6);
 
     chkRSCS[0] = flagBox(f5, "chkRSCS");
     chkRSCS[0]->setObjectName(QStringLiteral("chkRSCS0"));
@@ -175,7 +175,7 @@ void ReadingOptionsPage::build()
         frmSetting::setTwipsGeometry(optWSETS[i], 120 + i * 900, 240, 850, 315);
     }
     // The list boxes start empty.
-    for (QComboBox* c : m_form.cboSENDCHAR)
+    for (QComboBox* c : m_form.ui().cboSENDCHAR)
         setIndex(c, -1);
     for (QWidget* w : {static_cast<QWidget*>(txtCONTINTVL), static_cast<QWidget*>(txtVSENS),
                        static_cast<QWidget*>(txtLFINTVL)})
@@ -191,7 +191,7 @@ void ReadingOptionsPage::wire()
         connect(chkAdvOption[i], &QCheckBox::clicked, this, [this, i] { clickAdvOption(i); });
         connect(chkXYTX[i], &QCheckBox::clicked, this, [this, i](bool c) {
             m_model.setXyTx(i, c ? 1 : 0);
-            m_form.subCheckBox(chkXYTX[i], m_form.mstSettingsItem[0]);
+            m_form.subCheckBox(chkXYTX[i], m_form.ui().mstSettingsItem[0]);
         });
     }
     for (int i = 0; i < 3; ++i) {
@@ -210,7 +210,7 @@ void ReadingOptionsPage::wire()
         if (m_refreshing)
             return;
         m_model.setContIntvl(vsCONTINTVL->Value());
-        focusTo(m_form.mstSettingsItem[1]);
+        focusTo(m_form.ui().mstSettingsItem[1]);
     });
     connect(updVSENS, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
         if (!m_refreshing)
@@ -233,21 +233,21 @@ void ReadingOptionsPage::wire()
             return;
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, set, focusPage](int i) {
             (m_model.*set)(i);
-            focusTo(m_form.mstSettingsItem[focusPage]);
+            focusTo(m_form.ui().mstSettingsItem[focusPage]);
         });
     };
-    list(m_form.cboHEAD, &ReadingOptionsModel::setHead, 0);
-    list(m_form.cboTERM, &ReadingOptionsModel::setTerm, 0);
-    list(m_form.cboBR, &ReadingOptionsModel::setBr, 0);
-    list(m_form.cboVWAIT, &ReadingOptionsModel::setVWait, 0);
-    list(m_form.cboLFDECLIM, &ReadingOptionsModel::setLfDecLim, 1);
-    list(m_form.cboLFMOVELIM, &ReadingOptionsModel::setLfMoveLim, 1);
-    list(m_form.cboLFVWAIT, &ReadingOptionsModel::setLfVWait, 1);
+    list(m_form.ui().cboHEAD, &ReadingOptionsModel::setHead, 0);
+    list(m_form.ui().cboTERM, &ReadingOptionsModel::setTerm, 0);
+    list(m_form.ui().cboBR, &ReadingOptionsModel::setBr, 0);
+    list(m_form.ui().cboVWAIT, &ReadingOptionsModel::setVWait, 0);
+    list(m_form.ui().cboLFDECLIM, &ReadingOptionsModel::setLfDecLim, 1);
+    list(m_form.ui().cboLFMOVELIM, &ReadingOptionsModel::setLfMoveLim, 1);
+    list(m_form.ui().cboLFVWAIT, &ReadingOptionsModel::setLfVWait, 1);
     for (int i = 0; i < 2; ++i) {
-        if (QComboBox* c = m_form.cboSENDCHAR[i])
+        if (QComboBox* c = m_form.ui().cboSENDCHAR[i])
             connect(c, qOverload<int>(&QComboBox::activated), this, [this, c, i] {
                 m_model.setSendChar(i, c->currentText());
-                focusTo(m_form.mstSettingsItem[0]);
+                focusTo(m_form.ui().mstSettingsItem[0]);
             });
     }
 }
@@ -262,13 +262,13 @@ void ReadingOptionsPage::focusTo(QWidget* w)
 void ReadingOptionsPage::clickContinue()
 {
     m_model.setContinue(chkContinue->isChecked() ? 1 : 0);
-    focusTo(m_form.mstSettingsItem[0]);
+    focusTo(m_form.ui().mstSettingsItem[0]);
 }
 
 void ReadingOptionsPage::clickLfMode()
 {
     m_model.setLfMode(chkLFMODE->isChecked() ? 1 : 0);
-    focusTo(m_form.mstSettingsItem[0]);
+    focusTo(m_form.ui().mstSettingsItem[0]);
 }
 
 void ReadingOptionsPage::clickAdvOption(int i)
@@ -277,19 +277,19 @@ void ReadingOptionsPage::clickAdvOption(int i)
     // The mouse release: at most one advanced frame is shown.
     if (chkAdvOption[i]->isChecked())
         m_model.releaseAdvOption(i);
-    focusTo(m_form.picImage);
+    focusTo(m_form.ui().picImage);
 }
 
 void ReadingOptionsPage::chooseWsets(int i)
 {
     m_model.setWsets(i);
-    focusTo(m_form.picImage);
+    focusTo(m_form.ui().picImage);
 }
 
 void ReadingOptionsPage::chooseFncBtn(int i)
 {
     m_model.setFncBtn(i);
-    focusTo(m_form.mstSettingsItem[1]);
+    focusTo(m_form.ui().mstSettingsItem[1]);
 }
 
 void ReadingOptionsPage::refresh()
@@ -325,18 +325,18 @@ void ReadingOptionsPage::refresh()
     paint(chkContinue, m_model.continueColour());
     chkContinue->setProperty("picture", m_model.continuePicture());
     paint(txtCONTINTVL, m_model.continueFieldColour());
-    paint(m_form.cboVWAIT, m_model.continueFieldColour());
-    if (m_form.fraSettingsItem.size() > 15)
-        paint(m_form.fraSettingsItem[15], m_model.continueFrameColour());
+    paint(m_form.ui().cboVWAIT, m_model.continueFieldColour());
+    if (m_form.ui().fraSettingsItem.size() > 15)
+        paint(m_form.ui().fraSettingsItem[15], m_model.continueFrameColour());
     setChecked(chkLFMODE, s.lfMode);
     paint(chkLFMODE, m_model.lfModeColour());
     chkLFMODE->setProperty("picture", m_model.lfModePicture());
-    for (QWidget* w : {static_cast<QWidget*>(m_form.cboLFDECLIM), static_cast<QWidget*>(m_form.cboLFVWAIT),
-                       static_cast<QWidget*>(m_form.cboLFMOVELIM), static_cast<QWidget*>(txtVSENS),
+    for (QWidget* w : {static_cast<QWidget*>(m_form.ui().cboLFDECLIM), static_cast<QWidget*>(m_form.ui().cboLFVWAIT),
+                       static_cast<QWidget*>(m_form.ui().cboLFMOVELIM), static_cast<QWidget*>(txtVSENS),
                        static_cast<QWidget*>(txtLFINTVL)})
         paint(w, m_model.lfModeFieldColour());
-    if (m_form.fraSettingsItem.size() > 22)
-        paint(m_form.fraSettingsItem[22], m_model.lfModeFrameColour());
+    if (m_form.ui().fraSettingsItem.size() > 22)
+        paint(m_form.ui().fraSettingsItem[22], m_model.lfModeFrameColour());
 
     // Advanced frames.
     for (int i = 0; i < 2; ++i) {
@@ -345,25 +345,25 @@ void ReadingOptionsPage::refresh()
         chkAdvOption[i]->setText(v ? QStringLiteral("Show") : QStringLiteral("Hide"));
         paint(chkAdvOption[i], v ? kColourChosen : kButtonFace);
         const int f = i == 1 ? 29 : 18;
-        if (f < m_form.fraSettingsItem.size() && m_form.fraSettingsItem[f]) {
+        if (f < m_form.ui().fraSettingsItem.size() && m_form.ui().fraSettingsItem[f]) {
             // Both stand over the decoder page and show only on it.
-            const bool decoderPage = !m_form.mstSettings || m_form.mstSettings->currentIndex() == 1;
-            m_form.fraSettingsItem[f]->setVisible(v != 0 && decoderPage);
+            const bool decoderPage = !m_form.ui().mstSettings || m_form.ui().mstSettings->currentIndex() == 1;
+            m_form.ui().fraSettingsItem[f]->setVisible(v != 0 && decoderPage);
             if (v)
-                m_form.fraSettingsItem[f]->raise();
+                m_form.ui().fraSettingsItem[f]->raise();
         }
     }
 
     // Lists.
-    setIndex(m_form.cboHEAD, s.head);
-    setIndex(m_form.cboTERM, s.term);
-    setIndex(m_form.cboBR, s.br);
-    setIndex(m_form.cboVWAIT, s.vWait);
-    setIndex(m_form.cboLFDECLIM, s.lfDecLim);
-    setIndex(m_form.cboLFMOVELIM, s.lfMoveLim);
-    setIndex(m_form.cboLFVWAIT, s.lfVWait);
+    setIndex(m_form.ui().cboHEAD, s.head);
+    setIndex(m_form.ui().cboTERM, s.term);
+    setIndex(m_form.ui().cboBR, s.br);
+    setIndex(m_form.ui().cboVWAIT, s.vWait);
+    setIndex(m_form.ui().cboLFDECLIM, s.lfDecLim);
+    setIndex(m_form.ui().cboLFMOVELIM, s.lfMoveLim);
+    setIndex(m_form.ui().cboLFVWAIT, s.lfVWait);
     for (int i = 0; i < 2; ++i) {
-        QComboBox* c = m_form.cboSENDCHAR[i];
+        QComboBox* c = m_form.ui().cboSENDCHAR[i];
         if (!c)
             continue;
         setIndex(c, s.sendChar[i].isEmpty() ? (i == 1 ? 0 : -1) : c->findText(s.sendChar[i]));
@@ -403,9 +403,9 @@ void ReadingOptionsPage::refresh()
         }
         paint(optWSETS[i], i == s.wsets ? kColourChosen : kButtonFace);
     }
-    if (m_form.cmdMenu.size() > 6 && m_form.cmdMenu[6]) {
-        platform::SetTag(m_form.cmdMenu[6], writeKey(s.wsets));
-        m_form.cmdMenu[6]->setProperty("picture", writePicture(s.wsets));
+    if (m_form.ui().cmdMenu.size() > 6 && m_form.ui().cmdMenu[6]) {
+        platform::SetTag(m_form.ui().cmdMenu[6], writeKey(s.wsets));
+        m_form.ui().cmdMenu[6]->setProperty("picture", writePicture(s.wsets));
     }
     m_refreshing = false;
 }

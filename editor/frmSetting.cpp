@@ -59,7 +59,7 @@ void frmSetting::Unload()
         return;
     frmSetting* f = g_frmSetting;
     g_frmSetting = nullptr;
-    f->tmrStartup->stop();
+    f->ui().tmrStartup->stop();
     f->hide();
     f->Form_Unload();
     f->deleteLater();

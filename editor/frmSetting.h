@@ -1,15 +1,35 @@
 // The settings editor: the first visible window. Its controls are the
 // settings model; the pages fill the skeleton built here (frames, tab pages,
 // fixed lists, menus) and register their load rules and text builders in
-// SettingPages.cpp. Code by topic: frmSetting_layout.cpp (size and scrolling),
-// frmSetting_load.cpp (loader and builders), frmSetting_language.cpp (texts),
-// frmSetting_restore.cpp (restore points), frmSetting_helpers.cpp (check-box
-// and range helpers), frmSetting_keys.cpp (command keys).
+// SettingPages.cpp. The terminal reaches it through EditorWindowPort, the
+// wizards through EditorPort; this header and its controls
+// (private/frmSettingControls.h) belong to the editor's folder and the tests.
+//
+// Contents, in the order below:
+//   as the terminal reaches it .............. frmSetting_port.cpp
+//   settings text: loader and builders ...... frmSetting_load.cpp
+//   restore points .......................... frmSetting_restore.cpp
+//   command keys, busy rule and lock ........ frmSetting_keys.cpp
+//   helpers of the pages .................... frmSetting_helpers.cpp
+//   texts of both languages ................. frmSetting_language.cpp
+//   size and scrolling ...................... frmSetting_layout.cpp
+//   model check and read .................... frmSetting_read.cpp
+//   symbology pages ......................... frmSetting_symbology.cpp
+//   reading and output options .............. frmSetting_reading.cpp
+//   PLC link page ........................... frmSetting_plc.cpp
+//   prefix, suffix, labels, preset .......... frmSetting_prefix.cpp
+//   camera page and tables .................. frmSetting_camera.cpp, frmSetting_tables.cpp
+//   windows the keys open ................... frmSetting_windows.cpp
+//   library, preview, image view,
+//   acquisition buttons ..................... frmSetting_library.cpp, frmSetting_preview.cpp,
+//                                             frmSetting_overlay.cpp, frmSetting_acquire.cpp
+//   window design ........................... frmSetting_design.cpp
 #pragma once
 #include "editor/GridHelpers.h"
 #include "editor/PixfoldLibrary.h"
 #include "editor/SettingLoader.h"
 #include "editor/SettingTextBuilders.h"
+#include "editor/private/frmSettingControls.h"
 #include "terminal/EditorWindowPort.h"
 
 #include <QMainWindow>
@@ -41,7 +61,7 @@ class PlcPage; // PLC link page (frmSetting_plc.cpp)
 namespace reading { class ReadingOptionsPage; } // reading and output options (frmSetting_reading.cpp)
 namespace prefix { class PrefixSuffixPage; enum class AffixMode; } // prefix, suffix, labels, preset (frmSetting_prefix.cpp)
 
-class frmSetting : public QMainWindow, public EditorWindowPort {
+class frmSetting : public QMainWindow, public EditorWindowPort, private frmSettingControls {
     Q_OBJECT
 public:
     // The editor, loaded on first use.
@@ -51,6 +71,10 @@ public:
     static void Unload();
 
     ~frmSetting() override;
+
+    // The window's controls (frmSettingControls), for the tests.
+    frmSettingControls& ui() { return *this; }
+    const frmSettingControls& ui() const { return *this; }
 
     // ---- the editor as the terminal reaches it (frmSetting_port.cpp) ----
     QWidget* editorWindow() override { return this; }
@@ -71,11 +95,6 @@ public:
     void setReadKeyEnabled(bool on) override;
     bool lockableControlsEnabled() override;
     void setLockableControls(bool on) override;
-    // The editor for the terminal: what editorWindow() and unloadEditorWindow()
-    // give once the start-up connected them.
-    static EditorWindowPort* windowForTerminal(bool create);
-
-    QTimer* tmrStartup = nullptr;
 
     // ---- settings text (frmSetting_load.cpp) ----
     // Loads a settings text into the controls; keys the text does not carry
@@ -268,80 +287,6 @@ public:
     PixfoldLibrary m_imageLib; // m_hImageLib: loaded or not
     bool m_hImageLib() const { return m_imageLib.isLoaded(); }
 
-    // ================= controls =================
-    QWidget* Picture1 = nullptr;         // the scrollable panel
-    VbScrollBar* HScroll1 = nullptr;
-    VbScrollBar* VScroll1 = nullptr;
-    QWidget* Picture2 = nullptr;         // corner box between the bars
-    QWidget* clientArea = nullptr;       // the window's inside
-    QWidget* picViewport = nullptr;      // the part of the inside the bars leave; clips the panel
-
-    QTabWidget* mstSettings = nullptr;                // 3 pages
-    std::array<QTabWidget*, 2> mstSettingsItem{};    // 0 camera pages, 1 symbology list pages
-    QTabWidget* mstCodeType = nullptr;                // one page per symbology
-    QVector<QGroupBox*> fraSettingsItem;              // 0..31, nullptr where there is none
-    std::array<QGroupBox*, 15> fraCodeType{};
-    std::array<QLabel*, 15> lblCodeType{};
-
-    QLabel* picComm = nullptr;            // connection icon
-    QVector<QPushButton*> cmdMenu;        // 0..22, command key in the Tag
-    std::array<QPushButton*, 2> cmdWIZ{}; // 0 read wizard, 1 write wizard
-    QProgressBar* prgRxTime = nullptr;
-    QProgressBar* prgTxTime = nullptr;
-    QPushButton* cmdMacroExec = nullptr;
-    QPushButton* cmdMacro = nullptr;      // stop button of the acquisition runs
-    QFrame* picDebug = nullptr;           // hidden debug panel
-    QPlainTextEdit* txtSendData = nullptr;
-    QPlainTextEdit* txtMacroData = nullptr;
-
-    QTableWidget* fgrDdmTable = nullptr;  // camera tables
-    QTableWidget* fgrLibTable = nullptr;  // setting library
-    std::array<QFrame*, 1> picINFO{};
-    std::array<QLabel*, 2> lblINFO{};
-    QFrame* picImage = nullptr;
-    QFrame* picTableSet = nullptr;
-    QFrame* picIPFUNC = nullptr;
-    QFrame* picSlideShow = nullptr;
-    QLabel* imgCAPs = nullptr;
-
-    // Fixed lists
-    QComboBox* cboBR = nullptr;
-    QComboBox* cboHEAD = nullptr;
-    QComboBox* cboTERM = nullptr;
-    QComboBox* cboLFDECLIM = nullptr;
-    QComboBox* cboLFMOVELIM = nullptr;
-    QComboBox* cboLFVWAIT = nullptr;
-    QComboBox* cboVWAIT = nullptr;
-    QComboBox* cboSEPA = nullptr;
-    QComboBox* cboDDMshutt = nullptr;
-    QSlider* sldDDMshutt = nullptr;
-    QComboBox* cboLIGHT = nullptr;
-    QCheckBox* chkLIGHT = nullptr;
-    // Sort labels 1 to 4 are elements 0 to 3.
-    std::array<QComboBox*, 4> cboSortSymbol{};
-    std::array<QLineEdit*, 4> txtSortDigit{};
-    std::array<VbScrollBar*, 4> vsSortDigit{};
-    std::array<QComboBox*, 4> cboPREFIX{};
-    std::array<QComboBox*, 4> cboSUFFIX{};
-    std::array<QComboBox*, 15> cboSYMHEAD{};
-    std::array<QComboBox*, 15> cboSYMFOOT{};
-    QComboBox* cboE128GS = nullptr;
-    QComboBox* cboDMGS = nullptr;
-    std::array<QComboBox*, 2> cboSENDCHAR{};
-    std::array<QRadioButton*, 4> opt5PLC{};
-    std::array<QComboBox*, 5> cboIpStep{};
-    VbScrollBar* vsIPFUNC = nullptr;
-
-    // Menus
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuView = nullptr;
-    QMenu* mnuLang = nullptr;
-    QMenu* mnuHelp = nullptr;
-    QVector<QAction*> mnuFileItem; // 0 restore points, 1 separator, 2 exit
-    QVector<QAction*> mnuViewItem; // 0 terminal, 1 communication settings
-    QVector<QAction*> mnuLangItem; // 0 Japanese, 1 English, 2 Chinese (hidden)
-    QVector<QAction*> mnuHelpItem; // 0 About
-
     // ---- windows and pages reached from the command keys ----
     // Setting library (frmSetting_library.cpp).
     void subLibraryRefresh();
@@ -394,27 +339,6 @@ public:
     void cmdCapture_Click();
     void cmdAcquire_Click();
     void cmdMacro_Click();
-
-    QComboBox* cboTableSet = nullptr;
-    QLabel* imgTableSet = nullptr;
-    std::array<QFrame*, 6> picTitle{};     // the panes: the title printed on them
-    std::array<QFrame*, 6> picThumbnail{};
-    std::array<QLabel*, 6> imgThumbnail{};
-    QLineEdit* txtIPFUNC = nullptr;
-    QLabel* lblIPFunc = nullptr;
-    QLabel* lblImage = nullptr;
-    std::array<QGroupBox*, 5> fraIPFUNC{};
-    QVector<QRadioButton*> optDDMpreproc; // 0..26, the option's list index in its Tag
-    QPushButton* cmdIPCLEAR = nullptr;
-    QLabel* imgBitmap = nullptr;
-    QVector<QWidget*> linEndPoints;       // 0 is the template, never shown
-    std::array<QRadioButton*, 4> optSize{};
-    QCheckBox* chkFrame = nullptr;
-    QPushButton* cmdLiveView = nullptr;
-    QPushButton* cmdCapture = nullptr;
-    QPushButton* cmdAcquire = nullptr;
-    QCheckBox* chkSilent = nullptr;
-    QProgressBar* prgImgTime = nullptr;
     int m_bPanDrag = 0;
     int32_t m_lPanX = 0, m_lPanY = 0;
     int m_iLastButton = 0;

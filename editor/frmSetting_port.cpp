@@ -39,13 +39,6 @@ void setBackColour(QWidget* w, const QColor& c)
 
 } // namespace
 
-EditorWindowPort* frmSetting::windowForTerminal(bool create)
-{
-    if (!create && !isLoaded())
-        return nullptr;
-    return instance();
-}
-
 void frmSetting::startStartupTimer()
 {
     tmrStartup->start();

@@ -118,35 +118,35 @@ public:
     {
         if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) && hint) {
             bool listShown = false;
-            for (QComboBox* c : m_w->cboIpStep)
+            for (QComboBox* c : m_w->ui().cboIpStep)
                 listShown = listShown || (c && !c->isHidden());
             hint->setVisible(!listShown);
         }
         if (e->type() == QEvent::MouseButtonRelease) {
             for (int i = 0; i < 6; ++i)
-                if (o == m_w->picTitle[i] || o == m_w->picThumbnail[i] || o == m_w->imgThumbnail[i]) {
+                if (o == m_w->ui().picTitle[i] || o == m_w->ui().picThumbnail[i] || o == m_w->ui().imgThumbnail[i]) {
                     m_w->picTitle_MouseUp(i, static_cast<QMouseEvent*>(e)->button());
                     return false;
                 }
         }
         if (e->type() == QEvent::FocusOut) {
-            for (QComboBox* c : m_w->cboIpStep)
+            for (QComboBox* c : m_w->ui().cboIpStep)
                 if (o == c && !c->view()->isVisible())
                     c->hide();
         }
-        if (e->type() == QEvent::KeyPress && o == m_w->txtIPFUNC) {
+        if (e->type() == QEvent::KeyPress && o == m_w->ui().txtIPFUNC) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right
                 || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
                 return false;
             const QString t = k->text();
             if (t.size() == 1 && t[0] >= u'0' && t[0] <= u'5') {
-                m_w->txtIPFUNC->clear();
+                m_w->ui().txtIPFUNC->clear();
                 return false;
             }
             return true;
         }
-        if (e->type() == QEvent::Resize && o == m_w->picSlideShow)
+        if (e->type() == QEvent::Resize && o == m_w->ui().picSlideShow)
             m_w->picSlideShow_Resize();
         return false;
     }

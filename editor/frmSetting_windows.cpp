@@ -3,6 +3,7 @@
 #include "editor/frmSetting.h"
 #include "editor/ReadingOptionsPage.h"
 #include "editor/EditorWizards.h"
+#include "editor/SettingEditorPort.h"
 #include "terminal/TerminalPort.h"
 #include "terminal/frmAbout.h"
 
@@ -21,20 +22,23 @@ void frmSetting::showCommWizard()
 
 void frmSetting::showReadWizard()
 {
+    SettingEditorPort port(this);
     if (EditorWizards* wizards = editorWizards())
-        wizards->showReadWizard(this);
+        wizards->showReadWizard(this, port);
 }
 
 void frmSetting::showWriteWizard()
 {
+    SettingEditorPort port(this);
     if (EditorWizards* wizards = editorWizards())
-        wizards->showWriteWizard(this);
+        wizards->showWriteWizard(this, port);
 }
 
 void frmSetting::showRestoreWizard()
 {
+    SettingEditorPort port(this);
     if (EditorWizards* wizards = editorWizards())
-        wizards->showRestoreWizard(this);
+        wizards->showRestoreWizard(this, port);
 }
 
 void frmSetting::chkAdvOption_Click(int index)

@@ -5,7 +5,7 @@
 #include "macro/basJWMacro.h"
 #include "platform/Accessibility.h"
 #include "platform/CaptionStyle.h"
-#include "editor/frmSetting.h"
+#include "editor/EditorPort.h"
 #include "terminal/EditorWindowPort.h"
 #include "terminal/TerminalPort.h"
 #include "wizards/WizardDoors.h"
@@ -36,7 +36,7 @@ void prepareState(const QString& commandLine)
 
 void connectWindows()
 {
-    installEditorWindow(&frmSetting::windowForTerminal, &frmSetting::Unload);
+    installEditorWindow(&editorForTerminal, &unloadEditor);
     installTerminalWizards(&wizarddoors::forTerminal());
     installEditorWizards(&wizarddoors::forEditor());
 }

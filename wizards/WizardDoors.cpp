@@ -1,7 +1,5 @@
 #include "wizards/WizardDoors.h"
 
-#include "editor/frmSetting.h"
-#include "wizards/SettingEditorPort.h"
 #include "wizards/basAutoBaud.h"
 #include "wizards/frmProperties.h"
 #include "wizards/frmWizBaud.h"
@@ -24,27 +22,24 @@ public:
 
 class EditorSide : public EditorWizards {
 public:
-    void showCommWizard(frmSetting* editor) override
+    void showCommWizard(QWidget* owner) override
     {
-        frmWizBaud wizard(editor);
+        frmWizBaud wizard(owner);
         wizard.showModal();
     }
-    void showReadWizard(frmSetting* editor) override
+    void showReadWizard(QWidget* owner, wizflow::EditorPort& editor) override
     {
-        SettingEditorPort port(editor);
-        frmWizRead wizard(editor, port);
+        frmWizRead wizard(owner, editor);
         wizard.showModal();
     }
-    void showWriteWizard(frmSetting* editor) override
+    void showWriteWizard(QWidget* owner, wizflow::EditorPort& editor) override
     {
-        SettingEditorPort port(editor);
-        frmWizWrite wizard(editor, port);
+        frmWizWrite wizard(owner, editor);
         wizard.showModal();
     }
-    void showRestoreWizard(frmSetting* editor) override
+    void showRestoreWizard(QWidget* owner, wizflow::EditorPort& editor) override
     {
-        SettingEditorPort port(editor);
-        frmWizRestore wizard(editor, port);
+        frmWizRestore wizard(owner, editor);
         wizard.showModal();
     }
 };

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "editor/EditorPort.h"
+
 namespace wizflow {
 
 // Navigation buttons cmdNav(0..4).
@@ -22,27 +24,6 @@ struct NavState {
 // Back is off on page 0 only; Next and Cancel on, Finish off; once the
 // wizard's work has run only Finish is on.
 NavState navButtons(int step, bool finished);
-
-// What the wizards need of the settings editor.
-class EditorPort {
-public:
-    virtual ~EditorPort() = default;
-    // The editor's command-key dispatcher; true when the key was carried out.
-    virtual bool clickCommandMenu(const QString& key) = 0;
-    // The model check that asks the scanner, with the editor's messages; "" when
-    // no supported scanner answered.
-    virtual QString getModelName() = 0;
-    // The outcome of the last model check (-1: no answer or refused).
-    virtual int selectResult() const = 0;
-    // The editor's macro text box.
-    virtual QString macroText() const = 0;
-    virtual void setMacroText(const QString& text) = 0;
-    // Shows the editor's first tab.
-    virtual void showFirstTab() = 0;
-    // Restore points: apply a settings text; take the full settings text.
-    virtual void setRestore(QString& text) = 0;
-    virtual QString getRestore() = 0;
-};
 
 // ---------------------------------------------------------------- hook files
 

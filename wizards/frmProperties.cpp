@@ -2,7 +2,7 @@
 
 #include "platform/VbConvert.h"
 #include "app/basStartup.h"
-#include "editor/frmSetting.h"
+#include "terminal/EditorWindowPort.h"
 #include "platform/Controls.h"
 #include "platform/EventFilters.h"
 #include "platform/IpAddressControl.h"
@@ -54,8 +54,8 @@ frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
     // 1. the editor's icon; no Close in the system menu
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    if (frmSetting::isLoaded())
-        setWindowIcon(frmSetting::instance()->windowIcon());
+    if (EditorWindowPort* editor = editorWindow(false))
+        setWindowIcon(editor->editorWindow()->windowIcon());
     buildControls();
 
     TerminalPort* term = terminalPort();

@@ -1,7 +1,8 @@
 #include "wizards/frmWizBaud.h"
 
 #include "app/basStartup.h"
-#include "editor/frmSetting.h"
+#include "editor/EditorPort.h"
+#include "terminal/EditorWindowPort.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/EventFilters.h"
@@ -13,7 +14,6 @@
 #include "platform/Winsock.h"
 #include "terminal/TerminalPort.h"
 #include "wizards/CommControls.h"
-#include "wizards/SettingEditorPort.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -124,8 +124,8 @@ public:
     QString modelName() override
     {
         // Silent: the wizard's pages tell the outcome.
-        frmSetting* editor = frmSetting::isLoaded() ? frmSetting::instance() : nullptr;
-        return editor ? editor->fncGetModelName(-1, QString()) : QString();
+        wizflow::EditorPort* editor = wizflow::settingEditor(false);
+        return editor ? editor->modelNameSilent() : QString();
     }
 
 private:
@@ -510,7 +510,7 @@ void frmWizBaud::subHookButton(bool baud, int index)
                           QLatin1String(f.stopBits)});
     }
     // 4. the hook file into the editor's macro box
-    SettingEditorPort editor(frmSetting::instance());
+    wizflow::EditorPort& editor = *wizflow::settingEditor(true);
     const QString file = baud ? commsettings::baudHookFile(index) : commsettings::frameHookFile(index);
     editor.setMacroText(wizflow::loadHookFile(programFolder(), file));
     {

@@ -239,7 +239,7 @@ TEST_F(Wizard, BaudAndFrameButtonsRunTheirHookMacros)
 
     w.cmdBaud_Click(4); // 19.2K
     // The hook file without its last line.
-    EXPECT_EQ(editortext::textBoxText(editor->txtMacroData),
+    EXPECT_EQ(editortext::textBoxText(editor->ui().txtMacroData),
               "REM Sets the scanner to 19200 bps, then the link\r\nSEND \"\\rBAUD=19200\\r\"\r\nWAIT 0.5\r\nSPEED 19200\r\n");
     EXPECT_TRUE(sim.waitForReceived("BAUD=19200", 100));
     EXPECT_EQ(gComSettings, "19200,N,8,1");
@@ -266,13 +266,13 @@ TEST_F(Wizard, BaudAndFrameButtonsRunTheirHookMacros)
     // Busy: a running macro, or Cancel shown in the terminal.
     for (int busy = 0; busy < 2; ++busy) {
         sim.clearReceived();
-        editor->txtMacroData->clear();
+        editor->ui().txtMacroData->clear();
         if (busy == 0)
             basJWMacro::gMacroRunning = -1;
         else
             term->ui().cmdCancelSend->show();
         w.cmdFrame_Click(4);
-        EXPECT_TRUE(editor->txtMacroData->toPlainText().isEmpty());
+        EXPECT_TRUE(editor->ui().txtMacroData->toPlainText().isEmpty());
         EXPECT_FALSE(sim.waitForReceived("FRAME=", 300));
         basJWMacro::gMacroRunning = 0;
         term->ui().cmdCancelSend->hide();

@@ -77,8 +77,8 @@ protected:
         basJWMacro::gMacroRunning = 0;
         gCollectReply = 0;
         // As after a first read: the setting frames are open.
-        platform::SetTag(editor->fraSettingsItem[9], "True");
-        editor->fraSettingsItem[9]->setEnabled(true);
+        platform::SetTag(editor->ui().fraSettingsItem[9], "True");
+        editor->ui().fraSettingsItem[9]->setEnabled(true);
         // The hook files of this run, in the program folder under names of their own.
         const QString tag = QString::number(QCoreApplication::applicationPid());
         gLiveViewMacro = "@LiveView-test" + tag + ".prm";
@@ -159,20 +159,20 @@ TEST_F(EditorAcquire, LiveViewSendsTheSettingsAroundTheHookWithoutItsLastLine)
     // The settings after the run are the editor's text of now, line by line,
     // and the text before it is the same settings.
     const QStringList after = got.mid(on + 3);
-    EXPECT_EQ(after, lines(editortext::textBoxText(editor->txtSendData)));
+    EXPECT_EQ(after, lines(editortext::textBoxText(editor->ui().txtSendData)));
     // Before, the table boxes are locked and write 0.
     QStringList before = after.mid(0, after.size() - 1);
     before.replaceInStrings(QRegularExpression("^ENABLEDDMTBL=.*$"), "ENABLEDDMTBL=0");
     EXPECT_EQ(got.mid(1, on - 1), before);
 
     // Everything back: the buttons, the stop button, the terminal's viewer.
-    EXPECT_TRUE(editor->cmdLiveView->isEnabled());
-    EXPECT_TRUE(editor->cmdAcquire->isEnabled());
-    EXPECT_TRUE(editor->cmdMacro->isHidden());
+    EXPECT_TRUE(editor->ui().cmdLiveView->isEnabled());
+    EXPECT_TRUE(editor->ui().cmdAcquire->isEnabled());
+    EXPECT_TRUE(editor->ui().cmdMacro->isHidden());
     EXPECT_TRUE(term->ui().optBitmap[0]->isChecked());
     EXPECT_TRUE(term->ui().fraDIB->isEnabled());
-    EXPECT_TRUE(editor->fgrDdmTable->isEnabled());
-    EXPECT_TRUE(editor->fraSettingsItem[10]->isEnabled());
+    EXPECT_TRUE(editor->ui().fgrDdmTable->isEnabled());
+    EXPECT_TRUE(editor->ui().fraSettingsItem[10]->isEnabled());
 }
 
 TEST_F(EditorAcquire, NoModelAnswerSendsNothingMore)
@@ -184,8 +184,8 @@ TEST_F(EditorAcquire, NoModelAnswerSendsNothingMore)
     editor->cmdLiveView_Click();
     ScannerSim::pump(200);
     EXPECT_EQ(commands(), QStringList({"?ver"}));
-    EXPECT_TRUE(editortext::textBoxText(editor->txtMacroData).isEmpty());
-    EXPECT_TRUE(editor->cmdLiveView->isEnabled());
+    EXPECT_TRUE(editortext::textBoxText(editor->ui().txtMacroData).isEmpty());
+    EXPECT_TRUE(editor->ui().cmdLiveView->isEnabled());
 
     // A missing hook file runs nothing either.
     scanner.setSilent(false);
@@ -207,10 +207,10 @@ TEST_F(EditorAcquire, StopButtonEndsTheMacroAndTheSettingsStillGoBack)
     QTimer stopper;
     stopper.setInterval(50);
     QObject::connect(&stopper, &QTimer::timeout, editor, [&] {
-        if (editor->cmdMacro->isEnabled() && !editor->cmdMacro->isHidden()) {
+        if (editor->ui().cmdMacro->isEnabled() && !editor->ui().cmdMacro->isHidden()) {
             stopPressed = true;
             stopper.stop();
-            editor->cmdMacro->click();
+            editor->ui().cmdMacro->click();
         }
     });
     stopper.start();
@@ -239,11 +239,11 @@ TEST_F(EditorAcquire, SilentCaptureOverUsbLandsInThePreview)
     scanner.setReply("DEC", "(+376,+240)(+356,+220)(+396,+220)(+396,+260)(+356,+260)(QT:77)\r");
     ASSERT_TRUE(writeFile(hooks[1], "SEND \"buz=2\\r\"\r\nGETBMP\r\nTIMEOUT 3\r\nSEND \"DEC\\r\"\r\nCASE \"QT\"\r\nHOGERA\r\n"
                                     "SEND \"DONE\\r\"\r\nend\r\n"));
-    editor->chkSilent->setChecked(true);
-    editor->imgThumbnail[0]->clear();
+    editor->ui().chkSilent->setChecked(true);
+    editor->ui().imgThumbnail[0]->clear();
     editor->cmdCapture_Click();
     ScannerSim::pump(100);
-    editor->chkSilent->setChecked(false);
+    editor->ui().chkSilent->setChecked(false);
     EXPECT_TRUE(prompts.shown.empty()) << prompts.lastText().toStdString();
 
     const QStringList got = commands();
@@ -255,12 +255,12 @@ TEST_F(EditorAcquire, SilentCaptureOverUsbLandsInThePreview)
     EXPECT_EQ(gPreprocImage[0], sender.image);
     EXPECT_EQ(gPreprocRect.Width, 48);
     EXPECT_EQ(gPreprocSizeOption, 2);
-    EXPECT_EQ(editor->imgThumbnail[0]->pixmap().size(), QSize(48, 36));
+    EXPECT_EQ(editor->ui().imgThumbnail[0]->pixmap().size(), QSize(48, 36));
     EXPECT_TRUE(term->ui().optBitmap[0]->isChecked());
-    EXPECT_FALSE(editor->chkSilent->isHidden());
+    EXPECT_FALSE(editor->ui().chkSilent->isHidden());
     EXPECT_EQ(gOverlayText[0], "(+376,+240)(+356,+220)(+396,+220)(+396,+260)(+356,+260)(QT:77)\r");
-    ASSERT_EQ(editor->linEndPoints.size(), 6);
-    EXPECT_EQ(platform::Tag(editor->linEndPoints[1]), "+376,+240,+376,+240");
+    ASSERT_EQ(editor->ui().linEndPoints.size(), 6);
+    EXPECT_EQ(platform::Tag(editor->ui().linEndPoints[1]), "+376,+240,+376,+240");
     EXPECT_EQ(got.last(), "INVALTRIGTIM=0");
 }
 
@@ -273,9 +273,9 @@ TEST_F(EditorAcquire, RS232CTakesTheSmallestImage)
     editor->cmdAcquire_Click();
     ScannerSim::pump(100);
     EXPECT_TRUE(commands().contains("HOOKA"));
-    EXPECT_TRUE(editor->optSize[3]->isChecked());
+    EXPECT_TRUE(editor->ui().optSize[3]->isChecked());
     EXPECT_EQ(platform::Tag(term->ui().fraSize), "3");
-    for (QRadioButton* o : editor->optSize)
+    for (QRadioButton* o : editor->ui().optSize)
         EXPECT_TRUE(o->isEnabled());
     editor->optSize_Click(2);
 }

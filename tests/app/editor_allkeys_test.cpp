@@ -34,7 +34,7 @@ int openEveryTab(QTabWidget* tabs, frmSetting* editor)
     int opened = 0;
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        if (tabs == editor->mstSettings) {
+        if (tabs == editor->ui().mstSettings) {
             emit tabs->tabBarClicked(i);
             pump();
         }
@@ -54,19 +54,19 @@ TEST(EditorAllKeys, EveryTabAndEveryCommandKeyRunsWithoutCallsByName)
     ASSERT_NE(editor, nullptr);
     basJWMacro::gMacroRunning = 0;
     editor->show();
-    editor->mstSettings->setEnabled(true);
+    editor->ui().mstSettings->setEnabled(true);
 
     // The decoder page shows the advanced reading frame while its box is ticked.
-    EXPECT_GT(openEveryTab(editor->mstSettings, editor), 3);
-    for (QTabWidget* t : editor->mstSettingsItem)
+    EXPECT_GT(openEveryTab(editor->ui().mstSettings, editor), 3);
+    for (QTabWidget* t : editor->ui().mstSettingsItem)
         if (t)
             openEveryTab(t, editor);
-    openEveryTab(editor->mstCodeType, editor);
+    openEveryTab(editor->ui().mstCodeType, editor);
 
     QStringList keys;
-    for (QPushButton* b : editor->cmdMenu)
+    for (QPushButton* b : editor->ui().cmdMenu)
         keys << platform::Tag(b);
-    for (QMenu* m : {editor->mnuFile, editor->mnuView, editor->mnuLang, editor->mnuHelp})
+    for (QMenu* m : {editor->ui().mnuFile, editor->ui().mnuView, editor->ui().mnuLang, editor->ui().mnuHelp})
         for (QAction* a : m->actions())
             if (!a->isSeparator())
                 keys << platform::Tag(a);

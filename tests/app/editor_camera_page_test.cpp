@@ -42,13 +42,13 @@ struct CameraEditor : ::testing::Test {
         page = form->m_cameraPage;
         ASSERT_NE(page, nullptr);
         form->subSetLightGUI();
-        form->subDdmTableInit(form->fgrDdmTable, 9);
+        form->subDdmTableInit(form->ui().fgrDdmTable, 9);
         form->subSettingLoad("AGC=D\r\nLIGHT=0\r\nILLUM=1\r\nSHUTT=2\r\nCAPX=0\r\nCAPY=0\r\nENABLEDDMTBL=8\r\n"
                              "EDITDDMTBL=0\r\nMIRROR=0\r\nIMODE=0\r\nPX=0\r\nWX=1280\r\n");
     }
     QString cell(int r, int c) const
     {
-        const QTableWidgetItem* it = form->fgrDdmTable->item(r, c);
+        const QTableWidgetItem* it = form->ui().fgrDdmTable->item(r, c);
         return it ? it->text() : QString();
     }
 };
@@ -58,15 +58,15 @@ TEST_F(CameraEditor, LoaderReachesTheControls)
     form->subSettingLoad("AGC=E\r\nLIGHT=5\r\nILLUM=4\r\nSHUTT=12\r\nDDMwindow=1,1\r\nPX=10\r\nIMODE=1\r\nIMGSEL=1\r\n"
                          "MIRROR=2\r\nGCV=3\r\n");
     EXPECT_TRUE(page->optAGC[1]->isChecked());
-    EXPECT_EQ(formcolors::backColor(form->fraSettingsItem[3]), 0xFFFFC0u);
-    EXPECT_EQ(form->cboLIGHT->currentIndex(), 1);
-    EXPECT_FALSE(form->cboLIGHT->isHidden());
+    EXPECT_EQ(formcolors::backColor(form->ui().fraSettingsItem[3]), 0xFFFFC0u);
+    EXPECT_EQ(form->ui().cboLIGHT->currentIndex(), 1);
+    EXPECT_FALSE(form->ui().cboLIGHT->isHidden());
     EXPECT_FALSE(page->chkDDMLedSide[0]->isChecked());
-    EXPECT_EQ(form->cboDDMshutt->currentIndex(), 8);
-    EXPECT_EQ(form->cboDDMshutt->currentText(), "8:1/10000"); // the 1280 x 960 model
-    EXPECT_EQ(form->sldDDMshutt->value(), 8);
+    EXPECT_EQ(form->ui().cboDDMshutt->currentIndex(), 8);
+    EXPECT_EQ(form->ui().cboDDMshutt->currentText(), "8:1/10000"); // the 1280 x 960 model
+    EXPECT_EQ(form->ui().sldDDMshutt->value(), 8);
     EXPECT_TRUE(page->optCAPs[1]->isChecked());
-    EXPECT_EQ(form->imgCAPs->property("image").toInt(), 7);
+    EXPECT_EQ(form->ui().imgCAPs->property("image").toInt(), 7);
     EXPECT_EQ(page->txtSIZE[0]->text(), "10");
     EXPECT_EQ(page->chkIMODE->text(), "YES");
     EXPECT_EQ(page->chkIMGSEL->text(), "Decode");
@@ -76,7 +76,7 @@ TEST_F(CameraEditor, LoaderReachesTheControls)
     EXPECT_EQ(page->lblDDMLed->text(), "4");
     EXPECT_EQ(page->lblDDMLed->toolTip(), "ILLUM=4");
     EXPECT_FALSE(page->sldILLUMReady->isHidden());
-    EXPECT_EQ(formcolors::backColor(form->fraSettingsItem[19]), 0xC0FFC0u);
+    EXPECT_EQ(formcolors::backColor(form->ui().fraSettingsItem[19]), 0xC0FFC0u);
     const QString cam = form->fncSetCamera();
     EXPECT_TRUE(cam.startsWith("DDMTBLLP=0\r\nENABLEDDMTBL=8\r\nEDITDDMTBL=0\r\nAGC=E\r\nLIGHT=5\r\n"));
     EXPECT_TRUE(cam.contains("SHUTT=8\r\nGCV=3\r\n"));
@@ -88,8 +88,8 @@ TEST_F(CameraEditor, TableModeShowsTableControlsAndForcesLedsOff)
     EXPECT_TRUE(page->txtEDITDMTBL->isHidden());
     form->subSettingLoad("AGC=T\r\n");
     EXPECT_FALSE(page->txtEDITDMTBL->isHidden());
-    EXPECT_TRUE(form->chkLIGHT->isHidden());
-    EXPECT_TRUE(form->chkLIGHT->isChecked());
+    EXPECT_TRUE(form->ui().chkLIGHT->isHidden());
+    EXPECT_TRUE(form->ui().chkLIGHT->isChecked());
     page->chkDDMLed->click();
     EXPECT_FALSE(page->chkDDMLed->isChecked());
     EXPECT_TRUE(form->fncSetCamera().contains("LIGHT=3\r\n"));
@@ -137,8 +137,8 @@ TEST_F(CameraEditor, TablesLoadShowAndCopyRows)
 {
     const QString dump = "EDITDDMTBL=1\r\nDDMwindow=1,1\r\nDDMled=2\r\nDDMshutt=3\r\nDDMgcv=9\r\nDDMpreproc=1,2\r\n"
                          "DDMmirror=1\r\nLIGHT=2\r\nILLUM=3\r\nSHUTT=4\r\nGCV=6\r\n";
-    form->subDdmTableInit(form->fgrDdmTable, 9);
-    form->subDdmTableLoad(form->fgrDdmTable, dump);
+    form->subDdmTableInit(form->ui().fgrDdmTable, 9);
+    form->subDdmTableLoad(form->ui().fgrDdmTable, dump);
     EXPECT_EQ(cell(3, 3), "1,1");
     EXPECT_EQ(cell(2, 7), "4");
     EXPECT_EQ(cell(1, 3), "DDMwindow");
@@ -167,11 +167,11 @@ TEST_F(CameraEditor, TablesLoadShowAndCopyRows)
 
 TEST_F(CameraEditor, HeadingClickSortsAndKeepsTheEditedRow)
 {
-    form->subDdmTableLoad(form->fgrDdmTable,
+    form->subDdmTableLoad(form->ui().fgrDdmTable,
                           "EDITDDMTBL=1\r\nDDMshutt=5\r\nEDITDDMTBL=2\r\nDDMshutt=1\r\nSHUTT=3\r\n");
     form->subSettingLoad("AGC=T\r\nEDITDDMTBL=2\r\n");
     page->fgrDdmTable_MouseUp(0, 7);
-    EXPECT_EQ(form->fgrDdmTable->property("Tag").toString(), "7,1");
+    EXPECT_EQ(form->ui().fgrDdmTable->property("Tag").toString(), "7,1");
     EXPECT_EQ(cell(0, 7), "> SHUTT");
     EXPECT_EQ(cell(1, 7), "SHUTT"); // the key row stays in place
     EXPECT_EQ(page->grid.text(page->grid.row, 0), "2");
@@ -186,7 +186,7 @@ TEST_F(CameraEditor, SetKovaDuringLiveView)
     live->setObjectName("cmdLiveView");
     formcolors::setBackColor(live, formcolors::kRunning);
     EXPECT_EQ(form->subSetKOVA(), cam + "DDMdecoder=0\r\n");
-    EXPECT_TRUE(form->txtSendData->toPlainText().endsWith("DDMdecoder=0\n"));
+    EXPECT_TRUE(form->ui().txtSendData->toPlainText().endsWith("DDMdecoder=0\n"));
     delete live;
 }
 

@@ -232,7 +232,7 @@ protected:
     }
     QStringList sentLines() const
     {
-        return editortext::textBoxText(editor->txtSendData).split("\r\n", Qt::SkipEmptyParts);
+        return editortext::textBoxText(editor->ui().txtSendData).split("\r\n", Qt::SkipEmptyParts);
     }
     platform::ScriptedPrompts prompts;
     QString folder;
@@ -246,17 +246,17 @@ TEST_F(EditorLibrary, RefreshListsTheModelsPresetsAndAppliesOneOutsideTableMode)
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(gLibraryName, "PRAX-4937");
     EXPECT_EQ(gLibraryFolder, programFolder() + "/PRAX-4937/");
-    EXPECT_EQ(editor->fraSettingsItem[14]->title(), "PRAX-4937 - Library");
-    ASSERT_EQ(editor->cboTableSet->count(), 32);
-    EXPECT_EQ(editor->cboTableSet->itemText(1), QString::fromUtf8("  2 : 暗い場所"));
-    EXPECT_EQ(editor->cboTableSet->currentIndex(), -1);
+    EXPECT_EQ(editor->ui().fraSettingsItem[14]->title(), "PRAX-4937 - Library");
+    ASSERT_EQ(editor->ui().cboTableSet->count(), 32);
+    EXPECT_EQ(editor->ui().cboTableSet->itemText(1), QString::fromUtf8("  2 : 暗い場所"));
+    EXPECT_EQ(editor->ui().cboTableSet->currentIndex(), -1);
     // The grid shows the file: its header in row 0, entries from row 2.
-    EXPECT_EQ(editor->fgrLibTable->item(0, 3)->text(), "Area");
-    EXPECT_EQ(editor->fgrLibTable->item(2, 5)->text(), "3");
+    EXPECT_EQ(editor->ui().fgrLibTable->item(0, 3)->text(), "Area");
+    EXPECT_EQ(editor->ui().fgrLibTable->item(2, 5)->text(), "3");
 
     // Fixed gain on a model without table mode: the plain keys.
     editor->subSettingLoad("AGC=D\r\nIPFUNC0=0,0,0,0,0\r\n");
-    editor->cboTableSet->setCurrentIndex(0);
+    editor->ui().cboTableSet->setCurrentIndex(0);
     editor->cboTableSet_Click();
     EXPECT_EQ(sentLines(), QStringList({"LIGHT=1", "ILLUM=3", "ILLUMINT=50,75", "SHUTT=4", "GCV=10",
                                         "IPFUNC0=3,0,0,0,0", "MIRROR=0"}));
@@ -268,12 +268,12 @@ TEST_F(EditorLibrary, RefreshListsTheModelsPresetsAndAppliesOneOutsideTableMode)
     EXPECT_TRUE(camera.contains("GCV=10\r\n")) << camera.toStdString();
     EXPECT_TRUE(camera.contains("IPFUNC0=3,0,0,0,0\r\n")) << camera.toStdString();
     // Its picture, found as scene1.bmp, fitted into the picture box.
-    EXPECT_FALSE(editor->imgTableSet->pixmap().isNull());
-    EXPECT_FALSE(editor->imgTableSet->isHidden());
+    EXPECT_FALSE(editor->ui().imgTableSet->pixmap().isNull());
+    EXPECT_FALSE(editor->ui().imgTableSet->isHidden());
 
     // Pictures of the library grid and frame in both languages.
     editor->show();
-    editor->picINFO[0]->hide();
+    editor->ui().picINFO[0]->hide();
     for (int lang : {500, 100}) {
         gLangBase = lang;
         editor->subSetLanguage();
@@ -285,15 +285,15 @@ TEST_F(EditorLibrary, RefreshListsTheModelsPresetsAndAppliesOneOutsideTableMode)
 
     // A preset whose picture name leaves the folder shows none.
     editor->fgrLibTable_MouseUp(5, Qt::LeftButton);
-    EXPECT_EQ(editor->cboTableSet->currentIndex(), 3);
-    EXPECT_TRUE(editor->imgTableSet->pixmap().isNull());
+    EXPECT_EQ(editor->ui().cboTableSet->currentIndex(), 3);
+    EXPECT_TRUE(editor->ui().imgTableSet->pixmap().isNull());
     EXPECT_EQ(sentLines().first(), "LIGHT=1");
     EXPECT_TRUE(editor->fncSetCamera().contains("IPFUNC0=40,0,0,0,0\r\n"));
 
     // The key applies the chosen preset again; none chosen gives nothing.
     ASSERT_TRUE(editor->ClickCommandMenu("###cmdLibItem###1"));
     EXPECT_EQ(sentLines().last(), "MIRROR=0");
-    editor->cboTableSet->setCurrentIndex(-1);
+    editor->ui().cboTableSet->setCurrentIndex(-1);
     editor->cboTableSet_Click();
     EXPECT_TRUE(editor->fncLibraryItemText().isEmpty());
 }
@@ -307,17 +307,17 @@ TEST_F(EditorLibrary, PresetInTableModeEndsWithThePatternAllowedThere)
     // The folder of this model has no library: an empty one, no message.
     editor->subLibraryRefresh();
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_EQ(editor->cboTableSet->itemText(0), "  1 : ");
-    EXPECT_EQ(editor->fraSettingsItem[14]->title(), "PRAX-4938 - Library");
+    EXPECT_EQ(editor->ui().cboTableSet->itemText(0), "  1 : ");
+    EXPECT_EQ(editor->ui().fraSettingsItem[14]->title(), "PRAX-4938 - Library");
 
     // The fixture chosen in the dialog.
     prompts.files.push_back(folder + "/PRAX-4937.csv");
     ASSERT_TRUE(editor->ClickCommandMenu("###cmdLibItem###2"));
     EXPECT_EQ(gLibraryName, "PRAX-4937");
     EXPECT_EQ(gLibraryFolder, folder + "/");
-    EXPECT_EQ(editor->cboTableSet->itemText(0), "  1 : Bright room");
+    EXPECT_EQ(editor->ui().cboTableSet->itemText(0), "  1 : Bright room");
 
-    editor->cboTableSet->setCurrentIndex(1);
+    editor->ui().cboTableSet->setCurrentIndex(1);
     editor->cboTableSet_Click();
     EXPECT_EQ(sentLines(), QStringList({"DDMwindow=3,3", "LIGHT=0", "DDMled=4", "ILLUMINT=40,60", "DDMshutt=6",
                                         "DDMgcv=8", "DDMpreproc=1,2,0,0,0", "DDMmirror=1", "DDMled=0",
@@ -338,25 +338,25 @@ TEST_F(EditorLibrary, ABadFileIsRefusedWithAMessageAndLeavesAnEmptyLibrary)
     ASSERT_TRUE(writeFile(bad, "Title,File,Area\r\n,,DDMwindow\r\nA,b,1\r\n"));
     gModelName = "PRAX-4937";
     editor->subLibraryRefresh();
-    ASSERT_EQ(editor->cboTableSet->itemText(0), "  1 : Bright room");
+    ASSERT_EQ(editor->ui().cboTableSet->itemText(0), "  1 : Bright room");
 
     prompts.files.push_back(bad);
     editor->subLibraryLoadFile();
     ASSERT_EQ(prompts.count("msgbox"), 1);
     EXPECT_TRUE(prompts.lastText().contains("not a setting library")) << prompts.lastText().toStdString();
-    EXPECT_EQ(editor->cboTableSet->count(), 32);
-    EXPECT_EQ(editor->cboTableSet->itemText(0), "  1 : ");
-    EXPECT_EQ(editor->fraSettingsItem[14]->title(), "Broken - Library");
+    EXPECT_EQ(editor->ui().cboTableSet->count(), 32);
+    EXPECT_EQ(editor->ui().cboTableSet->itemText(0), "  1 : ");
+    EXPECT_EQ(editor->ui().fraSettingsItem[14]->title(), "Broken - Library");
 
     // Cancel changes nothing.
     editor->subLibraryLoadFile();
-    EXPECT_EQ(editor->fraSettingsItem[14]->title(), "Broken - Library");
+    EXPECT_EQ(editor->ui().fraSettingsItem[14]->title(), "Broken - Library");
     EXPECT_EQ(prompts.count("open"), 2);
 
     // No model: the file ".csv" in a folder without a name.
     gModelName.clear();
     editor->subLibraryRefresh();
-    EXPECT_EQ(editor->fraSettingsItem[14]->title(), " - Library");
+    EXPECT_EQ(editor->ui().fraSettingsItem[14]->title(), " - Library");
     EXPECT_EQ(prompts.count("msgbox"), 1);
 }
 

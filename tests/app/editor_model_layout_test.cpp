@@ -93,7 +93,7 @@ namespace {
 frmSetting* layOut(const char* model, const char* version)
 {
     frmSetting* f = frmSetting::instance();
-    f->tmrStartup->stop();
+    f->ui().tmrStartup->stop();
     gModelName = QString::fromLatin1(model);
     f->m_szSystemVersion = QString::fromLatin1(version);
     f->subSetLightGUI();
@@ -113,8 +113,8 @@ TEST(ModelLayoutEditor, PagesFollowTheModel)
         EXPECT_EQ(cam->vsSIZE[0]->Min(), c.width - 1);
         EXPECT_EQ(cam->vsSIZE[3]->Min(), c.height);
         EXPECT_EQ(cam->txtSIZE[2]->maxLength(), c.tables ? 4 : 3);
-        EXPECT_EQ(f->cboDDMshutt->count(), 9);
-        EXPECT_EQ(f->cboDDMshutt->itemText(8), c.tables ? QStringLiteral("8:1/10000") : QStringLiteral("8:1/8000"));
+        EXPECT_EQ(f->ui().cboDDMshutt->count(), 9);
+        EXPECT_EQ(f->ui().cboDDMshutt->itemText(8), c.tables ? QStringLiteral("8:1/10000") : QStringLiteral("8:1/8000"));
         EXPECT_EQ(cam->optAGC[3]->isEnabled(), c.tables);
         EXPECT_EQ(cam->optAGC[3]->property("Tag").toString(), c.tables ? QStringLiteral("TABLE MODE Enabled") : QString());
         EXPECT_EQ(cam->optCAPs[4]->isVisibleTo(f), c.threeFifths);
@@ -153,7 +153,7 @@ TEST(ModelLayoutEditor, PagesFollowTheModel)
     EXPECT_TRUE(cam->chkDDMLedSide[0]->isVisibleTo(f));
     EXPECT_FALSE(cam->imgLIGHT->isVisibleTo(f));
     EXPECT_FALSE(cam->optAGC[3]->isEnabled());
-    EXPECT_EQ(f->cboDDMshutt->itemText(8), QStringLiteral("8:1/10000"));
+    EXPECT_EQ(f->ui().cboDDMshutt->itemText(8), QStringLiteral("8:1/10000"));
     EXPECT_EQ(f->m_lSensorWidth, 752);
 }
 
@@ -204,19 +204,19 @@ TEST(ModelLayoutEditor, PrefixFramesInEveryModeAndPictures)
         SCOPED_TRACE(std::string(c.model) + " " + c.version);
         layOut(c.model, c.version);
         f->subSettingLoad("PREFIX=1,[STX]\r\nSUFFIX=0,[CR]\r\n");
-        f->mstSettings->setCurrentIndex(0);
-        layoutcheck::savePicture(f->fraSettingsItem[0], QStringLiteral("lighting_%1").arg(QLatin1String(c.model)));
-        f->fraSettingsItem[18]->show();
+        f->ui().mstSettings->setCurrentIndex(0);
+        layoutcheck::savePicture(f->ui().fraSettingsItem[0], QStringLiteral("lighting_%1").arg(QLatin1String(c.model)));
+        f->ui().fraSettingsItem[18]->show();
         for (int frame : {23, 24}) {
-            const QStringList faults = layoutcheck::problems(f->fraSettingsItem[frame]);
+            const QStringList faults = layoutcheck::problems(f->ui().fraSettingsItem[frame]);
             EXPECT_TRUE(faults.isEmpty()) << frame << ": " << faults.join(u'\n').toStdString();
         }
-        layoutcheck::savePicture(f->fraSettingsItem[23],
+        layoutcheck::savePicture(f->ui().fraSettingsItem[23],
                                  QStringLiteral("prefix_%1_%2").arg(QLatin1String(c.model), QLatin1String(c.version)));
-        f->fraSettingsItem[18]->hide();
+        f->ui().fraSettingsItem[18]->hide();
     }
     layOut("not support", "");
-    layoutcheck::savePicture(f->fraSettingsItem[0], QStringLiteral("lighting_other"));
+    layoutcheck::savePicture(f->ui().fraSettingsItem[0], QStringLiteral("lighting_other"));
     f->hide();
 }
 

@@ -27,7 +27,7 @@ namespace {
 frmSetting* plcEditor()
 {
     frmSetting* f = frmSetting::instance();
-    f->tmrStartup->stop();
+    f->ui().tmrStartup->stop();
     gRestoreText = QStringList{""};
     // A command file's head names the firmware: the PLC rule shows the page.
     f->fncGetModelName(-1, QStringLiteral("PRAX-4938\r\nSystem version = K12C-V2.1a\r\nDecode version = K12A-V2.1a\r\n"));
@@ -58,7 +58,7 @@ TEST(PlcEditor, LoaderAndBuilderReachThePage)
     EXPECT_EQ(p->fldPLC[2]->text(), QStringLiteral("1234"));
     EXPECT_EQ(p->fldPLC[4]->text(), QStringLiteral("12"));
     EXPECT_EQ(p->fldPLC[5]->text(), QStringLiteral("200"));
-    EXPECT_EQ(formcolors::backColor(f->fraSettingsItem[31]), 0xFFFFC0u);
+    EXPECT_EQ(formcolors::backColor(f->ui().fraSettingsItem[31]), 0xFFFFC0u);
     EXPECT_EQ(formcolors::backColor(p->picPLC[4]), 0xC0C0FFu); // not watching: the times do not apply
 
     // The write switches the link off first and sets the page's values last.
@@ -87,13 +87,13 @@ TEST(PlcEditor, ReadingModeAndWatchingConflict)
     PlcPage* p = f->m_plcPage;
     reading::ReadingOptionsPage* r = f->m_readingPage;
     f->subSettingLoad("stop\r\nLFMODE=0\r\nPLCMODE=1\r\nPLCTRIG=0\r\n");
-    EXPECT_EQ(formcolors::backColor(f->fraSettingsItem[31]), 0xFFFFC0u);
+    EXPECT_EQ(formcolors::backColor(f->ui().fraSettingsItem[31]), 0xFFFFC0u);
     r->chkContinue->click();
-    EXPECT_EQ(formcolors::backColor(f->fraSettingsItem[31]), 0xC0C0FFu);
+    EXPECT_EQ(formcolors::backColor(f->ui().fraSettingsItem[31]), 0xC0C0FFu);
     for (int n = 2; n <= 9; ++n)
         EXPECT_EQ(formcolors::backColor(p->picPLC[n]), 0xC0C0FFu) << n;
     p->opt3PLC[1]->click();
-    EXPECT_EQ(formcolors::backColor(f->fraSettingsItem[31]), 0xFFFFC0u);
+    EXPECT_EQ(formcolors::backColor(f->ui().fraSettingsItem[31]), 0xFFFFC0u);
     EXPECT_EQ(formcolors::backColor(p->picPLC[4]), 0xC0C0FFu);
     EXPECT_EQ(formcolors::backColor(p->picPLC[2]), 0xFFFFC0u);
     r->chkContinue->click();
@@ -106,39 +106,39 @@ TEST(PlcEditor, PageFitsItsFrameInBothLanguages)
     frmSetting* f = plcEditor();
     f->subSettingLoad("PLCMODE=1\r\n");
     f->show();
-    f->mstSettings->setCurrentIndex(1);
+    f->ui().mstSettings->setCurrentIndex(1);
     f->mstSettings_Click();
     f->m_readingPage->chkAdvOption[1]->click();
-    ASSERT_TRUE(f->fraSettingsItem[29]->isVisible());
-    ASSERT_TRUE(f->fraSettingsItem[31]->isVisible());
+    ASSERT_TRUE(f->ui().fraSettingsItem[29]->isVisible());
+    ASSERT_TRUE(f->ui().fraSettingsItem[31]->isVisible());
     for (const char* lang : {"###Language###1", "###Language###0"}) {
         f->ClickCommandMenu(QString::fromLatin1(lang));
-        f->mstSettings->setCurrentIndex(1);
+        f->ui().mstSettings->setCurrentIndex(1);
         f->mstSettings_Click();
         QTest::qWait(20);
-        const QStringList faults = layoutcheck::problems(f->fraSettingsItem[29]);
+        const QStringList faults = layoutcheck::problems(f->ui().fraSettingsItem[29]);
         EXPECT_TRUE(faults.isEmpty()) << lang << "\n" << faults.join(u'\n').toStdString();
-        layoutcheck::savePicture(f->fraSettingsItem[29], QStringLiteral("plc_page_%1").arg(gLangBase));
+        layoutcheck::savePicture(f->ui().fraSettingsItem[29], QStringLiteral("plc_page_%1").arg(gLangBase));
     }
     // The frame stands over the decoder page only.
-    f->mstSettings->setCurrentIndex(0);
+    f->ui().mstSettings->setCurrentIndex(0);
     f->mstSettings_Click();
-    EXPECT_FALSE(f->fraSettingsItem[29]->isVisible());
-    f->mstSettings->setCurrentIndex(1);
+    EXPECT_FALSE(f->ui().fraSettingsItem[29]->isVisible());
+    f->ui().mstSettings->setCurrentIndex(1);
     f->mstSettings_Click();
-    EXPECT_TRUE(f->fraSettingsItem[29]->isVisible());
+    EXPECT_TRUE(f->ui().fraSettingsItem[29]->isVisible());
     // Firmware without the PLC link: the page, its frame and its box go, and
     // the decoder page does not bring them back.
     f->fncGetModelName(-1, QStringLiteral("PRAX-4938\r\nSystem version = K27C-V1.2a\r\n"));
     EXPECT_EQ(gPlcSupported, 0);
-    EXPECT_FALSE(f->fraSettingsItem[29]->isVisible());
+    EXPECT_FALSE(f->ui().fraSettingsItem[29]->isVisible());
     EXPECT_FALSE(f->m_readingPage->chkAdvOption[1]->isVisible());
     EXPECT_FALSE(f->m_readingPage->chkAdvOption[1]->isChecked());
     f->mstSettings_Click();
-    EXPECT_FALSE(f->fraSettingsItem[29]->isVisible());
+    EXPECT_FALSE(f->ui().fraSettingsItem[29]->isVisible());
     // The control-code conversion box moved into the communication frame.
-    EXPECT_EQ(f->fraSettingsItem[30]->parentWidget(), f->fraSettingsItem[5]);
-    layoutcheck::savePicture(f->fraSettingsItem[5], QStringLiteral("communication_without_plc"));
+    EXPECT_EQ(f->ui().fraSettingsItem[30]->parentWidget(), f->ui().fraSettingsItem[5]);
+    layoutcheck::savePicture(f->ui().fraSettingsItem[5], QStringLiteral("communication_without_plc"));
     EXPECT_TRUE(omniLines(f).first().startsWith(QStringLiteral("SET=AM")));
     f->hide();
 }

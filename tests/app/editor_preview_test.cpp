@@ -343,7 +343,7 @@ protected:
     void setCodes(std::array<int, 5> codes)
     {
         for (int i = 0; i < 5; ++i)
-            editor->cboIpStep[i]->setCurrentIndex(preview::listIndexOfCode(codes[i]));
+            editor->ui().cboIpStep[i]->setCurrentIndex(preview::listIndexOfCode(codes[i]));
     }
     bool loadSource()
     {
@@ -370,20 +370,20 @@ TEST_F(EditorPreview, LoadedFileRunsCodesThreeThenZero)
     // Code 0 passes the image on: every later step holds it.
     for (int i = 2; i <= 5; ++i)
         EXPECT_EQ(gPreprocImage[i], eroded) << i;
-    EXPECT_FALSE(editor->imgThumbnail[0]->pixmap().isNull());
-    EXPECT_FALSE(editor->imgThumbnail[1]->pixmap().isNull());
-    EXPECT_TRUE(editor->imgThumbnail[2]->pixmap().isNull());
+    EXPECT_FALSE(editor->ui().imgThumbnail[0]->pixmap().isNull());
+    EXPECT_FALSE(editor->ui().imgThumbnail[1]->pixmap().isNull());
+    EXPECT_TRUE(editor->ui().imgThumbnail[2]->pixmap().isNull());
     // Step 2 is selected but has no code: the view shows step 1, the box greyed.
-    EXPECT_FALSE(editor->imgBitmap->isHidden());
-    EXPECT_EQ(editor->imgBitmap->pixmap().size(), QSize(64, 48));
-    EXPECT_EQ(editor->imgBitmap->pixmap().toImage(), editor->imgThumbnail[1]->pixmap().toImage());
+    EXPECT_FALSE(editor->ui().imgBitmap->isHidden());
+    EXPECT_EQ(editor->ui().imgBitmap->pixmap().size(), QSize(64, 48));
+    EXPECT_EQ(editor->ui().imgBitmap->pixmap().toImage(), editor->ui().imgThumbnail[1]->pixmap().toImage());
 
     // Step 3 gets code 40 from its list: it filters the image passed on.
-    editor->cboIpStep[2]->setCurrentIndex(preview::listIndexOfCode(40));
+    editor->ui().cboIpStep[2]->setCurrentIndex(preview::listIndexOfCode(40));
     editor->cboIpStep_Click(2);
-    EXPECT_EQ(editor->txtIPFUNC->text(), "3");
+    EXPECT_EQ(editor->ui().txtIPFUNC->text(), "3");
     EXPECT_EQ(gPreprocImage[3], filtered(editor->m_imageLib, eroded, 64, 48, editor->m_imageLib.ProcImageLowPass9));
-    EXPECT_EQ(editor->lblImage->text(), "40 :Smoothing 3x3");
+    EXPECT_EQ(editor->ui().lblImage->text(), "40 :Smoothing 3x3");
 
     // Saving with step 4 selected and step 2's code 0 writes step 1's result.
     editor->subIPFUNC_Select(4);
@@ -421,7 +421,7 @@ TEST_F(EditorPreview, RefusedFilesKeepThePreviousSource)
     }
     EXPECT_EQ(prompts.count("msgbox"), 2);
     // Saving without a shown image says so.
-    editor->imgBitmap->hide();
+    editor->ui().imgBitmap->hide();
     editor->ClickCommandMenu("###BitmapSave###");
     EXPECT_EQ(prompts.lastText(), "Cannot save because of no image");
     EXPECT_EQ(prompts.count("save"), 0);
@@ -432,27 +432,27 @@ TEST_F(EditorPreview, OptionsListsAndLoadRules)
     ASSERT_TRUE(loadSource());
     // Step 0 selected: the frames are off and option 0 is marked.
     editor->subIPFUNC_Select(0);
-    EXPECT_FALSE(editor->fraIPFUNC[0]->isEnabled());
-    EXPECT_TRUE(editor->optDDMpreproc[0]->isChecked());
+    EXPECT_FALSE(editor->ui().fraIPFUNC[0]->isEnabled());
+    EXPECT_TRUE(editor->ui().optDDMpreproc[0]->isChecked());
     // Step 1: the option of code 5 puts code 5 into the first list.
     editor->subIPFUNC_Select(1);
-    EXPECT_TRUE(editor->fraIPFUNC[0]->isEnabled());
+    EXPECT_TRUE(editor->ui().fraIPFUNC[0]->isEnabled());
     editor->optDDMpreproc_MouseUp(3);
     EXPECT_EQ(editor->fncIPFUNC_Code(1), 5);
-    EXPECT_TRUE(editor->optDDMpreproc[3]->isChecked());
+    EXPECT_TRUE(editor->ui().optDDMpreproc[3]->isChecked());
     EXPECT_EQ(gPreprocImage[1], filtered(editor->m_imageLib, source, 64, 48, editor->m_imageLib.ProcImageErosion25));
     // The step box takes a digit and selects that step.
-    editor->txtIPFUNC->setText("4");
-    EXPECT_EQ(editor->vsIPFUNC->value(), 4);
-    EXPECT_EQ(platform::Tag(editor->picSlideShow), "4");
+    editor->ui().txtIPFUNC->setText("4");
+    EXPECT_EQ(editor->ui().vsIPFUNC->value(), 4);
+    EXPECT_EQ(platform::Tag(editor->ui().picSlideShow), "4");
 
     // Load rules of the settings text.
     editor->subSettingLoad("IPFUNC0=1,2,3,4,5\r\n");
     EXPECT_EQ(editor->fncIPFUNC_Code(5), 5);
-    EXPECT_EQ(editor->txtIPFUNC->text(), "0");
+    EXPECT_EQ(editor->ui().txtIPFUNC->text(), "0");
     editor->subSettingLoad("IPFUNC0=1,2,3\r\n");
     for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(editor->cboIpStep[i - 1]->currentText(), " 0 :") << i;
+        EXPECT_EQ(editor->ui().cboIpStep[i - 1]->currentText(), " 0 :") << i;
     editor->subSettingLoad("DDMpreproc=20,27,40,41,71\r\n");
     EXPECT_EQ(editor->fncIPFUNC_Code(1), 20);
     EXPECT_EQ(editor->fncIPFUNC_Code(5), 71);
@@ -466,7 +466,7 @@ TEST_F(EditorPreview, OptionsListsAndLoadRules)
     editor->cmdIPCLEAR_Click();
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(editor->fncIPFUNC_Code(i), 0);
-    EXPECT_EQ(editor->txtIPFUNC->text(), "0");
+    EXPECT_EQ(editor->ui().txtIPFUNC->text(), "0");
 }
 
 TEST_F(EditorPreview, OverlayDrawnOnTheShownImageAndPictures)
@@ -481,69 +481,69 @@ TEST_F(EditorPreview, OverlayDrawnOnTheShownImageAndPictures)
     ASSERT_TRUE(loadSource());
     gPreprocSizeOption = 2;
     editor->show();
-    editor->mstSettings->setCurrentIndex(0);
-    editor->mstSettingsItem[0]->setCurrentIndex(1);
+    editor->ui().mstSettings->setCurrentIndex(0);
+    editor->ui().mstSettingsItem[0]->setCurrentIndex(1);
     editor->subIPFUNC_Select(1);
     pump();
 
     // One to one: the sensor centre lands on the image centre.
-    if (editor->imgBitmap->hasScaledContents())
+    if (editor->ui().imgBitmap->hasScaledContents())
         editor->imgBitmap_DblClick();
-    ASSERT_FALSE(editor->imgBitmap->hasScaledContents());
+    ASSERT_FALSE(editor->ui().imgBitmap->hasScaledContents());
     gOverlayText[0] = "(+640,+480)(+600,+440)(+680,+440)(+680,+520)(+600,+520)(QT:90)\r";
     editor->imgBitmap_InfoSet();
-    ASSERT_EQ(editor->linEndPoints.size(), 6);
-    const QRect img = editor->imgBitmap->geometry();
+    ASSERT_EQ(editor->ui().linEndPoints.size(), 6);
+    const QRect img = editor->ui().imgBitmap->geometry();
     // Within a twip or two of the centre (the widths divided by the size are rounded).
     auto near = [](QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2; };
     auto dotAt = [&] {
-        const auto* l = static_cast<ViewerLine*>(editor->linEndPoints[1]);
+        const auto* l = static_cast<ViewerLine*>(editor->ui().linEndPoints[1]);
         EXPECT_EQ(l->X1, l->X2);
         return QPoint(l->X1, l->Y1);
     };
     auto centreOf = [](const QWidget* w) {
         return QPoint(w->x() * 15 + w->width() * 15 / 2, w->y() * 15 + w->height() * 15 / 2);
     };
-    EXPECT_PRED2(near, dotAt(), centreOf(editor->imgBitmap));
-    EXPECT_TRUE(editor->linEndPoints[1]->isVisibleTo(editor->picImage));
+    EXPECT_PRED2(near, dotAt(), centreOf(editor->ui().imgBitmap));
+    EXPECT_TRUE(editor->ui().linEndPoints[1]->isVisibleTo(editor->ui().picImage));
 
     // Panning moves image and lines together.
     editor->imgBitmap_MouseDown(Qt::LeftButton, 300, 300);
     editor->imgBitmap_MouseMove(Qt::LeftButton, 450, 600);
     editor->imgBitmap_MouseUp(Qt::LeftButton);
-    EXPECT_EQ(editor->imgBitmap->geometry().topLeft(), img.topLeft() + QPoint(10, 20));
-    EXPECT_PRED2(near, dotAt(), centreOf(editor->imgBitmap));
+    EXPECT_EQ(editor->ui().imgBitmap->geometry().topLeft(), img.topLeft() + QPoint(10, 20));
+    EXPECT_PRED2(near, dotAt(), centreOf(editor->ui().imgBitmap));
 
     // Fitted again: a fitted image does not pan.
     editor->imgBitmap_DblClick();
-    ASSERT_TRUE(editor->imgBitmap->hasScaledContents());
-    const QRect fitted = editor->imgBitmap->geometry();
+    ASSERT_TRUE(editor->ui().imgBitmap->hasScaledContents());
+    const QRect fitted = editor->ui().imgBitmap->geometry();
     editor->imgBitmap_MouseDown(Qt::LeftButton, 300, 300);
     editor->imgBitmap_MouseMove(Qt::LeftButton, 450, 600);
-    EXPECT_EQ(editor->imgBitmap->geometry(), fitted);
-    EXPECT_PRED2(near, dotAt(), centreOf(editor->imgBitmap));
+    EXPECT_EQ(editor->ui().imgBitmap->geometry(), fitted);
+    EXPECT_PRED2(near, dotAt(), centreOf(editor->ui().imgBitmap));
 
     // Frame off hides the lines; a later build keeps them hidden. (The
     // acquisition frame stays disabled until settings were read.)
-    editor->chkFrame->setChecked(false);
+    editor->ui().chkFrame->setChecked(false);
     editor->chkFrame_Click();
-    EXPECT_FALSE(editor->linEndPoints[2]->isVisibleTo(editor->picImage));
+    EXPECT_FALSE(editor->ui().linEndPoints[2]->isVisibleTo(editor->ui().picImage));
     editor->imgBitmap_InfoSet();
-    ASSERT_EQ(editor->linEndPoints.size(), 6);
-    EXPECT_FALSE(editor->linEndPoints[2]->isVisibleTo(editor->picImage));
-    editor->chkFrame->setChecked(true);
+    ASSERT_EQ(editor->ui().linEndPoints.size(), 6);
+    EXPECT_FALSE(editor->ui().linEndPoints[2]->isVisibleTo(editor->ui().picImage));
+    editor->ui().chkFrame->setChecked(true);
     editor->chkFrame_Click();
-    EXPECT_TRUE(editor->linEndPoints[2]->isVisibleTo(editor->picImage));
+    EXPECT_TRUE(editor->ui().linEndPoints[2]->isVisibleTo(editor->ui().picImage));
 
     // A size option click reaches the terminal's choice and keeps the lines on the image.
     editor->optSize_Click(3);
-    EXPECT_TRUE(editor->optSize[3]->isChecked());
-    EXPECT_FALSE(editor->optSize[2]->isChecked());
+    EXPECT_TRUE(editor->ui().optSize[3]->isChecked());
+    EXPECT_FALSE(editor->ui().optSize[2]->isChecked());
 
     // A picture of the overlay on the fitted image.
     editor->optSize_Click(2);
     pump();
-    layoutcheck::savePicture(editor->fraSettingsItem[13], QStringLiteral("editor_overlay"));
+    layoutcheck::savePicture(editor->ui().fraSettingsItem[13], QStringLiteral("editor_overlay"));
 }
 
 TEST_F(EditorPreview, ImageFramesLaidOutInBothLanguages)
@@ -551,9 +551,9 @@ TEST_F(EditorPreview, ImageFramesLaidOutInBothLanguages)
     setCodes({3, 40, 0, 0, 0});
     ASSERT_TRUE(loadSource());
     editor->show();
-    platform::SetTag(editor->fraSettingsItem[9], "True");
-    editor->fraSettingsItem[9]->setEnabled(true);
-    editor->mstSettingsItem[0]->setCurrentIndex(1);
+    platform::SetTag(editor->ui().fraSettingsItem[9], "True");
+    editor->ui().fraSettingsItem[9]->setEnabled(true);
+    editor->ui().mstSettingsItem[0]->setCurrentIndex(1);
     const QSet<QString> mayOverflow = {"imgBitmap"};
     QSet<QString> mayBeEmpty = {"imgTableSet", "lblImage"};
     for (int i = 0; i < 6; ++i)
@@ -564,10 +564,10 @@ TEST_F(EditorPreview, ImageFramesLaidOutInBothLanguages)
         for (int step : {0, 2}) {
             editor->subIPFUNC_Select(step);
             pump();
-            for (QWidget* w : {static_cast<QWidget*>(editor->fraSettingsItem[9]),
-                               static_cast<QWidget*>(editor->fraSettingsItem[13]),
-                               static_cast<QWidget*>(editor->fraSettingsItem[14]),
-                               static_cast<QWidget*>(editor->picIPFUNC)}) {
+            for (QWidget* w : {static_cast<QWidget*>(editor->ui().fraSettingsItem[9]),
+                               static_cast<QWidget*>(editor->ui().fraSettingsItem[13]),
+                               static_cast<QWidget*>(editor->ui().fraSettingsItem[14]),
+                               static_cast<QWidget*>(editor->ui().picIPFUNC)}) {
                 SCOPED_TRACE(w->objectName().toStdString() + " language " + std::to_string(lang));
                 const QStringList faults = layoutcheck::problems(w, mayOverflow, mayBeEmpty);
                 EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();

@@ -44,15 +44,15 @@ TEST(ReadingEditor, LoaderAndBuildersReachThePage)
     ASSERT_NE(f->m_symPages, nullptr);
     basStartup::gPlcSupported = 0;
     f->subSettingLoad("BR=2\r\nLFMOVELIM=3\r\nSENDCHAR=\\0d\\0a\r\nXYTX=2\r\nLABELS=9\r\nSET=$S3-c\r\n");
-    EXPECT_EQ(f->cboBR->currentText(), QStringLiteral("2:ERROR"));
-    EXPECT_EQ(f->cboLFMOVELIM->currentText(), QStringLiteral(" 4.0s"));
-    EXPECT_EQ(f->cboSENDCHAR[0]->currentText(), QStringLiteral("\\0D"));
-    EXPECT_EQ(f->cboSENDCHAR[1]->currentText(), QStringLiteral("\\0A"));
-    EXPECT_EQ(formcolors::backColor(f->cboSENDCHAR[1]), 0xFFFFFFu);
+    EXPECT_EQ(f->ui().cboBR->currentText(), QStringLiteral("2:ERROR"));
+    EXPECT_EQ(f->ui().cboLFMOVELIM->currentText(), QStringLiteral(" 4.0s"));
+    EXPECT_EQ(f->ui().cboSENDCHAR[0]->currentText(), QStringLiteral("\\0D"));
+    EXPECT_EQ(f->ui().cboSENDCHAR[1]->currentText(), QStringLiteral("\\0A"));
+    EXPECT_EQ(formcolors::backColor(f->ui().cboSENDCHAR[1]), 0xFFFFFFu);
     EXPECT_FALSE(f->m_readingPage->chkXYTX[0]->isChecked());
     EXPECT_TRUE(f->m_readingPage->chkXYTX[1]->isChecked());
     EXPECT_EQ(f->m_readingPage->chkXYTX[1]->text(), QStringLiteral("YES"));
-    EXPECT_EQ(f->cboSortSymbol[2]->currentText(), QStringLiteral("c:Composite"));
+    EXPECT_EQ(f->ui().cboSortSymbol[2]->currentText(), QStringLiteral("c:Composite"));
     const QStringList l = omniLines(f);
     EXPECT_TRUE(l.first().startsWith(QStringLiteral("SET=AM"))); // no PLC: the Code39 block first
     for (const char* want : {"BR=0", "LFMOVELIM=3", "SENDCHAR=\\0D\\0A", "XYTX=2", "LABELS=4", "SET=$S3-c"})
@@ -83,28 +83,28 @@ TEST(ReadingEditor, ReadingModeColoursAndFrames)
     f->subSettingLoad("continue\r\nLFMODE=1\r\n");
     EXPECT_TRUE(r->chkLFMODE->isChecked());
     EXPECT_FALSE(r->chkContinue->isChecked());
-    EXPECT_EQ(formcolors::backColor(f->fraSettingsItem[22]), 0xFFFFC0u);
-    EXPECT_EQ(formcolors::backColor(f->fraSettingsItem[15]), formcolors::kButtonFace);
+    EXPECT_EQ(formcolors::backColor(f->ui().fraSettingsItem[22]), 0xFFFFC0u);
+    EXPECT_EQ(formcolors::backColor(f->ui().fraSettingsItem[15]), formcolors::kButtonFace);
     EXPECT_EQ(formcolors::backColor(r->chkLFMODE), 0x80FFFFu);
     EXPECT_EQ(plcRecolours, 2);
     r->chkContinue->click();
     EXPECT_TRUE(r->chkContinue->isChecked());
     EXPECT_FALSE(r->chkLFMODE->isChecked());
-    EXPECT_EQ(formcolors::backColor(f->fraSettingsItem[15]), 0xFFFFC0u);
-    EXPECT_EQ(formcolors::backColor(f->fraSettingsItem[22]), formcolors::kButtonFace);
+    EXPECT_EQ(formcolors::backColor(f->ui().fraSettingsItem[15]), 0xFFFFC0u);
+    EXPECT_EQ(formcolors::backColor(f->ui().fraSettingsItem[22]), formcolors::kButtonFace);
     f->m_subPlcReadingModeColours = plcPage;
 
     // Advanced frames: at most one shown, over the decoder page only; the
     // write button follows the target.
-    f->mstSettings->setCurrentIndex(1);
+    f->ui().mstSettings->setCurrentIndex(1);
     r->chkAdvOption[0]->click();
-    EXPECT_FALSE(f->fraSettingsItem[18]->isHidden());
+    EXPECT_FALSE(f->ui().fraSettingsItem[18]->isHidden());
     EXPECT_EQ(r->chkAdvOption[0]->text(), QStringLiteral("Show"));
     r->chkAdvOption[1]->click();
-    EXPECT_TRUE(f->fraSettingsItem[18]->isHidden());
-    EXPECT_FALSE(f->fraSettingsItem[29]->isHidden());
+    EXPECT_TRUE(f->ui().fraSettingsItem[18]->isHidden());
+    EXPECT_FALSE(f->ui().fraSettingsItem[29]->isHidden());
     r->optWSETS[1]->click();
-    EXPECT_EQ(platform::Tag(f->cmdMenu[6]), QStringLiteral("###WSETS1###"));
+    EXPECT_EQ(platform::Tag(f->ui().cmdMenu[6]), QStringLiteral("###WSETS1###"));
     EXPECT_EQ(formcolors::backColor(r->optWSETS[1]), 0x80FFFFu);
     EXPECT_EQ(formcolors::backColor(r->optWSETS[0]), formcolors::kButtonFace);
     r->optWSETS[0]->click();
@@ -138,7 +138,7 @@ TEST(ReadingEditor, PrefixControlsByModeAndHexBox)
     EXPECT_FALSE(p->ctl[1].cbo[0]->isHidden());
     EXPECT_TRUE(p->ctl[1].cbo[1]->isHidden());
     EXPECT_TRUE(p->ctl[1].txt2->isHidden());
-    EXPECT_EQ(f->cboSUFFIX[0]->currentIndex(), 0x0D);
+    EXPECT_EQ(f->ui().cboSUFFIX[0]->currentIndex(), 0x0D);
     EXPECT_TRUE(omniLines(f).contains(QStringLiteral("SUFFIX=1,[CR]")));
     p->ctl[1].chk->click(); // off: the character box shows instead
     EXPECT_TRUE(p->ctl[1].cbo[0]->isHidden());
@@ -156,7 +156,7 @@ TEST(ReadingEditor, LabelsAndPresetDisplay)
     EXPECT_EQ(formcolors::backColor(p->fraSortLabels[2]), formcolors::kButtonFace);
     EXPECT_EQ(formcolors::backColor(p->optOutputOrder[1]), 0xFFFFC0u);
     EXPECT_EQ(formcolors::backColor(p->optOutputOrder[0]), 0xC0C0FFu);
-    EXPECT_EQ(formcolors::backColor(f->txtSortDigit[0]), 0xFFFFC0u);
+    EXPECT_EQ(formcolors::backColor(f->ui().txtSortDigit[0]), 0xFFFFC0u);
     EXPECT_EQ(formcolors::backColor(p->txtSortChar1[0]), 0xC0C0C0u);
     EXPECT_EQ(p->txtSortChar[1]->text(), QStringLiteral("\r\n"));
     EXPECT_EQ(formcolors::backColor(p->optPreset[1]), 0x80FFFFu);

@@ -225,11 +225,11 @@ TEST(SymEditor, LoaderAndBuildersReachThePages)
     EXPECT_TRUE(form->fncSetComposite().contains("SYMHEAD=e1, -CC\r\n"));
     EXPECT_TRUE(form->fncSetEAN128().contains("E128GS=1,[FS]\r\n"));
     EXPECT_TRUE(form->fncSetOmni().contains(form->fncSetCode39() + form->fncSetCode128()));
-    const int shown = form->mstCodeType->currentIndex();
+    const int shown = form->ui().mstCodeType->currentIndex();
     form->m_symPages->cmdCodeType->click();
     EXPECT_TRUE(form->fncSetCode39().startsWith("SET=AM0\r\n"));
     EXPECT_TRUE(form->fncSetAztecCode().startsWith("SET=zM0\r\n"));
-    EXPECT_EQ(form->mstCodeType->currentIndex(), shown);
+    EXPECT_EQ(form->ui().mstCodeType->currentIndex(), shown);
 }
 
 } // namespace

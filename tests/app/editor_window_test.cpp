@@ -67,102 +67,102 @@ TEST_F(EditorWindow, StartUpTimerLoadsTheDefaultsAndShowsTheEditor)
         f->loadRules().addSetHead(QString::fromLatin1(h),
                                   [&](const settingstext::SettingLine&, const QString& v) { seen << v; });
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(f->tmrStartup->interval(), 300);
+    EXPECT_EQ(f->ui().tmrStartup->interval(), 300);
     EXPECT_EQ(gModelName, "PRAX-4937");
 
     basJWMacro::gMacroRunning = -1;
-    f->tmrStartup->start();
+    f->ui().tmrStartup->start();
     f->tmrStartup_Timer();
-    EXPECT_FALSE(f->tmrStartup->isActive());
+    EXPECT_FALSE(f->ui().tmrStartup->isActive());
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(basJWMacro::gMacroRunning, 0);
     EXPECT_EQ(seen, (QStringList{"AGC=S", "AM1", "CM1", "dM1", "EM1", "IM1", "FM1", "LM1", "UM3F", "QM1", "pM0",
                                  "eM1", "eM00-RSS", "GM1", "eM00-CC", "zM1"}));
     // Nothing was read: no restore point, the grid hidden, the read request in front.
-    EXPECT_FALSE(f->mnuFileItem[0]->isEnabled());
-    EXPECT_FALSE(f->fgrDdmTable->isVisible());
-    EXPECT_TRUE(f->picINFO[0]->isVisible());
-    EXPECT_TRUE(f->mstSettings->isVisible());
+    EXPECT_FALSE(f->ui().mnuFileItem[0]->isEnabled());
+    EXPECT_FALSE(f->ui().fgrDdmTable->isVisible());
+    EXPECT_TRUE(f->ui().picINFO[0]->isVisible());
+    EXPECT_TRUE(f->ui().mstSettings->isVisible());
 }
 
 TEST_F(EditorWindow, FixedListsMenusAndKeys)
 {
     frmSetting* f = frmSetting::instance();
-    EXPECT_EQ(f->cboBR->currentText(), "1:BR");
-    EXPECT_EQ(f->cboHEAD->currentIndex(), 0);
-    EXPECT_EQ(f->cboTERM->currentText(), "3:[CR][LF]");
-    ASSERT_EQ(f->cboLFDECLIM->count(), 20);
-    EXPECT_EQ(f->cboLFDECLIM->itemText(0), " 0.5s");
-    EXPECT_EQ(f->cboLFDECLIM->itemText(18), " 9.5s");
-    EXPECT_EQ(f->cboLFDECLIM->itemText(19), "10.0s");
-    EXPECT_EQ(f->cboLFDECLIM->currentIndex(), -1);
-    EXPECT_EQ(f->cboLFMOVELIM->currentText(), " 3.0s");
-    EXPECT_EQ(f->cboLFVWAIT->currentText(), " 3.0s");
-    EXPECT_EQ(f->cboVWAIT->currentText(), " 1.5s");
-    EXPECT_EQ(f->cboSEPA->currentText(), "2:,");
-    EXPECT_EQ(f->cboDDMshutt->currentText(), "2:1/250");
-    EXPECT_EQ(f->cboLIGHT->currentText(), "LIGHT=4");
-    for (QComboBox* c : f->cboSortSymbol) {
+    EXPECT_EQ(f->ui().cboBR->currentText(), "1:BR");
+    EXPECT_EQ(f->ui().cboHEAD->currentIndex(), 0);
+    EXPECT_EQ(f->ui().cboTERM->currentText(), "3:[CR][LF]");
+    ASSERT_EQ(f->ui().cboLFDECLIM->count(), 20);
+    EXPECT_EQ(f->ui().cboLFDECLIM->itemText(0), " 0.5s");
+    EXPECT_EQ(f->ui().cboLFDECLIM->itemText(18), " 9.5s");
+    EXPECT_EQ(f->ui().cboLFDECLIM->itemText(19), "10.0s");
+    EXPECT_EQ(f->ui().cboLFDECLIM->currentIndex(), -1);
+    EXPECT_EQ(f->ui().cboLFMOVELIM->currentText(), " 3.0s");
+    EXPECT_EQ(f->ui().cboLFVWAIT->currentText(), " 3.0s");
+    EXPECT_EQ(f->ui().cboVWAIT->currentText(), " 1.5s");
+    EXPECT_EQ(f->ui().cboSEPA->currentText(), "2:,");
+    EXPECT_EQ(f->ui().cboDDMshutt->currentText(), "2:1/250");
+    EXPECT_EQ(f->ui().cboLIGHT->currentText(), "LIGHT=4");
+    for (QComboBox* c : f->ui().cboSortSymbol) {
         EXPECT_EQ(c->count(), 16);
         EXPECT_EQ(c->currentIndex(), 0);
     }
-    for (QComboBox* c : {f->cboPREFIX[3], f->cboSUFFIX[0], f->cboSYMHEAD[14], f->cboSYMFOOT[0], f->cboE128GS, f->cboDMGS}) {
+    for (QComboBox* c : {f->ui().cboPREFIX[3], f->ui().cboSUFFIX[0], f->ui().cboSYMHEAD[14], f->ui().cboSYMFOOT[0], f->ui().cboE128GS, f->ui().cboDMGS}) {
         EXPECT_EQ(c->count(), 256);
         EXPECT_EQ(c->currentText(), "[NUL]");
     }
-    EXPECT_EQ(f->cboSENDCHAR[0]->count(), 256);
-    EXPECT_EQ(f->cboSENDCHAR[1]->count(), 257);
-    EXPECT_EQ(f->opt5PLC[3]->text(), QStringLiteral("KV command\r\n\r\n(KEYENCE KV)"));
-    EXPECT_EQ(f->mstCodeType->count(), 15);
-    EXPECT_EQ(f->fraCodeType[13]->title(), "Composite");
+    EXPECT_EQ(f->ui().cboSENDCHAR[0]->count(), 256);
+    EXPECT_EQ(f->ui().cboSENDCHAR[1]->count(), 257);
+    EXPECT_EQ(f->ui().opt5PLC[3]->text(), QStringLiteral("KV command\r\n\r\n(KEYENCE KV)"));
+    EXPECT_EQ(f->ui().mstCodeType->count(), 15);
+    EXPECT_EQ(f->ui().fraCodeType[13]->title(), "Composite");
 
     const struct {
         QAction* item;
         const char* key;
-    } menus[] = {{f->mnuFileItem[0], "###RESTORE###"}, {f->mnuFileItem[2], "###Close###"},
-                 {f->mnuViewItem[0], "###Terminal###"}, {f->mnuViewItem[1], "###RS232C###"},
-                 {f->mnuLangItem[0], "###Language###1"}, {f->mnuLangItem[1], "###Language###0"},
-                 {f->mnuLangItem[2], "###Language###2"}, {f->mnuHelpItem[0], "###Version###"}};
+    } menus[] = {{f->ui().mnuFileItem[0], "###RESTORE###"}, {f->ui().mnuFileItem[2], "###Close###"},
+                 {f->ui().mnuViewItem[0], "###Terminal###"}, {f->ui().mnuViewItem[1], "###RS232C###"},
+                 {f->ui().mnuLangItem[0], "###Language###1"}, {f->ui().mnuLangItem[1], "###Language###0"},
+                 {f->ui().mnuLangItem[2], "###Language###2"}, {f->ui().mnuHelpItem[0], "###Version###"}};
     for (const auto& m : menus)
         EXPECT_EQ(m.item->property("Tag").toString(), QString::fromLatin1(m.key));
-    EXPECT_FALSE(f->mnuLangItem[2]->isVisible());
-    EXPECT_EQ(f->cmdMenu[0]->property("Tag").toString(), "###TxIR@TERM###");
-    EXPECT_EQ(f->cmdMenu[22]->property("Tag").toString(), "###Calibration###");
+    EXPECT_FALSE(f->ui().mnuLangItem[2]->isVisible());
+    EXPECT_EQ(f->ui().cmdMenu[0]->property("Tag").toString(), "###TxIR@TERM###");
+    EXPECT_EQ(f->ui().cmdMenu[22]->property("Tag").toString(), "###Calibration###");
 }
 
 TEST_F(EditorWindow, LanguageTextsAndTheBaseWithoutTexts)
 {
     frmSetting* f = frmSetting::instance();
-    EXPECT_EQ(f->lblINFO[0]->text(), "[Read settings] is required");
-    EXPECT_EQ(f->fraSettingsItem[10]->title(), "Read Settings");
-    EXPECT_EQ(f->mstSettings->tabText(1), "Decoder settings");
-    EXPECT_EQ(f->cmdMenu[7]->toolTip(), "Show terminal");
-    EXPECT_EQ(f->mnuFile->title(), "&File");
-    EXPECT_EQ(f->fraSettingsItem[14]->title(), "Selected setting library");
-    ASSERT_EQ(f->cboIpStep[0]->count(), 23);
-    EXPECT_EQ(f->cboIpStep[0]->itemText(11), "20 :Invert");
-    EXPECT_EQ(f->cboIpStep[4]->itemText(22), "71 :Down size (Ave.)");
+    EXPECT_EQ(f->ui().lblINFO[0]->text(), "[Read settings] is required");
+    EXPECT_EQ(f->ui().fraSettingsItem[10]->title(), "Read Settings");
+    EXPECT_EQ(f->ui().mstSettings->tabText(1), "Decoder settings");
+    EXPECT_EQ(f->ui().cmdMenu[7]->toolTip(), "Show terminal");
+    EXPECT_EQ(f->ui().mnuFile->title(), "&File");
+    EXPECT_EQ(f->ui().fraSettingsItem[14]->title(), "Selected setting library");
+    ASSERT_EQ(f->ui().cboIpStep[0]->count(), 23);
+    EXPECT_EQ(f->ui().cboIpStep[0]->itemText(11), "20 :Invert");
+    EXPECT_EQ(f->ui().cboIpStep[4]->itemText(22), "71 :Down size (Ave.)");
 
     // Switching languages keeps pages and list selections.
-    f->mstSettings->setCurrentIndex(2);
-    f->cboIpStep[2]->setCurrentIndex(7);
-    f->chkLIGHT->setChecked(true);
+    f->ui().mstSettings->setCurrentIndex(2);
+    f->ui().cboIpStep[2]->setCurrentIndex(7);
+    f->ui().chkLIGHT->setChecked(true);
     EXPECT_TRUE(f->ClickCommandMenu("###Language###1"));
     EXPECT_EQ(gLangBase, 100);
-    EXPECT_EQ(f->lblINFO[0]->text(), QStringLiteral("[設定読み込み] が必要です"));
-    EXPECT_EQ(f->chkLIGHT->text(), QStringLiteral("固定設定"));
-    EXPECT_EQ(f->mstSettings->currentIndex(), 2);
-    EXPECT_EQ(f->cboIpStep[2]->currentIndex(), 7);
-    f->chkLIGHT->setChecked(false);
+    EXPECT_EQ(f->ui().lblINFO[0]->text(), QStringLiteral("[設定読み込み] が必要です"));
+    EXPECT_EQ(f->ui().chkLIGHT->text(), QStringLiteral("固定設定"));
+    EXPECT_EQ(f->ui().mstSettings->currentIndex(), 2);
+    EXPECT_EQ(f->ui().cboIpStep[2]->currentIndex(), 7);
+    f->ui().chkLIGHT->setChecked(false);
     f->subSetLanguage();
-    EXPECT_EQ(f->chkLIGHT->text(), QStringLiteral("自動制御"));
+    EXPECT_EQ(f->ui().chkLIGHT->text(), QStringLiteral("自動制御"));
 
     // The hidden third language has no texts: English captions, never empty ones.
     EXPECT_TRUE(f->ClickCommandMenu("###Language###2"));
     EXPECT_EQ(gLangBase, 900);
-    EXPECT_EQ(f->lblINFO[0]->text(), "[Read settings] is required");
-    EXPECT_EQ(f->cboIpStep[0]->itemText(1), " 1 :Enlarge Black 2x2");
-    EXPECT_EQ(f->mstSettings->currentIndex(), 2);
+    EXPECT_EQ(f->ui().lblINFO[0]->text(), "[Read settings] is required");
+    EXPECT_EQ(f->ui().cboIpStep[0]->itemText(1), " 1 :Enlarge Black 2x2");
+    EXPECT_EQ(f->ui().mstSettings->currentIndex(), 2);
 }
 
 // What a user reads, or a screen reader says, for the controls that show no
@@ -193,15 +193,15 @@ TEST_F(EditorWindow, NamesOfControlsWithoutTextOfTheirOwn)
     for (const Lang& l : langs) {
         SCOPED_TRACE(l.key);
         ASSERT_TRUE(f->ClickCommandMenu(QString::fromLatin1(l.key)));
-        EXPECT_EQ(f->fraSettingsItem[3]->title(), QString::fromUtf8(l.gain));
-        EXPECT_EQ(f->fraSettingsItem[20]->title(), QString::fromUtf8(l.keep));
+        EXPECT_EQ(f->ui().fraSettingsItem[3]->title(), QString::fromUtf8(l.gain));
+        EXPECT_EQ(f->ui().fraSettingsItem[20]->title(), QString::fromUtf8(l.keep));
         EXPECT_EQ(name(pattern), QString::fromUtf8(l.pattern));
         EXPECT_EQ(pattern->toolTip(), QString::fromUtf8(l.pattern));
         EXPECT_TRUE(pattern->text().isEmpty()); // its picture shows, not a caption
         EXPECT_EQ(hint->text(), QString::fromUtf8(l.hint));
         auto* codeLabel = f->findChild<QLabel*>("lblITEM24");
         ASSERT_NE(codeLabel, nullptr);
-        EXPECT_EQ(name(f->fraSettingsItem[30]), codeLabel->text());
+        EXPECT_EQ(name(f->ui().fraSettingsItem[30]), codeLabel->text());
         EXPECT_FALSE(codeLabel->text().isEmpty());
     }
 }
@@ -219,26 +219,26 @@ TEST_F(EditorWindow, SmallScreenGivesBothScrollBars)
     pump();
     f->Form_Resize();
     editorlayout::setScreenSizeOverride({});
-    EXPECT_EQ(frmSetting::twipsWidth(f->Picture1), 15210);
-    EXPECT_EQ(frmSetting::twipsHeight(f->Picture1), 11505);
-    EXPECT_TRUE(f->HScroll1->isVisible());
-    EXPECT_TRUE(f->VScroll1->isVisible());
-    EXPECT_TRUE(f->Picture2->isVisible());
-    EXPECT_EQ(f->VScroll1->Min(), 0);
-    EXPECT_EQ(f->VScroll1->Max(), frmSetting::twipsHeight(f->VScroll1) - 11505);
-    EXPECT_EQ(f->HScroll1->Max(), frmSetting::twipsWidth(f->HScroll1) - 15210);
-    EXPECT_EQ(f->VScroll1->LargeChange(), 11505);
-    EXPECT_EQ(f->VScroll1->SmallChange(), 2301);
-    EXPECT_EQ(f->HScroll1->SmallChange(), 3042);
+    EXPECT_EQ(frmSetting::twipsWidth(f->ui().Picture1), 15210);
+    EXPECT_EQ(frmSetting::twipsHeight(f->ui().Picture1), 11505);
+    EXPECT_TRUE(f->ui().HScroll1->isVisible());
+    EXPECT_TRUE(f->ui().VScroll1->isVisible());
+    EXPECT_TRUE(f->ui().Picture2->isVisible());
+    EXPECT_EQ(f->ui().VScroll1->Min(), 0);
+    EXPECT_EQ(f->ui().VScroll1->Max(), frmSetting::twipsHeight(f->ui().VScroll1) - 11505);
+    EXPECT_EQ(f->ui().HScroll1->Max(), frmSetting::twipsWidth(f->ui().HScroll1) - 15210);
+    EXPECT_EQ(f->ui().VScroll1->LargeChange(), 11505);
+    EXPECT_EQ(f->ui().VScroll1->SmallChange(), 2301);
+    EXPECT_EQ(f->ui().HScroll1->SmallChange(), 3042);
 
     // Scrolling moves the panel; the connection icon keeps its place in the window.
-    const QPoint iconBefore = f->picComm->mapTo(f, QPoint(0, 0));
-    f->VScroll1->setValue(-600);
-    EXPECT_EQ(frmSetting::twipsTop(f->Picture1), -600);
-    EXPECT_EQ(f->picComm->mapTo(f, QPoint(0, 0)), iconBefore);
-    f->HScroll1->setValue(-450);
-    EXPECT_EQ(frmSetting::twipsLeft(f->Picture1), -450);
-    EXPECT_EQ(f->picComm->mapTo(f, QPoint(0, 0)), iconBefore);
+    const QPoint iconBefore = f->ui().picComm->mapTo(f, QPoint(0, 0));
+    f->ui().VScroll1->setValue(-600);
+    EXPECT_EQ(frmSetting::twipsTop(f->ui().Picture1), -600);
+    EXPECT_EQ(f->ui().picComm->mapTo(f, QPoint(0, 0)), iconBefore);
+    f->ui().HScroll1->setValue(-450);
+    EXPECT_EQ(frmSetting::twipsLeft(f->ui().Picture1), -450);
+    EXPECT_EQ(f->ui().picComm->mapTo(f, QPoint(0, 0)), iconBefore);
 }
 
 TEST(EditorLayout, PanelSizeAndScrollBars)
@@ -332,15 +332,15 @@ TEST_F(EditorWindow, SettingGuiPutsTheAcquisitionFrameAboveTheReadFrame)
 {
     {
         frmSetting* f = frmSetting::instance();
-        EXPECT_EQ(frmSetting::twipsTop(f->fraSettingsItem[9]), 6945);
-        EXPECT_EQ(frmSetting::twipsTop(f->fraSettingsItem[10]), 5820);
+        EXPECT_EQ(frmSetting::twipsTop(f->ui().fraSettingsItem[9]), 6945);
+        EXPECT_EQ(frmSetting::twipsTop(f->ui().fraSettingsItem[10]), 5820);
         frmSetting::Unload();
         pump();
     }
     gSettingGUI = 1;
     frmSetting* f = frmSetting::instance();
-    EXPECT_EQ(frmSetting::twipsTop(f->fraSettingsItem[9]), 5820);
-    EXPECT_EQ(frmSetting::twipsTop(f->fraSettingsItem[10]), 7305);
+    EXPECT_EQ(frmSetting::twipsTop(f->ui().fraSettingsItem[9]), 5820);
+    EXPECT_EQ(frmSetting::twipsTop(f->ui().fraSettingsItem[10]), 7305);
 }
 
 TEST_F(EditorWindow, RestorePointRoundTrip)
@@ -360,15 +360,15 @@ TEST_F(EditorWindow, RestorePointRoundTrip)
     f->textBuilders().cameraOfEditedTable = [&] { return QStringLiteral("CAPX=%1\r\n").arg(capx + 1); };
 
     f->subGetRestore();
-    QString point = editortext::textBoxText(f->txtSendData);
+    QString point = editortext::textBoxText(f->ui().txtSendData);
     EXPECT_EQ(point, QStringLiteral("DDMwindow=0\r\nCAPX=640\r\n"));
     capx = 320;
-    f->txtSendData->clear();
+    f->ui().txtSendData->clear();
     f->subSetRestore(point);
     // The text, then the camera lines of the edited table.
     EXPECT_EQ(capx, 641);
     EXPECT_EQ(tableLoads, QStringList{point});
-    EXPECT_EQ(editortext::textBoxText(f->txtSendData), point);
+    EXPECT_EQ(editortext::textBoxText(f->ui().txtSendData), point);
 }
 
 TEST_F(EditorWindow, RestorePointOfTheRealPagesComesBackWhole)
@@ -383,7 +383,7 @@ TEST_F(EditorWindow, RestorePointOfTheRealPagesComesBackWhole)
                    + settingstext::defaultSettingsText();
     f->subSetRestore(read);
     f->subGetRestore();
-    QString point = editortext::textBoxText(f->txtSendData);
+    QString point = editortext::textBoxText(f->ui().txtSendData);
     ASSERT_FALSE(point.isEmpty());
     ASSERT_EQ(point, f->fncSettingsText());
     ASSERT_FALSE(f->fncSetTable().isEmpty());
@@ -392,10 +392,10 @@ TEST_F(EditorWindow, RestorePointOfTheRealPagesComesBackWhole)
     // the point.
     f->subSettingLoad(QStringLiteral("CAPX=2\r\nSHUTT=4\r\nBR=3\r\nSUFFIX=1,[LF]\r\n"));
     ASSERT_NE(f->fncSettingsText(), point);
-    f->txtSendData->clear();
+    f->ui().txtSendData->clear();
     f->subSetRestore(point);
     EXPECT_EQ(f->fncSettingsText().toStdString(), point.toStdString());
-    EXPECT_EQ(editortext::textBoxText(f->txtSendData), point);
+    EXPECT_EQ(editortext::textBoxText(f->ui().txtSendData), point);
 }
 
 TEST_F(EditorWindow, StartupPointIsMadeOnce)
@@ -404,16 +404,16 @@ TEST_F(EditorWindow, StartupPointIsMadeOnce)
     ASSERT_EQ(gRestoreText.size(), 1);
     // Nothing read: no point.
     EXPECT_FALSE(f->subMakeStartupRestorePoint());
-    EXPECT_FALSE(f->mnuFileItem[0]->isEnabled());
-    editortext::setTextBoxText(f->txtSendData, "PRAX-4937\r\nCAPX=640\r\n");
+    EXPECT_FALSE(f->ui().mnuFileItem[0]->isEnabled());
+    editortext::setTextBoxText(f->ui().txtSendData, "PRAX-4937\r\nCAPX=640\r\n");
     EXPECT_TRUE(f->subMakeStartupRestorePoint());
     EXPECT_EQ(gRestoreDescription[0], "Startup");
     EXPECT_EQ(gRestoreText[0], "PRAX-4937\r\nCAPX=640\r\n");
     EXPECT_FALSE(gRestoreDate[0].isEmpty());
     EXPECT_FALSE(gRestoreTime[0].isEmpty());
-    EXPECT_TRUE(f->mnuFileItem[0]->isEnabled());
+    EXPECT_TRUE(f->ui().mnuFileItem[0]->isEnabled());
     // A second read keeps the first point.
-    editortext::setTextBoxText(f->txtSendData, "CAPX=320\r\n");
+    editortext::setTextBoxText(f->ui().txtSendData, "CAPX=320\r\n");
     EXPECT_FALSE(f->subMakeStartupRestorePoint());
     EXPECT_EQ(gRestoreText[0], "PRAX-4937\r\nCAPX=640\r\n");
 }

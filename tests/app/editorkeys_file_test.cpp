@@ -152,7 +152,7 @@ TEST_F(EditorKeys, ExportThenImportGivesTheSameTextAndHeader)
     const QString header = "PRAX-4937\r\nSystem version = K27C-V1.1h\r\nDecode version = K27A-V1.2a\r\n" + product
                            + "\r\n\r\n";
     EXPECT_EQ(platform::CodePage::toUnicode(readAll(path)), header + settings);
-    EXPECT_TRUE(editor->cmdMenu[6]->isEnabled()); // a save makes the keep button usable
+    EXPECT_TRUE(editor->ui().cmdMenu[6]->isEnabled()); // a save makes the keep button usable
 
     // Change the pages, then import: the header is skipped, the pages come back.
     editor->subSettingLoad("BR=3\r\n");
@@ -162,7 +162,7 @@ TEST_F(EditorKeys, ExportThenImportGivesTheSameTextAndHeader)
         EXPECT_TRUE(editor->ClickCommandMenu("###FILE@TERM###"));
     }
     // The working box holds the file's lines, header included.
-    EXPECT_EQ(editor->txtSendData->toPlainText(), QString(header + settings).replace("\r\n", "\n"));
+    EXPECT_EQ(editor->ui().txtSendData->toPlainText(), QString(header + settings).replace("\r\n", "\n"));
     // Before the import the table grid had no key row: the table part was
     // the nine bare block heads only. The import laid the grid out with its
     // key row, so the table blocks and the closing table-0 block now carry
@@ -180,7 +180,7 @@ TEST_F(EditorKeys, ExportThenImportGivesTheSameTextAndHeader)
     ASSERT_FALSE(gRestoreText.isEmpty());
     EXPECT_EQ(QString(gRestoreText[0]).replace("\r\n", "\n"), QString(header + settings).replace("\r\n", "\n"));
     EXPECT_EQ(gRestoreDescription[0], "Startup");
-    EXPECT_EQ(platform::Tag(editor->fraSettingsItem[9]), "True");
+    EXPECT_EQ(platform::Tag(editor->ui().fraSettingsItem[9]), "True");
 
     // From now on the table blocks travel: a second export and import give
     // the same text again.
@@ -204,14 +204,14 @@ TEST_F(EditorKeys, ExportThenImportGivesTheSameTextAndHeader)
 TEST_F(EditorKeys, CancelledDialogsDropTheKey)
 {
     platform::ScriptedPrompts prompts; // every dialog answers cancel
-    const QString tagBefore = platform::Tag(editor->fraSettingsItem[9]);
-    const bool keepBefore = editor->cmdMenu[6]->isEnabled();
+    const QString tagBefore = platform::Tag(editor->ui().fraSettingsItem[9]);
+    const bool keepBefore = editor->ui().cmdMenu[6]->isEnabled();
     EXPECT_FALSE(editor->ClickCommandMenu("###TERM@FILE###"));
     EXPECT_FALSE(editor->ClickCommandMenu("###FILE@TERM###"));
     EXPECT_EQ(prompts.count("save"), 1);
     EXPECT_EQ(prompts.count("open"), 1);
-    EXPECT_EQ(platform::Tag(editor->fraSettingsItem[9]), tagBefore);
-    EXPECT_EQ(editor->cmdMenu[6]->isEnabled(), keepBefore);
+    EXPECT_EQ(platform::Tag(editor->ui().fraSettingsItem[9]), tagBefore);
+    EXPECT_EQ(editor->ui().cmdMenu[6]->isEnabled(), keepBefore);
     EXPECT_TRUE(gRestoreText[0].isEmpty());
 }
 
@@ -280,8 +280,8 @@ TEST_F(EditorKeys, BusyRefusalLeavesEverythingAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::ScriptedPrompts prompts;
-        const bool fileMenu = editor->mnuFile->menuAction()->isEnabled();
-        const bool keep = editor->cmdMenu[6]->isEnabled();
+        const bool fileMenu = editor->ui().mnuFile->menuAction()->isEnabled();
+        const bool keep = editor->ui().cmdMenu[6]->isEnabled();
         c.make();
         EXPECT_TRUE(editor->fncCommandKeysBusy());
         for (const char* key : {"###TERM@FILE###", "###WSETS###", "###Close###", "###TxIR@TERM###"})
@@ -290,8 +290,8 @@ TEST_F(EditorKeys, BusyRefusalLeavesEverythingAsItWas)
         EXPECT_TRUE(editor->ClickCommandMenu("###Language###0"));
         c.undo();
         EXPECT_TRUE(prompts.shown.empty());
-        EXPECT_EQ(editor->mnuFile->menuAction()->isEnabled(), fileMenu);
-        EXPECT_EQ(editor->cmdMenu[6]->isEnabled(), keep);
+        EXPECT_EQ(editor->ui().mnuFile->menuAction()->isEnabled(), fileMenu);
+        EXPECT_EQ(editor->ui().cmdMenu[6]->isEnabled(), keep);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     EXPECT_FALSE(editor->fncCommandKeysBusy());
@@ -299,14 +299,14 @@ TEST_F(EditorKeys, BusyRefusalLeavesEverythingAsItWas)
     // A macro started by the editor's own acquisition buttons (their stop
     // button shown) does not block; WSETS then sends nothing and is True.
     basJWMacro::gMacroRunning = -1;
-    editor->cmdMacro->show();
+    editor->ui().cmdMacro->show();
     EXPECT_FALSE(editor->fncCommandKeysBusy());
     EXPECT_TRUE(editor->ClickCommandMenu("###WSETS###"));
     // ...and Close does nothing while that stop button shows.
     EXPECT_TRUE(editor->ClickCommandMenu("###Close###"));
     QApplication::processEvents();
     EXPECT_NE(frmTerm::instance(), nullptr);
-    editor->cmdMacro->hide();
+    editor->ui().cmdMacro->hide();
 }
 
 TEST_F(EditorKeys, KeysFalseByRuleOrUnknown)

@@ -101,13 +101,13 @@ TEST_F(EditorKeysSim, ReadThenWriteUnchangedSendsTheLoadedLines)
     platform::ScriptedPrompts prompts;
     ASSERT_TRUE(editor->ClickCommandMenu("###TxIR@TERM###"));
     EXPECT_TRUE(prompts.shown.empty()) << prompts.lastText().toStdString();
-    const QString loaded = QString(editor->txtSendData->toPlainText()).replace("\n", "\r\n");
+    const QString loaded = QString(editor->ui().txtSendData->toPlainText()).replace("\n", "\r\n");
     ASSERT_FALSE(loaded.isEmpty());
     // The read made restore point 0 and opened the pages and the keep button.
     EXPECT_FALSE(gRestoreText.value(0).isEmpty());
-    EXPECT_TRUE(editor->mnuFileItem[0]->isEnabled());
-    EXPECT_EQ(platform::Tag(editor->fraSettingsItem[9]), "True");
-    EXPECT_TRUE(editor->cmdMenu[6]->isEnabled());
+    EXPECT_TRUE(editor->ui().mnuFileItem[0]->isEnabled());
+    EXPECT_EQ(platform::Tag(editor->ui().fraSettingsItem[9]), "True");
+    EXPECT_TRUE(editor->ui().cmdMenu[6]->isEnabled());
     const QString point0 = gRestoreText[0];
 
     // Write with nothing edited: the editor sends its own text for what it
@@ -178,11 +178,11 @@ TEST_F(EditorKeysSim, SilentScannerLeavesPagesAndKeepButtonAsTheyWere)
 {
     scanner.setSilent(true);
     platform::ScriptedPrompts prompts;
-    const QString tag = platform::Tag(editor->fraSettingsItem[9]);
-    const bool keep = editor->cmdMenu[6]->isEnabled();
+    const QString tag = platform::Tag(editor->ui().fraSettingsItem[9]);
+    const bool keep = editor->ui().cmdMenu[6]->isEnabled();
     EXPECT_FALSE(editor->ClickCommandMenu("###TxIR@TERM###"));
-    EXPECT_EQ(platform::Tag(editor->fraSettingsItem[9]), tag);
-    EXPECT_EQ(editor->cmdMenu[6]->isEnabled(), keep);
+    EXPECT_EQ(platform::Tag(editor->ui().fraSettingsItem[9]), tag);
+    EXPECT_EQ(editor->ui().cmdMenu[6]->isEnabled(), keep);
     EXPECT_TRUE(gRestoreText.value(0).isEmpty());
     // A write needs a model answer too.
     EXPECT_FALSE(editor->ClickCommandMenu("###TERM@TxIR###"));
@@ -243,7 +243,7 @@ TEST_F(EditorKeysSim, ReadWizardRunsTheMySettingsHookThenReads)
     ASSERT_GT(hook, 0) << seen.join(' ').toStdString();
     EXPECT_TRUE(seen.first().startsWith('?'));
     EXPECT_TRUE(seen.mid(hook + 1).join(' ').contains('?')) << seen.join(' ').toStdString();
-    EXPECT_EQ(QString(editor->txtMacroData->toPlainText()), "SEND \"RMYSET1\"\nWAIT 0.1\n");
+    EXPECT_EQ(QString(editor->ui().txtMacroData->toPlainText()), "SEND \"RMYSET1\"\nWAIT 0.1\n");
     EXPECT_FALSE(gRestoreText.value(0).isEmpty());
 }
 

@@ -139,10 +139,10 @@ TEST_F(ImageCapture, WrongAnnounceIsSkippedAndImage3GoesToThePreview)
     term->mnuClearBmp_Click();
     ASSERT_TRUE(frmSetting::isLoaded());
     frmSetting* editor = frmSetting::instance();
-    editor->imgThumbnail[0]->clear();
+    editor->ui().imgThumbnail[0]->clear();
     EXPECT_EQ(capture(), 0);
     // The editor's preview took it: its source pane shows the picture.
-    EXPECT_EQ(editor->imgThumbnail[0]->pixmap().size(), QSize(20, 10));
+    EXPECT_EQ(editor->ui().imgThumbnail[0]->pixmap().size(), QSize(20, 10));
     EXPECT_EQ(gPreprocImage[0], sender.image);
     EXPECT_EQ(gPreprocRect.Width, 20);
     EXPECT_EQ(gPreprocRect.Height, 10);
@@ -203,8 +203,8 @@ TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
         f.write("DROPPEDLINE\r\n");
     }
     frmSetting* editor = frmSetting::instance();
-    editor->cmdMacro->setEnabled(false);
-    editor->cmdMacro->show(); // as an acquisition button shows it
+    editor->ui().cmdMacro->setEnabled(false);
+    editor->ui().cmdMacro->show(); // as an acquisition button shows it
 
     struct Seen {
         bool sampled = false, toolMenu = true, toolbar = true, editorFile = true, barShown = false;
@@ -217,9 +217,9 @@ TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
         seen.sampled = true;
         seen.toolMenu = term->ui().mnuTool->menuAction()->isEnabled();
         seen.toolbar = term->ui().tlbCmd0->isEnabled();
-        seen.editorFile = editor->mnuFile->menuAction()->isEnabled();
-        seen.barShown = !editor->prgImgTime->isHidden();
-        seen.barMax = editor->prgImgTime->maximum();
+        seen.editorFile = editor->ui().mnuFile->menuAction()->isEnabled();
+        seen.barShown = !editor->ui().prgImgTime->isHidden();
+        seen.barMax = editor->ui().prgImgTime->maximum();
         term->subDropFiles({dropped}); // refused while the capture runs
     });
     watcher.start(1);
@@ -233,16 +233,16 @@ TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
     EXPECT_FALSE(seen.editorFile);
     EXPECT_TRUE(seen.barShown);
     EXPECT_EQ(seen.barMax, 50);
-    EXPECT_TRUE(editor->cmdMacro->isEnabled());
+    EXPECT_TRUE(editor->ui().cmdMacro->isEnabled());
     // Afterwards: unlocked, the bar full and hidden, nothing of the drop sent.
     EXPECT_TRUE(term->ui().mnuTool->menuAction()->isEnabled());
     EXPECT_TRUE(term->ui().tlbCmd0->isEnabled());
-    EXPECT_TRUE(editor->mnuFile->menuAction()->isEnabled());
-    EXPECT_TRUE(editor->prgImgTime->isHidden());
-    EXPECT_EQ(editor->prgImgTime->value(), 50);
+    EXPECT_TRUE(editor->ui().mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(editor->ui().prgImgTime->isHidden());
+    EXPECT_EQ(editor->ui().prgImgTime->value(), 50);
     ScannerSim::pump(100);
     EXPECT_FALSE(sim.received().contains("DROPPEDLINE"));
-    editor->cmdMacro->hide();
+    editor->ui().cmdMacro->hide();
 }
 
 TEST_F(ImageCapture, SilentScannerIsWaitedForUntilCancel)

@@ -103,7 +103,7 @@ protected:
         ASSERT_TRUE(Main(ini));
         // The start-up read would run its own macro flags; these tests drive the window.
         if (frmSetting::isLoaded())
-            frmSetting::instance()->tmrStartup->stop();
+            frmSetting::instance()->ui().tmrStartup->stop();
         QCoreApplication::processEvents();
     }
     static void TearDownTestSuite()

@@ -22,6 +22,6 @@ inline bool startProgramForTest()
     if (!basStartup::Main(ini))
         return false;
     if (frmSetting::isLoaded())
-        frmSetting::instance()->tmrStartup->stop();
+        frmSetting::instance()->ui().tmrStartup->stop();
     return true;
 }

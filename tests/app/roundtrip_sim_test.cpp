@@ -201,7 +201,7 @@ protected:
         term = frmTerm::instance();
         ASSERT_NE(term, nullptr);
         editor = frmSetting::instance();
-        editor->tmrStartup->stop();
+        editor->ui().tmrStartup->stop();
         ASSERT_TRUE(prog.isValid());
         ASSERT_TRUE(installConverterForTest(prog));
 
@@ -239,7 +239,7 @@ TEST_P(RoundTrip, ReadThenWriteGivesTheScannerBackWhatItReported)
     platform::ScriptedPrompts prompts;
     ASSERT_TRUE(editor->ClickCommandMenu("###TxIR@TERM###")) << prompts.lastText().toStdString();
     EXPECT_TRUE(prompts.shown.empty()) << prompts.lastText().toStdString();
-    const QStringList read = lines(editor->txtSendData->toPlainText());
+    const QStringList read = lines(editor->ui().txtSendData->toPlainText());
     ASSERT_FALSE(read.isEmpty());
 
     // The key files pass every plain setting on to the editor.
@@ -250,7 +250,7 @@ TEST_P(RoundTrip, ReadThenWriteGivesTheScannerBackWhatItReported)
     scanner.clearReceived();
     ASSERT_TRUE(editor->ClickCommandMenu("###TERM@TxIR###")) << prompts.lastText().toStdString();
     // The Write key leaves the text it sent in the working text box.
-    const QStringList built = lines(editor->txtSendData->toPlainText());
+    const QStringList built = lines(editor->ui().txtSendData->toPlainText());
     ASSERT_FALSE(built.isEmpty());
     ASSERT_TRUE(scanner.waitForReceived(built.last().toLatin1() + "\r", 5000));
     ScannerSim::pump(50);
@@ -332,7 +332,7 @@ TEST_P(RoundTrip, ReadLaysThePagesOutForTheModel)
                                                             : prefix::AffixMode::Hex;
     EXPECT_EQ(static_cast<int>(mode), static_cast<int>(want)) << p.name().toStdString();
     EXPECT_EQ(gPlcSupported, p.hasPlc() ? 1 : 0);
-    EXPECT_EQ(editor->fraSettingsItem[31]->isVisibleTo(editor->fraSettingsItem[29]), p.hasPlc());
+    EXPECT_EQ(editor->ui().fraSettingsItem[31]->isVisibleTo(editor->ui().fraSettingsItem[29]), p.hasPlc());
 }
 
 sim::StatusProfile profile(const char* model, const char* sys, bool table, bool fixed, bool continuous)

@@ -366,8 +366,8 @@ TEST_F(SmallWindows, SplashWindowAndTheLogoItLeaves)
 TEST_F(SmallWindows, EditorSizeOptionsAndCaptureBarInTheCaptureFrame)
 {
     frmSetting* editor = frmSetting::instance();
-    QWidget* frame = editor->optSize[0]->parentWidget();
-    editor->prgImgTime->show();
+    QWidget* frame = editor->ui().optSize[0]->parentWidget();
+    editor->ui().prgImgTime->show();
     for (const auto& [lang, picture] : {std::pair{500, "editor_capture_frame_en"}, std::pair{100, "editor_capture_frame_ja"}}) {
         SCOPED_TRACE(picture);
         gLangBase = lang;
@@ -377,20 +377,20 @@ TEST_F(SmallWindows, EditorSizeOptionsAndCaptureBarInTheCaptureFrame)
         for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w->isVisibleTo(frame))
                 shown << w;
-        for (QAbstractButton* b : editor->optSize) {
+        for (QAbstractButton* b : editor->ui().optSize) {
             EXPECT_TRUE(frame->rect().contains(b->geometry()));
             EXPECT_GE(b->contentsRect().width(), b->fontMetrics().horizontalAdvance(b->text()));
             EXPECT_EQ(b->toolTip(), "Output Image Size");
         }
         for (QWidget* w : shown)
             for (QWidget* o : shown)
-                if (w != o && (w == editor->prgImgTime || qobject_cast<QAbstractButton*>(w))) {
+                if (w != o && (w == editor->ui().prgImgTime || qobject_cast<QAbstractButton*>(w))) {
                     EXPECT_FALSE(w->geometry().intersects(o->geometry()))
                         << w->objectName().toStdString() << " / " << o->objectName().toStdString();
                 }
         savePicture(frame, picture);
     }
-    editor->prgImgTime->hide();
+    editor->ui().prgImgTime->hide();
     editor->hide();
     gLangBase = 500;
     editor->subSetLanguage();

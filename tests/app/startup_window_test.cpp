@@ -40,7 +40,7 @@ TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
     EXPECT_FALSE(term->isVisible());
     EXPECT_EQ(gLangBase, 500);
     ASSERT_TRUE(frmSetting::isLoaded());
-    EXPECT_TRUE(frmSetting::instance()->tmrStartup->isActive());
+    EXPECT_TRUE(frmSetting::instance()->ui().tmrStartup->isActive());
     EXPECT_EQ(term->ui().cboChar->count(), 32);
     EXPECT_EQ(term->ui().cboChar->currentText(), "ETX");
     EXPECT_EQ(term->ui().linArea.size(), 37);

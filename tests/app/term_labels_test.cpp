@@ -46,7 +46,7 @@ protected:
         f.write("LANG=en\r\nInterface=3\r\nTCPADDR=127.0.0.1\r\nTCPPORT=" + QByteArray::number(port) + "\r\n");
         f.close();
         ASSERT_TRUE(Main(ini));
-        frmSetting::instance()->tmrStartup->stop();
+        frmSetting::instance()->ui().tmrStartup->stop();
     }
     static QTemporaryDir s_dir;
     platform::ScriptedPrompts prompts;

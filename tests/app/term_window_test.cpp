@@ -318,20 +318,20 @@ TEST_F(TermWindow, IndicatorStatesAndColours)
         EXPECT_EQ(platform::Tag(term->ui().picComm), c.tag) << c.state;
         EXPECT_EQ(term->ui().picComm->property("Picture").toInt(), c.picture) << c.state;
         EXPECT_EQ(term->ui().picComm->toolTip(), c.tip) << c.state;
-        EXPECT_EQ(editor->picComm->toolTip(), c.tip) << c.state;
+        EXPECT_EQ(editor->ui().picComm->toolTip(), c.tip) << c.state;
         EXPECT_EQ(term->ui().picImage->toolTip(), c.tip) << c.state;
         EXPECT_EQ(term->picCommBusy(), c.state == -1) << c.state;
         if (c.state >= 0) {
             const uint32_t colour = c.state ? 0x00FFFFC0u : 0x00C0C0FFu;
             EXPECT_EQ(term->ui().picImage->property("BackColor").toUInt(), colour) << c.state;
-            EXPECT_EQ(editor->picImage->property("BackColor").toUInt(), colour) << c.state;
-            EXPECT_EQ(editor->picTableSet->property("BackColor").toUInt(), colour) << c.state;
-            EXPECT_EQ(editor->picComm->property("Picture").toInt(), c.picture) << c.state;
-            EXPECT_EQ(editor->cmdMenu[6]->isEnabled(), c.state == 1) << c.state;
+            EXPECT_EQ(editor->ui().picImage->property("BackColor").toUInt(), colour) << c.state;
+            EXPECT_EQ(editor->ui().picTableSet->property("BackColor").toUInt(), colour) << c.state;
+            EXPECT_EQ(editor->ui().picComm->property("Picture").toInt(), c.picture) << c.state;
+            EXPECT_EQ(editor->ui().cmdMenu[6]->isEnabled(), c.state == 1) << c.state;
             EXPECT_EQ(term->tlbButton(18)->isEnabled(), c.state == 1) << c.state;
         } else {
             // Being opened: the buttons keep their state.
-            EXPECT_FALSE(editor->cmdMenu[6]->isEnabled() != term->tlbButton(18)->isEnabled());
+            EXPECT_FALSE(editor->ui().cmdMenu[6]->isEnabled() != term->tlbButton(18)->isEnabled());
         }
     }
     // An empty text keeps the tool tip.
@@ -418,19 +418,19 @@ TEST_F(TermWindow, IndicatorClicks)
 TEST_F(TermWindow, LockAndUnlockRestore)
 {
     frmSetting* editor = frmSetting::instance();
-    QPushButton* b6 = editor->cmdMenu[6];
+    QPushButton* b6 = editor->ui().cmdMenu[6];
     b6->setEnabled(true);
     subLockControls();
     EXPECT_FALSE(term->ui().mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(term->ui().mnuTool->menuAction()->isEnabled());
     EXPECT_FALSE(term->ui().mnuSendTextfile->isEnabled());
     EXPECT_FALSE(term->ui().imgCopylight->isEnabled());
-    EXPECT_FALSE(editor->mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(editor->ui().mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(b6->isEnabled());
     subUnlockControls(0);
     EXPECT_TRUE(term->ui().mnuFile->menuAction()->isEnabled());
     EXPECT_TRUE(term->ui().mnuFileItem[2]->isEnabled());
-    EXPECT_TRUE(editor->mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(editor->ui().mnuFile->menuAction()->isEnabled());
     EXPECT_TRUE(b6->isEnabled());
 
     // Locks do not nest: the second lock saves the disabled states.
@@ -441,7 +441,7 @@ TEST_F(TermWindow, LockAndUnlockRestore)
     EXPECT_FALSE(b6->isEnabled());
     subUnlockControls(-1);
     EXPECT_TRUE(term->ui().mnuFile->menuAction()->isEnabled());
-    EXPECT_TRUE(editor->mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(editor->ui().mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(b6->isEnabled()); // its saved state
 
     // Imaging: everything back on, the button as it was before.
@@ -589,18 +589,18 @@ TEST_F(TermWindow, SizeOptionsAreKeptEqualWithTheEditor)
 {
     frmSetting* editor = frmSetting::instance();
     term->ui().optSize[1]->click();
-    EXPECT_TRUE(editor->optSize[1]->isChecked());
-    EXPECT_EQ(formcolors::backColor(editor->optSize[1]), formcolors::kChosen);
-    EXPECT_EQ(formcolors::backColor(editor->optSize[2]), formcolors::kButtonFace);
+    EXPECT_TRUE(editor->ui().optSize[1]->isChecked());
+    EXPECT_EQ(formcolors::backColor(editor->ui().optSize[1]), formcolors::kChosen);
+    EXPECT_EQ(formcolors::backColor(editor->ui().optSize[2]), formcolors::kButtonFace);
 
-    editor->optSize[3]->click();
+    editor->ui().optSize[3]->click();
     EXPECT_TRUE(term->ui().optSize[3]->isChecked());
     EXPECT_EQ(platform::Tag(term->ui().fraSize), "3");
     EXPECT_TRUE(term->ui().mnuBitmapItem[17]->isChecked());
     EXPECT_TRUE(term->ui().optSize[3]->font().bold());
 
     term->subOptSize_Click(2);
-    EXPECT_TRUE(editor->optSize[2]->isChecked());
+    EXPECT_TRUE(editor->ui().optSize[2]->isChecked());
 }
 
 TEST_F(TermWindow, ServerKindActivationRules)
@@ -657,7 +657,7 @@ TEST_F(TermWindow, SaveConfigurationLocksTheWindows)
     frmTerm::setStatusQueryHooks(
         [&](const QString&) {
             toolMenuOn = term->ui().mnuTool->menuAction()->isEnabled();
-            editorFileOn = frmSetting::instance()->mnuFile->menuAction()->isEnabled();
+            editorFileOn = frmSetting::instance()->ui().mnuFile->menuAction()->isEnabled();
         },
         [] {});
     term->subSaveCommands(dir.filePath("conf.s")); // no reply: nothing written
@@ -665,7 +665,7 @@ TEST_F(TermWindow, SaveConfigurationLocksTheWindows)
     EXPECT_FALSE(toolMenuOn);
     EXPECT_FALSE(editorFileOn);
     EXPECT_TRUE(term->ui().mnuTool->menuAction()->isEnabled());
-    EXPECT_TRUE(frmSetting::instance()->mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(frmSetting::instance()->ui().mnuFile->menuAction()->isEnabled());
 }
 
 TEST_F(TermWindow, CaptureButtonRightClickAndTheStartTimeLabel)

@@ -104,25 +104,25 @@ protected:
             if (!box)
                 continue;
             // The decoder page, where the advanced frames are switched on.
-            layoutcheck::clickTab(f->mstSettings, 1);
+            layoutcheck::clickTab(f->ui().mstSettings, 1);
             if (!box->isVisible())
                 continue;
             box->click();
             pump();
             // Leaving the decoder page and coming back keeps the frame shown, opaque.
-            QGroupBox* frame = f->fraSettingsItem[i == 0 ? 18 : 29];
-            layoutcheck::clickTab(f->mstSettings, 0);
-            layoutcheck::clickTab(f->mstSettings, 1);
+            QGroupBox* frame = f->ui().fraSettingsItem[i == 0 ? 18 : 29];
+            layoutcheck::clickTab(f->ui().mstSettings, 0);
+            layoutcheck::clickTab(f->ui().mstSettings, 1);
             EXPECT_TRUE(frame->isVisible()) << frame->objectName().toStdString();
             EXPECT_TRUE(frame->autoFillBackground()) << frame->objectName().toStdString();
             faults << layoutcheck::checkWindow(f, name + (i == 0 ? QStringLiteral("-advReading")
                                                                  : QStringLiteral("-advComm")),
                                                lang);
-            layoutcheck::clickTab(f->mstSettings, 1);
+            layoutcheck::clickTab(f->ui().mstSettings, 1);
             box->click();
             pump();
         }
-        layoutcheck::clickTab(f->mstSettings, 0);
+        layoutcheck::clickTab(f->ui().mstSettings, 0);
         return faults;
     }
 };
@@ -134,7 +134,7 @@ TEST_F(Program, EditorAsItOpensBeforeAnyRead)
     EXPECT_EQ(f->windowTitle(), basStartup::gProductName + QStringLiteral(" for PRAX-4937/4938 - Setting"));
     for (bool ja : {true, false}) {
         language(ja);
-        EXPECT_TRUE(f->picINFO[0]->isVisible());
+        EXPECT_TRUE(f->ui().picINFO[0]->isVisible());
         const QStringList faults = layoutcheck::checkWindow(f, QStringLiteral("editor-start"), ja ? QStringLiteral("ja") : QStringLiteral("en"));
         EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
     }
@@ -169,7 +169,7 @@ TEST_F(Program, EditorAtItsOwnSizeInBothLanguages)
         prompts.files.push_back(path);
         ASSERT_TRUE(f->ClickCommandMenu(QStringLiteral("###FILE@TERM###")));
         pump();
-        ASSERT_TRUE(f->mstSettingsItem[1]->isEnabled());
+        ASSERT_TRUE(f->ui().mstSettingsItem[1]->isEnabled());
         for (bool ja : {true, false}) {
             language(ja);
             const QStringList faults = checkEditor(QString::fromLatin1(c.name), ja ? QStringLiteral("ja") : QStringLiteral("en"));
@@ -186,36 +186,36 @@ TEST_F(Program, EditorAtItsOwnSizeInBothLanguages)
 TEST_F(Program, PreviewPanesAndTheirListsInBothLanguages)
 {
     frmSetting* f = editor();
-    layoutcheck::clickTab(f->mstSettings, 0);
-    layoutcheck::clickTab(f->mstSettingsItem[0], 1);
+    layoutcheck::clickTab(f->ui().mstSettings, 0);
+    layoutcheck::clickTab(f->ui().mstSettingsItem[0], 1);
     // Codes 25, 26, 71, 70, 21: the longest titles in both languages.
     for (const auto& [step, item] : {std::pair{0, 16}, {1, 17}, {2, 22}, {3, 21}, {4, 12}})
-        f->cboIpStep[step]->setCurrentIndex(item);
+        f->ui().cboIpStep[step]->setCurrentIndex(item);
     for (bool ja : {true, false}) {
         language(ja);
         const QString lang = ja ? QStringLiteral("ja") : QStringLiteral("en");
         f->subIPFUNC_Select(0);
         pump();
-        auto* hint = f->picIPFUNC->findChild<QLabel*>(QStringLiteral("lblIpHint"));
+        auto* hint = f->ui().picIPFUNC->findChild<QLabel*>(QStringLiteral("lblIpHint"));
         ASSERT_NE(hint, nullptr);
         EXPECT_TRUE(hint->isVisible());
         EXPECT_FALSE(hint->text().isEmpty());
-        EXPECT_FALSE(f->fraIPFUNC[0]->isEnabled());
+        EXPECT_FALSE(f->ui().fraIPFUNC[0]->isEnabled());
         QStringList faults = layoutcheck::checkShown(f);
         for (int i = 0; i <= 5; ++i) {
-            QTest::mouseClick(f->picTitle[i], Qt::LeftButton, Qt::NoModifier, f->picTitle[i]->rect().center());
+            QTest::mouseClick(f->ui().picTitle[i], Qt::LeftButton, Qt::NoModifier, f->ui().picTitle[i]->rect().center());
             pump();
-            EXPECT_EQ(f->vsIPFUNC->value(), i);
+            EXPECT_EQ(f->ui().vsIPFUNC->value(), i);
             for (const QString& fault : layoutcheck::checkShown(f))
                 faults << QStringLiteral("pane %1 clicked: ").arg(i) + fault;
             if (i == 0)
                 continue;
-            QComboBox* list = f->cboIpStep[i - 1];
+            QComboBox* list = f->ui().cboIpStep[i - 1];
             EXPECT_TRUE(list->isVisible()) << i;
             EXPECT_FALSE(hint->isVisible()) << i;
-            EXPECT_TRUE(f->fraIPFUNC[0]->isEnabled()) << i;
+            EXPECT_TRUE(f->ui().fraIPFUNC[0]->isEnabled()) << i;
             const QRect at(list->mapTo(f, QPoint(0, 0)), list->size());
-            for (QFrame* pane : f->picTitle)
+            for (QFrame* pane : f->ui().picTitle)
                 EXPECT_FALSE(at.intersects(QRect(pane->mapTo(f, QPoint(0, 0)), pane->size())))
                     << "the list of step " << i << " lies over " << pane->objectName().toStdString();
             f->grab().save(QDir(layoutcheck::pictureDir()).absoluteFilePath(
@@ -224,18 +224,18 @@ TEST_F(Program, PreviewPanesAndTheirListsInBothLanguages)
         EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
     }
     f->cmdIPCLEAR_Click();
-    layoutcheck::clickTab(f->mstSettingsItem[0], 0);
+    layoutcheck::clickTab(f->ui().mstSettingsItem[0], 0);
 }
 
 // Switching the language there and back keeps every page and list selection.
 TEST_F(Program, LanguageSwitchKeepsSelections)
 {
     frmSetting* f = editor();
-    f->cboTERM->setCurrentIndex(5);
-    f->cboIpStep[2]->setCurrentIndex(7);
-    f->mstSettings->setCurrentIndex(2);
-    f->mstSettingsItem[0]->setCurrentIndex(1);
-    f->mstCodeType->setCurrentIndex(4);
+    f->ui().cboTERM->setCurrentIndex(5);
+    f->ui().cboIpStep[2]->setCurrentIndex(7);
+    f->ui().mstSettings->setCurrentIndex(2);
+    f->ui().mstSettingsItem[0]->setCurrentIndex(1);
+    f->ui().mstCodeType->setCurrentIndex(4);
     auto snapshot = [f] {
         QStringList s;
         for (QComboBox* c : f->findChildren<QComboBox*>())
@@ -249,7 +249,7 @@ TEST_F(Program, LanguageSwitchKeepsSelections)
     language(true);
     language(false);
     EXPECT_EQ(snapshot(), before);
-    f->mstSettings->setCurrentIndex(0);
+    f->ui().mstSettings->setCurrentIndex(0);
 }
 
 TEST_F(Program, EditorOnASmallWindowScrolls)
@@ -260,8 +260,8 @@ TEST_F(Program, EditorOnASmallWindowScrolls)
     pump();
     f->Form_Resize();
     pump();
-    EXPECT_TRUE(f->HScroll1->isVisible());
-    EXPECT_TRUE(f->VScroll1->isVisible());
+    EXPECT_TRUE(f->ui().HScroll1->isVisible());
+    EXPECT_TRUE(f->ui().VScroll1->isVisible());
     for (bool ja : {true, false}) {
         language(ja);
         const QStringList faults = checkEditor(QStringLiteral("editor800x600"), ja ? QStringLiteral("ja") : QStringLiteral("en"));

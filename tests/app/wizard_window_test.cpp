@@ -473,13 +473,13 @@ TEST_F(EditorOpensWizards, WizardButtonsAndTheRestoreKey)
         shown << w->objectName();
         EXPECT_EQ(w->parentWidget(), ed);
         if (auto* t = qobject_cast<frmWizTransfer*>(w))
-            colourWhileShown = formcolors::backColor(ed->cmdWIZ[t->kind() == frmWizTransfer::Kind::Write ? 1 : 0]);
+            colourWhileShown = formcolors::backColor(ed->ui().cmdWIZ[t->kind() == frmWizTransfer::Kind::Write ? 1 : 0]);
         w->cmdNav[kNavCancel]->click();
         EXPECT_TRUE(w->unloaded());
     });
     ed->cmdWIZ_Click(0);
     EXPECT_EQ(colourWhileShown, 0x80FF80u);
-    EXPECT_EQ(formcolors::backColor(ed->cmdWIZ[0]), formcolors::kButtonFace);
+    EXPECT_EQ(formcolors::backColor(ed->ui().cmdWIZ[0]), formcolors::kButtonFace);
     ed->cmdWIZ_Click(1);
     EXPECT_TRUE(ed->ClickCommandMenu("###RESTORE###"));
     EXPECT_EQ(shown, (QStringList{"frmWizRead", "frmWizWrite", "frmWizRestore"}));
@@ -572,7 +572,7 @@ TEST_F(EditorOpensWizards, RestoreWizardAppliesAPointToTheEditor)
     });
     ASSERT_TRUE(ed->ClickCommandMenu("###RESTORE###"));
     // The point went through the editor's restore (which ends with its text in txtSendData).
-    EXPECT_EQ(QString(ed->txtSendData->toPlainText()).replace("\n", "\r\n"), before);
+    EXPECT_EQ(QString(ed->ui().txtSendData->toPlainText()).replace("\n", "\r\n"), before);
 }
 
 KOVA_QT_GTEST_MAIN()

@@ -47,10 +47,10 @@ QStringList editorFaults(frmSetting* f)
     opt.scrollPanels = {QStringLiteral("Picture1")};
     opt.valueLabels = {QStringLiteral("picComm")};
     QStringList faults = layoutcheck::checkShown(f, opt);
-    QWidget* viewport = f->Picture1->parentWidget();
-    for (QObject* o : f->Picture1->children()) {
+    QWidget* viewport = f->ui().Picture1->parentWidget();
+    for (QObject* o : f->ui().Picture1->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (!w || !w->isVisible() || w == f->picComm)
+        if (!w || !w->isVisible() || w == f->ui().picComm)
             continue;
         const QRect r(w->mapTo(viewport, QPoint(0, 0)), w->size());
         if (r.right() >= viewport->width())
@@ -72,17 +72,17 @@ TEST(EditorControlsDesktop, PreviewPaneClickedOpensItsListBesideThePanes)
     ASSERT_TRUE(startProgramForTest());
     frmSetting* f = frmSetting::instance();
     ASSERT_TRUE(desktop::bringUp(f));
-    f->mstSettings->setEnabled(true); // as after the first read
+    f->ui().mstSettings->setEnabled(true); // as after the first read
     desktop::Input input;
     ASSERT_TRUE(input.isOpen());
-    clickTab(input, f->mstSettings, 0);
-    clickTab(input, f->mstSettingsItem[0], 1);
+    clickTab(input, f->ui().mstSettings, 0);
+    clickTab(input, f->ui().mstSettingsItem[0], 1);
     // Codes 25, 26, 71, 70, 21: the longest titles.
     for (const auto& [step, item] : {std::pair{0, 16}, {1, 17}, {2, 22}, {3, 21}, {4, 12}})
-        f->cboIpStep[step]->setCurrentIndex(item);
+        f->ui().cboIpStep[step]->setCurrentIndex(item);
     f->subIPFUNC_Select(0);
     desktop::settle(100);
-    auto* hint = f->picIPFUNC->findChild<QLabel*>(QStringLiteral("lblIpHint"));
+    auto* hint = f->ui().picIPFUNC->findChild<QLabel*>(QStringLiteral("lblIpHint"));
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->isVisible());
 
@@ -91,14 +91,14 @@ TEST(EditorControlsDesktop, PreviewPaneClickedOpensItsListBesideThePanes)
         desktop::settle(100);
         const QString suffix = lang == 100 ? QStringLiteral("ja") : QStringLiteral("en");
         QStringList faults = editorFaults(f);
-        input.click(desktop::centreOf(f->picTitle[3]));
-        ASSERT_TRUE(desktop::waitFor([&] { return f->cboIpStep[2]->isVisible(); }, 3000));
-        EXPECT_EQ(f->vsIPFUNC->value(), 3);
+        input.click(desktop::centreOf(f->ui().picTitle[3]));
+        ASSERT_TRUE(desktop::waitFor([&] { return f->ui().cboIpStep[2]->isVisible(); }, 3000));
+        EXPECT_EQ(f->ui().vsIPFUNC->value(), 3);
         EXPECT_FALSE(hint->isVisible());
-        EXPECT_TRUE(f->fraIPFUNC[0]->isEnabled());
-        EXPECT_TRUE(desktop::waitFor([&] { return f->cboIpStep[2]->hasFocus(); }, 3000));
-        const QRect list(f->cboIpStep[2]->mapToGlobal(QPoint(0, 0)), f->cboIpStep[2]->size());
-        for (QFrame* pane : f->picTitle)
+        EXPECT_TRUE(f->ui().fraIPFUNC[0]->isEnabled());
+        EXPECT_TRUE(desktop::waitFor([&] { return f->ui().cboIpStep[2]->hasFocus(); }, 3000));
+        const QRect list(f->ui().cboIpStep[2]->mapToGlobal(QPoint(0, 0)), f->ui().cboIpStep[2]->size());
+        for (QFrame* pane : f->ui().picTitle)
             EXPECT_FALSE(list.intersects(QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size())))
                 << pane->objectName().toStdString();
         for (const QString& fault : editorFaults(f))
@@ -107,12 +107,12 @@ TEST(EditorControlsDesktop, PreviewPaneClickedOpensItsListBesideThePanes)
         desktop::screenshot(QStringLiteral("editor-preview-list-") + suffix);
 
         // A key chooses from the list: the next code, the chain runs, the list goes.
-        const int before = f->cboIpStep[2]->currentIndex();
+        const int before = f->ui().cboIpStep[2]->currentIndex();
         input.key("Up");
-        EXPECT_TRUE(desktop::waitFor([&] { return !f->cboIpStep[2]->isVisible(); }, 3000));
-        EXPECT_EQ(f->cboIpStep[2]->currentIndex(), before - 1);
+        EXPECT_TRUE(desktop::waitFor([&] { return !f->ui().cboIpStep[2]->isVisible(); }, 3000));
+        EXPECT_EQ(f->ui().cboIpStep[2]->currentIndex(), before - 1);
         EXPECT_TRUE(hint->isVisible());
-        f->cboIpStep[2]->setCurrentIndex(before);
+        f->ui().cboIpStep[2]->setCurrentIndex(before);
         f->subIPFUNC_Select(0);
         desktop::settle(50);
     }
@@ -127,19 +127,19 @@ TEST(EditorControlsDesktop, PicturesOfThePages)
     for (int lang : {500, 100}) {
         ASSERT_TRUE(f->ClickCommandMenu(lang == 100 ? "###Language###1" : "###Language###0"));
         const QString suffix = lang == 100 ? QStringLiteral("ja") : QStringLiteral("en");
-        f->mstSettings->setCurrentIndex(0);
-        f->mstSettingsItem[0]->setCurrentIndex(0);
+        f->ui().mstSettings->setCurrentIndex(0);
+        f->ui().mstSettingsItem[0]->setCurrentIndex(0);
         desktop::settle(100);
         desktop::screenshot(QStringLiteral("editor-camera-") + suffix);
-        f->mstSettingsItem[0]->setCurrentIndex(1);
+        f->ui().mstSettingsItem[0]->setCurrentIndex(1);
         desktop::settle(100);
         desktop::screenshot(QStringLiteral("editor-preprocessing-") + suffix);
-        f->mstSettings->setCurrentIndex(1);
-        f->mstSettingsItem[1]->setCurrentIndex(0);
-        f->mstCodeType->setCurrentIndex(0);
+        f->ui().mstSettings->setCurrentIndex(1);
+        f->ui().mstSettingsItem[1]->setCurrentIndex(0);
+        f->ui().mstCodeType->setCurrentIndex(0);
         desktop::settle(100);
         desktop::screenshot(QStringLiteral("editor-code39-") + suffix);
-        f->mstCodeType->setCurrentIndex(2);
+        f->ui().mstCodeType->setCurrentIndex(2);
         desktop::settle(100);
         desktop::screenshot(QStringLiteral("editor-datamatrix-") + suffix);
         // The advanced reading options opened with the mouse: the panel
@@ -148,14 +148,14 @@ TEST(EditorControlsDesktop, PicturesOfThePages)
         ASSERT_NE(advanced, nullptr);
         desktop::Input input;
         input.click(desktop::globalPos(advanced, QPoint(8, advanced->height() / 2)));
-        ASSERT_TRUE(desktop::waitFor([&] { return f->fraSettingsItem[18]->isVisible(); }, 3000));
+        ASSERT_TRUE(desktop::waitFor([&] { return f->ui().fraSettingsItem[18]->isVisible(); }, 3000));
         desktop::settle(100);
         const QStringList faults = editorFaults(f);
         EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
         desktop::screenshot(QStringLiteral("editor-advanced-reading-") + suffix);
         input.click(desktop::globalPos(advanced, QPoint(8, advanced->height() / 2)));
-        ASSERT_TRUE(desktop::waitFor([&] { return !f->fraSettingsItem[18]->isVisible(); }, 3000));
-        f->mstSettings->setCurrentIndex(0);
+        ASSERT_TRUE(desktop::waitFor([&] { return !f->ui().fraSettingsItem[18]->isVisible(); }, 3000));
+        f->ui().mstSettings->setCurrentIndex(0);
     }
 }
 

@@ -38,10 +38,10 @@ TEST(EditorScreenDesktop, EditorFitsTheAreaLeftByADesktopPanel)
     EXPECT_GE(framed.top(), kWorkArea.top());
     // Lower than its design: whatever of the panel does not show can be
     // scrolled to.
-    const QRect panel(editor->Picture1->mapTo(editor, QPoint(0, 0)), editor->Picture1->size());
-    EXPECT_TRUE(editor->rect().contains(panel) || editor->VScroll1->isVisible())
+    const QRect panel(editor->ui().Picture1->mapTo(editor, QPoint(0, 0)), editor->ui().Picture1->size());
+    EXPECT_TRUE(editor->rect().contains(panel) || editor->ui().VScroll1->isVisible())
         << "panel " << panel.height() << " px in a window " << editor->height() << " px high";
-    EXPECT_FALSE(editor->HScroll1->isVisible());
+    EXPECT_FALSE(editor->ui().HScroll1->isVisible());
 
     for (int base : {100, 500}) {
         ASSERT_TRUE(editor->ClickCommandMenu(base == 100 ? QStringLiteral("###Language###1")

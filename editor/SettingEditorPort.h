@@ -1,6 +1,6 @@
-// The settings editor as the read, write and restore wizards use it.
+// The settings editor as the wizards use it (EditorPort over frmSetting).
 #pragma once
-#include "wizards/WizardFlow.h"
+#include "editor/EditorPort.h"
 
 class frmSetting;
 
@@ -15,6 +15,7 @@ public:
     void showFirstTab() override;
     void setRestore(QString& text) override;
     QString getRestore() override;
+    QString modelNameSilent() override;
 
 private:
     frmSetting* m_editor;
