@@ -312,7 +312,7 @@ int frmTerm::fncReceiveImage()
     subImageWire();
     bool okTag = false;
     const int viewer = platform::Tag(fraDIB).toInt(&okTag);
-    if (platform::Tag(picComm) == "NG" || !okTag || viewer < 0 || viewer > 2)
+    if (!linkUp() || !okTag || viewer < 0 || viewer > 2)
         return 1;
     const int sizeOption = sizeOptionOf(fraSize);
     const bool macro = basJWMacro::gMacroRunning != 0;

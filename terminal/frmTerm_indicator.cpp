@@ -376,7 +376,7 @@ void frmTerm::subShowComInfo(QObject* component)
         setProperty("IconPicture", kIconUp);
     }
 
-    const bool up = platform::Tag(picComm) != QLatin1String("NG");
+    const bool up = linkUp();
     if (kind == 3 || kind == 4 || kind == 5) {
         for (int i : {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 22, 23})
             lblComInfo[i]->clear();
@@ -511,7 +511,7 @@ void frmTerm::picComm_Click()
     if (m_bDblClick)
         return; // the double click took over; the picture stays until the next state change
     picComm->setEnabled(false);
-    if (platform::Tag(picComm) != QLatin1String("NG"))
+    if (linkUp())
         fncComm_Close();
     else
         fncComm_Open();
@@ -553,7 +553,7 @@ QPixmap TerminalPort::ilsCommPicture(int index)
 
 void frmTerm::fncShowProperties()
 {
-    if (platform::Tag(picComm) != QLatin1String("NG"))
+    if (linkUp())
         fncComm_Close();
     const bool onTop = mnuWindowItem.size() > 1 && mnuWindowItem[1] && mnuWindowItem[1]->isChecked();
     if (onTop)
@@ -573,7 +573,7 @@ void frmTerm::mnuComProperty_Click()
 {
     if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
         return;
-    if (platform::Tag(picComm) != QLatin1String("NG"))
+    if (linkUp())
         fncComm_Close();
     if (gComPort == 0)
         gComPort = 1;
@@ -585,7 +585,7 @@ void frmTerm::mnuUSBProperty_Click()
 {
     if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
         return;
-    if (platform::Tag(picComm) != QLatin1String("NG"))
+    if (linkUp())
         fncComm_Close();
     if (gInterface != 1)
         gComPort = 0;
@@ -597,7 +597,7 @@ void frmTerm::mnuTCPProperty_Click()
 {
     if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
         return;
-    if (platform::Tag(picComm) != QLatin1String("NG"))
+    if (linkUp())
         fncComm_Close();
     gInterface = 3;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
@@ -607,7 +607,7 @@ void frmTerm::mnuUDPProperty_Click()
 {
     if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
         return;
-    if (platform::Tag(picComm) != QLatin1String("NG"))
+    if (linkUp())
         fncComm_Close();
     gInterface = 4;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
@@ -615,7 +615,7 @@ void frmTerm::mnuUDPProperty_Click()
 
 void frmTerm::mnuServerProperty_Click()
 {
-    if (platform::Tag(picComm) != QLatin1String("NG"))
+    if (linkUp())
         fncComm_Close();
     gInterface = 5;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));

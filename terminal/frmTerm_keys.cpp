@@ -246,14 +246,14 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
 
 void frmTerm::subBaudChange(const QString& strKey)
 {
-    const bool wasUp = platform::Tag(picComm) == QLatin1String("OK");
+    const bool wasUp = linkUp();
     fncComm_Close();
     gComSettings = keytable::settingsWithBaud(gComSettings, keytable::baudOfKey(strKey));
     const int tries = keytable::baudOpenTries(wasUp);
     for (int i = 0; i < tries; ++i) {
         platform::sleepMs(kBaudRetryGapMs);
         fncComm_Open();
-        if (platform::Tag(picComm) == QLatin1String("OK"))
+        if (linkUp())
             break;
     }
     fncConnectLog();

@@ -277,7 +277,7 @@ bool frmTerm::fncComm_Open()
     case 1: fncUSB_Open(); break;
     default: fncRS232_Open(); break;
     }
-    return platform::Tag(picComm) == QLatin1String("OK");
+    return linkUp();
 }
 
 bool frmTerm::fncComm_Close()

@@ -273,7 +273,7 @@ Capture ours(Link link, const QByteArray& bmp)
         break;
     }
     term->fncComm_Open();
-    if (platform::Tag(term->ui().picComm) != "OK")
+    if (!term->linkUp())
         return {};
     platform::SetTag(term->ui().fraMode, "0");
     platform::SetTag(term->ui().fraDIB, "0");

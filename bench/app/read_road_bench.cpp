@@ -88,7 +88,7 @@ void BM_ReadRoad(benchmark::State& state)
         gTxTerminator = "\r";
         gCollectReply = 0;
         term->fncComm_Open();
-        if (platform::Tag(term->ui().picComm) != "OK") {
+        if (!term->linkUp()) {
             state.SkipWithError("the link did not open");
             return;
         }
