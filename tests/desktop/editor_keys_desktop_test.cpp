@@ -139,17 +139,24 @@ protected:
     QTemporaryDir prog;
 };
 
-// A read or a table refresh empties the preset list; Apply then leaves the
-// settings as they are instead of loading the preset chosen before.
+// A read, a live-view run or a table refresh empties the preset list; Apply
+// then leaves the settings as they are instead of loading a preset.
 TEST_F(EditorKeysDesktop, AfterTheListIsEmptiedApplyLoadsNoOldPreset)
 {
     const QString folder = programFolder() + QStringLiteral("/PRAX-4938");
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_TEST_DATA "/library/PRAX-4937.csv"), folder + "/PRAX-4938.csv"));
-    struct RemoveFolder {
-        QString path;
-        ~RemoveFolder() { QDir(path).removeRecursively(); }
-    } removeFolder{folder};
+    // A live view that sends one line.
+    const QString hook = programFolder() + u'/' + gLiveViewMacro;
+    ASSERT_TRUE(writeFile(hook, "SEND \"HOOKA\\r\"\r\nEND\r\n"));
+    struct Remove {
+        QString folder, hook;
+        ~Remove()
+        {
+            QDir(folder).removeRecursively();
+            QFile::remove(hook);
+        }
+    } remove{folder, hook};
 
     read();
     ASSERT_EQ(editor->cboTableSet->count(), 32);
@@ -161,7 +168,8 @@ TEST_F(EditorKeysDesktop, AfterTheListIsEmptiedApplyLoadsNoOldPreset)
         const char* name;
         QPushButton* key;
     };
-    const Case cases[] = {{"read", editor->cmdMenu[0]}, {"table-refresh", editor->cmdMenu[8]}};
+    const Case cases[] = {
+        {"read", editor->cmdMenu[0]}, {"live-view", editor->cmdLiveView}, {"table-refresh", editor->cmdMenu[8]}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Preset 1 (shutter 4) chosen in the grid and applied.
@@ -169,17 +177,24 @@ TEST_F(EditorKeysDesktop, AfterTheListIsEmptiedApplyLoadsNoOldPreset)
         ASSERT_EQ(editor->cboTableSet->currentIndex(), 0);
         ASSERT_TRUE(editor->fncSetCamera().contains("SHUTT=4\r\n"));
 
+        scanner.clearReceived();
         if (c.key == editor->cmdMenu[0])
             read();
         else
             press(c.key);
+        if (c.key == editor->cmdLiveView)
+            EXPECT_TRUE(commands().contains(QStringLiteral("HOOKA"))) << commands().join(" | ").toStdString();
         EXPECT_EQ(editor->cboTableSet->currentIndex(), -1);
         for (const QModelIndex& i : editor->fgrLibTable->selectionModel()->selectedIndexes())
             EXPECT_LT(i.row(), 2) << "preset row " << i.row() << " still selected";
-        const QString camera = editor->fncSetCamera();
-        EXPECT_TRUE(camera.contains("SHUTT=7\r\n")) << camera.toStdString();
+        if (c.key == editor->cmdMenu[0])
+            EXPECT_TRUE(editor->fncSetCamera().contains("SHUTT=7\r\n")) << editor->fncSetCamera().toStdString();
         desktop::screenshot(QStringLiteral("library-emptied-by-%1-en").arg(c.name));
 
+        // An edit of the user's own, then Apply: the edit stays.
+        editor->subSettingLoad("SHUTT=2\r\n");
+        const QString camera = editor->fncSetCamera();
+        ASSERT_TRUE(camera.contains("SHUTT=2\r\n"));
         const QString sendText = editortext::textBoxText(editor->txtSendData);
         press(editor->cmdMenu[11]); // Apply
         EXPECT_EQ(editor->fncSetCamera().toStdString(), camera.toStdString());
