@@ -182,8 +182,15 @@ TEST_F(EditorKeysDesktop, AfterTheListIsEmptiedApplyLoadsNoOldPreset)
             read();
         else
             press(c.key);
-        if (c.key == editor->cmdLiveView)
+        if (c.key == editor->cmdLiveView) {
+            // The run is over once the settings went back without the inhibit time.
+            ASSERT_TRUE(desktop::waitFor([&] {
+                return commands().contains(QStringLiteral("INVALTRIGTIM=0")) && editor->cmdMacro->isHidden()
+                       && editor->cmdLiveView->isEnabled() && basJWMacro::gMacroRunning == 0;
+            }, 20000));
+            desktop::settle(100);
             EXPECT_TRUE(commands().contains(QStringLiteral("HOOKA"))) << commands().join(" | ").toStdString();
+        }
         EXPECT_EQ(editor->cboTableSet->currentIndex(), -1);
         for (const QModelIndex& i : editor->fgrLibTable->selectionModel()->selectedIndexes())
             EXPECT_LT(i.row(), 2) << "preset row " << i.row() << " still selected";
