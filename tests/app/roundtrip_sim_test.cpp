@@ -252,6 +252,8 @@ TEST_P(RoundTrip, ReadThenWriteGivesTheScannerBackWhatItReported)
         const QString key = s.section(u'=', 0, 0);
         EXPECT_EQ(settled.value(key).toStdString(), s.section(u'=', 1).toStdString()) << p.name().toStdString() << ": " << key.toStdString();
     }
+    // The transferred image the scanner reports in its image mode line (the decoded one).
+    EXPECT_EQ(settled.value(QStringLiteral("IMGSEL")).toStdString(), "1") << p.name().toStdString();
 
     // Write with nothing edited.
     scanner.clearReceived();
