@@ -56,6 +56,14 @@ QStringList fncSplitCommandLine(const QString& commandLine)
     return out;
 }
 
+QString joinArguments(const QStringList& args)
+{
+    QStringList parts;
+    for (const QString& a : args)
+        parts << (a.contains(u' ') ? QStringLiteral("\"%1\"").arg(a) : a);
+    return parts.join(u' ');
+}
+
 std::optional<IniEntry> parseIniLine(const QString& line)
 {
     qsizetype eq = line.indexOf(u'=');

@@ -10,6 +10,10 @@ namespace startupini {
 // blanks give empty elements. An unclosed double quote takes the rest of the
 // line as the last argument. At least one element ("" for an empty line).
 QStringList fncSplitCommandLine(const QString& commandLine);
+// Joins the program's arguments (without the program name) back into one
+// command line, quoting those with blanks, so that fncSplitCommandLine gives
+// a path with blanks (the launcher's settings file) back whole.
+QString joinArguments(const QStringList& args);
 
 // One line of the settings file taken apart; nullopt when the line is skipped.
 struct IniEntry {

@@ -2,10 +2,13 @@
 
 #include "app/StartupIni.h"
 #include "macro/basJWMacro.h"
+#include "platform/Accessibility.h"
 #include "platform/CaptionStyle.h"
+#include "platform/UserFolders.h"
 #include "terminal/frmTerm.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace basStartup {
@@ -102,6 +105,21 @@ QString programName()
     return QFileInfo(path).completeBaseName();
 }
 
+QString workFolder()
+{
+    const QString program = programFolder();
+    const QString folder = platform::chooseWorkFolder(program, platform::folderWritable(program),
+                                                      qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+    if (folder != program)
+        QDir().mkpath(folder);
+    return folder;
+}
+
+QString writableFolder(const QString& folder)
+{
+    return platform::folderWritable(folder) ? folder : workFolder();
+}
+
 void setDefaults()
 {
     gRestoreText = QStringList{QString()};
@@ -175,6 +193,7 @@ void prepareState(const QString& commandLine)
 bool Main(const QString& commandLine)
 {
     platform::installCaptionStyle();
+    platform::installAccessibility();
     prepareState(commandLine);
     return frmTerm::Load();
 }

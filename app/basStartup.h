@@ -104,6 +104,13 @@ QString productWord(const QString& productName);
 // The program folder (ends without a separator) and the program's own name.
 QString programFolder();
 QString programName();
+// The folder the program writes into where the user named none: the program
+// folder while it can be written (a build folder), else the user's data
+// folder $XDG_DATA_HOME/kova4937 (~/.local/share/kova4937), made when missing
+// (an installed program folder belongs to the system).
+QString workFolder();
+// folder itself when it can be written, else workFolder().
+QString writableFolder(const QString& folder);
 
 // Puts every variable back to its start-up default (steps 1-3 of Main).
 void setDefaults();

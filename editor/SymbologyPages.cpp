@@ -1,5 +1,6 @@
 #include "editor/SymbologyPages.h"
 
+#include "editor/Symbology.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,11 +50,11 @@ uint32_t backColour(const QWidget* w)
 
 namespace {
 
+// The 256 character names in one insertion (one model change, not 256).
 void fillByteList(QComboBox* cbo)
 {
     cbo->clear();
-    for (int b = 0; b < 256; ++b)
-        cbo->addItem(charName(b));
+    cbo->addItems(symbolid::byteNames());
     cbo->setCurrentIndex(0);
 }
 
@@ -177,8 +181,12 @@ void SymbologyPages::buildPage(int n, const Host& host)
 
     optCodeEnable[n] = new QRadioButton(QStringLiteral("Enable"), fra);
     optCodeDisable[n] = new QRadioButton(QStringLiteral("Disable"), fra);
-    grid->addWidget(optCodeEnable[n], 0, 0);
-    grid->addWidget(optCodeDisable[n], 0, 1);
+    // The pair on a row of its own, so it sets no column's width.
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(optCodeEnable[n]);
+    pair->addWidget(optCodeDisable[n]);
+    pair->addStretch(1);
+    grid->addLayout(pair, 0, 0, 1, 3);
     connect(optCodeEnable[n], &QRadioButton::clicked, this, [this, n] { m_model->setPanelState(n, 0); });
     connect(optCodeDisable[n], &QRadioButton::clicked, this, [this, n] { m_model->setPanelState(n, 1); });
 
@@ -242,20 +250,35 @@ void SymbologyPages::buildOwn(int n, QWidget* fra, QGridLayout* grid, int row)
         QWidget* host = frameFor(checks[i].frame);
         auto* box = new QCheckBox(checkCaption(n, i, 0), host);
         chk[n] << box;
+        if (n == kJAN) {
+            QFont f = box->font();
+            f.setPointSize(9);
+            box->setFont(f);
+        }
         if (host == fra) {
-            grid->addWidget(new QLabel(QString::fromLatin1(checks[i].label), fra), row, 0);
-            grid->addWidget(box, row++, 1);
+            // The rows fit a narrow page: the label takes the two left columns
+            // and the box the right one, unless its caption needs more room
+            // than the right column (the header list's width) has.
+            auto* lbl = new QLabel(QString::fromLatin1(checks[i].label), fra);
+            const int right = (cboSYMHEAD[n] ? static_cast<QWidget*>(cboSYMHEAD[n]) : box)->minimumSizeHint().width();
+            int need = 0;
+            for (int v : {1, 0}) { // the caption of either state
+                box->setText(checkCaption(n, i, v));
+                need = std::max(need, box->minimumSizeHint().width());
+            }
+            if (need > right) {
+                grid->addWidget(lbl, row, 0);
+                grid->addWidget(box, row++, 1, 1, 2);
+            } else {
+                grid->addWidget(lbl, row, 0, 1, 2);
+                grid->addWidget(box, row++, 2);
+            }
         } else {
             auto* g = static_cast<QGridLayout*>(host->layout());
             const int r = g->rowCount();
             if (*checks[i].label)
                 g->addWidget(new QLabel(QString::fromLatin1(checks[i].label), host), r, 0);
             g->addWidget(box, r, 1);
-        }
-        if (n == kJAN) {
-            QFont f = box->font();
-            f.setPointSize(9);
-            box->setFont(f);
         }
         connect(box, &QCheckBox::clicked, this, [this, n, i] { m_model->clickCheck(n, i); });
     }
@@ -280,6 +303,14 @@ void SymbologyPages::buildOwn(int n, QWidget* fra, QGridLayout* grid, int row)
             if (n == kDataMatrix && !size) {
                 auto* cmd = new QPushButton(QStringLiteral("..."), g);
                 cmd->setObjectName(QStringLiteral("cmdDataMatrix_%1").arg(i));
+                // As wide as its caption: the style's least button width
+                // would push the options past a narrow page.
+                QStyleOptionButton bo;
+                bo.initFrom(cmd);
+                bo.text = cmd->text();
+                const QSize text = cmd->fontMetrics().size(Qt::TextShowMnemonic, cmd->text());
+                cmd->setFixedWidth(text.width() + 2 * cmd->style()->pixelMetric(QStyle::PM_ButtonMargin, &bo, cmd)
+                                   + 2 * cmd->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &bo, cmd) + 4);
                 gl->addWidget(cmd, i, 1);
                 cmdDataMatrix << cmd;
             }
@@ -358,6 +389,8 @@ void SymbologyPages::buildList(QWidget* host)
     for (int n = 0; n < kPageCount; ++n) {
         imgCodeType[n] = new QToolButton(host);
         imgCodeType[n]->setAutoRaise(true);
+        // The toggle shows only its picture: it is named after its symbology.
+        imgCodeType[n]->setAccessibleName(QString::fromLatin1(pageInfo(n).listLabel).trimmed());
         lblCodeType[n] = new QLabel(QString::fromLatin1(pageInfo(n).listLabel), host);
         lblCodeType[n]->installEventFilter(this);
         grid->addWidget(imgCodeType[n], n, 0);
@@ -506,6 +539,8 @@ void SymbologyPages::refresh(int n)
     if (imgCodeType[n]) {
         imgCodeType[n]->setIcon(icon);
         imgCodeType[n]->setProperty("statusImage", p.on ? 2 : 1);
+        // What the picture shows, in the words of the page's options.
+        imgCodeType[n]->setAccessibleDescription(p.on ? QStringLiteral("Enable") : QStringLiteral("Disable"));
     }
 }
 

@@ -481,14 +481,11 @@ void frmSetting::Form_Load()
     const editorlayout::Size screenTw = editorlayout::screenSize();
     if (editorlayout::startMaximised(screenTw.width, screenTw.height))
         setWindowState(windowState() | Qt::WindowMaximized);
-    QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
     // 2. the image library, from the program folder only
     m_imageLib.load(programFolder());
-    // 3. centred in the work area
-    if (scr) {
-        const QRect a = scr->availableGeometry();
-        move(std::max(a.left(), a.left() + (a.width() - width()) / 2), std::max(a.top(), a.top() + (a.height() - height()) / 2));
-    }
+    // 3. centred in the work area; smaller where the work area is smaller
+    // (a desktop panel, the title bar), the panel then scrolls
+    (new editorlayout::ScreenFit(this))->fit();
     // 4. borders and first pages
     picIPFUNC->setFrameShape(QFrame::NoFrame);
     picSlideShow->setFrameShape(QFrame::NoFrame);

@@ -22,6 +22,7 @@
 #include "editor/SymbologyPages.h"
 #include "editor/VbScrollBar.h"
 #include "platform/Controls.h"
+#include "platform/Twips.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -75,6 +76,38 @@ public:
 
 private:
     QLabel* m_label;
+};
+
+// The advanced frames open over the decoder page's right part and the right
+// column. Each starts on the line where the tab pane starts (under the tabs,
+// over the pane's top border), so no strip of that border is left showing
+// above it; the place follows the tab bar's height each time a frame shows.
+class OpensBelowTheTabs : public QObject {
+public:
+    OpensBelowTheTabs(QTabWidget* tabs, QWidget* frame) : QObject(frame), m_tabs(tabs)
+    {
+        frame->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            place(static_cast<QWidget*>(watched));
+        return false;
+    }
+    void place(QWidget* frame) const
+    {
+        const QTabBar* bar = m_tabs->tabBar();
+        const int barBottom = bar->testAttribute(Qt::WA_WState_Visible) ? bar->geometry().bottom() + 1
+                                                                           : bar->sizeHint().height();
+        const int base = bar->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, bar);
+        const int top = platform::pixelsToTwips(m_tabs->y() + barBottom - base);
+        const int bottom = frmSetting::twipsTop(m_tabs) + frmSetting::twipsHeight(m_tabs);
+        frmSetting::setTwipsGeometry(frame, frmSetting::twipsLeft(frame), top, frmSetting::twipsWidth(frame),
+                                     bottom - top);
+    }
+
+private:
+    QTabWidget* m_tabs;
 };
 
 // The label of a control: found by name or made; its text comes with the
@@ -138,8 +171,10 @@ void frmSetting::subFormDesign()
     if (QGroupBox* f30 = f(30)) // its label names it
         f30->setTitle(QString());
     for (int i : {18, 29})
-        if (QGroupBox* g = f(i))
+        if (QGroupBox* g = f(i)) {
             g->setAutoFillBackground(true);
+            (new OpensBelowTheTabs(mstSettings, g))->place(g);
+        }
 
     // ------------------------------------------------------------ camera page
     setTwipsGeometry(mstSettingsItem[0], 60, 60, 9990, 5160);
@@ -204,26 +239,28 @@ void frmSetting::subFormDesign()
         place(c->updILLUMCapture, 2460, 960, 300, 345);
         place(c->sldILLUMCapture, 3240, 975, 3900, 330);
 
-        // Transferred image and trimming (preprocessing page).
+        // Transferred image and trimming (preprocessing page): the two
+        // switches, then the cropped rectangle in two rows of two.
         QGroupBox* f13 = f(13);
         QGroupBox* f16 = f(16);
         moveInto(c->chkIMODE, f13);
         moveInto(c->chkIMGSEL, f13);
-        label(f13, QStringLiteral("lblITEM38"), c->chkIMODE, 120, 300, 2400, kRow);
-        place(c->chkIMODE, 2640, 300, 1500, kRow);
-        label(f13, QStringLiteral("lblITEM40"), c->chkIMGSEL, 120, 720, 2400, kRow);
-        place(c->chkIMGSEL, 2640, 720, 1500, kRow);
-        place(f16, 120, 2400, 4560, 2040);
+        label(f13, QStringLiteral("lblITEM38"), c->chkIMODE, 120, 300, 1920, kRow);
+        place(c->chkIMODE, 2100, 300, 1380, kRow);
+        label(f13, QStringLiteral("lblITEM40"), c->chkIMGSEL, 120, 660, 1920, kRow);
+        place(c->chkIMGSEL, 2100, 660, 1380, kRow);
+        place(f16, 120, 1020, 3360, 1200);
         for (int i = 0; i < 4; ++i) {
             moveInto(c->lblISIZE[i], f16);
             moveInto(c->txtSIZE[i], f16);
             moveInto(c->vsSIZE[i], f16);
-            const int top = 300 + i * 420;
-            place(c->lblISIZE[i], 120, top, 1200, kRow);
+            const int left = 120 + (i % 2) * 1620;
+            const int top = 300 + (i / 2) * 420;
+            place(c->lblISIZE[i], left, top, 630, kRow);
             if (c->lblISIZE[i])
                 c->lblISIZE[i]->setBuddy(c->txtSIZE[i]);
-            place(c->txtSIZE[i], 1380, top, 900, kRow);
-            place(c->vsSIZE[i], 2280, top, 240, kRow);
+            place(c->txtSIZE[i], left + 630, top, 690, kRow);
+            place(c->vsSIZE[i], left + 1320, top, 240, kRow);
         }
 
         // Camera tables: the grids at the left (the redraw sizes them), the
@@ -277,9 +314,11 @@ void frmSetting::subFormDesign()
         }
     }
 
-    // Preprocessing page: transferred image at the left, the preview at the right.
-    setTwipsGeometry(f(13), 60, 60, 4800, 4560);
-    setTwipsGeometry(picIPFUNC, 4920, 60, 4890, 4560);
+    // Preprocessing page: transferred image at the left, the preview's
+    // options at the right, the panes of the steps along the bottom.
+    setTwipsGeometry(f(13), 60, 60, 3600, 3630);
+    setTwipsGeometry(picIPFUNC, 3720, 60, 6120, 3630);
+    setTwipsGeometry(picSlideShow, 60, 3750, 9780, 930);
 
     // ------------------------------------------------------------ decoder page
     // Communication and reading at the left, the symbology tabs and the
@@ -379,9 +418,10 @@ void frmSetting::subFormDesign()
             }
         for (PairedNumberField* fld : mstCodeType->findChildren<PairedNumberField*>())
             fld->txt()->setMinimumWidth(fld->txt()->fontMetrics().horizontalAdvance(QStringLiteral("2047")) + 14);
-        // Long captions of the symbology pages wrap rather than widen the page.
+        // Captions of the symbology pages wrap rather than widen the page:
+        // the rows must fit the width of their scrolling area.
         for (QLabel* l : mstCodeType->findChildren<QLabel*>())
-            if (!l->wordWrap() && l->text().size() > 14)
+            if (!l->wordWrap() && l->text().trimmed().contains(u' '))
                 l->setWordWrap(true);
         // Each symbology's frame fills its page; its rows scroll inside it.
         for (int n = 0; n < mstCodeType->count(); ++n) {
@@ -518,11 +558,10 @@ void frmSetting::subFormDesign()
         place(f(9) ? f(9)->findChild<QRadioButton*>(QStringLiteral("optSize%1").arg(i)) : nullptr, 120 + i * 690, 990,
               660, 330);
     place(findChild<QCheckBox*>(QStringLiteral("chkFrame")), 2940, 990, 1440, 330);
-    // Preview picture files.
-    place(cmdMenu.value(20), 120, 1260, 1500, 375);
-    place(cmdMenu.value(21), 1680, 1260, 1500, 375);
-    if (picSlideShow && picIPFUNC)
-        place(picSlideShow, 0, 2400, twipsWidth(picIPFUNC), twipsHeight(picIPFUNC) - 2400);
+    // The title of the shown step, and its picture's files.
+    place(lblImage, 120, 2340, 3360, kRow);
+    place(cmdMenu.value(20), 120, 2760, 1620, 375);
+    place(cmdMenu.value(21), 1860, 2760, 1620, 375);
 
     // Options and boxes that carry only a tool tip say it as their caption.
     for (QAbstractButton* b : mstCodeType ? mstCodeType->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())

@@ -64,8 +64,16 @@ void frmSetting::subSetByteList(QComboBox* combo)
 {
     if (!combo)
         return;
-    combo->clear();
-    combo->addItems(symbolid::byteNames());
+    // A list that holds the names already (a symbology page filled it) is
+    // kept: reading 256 texts costs far less than making 256 entries again.
+    const QStringList& names = symbolid::byteNames();
+    bool same = combo->count() == names.size();
+    for (int i = 0; same && i < names.size(); ++i)
+        same = combo->itemText(i) == names[i];
+    if (!same) {
+        combo->clear();
+        combo->addItems(names);
+    }
     combo->setCurrentIndex(0);
 }
 

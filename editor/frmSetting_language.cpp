@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,7 +24,7 @@ using namespace basStartup;
 
 namespace {
 
-enum class Kind { Caption, Tab, ToolTip };
+enum class Kind { Caption, Tab, ToolTip, Name }; // Name: the accessible name
 
 struct TextTarget {
     int n;
@@ -114,6 +115,7 @@ const TextTarget kTargets[] = {
     {114, "lblITEM22", Kind::Caption, 0},
     {115, "lblITEM23", Kind::Caption, 0},
     {116, "lblITEM24", Kind::Caption, 0},
+    {116, "fraSettingsItem30", Kind::Name, 0}, // the frame of that one row has no caption of its own
     {117, "fraSettingsItem6", Kind::Caption, 0},
     {118, "lblITEM25", Kind::Caption, 0},
     {119, "lblITEM27", Kind::Caption, 0},
@@ -170,6 +172,12 @@ const TextTarget kTargets[] = {
     {321, "lblPLC14", Kind::Caption, 0},
     {322, "lblPLC5", Kind::Caption, 0},
     {323, "lblPLC6", Kind::Caption, 0},
+    // Frames and buttons that show no text of their own.
+    {380, "fraSettingsItem3", Kind::Caption, 0},
+    {381, "fraSettingsItem20", Kind::Caption, 0},
+    {382, "cmdDDMLed", Kind::Name, 0},
+    {382, "cmdDDMLed", Kind::ToolTip, 0},
+    {383, "lblIpHint", Kind::Caption, 0},
 };
 
 // Text n of the current language; English where that language has none.
@@ -226,10 +234,41 @@ const DesignCaption kDesignCaptions[] = {
 constexpr int kStepTexts[23] = {55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66,
                                 42, 43, 44, 45, 46, 47, 50, 51, 52, 53, 54};
 
+// The window's objects by name, gathered in one walk in the order findChild
+// searches (a parent's children first, then each child's own, in turn), so
+// that first() gives what findChild would: one walk instead of one per name.
+class NameIndex {
+public:
+    explicit NameIndex(const QObject* root) { add(root); }
+
+    template <class T>
+    T first(const QString& name) const
+    {
+        for (QObject* o : m_byName.value(name))
+            if (T t = qobject_cast<T>(o))
+                return t;
+        return nullptr;
+    }
+
+private:
+    void add(const QObject* parent)
+    {
+        const QObjectList& children = parent->children();
+        for (QObject* c : children)
+            m_byName[c->objectName()].append(c);
+        for (QObject* c : children)
+            add(c);
+    }
+
+    QHash<QString, QList<QObject*>> m_byName;
+};
+
 } // namespace
 
 void frmSetting::subSetLanguage()
 {
+    const NameIndex byName(this);
+
     // 1.
     Picture1->hide();
     mstSettings->hide();
@@ -238,16 +277,19 @@ void frmSetting::subSetLanguage()
     for (const TextTarget& t : kTargets) {
         const QString name = QString::fromLatin1(t.control);
         if (t.kind == Kind::Tab) {
-            if (auto* tabs = findChild<QTabWidget*>(name); tabs && t.page < tabs->count())
+            if (auto* tabs = byName.first<QTabWidget*>(name); tabs && t.page < tabs->count())
                 tabs->setTabText(t.page, text(t.n));
             continue;
         }
-        QObject* o = findChild<QObject*>(name);
+        QObject* o = byName.first<QObject*>(name);
         if (!o)
             continue;
         if (t.kind == Kind::ToolTip) {
             if (auto* w = qobject_cast<QWidget*>(o))
                 w->setToolTip(text(t.n));
+        } else if (t.kind == Kind::Name) {
+            if (auto* w = qobject_cast<QWidget*>(o))
+                w->setAccessibleName(text(t.n));
         } else {
             setCaption(o, text(t.n));
         }
@@ -261,12 +303,12 @@ void frmSetting::subSetLanguage()
     // Captions of the form's design, in the language of the texts.
     const bool japanese = gLangBase == 100;
     for (const DesignCaption& d : kDesignCaptions)
-        if (QObject* o = findChild<QObject*>(QString::fromLatin1(d.control)))
+        if (QObject* o = byName.first<QObject*>(QString::fromLatin1(d.control)))
             setCaption(o, QString::fromUtf8(japanese ? d.ja : d.en));
     if (auto* f = fraSettingsItem.value(14))
         f->setTitle(gLibraryName.isEmpty() ? text(95) : gLibraryName + QStringLiteral(" - ") + text(96));
-    if (auto* pred = findChild<QLabel*>(QStringLiteral("lblPRED"))) {
-        const auto* data = findChild<QLineEdit*>(QStringLiteral("txtPRED"));
+    if (auto* pred = byName.first<QLabel*>(QStringLiteral("lblPRED"))) {
+        const auto* data = byName.first<QLineEdit*>(QStringLiteral("txtPRED"));
         const qsizetype bytes = data ? platform::CodePage::fromUnicode(data->text()).size() : 0;
         pred->setText(QString::number(bytes) + u' ' + text(133));
     }

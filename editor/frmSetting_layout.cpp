@@ -9,15 +9,20 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QRect>
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 
 namespace {
-int prop(const QWidget* w, const char* name, int fallback)
+// The twips a control was placed at, kept with it as one property (one
+// property set per placement, not four).
+constexpr const char* kTwips = "twips";
+
+int prop(const QWidget* w, int (QRect::*get)() const, int fallback)
 {
-    const QVariant v = w->property(name);
-    return v.isValid() ? v.toInt() : fallback;
+    const QVariant v = w->property(kTwips);
+    return v.isValid() ? (v.toRect().*get)() : fallback;
 }
 } // namespace
 
@@ -25,18 +30,15 @@ void frmSetting::setTwipsGeometry(QWidget* w, int left, int top, int width, int 
 {
     if (!w)
         return;
-    w->setProperty("twLeft", left);
-    w->setProperty("twTop", top);
-    w->setProperty("twWidth", width);
-    w->setProperty("twHeight", height);
+    w->setProperty(kTwips, QRect(left, top, width, height));
     w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
                    platform::twipsToPixels(height));
 }
 
-int frmSetting::twipsLeft(const QWidget* w) { return prop(w, "twLeft", platform::pixelsToTwips(w->x())); }
-int frmSetting::twipsTop(const QWidget* w) { return prop(w, "twTop", platform::pixelsToTwips(w->y())); }
-int frmSetting::twipsWidth(const QWidget* w) { return prop(w, "twWidth", platform::pixelsToTwips(w->width())); }
-int frmSetting::twipsHeight(const QWidget* w) { return prop(w, "twHeight", platform::pixelsToTwips(w->height())); }
+int frmSetting::twipsLeft(const QWidget* w) { return prop(w, &QRect::x, platform::pixelsToTwips(w->x())); }
+int frmSetting::twipsTop(const QWidget* w) { return prop(w, &QRect::y, platform::pixelsToTwips(w->y())); }
+int frmSetting::twipsWidth(const QWidget* w) { return prop(w, &QRect::width, platform::pixelsToTwips(w->width())); }
+int frmSetting::twipsHeight(const QWidget* w) { return prop(w, &QRect::height, platform::pixelsToTwips(w->height())); }
 
 int frmSetting::insideWidth() const { return platform::pixelsToTwips(clientArea->width()); }
 int frmSetting::insideHeight() const { return platform::pixelsToTwips(clientArea->height()); }

@@ -46,44 +46,59 @@ namespace {
 constexpr uint32_t kSelectedPane = 0x800000; // dark blue
 constexpr uint32_t kMarkedOption = 0xC0FFFF;
 
-// A pane of the slide show: the step's title printed at its top on the
-// pane's colour (white, or black on the button face), the thumbnail below.
+// A pane of the slide show: the step's title at its top on the pane's colour
+// (white, or black on the button face), in as many lines as it needs up to
+// two, the thumbnail below. The title is a label, so a screen reader reads it
+// and the layout check measures it.
 class StepPane : public QFrame {
 public:
     explicit StepPane(QWidget* parent) : QFrame(parent)
     {
         setAutoFillBackground(true);
         setFrameShape(QFrame::Box);
+        m_label = new QLabel(this);
+        m_label->setWordWrap(true);
+        m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_label->setProperty("kovaValueLabel", true); // a step without a code has no title
+        QFont f = m_label->font();
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+        m_label->setFont(f);
+        m_label->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach the pane
     }
     void setTitle(const QString& t)
     {
-        m_title = t;
-        update();
+        m_label->setText(t);
+        setAccessibleName(t);
     }
+    QString title() const { return m_label->text(); }
+    QLabel* titleLabel() const { return m_label; }
     void setColour(uint32_t bgr)
     {
         m_bgr = bgr;
         formcolors::setBackColor(this, bgr);
+        QPalette p = m_label->palette();
+        p.setColor(QPalette::WindowText, bgr == formcolors::kButtonFace ? Qt::black : Qt::white);
+        m_label->setPalette(p);
         update();
     }
     uint32_t colour() const { return m_bgr; }
-    // Height of the title line, pixels.
-    int titleHeight() const { return fontMetrics().height() + fontMetrics().height() / 4 + 2; }
+    // Height of the title: two lines of its font, pixels.
+    int titleHeight() const
+    {
+        const QFontMetrics fm(m_label->font());
+        return 2 * fm.lineSpacing() + 4;
+    }
 
 protected:
-    void paintEvent(QPaintEvent* e) override
+    void resizeEvent(QResizeEvent* e) override
     {
-        QFrame::paintEvent(e);
-        QPainter p(this);
-        p.setPen(m_bgr == formcolors::kButtonFace ? Qt::black : Qt::white);
+        QFrame::resizeEvent(e);
         const int x = platform::twipsToPixels(60);
-        const int y = fontMetrics().height() / 4;
-        const QString shown = fontMetrics().elidedText(m_title, Qt::ElideRight, std::max(0, width() - x - 2));
-        p.drawText(QRect(x, y, width() - x, fontMetrics().height()), Qt::AlignLeft | Qt::AlignTop, shown);
+        m_label->setGeometry(x, 2, std::max(0, width() - x - 2), titleHeight() - 2);
     }
 
 private:
-    QString m_title;
+    QLabel* m_label = nullptr;
     uint32_t m_bgr = formcolors::kButtonFace;
 };
 
@@ -93,12 +108,20 @@ StepPane* paneOf(QFrame* f)
 }
 
 // The panes, thumbnails and images report their mouse releases; the step
-// lists hide when they lose the focus; the step box takes only 0 to 5.
+// lists hide when they lose the focus; the step box takes only 0 to 5; the
+// hint shows while no step list does.
 class PreviewEvents : public QObject {
 public:
     explicit PreviewEvents(frmSetting* w) : QObject(w), m_w(w) {}
+    QLabel* hint = nullptr;
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) && hint) {
+            bool listShown = false;
+            for (QComboBox* c : m_w->cboIpStep)
+                listShown = listShown || (c && !c->isHidden());
+            hint->setVisible(!listShown);
+        }
         if (e->type() == QEvent::MouseButtonRelease) {
             for (int i = 0; i < 6; ++i)
                 if (o == m_w->picTitle[i] || o == m_w->picThumbnail[i] || o == m_w->imgThumbnail[i]) {
@@ -186,13 +209,15 @@ void frmSetting::subPreviewBuild()
         box->setFont(small);
         fraIPFUNC[f.frame] = box;
         auto* g = new QGridLayout(box);
-        g->setContentsMargins(3, 1, 3, 1);
-        g->setHorizontalSpacing(4);
+        g->setContentsMargins(2, 1, 2, 1);
+        g->setHorizontalSpacing(2);
         g->setVerticalSpacing(0);
+        // Contrast and the others in one column; erosion and dilation, with
+        // their short captions, in rows of three.
         const bool oneColumn = f.frame == 2 || f.frame == 3;
         for (int i = f.first; i <= f.last; ++i) {
             const int k = i - f.first;
-            g->addWidget(makeOption(box, i), oneColumn ? k : k % 3, oneColumn ? 0 : k / 3);
+            g->addWidget(makeOption(box, i), oneColumn ? k : k / 3, oneColumn ? 0 : k % 3);
         }
         if (f.frame < 4)
             grid->addWidget(box, f.frame / 2, f.frame % 2);
@@ -203,6 +228,7 @@ void frmSetting::subPreviewBuild()
     for (int i = 23; i <= 26; ++i)
         optDDMpreproc[i]->setText(QStringLiteral("%1 :").arg(i + 57));
 
+    // The step row: "no processing", the step shown, Clear.
     auto* stepRow = new QHBoxLayout;
     stepRow->setSpacing(4);
     stepRow->addWidget(makeOption(picIPFUNC, 0));
@@ -229,10 +255,23 @@ void frmSetting::subPreviewBuild()
     stepRow->addWidget(cmdIPCLEAR);
     grid->addLayout(stepRow, 2, 0, 1, 2);
 
-    picSlideShow->setParent(picIPFUNC);
-    picSlideShow->setMinimumHeight(platform::twipsToPixels(900));
-    grid->addWidget(picSlideShow, 3, 0, 1, 2);
-    grid->setRowStretch(3, 1);
+    // Below it the list of the step whose pane was clicked, in the place of
+    // a hint that says how to choose a step's filter (the option frames stay
+    // off until a step is chosen).
+    auto* listRow = new QHBoxLayout;
+    listRow->setSpacing(4);
+    auto* hint = new QLabel(picIPFUNC);
+    hint->setObjectName(QStringLiteral("lblIpHint"));
+    listRow->addWidget(hint, 1);
+    events->hint = hint;
+    grid->addLayout(listRow, 3, 0, 1, 2);
+    grid->setRowMinimumHeight(3, cboIpStep[0]->sizeHint().height()); // the list or the hint: one height
+    grid->setRowStretch(4, 1);
+
+    // The panes run along the bottom of the page, under the transferred
+    // image's settings and this panel (the design places them): a sixth of
+    // the page each, wide enough for their titles.
+    picSlideShow->setParent(picIPFUNC->parentWidget());
     picSlideShow->installEventFilter(events);
     for (int i = 0; i < 6; ++i) {
         auto* pane = new StepPane(picSlideShow);
@@ -249,9 +288,10 @@ void frmSetting::subPreviewBuild()
     }
     for (int i = 0; i < preview::kSteps; ++i) {
         QComboBox* c = cboIpStep[i];
-        c->setParent(picSlideShow);
+        c->setParent(picIPFUNC);
         c->hide();
         c->installEventFilter(events);
+        listRow->addWidget(c, 1);
         connect(c, &QComboBox::activated, this, [this, i](int) { cboIpStep_Click(i); });
     }
 
@@ -259,7 +299,7 @@ void frmSetting::subPreviewBuild()
     connect(txtIPFUNC, &QLineEdit::textChanged, this, [this] { txtIPFUNC_Change(); });
     connect(vsIPFUNC, &QScrollBar::valueChanged, this, [this] { vsIPFUNC_Change(); });
 
-    // Save and load of the shown image, beside the title of the shown step.
+    // Save and load of the shown image, below the title of the shown step.
     QGroupBox* f13 = fraSettingsItem[13];
     for (int i : {20, 21}) {
         QPushButton* b = cmdMenu[i];
@@ -268,11 +308,9 @@ void frmSetting::subPreviewBuild()
         b->setIcon(style()->standardIcon(save ? QStyle::SP_DialogSaveButton : QStyle::SP_DialogOpenButton));
         b->setToolTip(save ? QStringLiteral("Save Image") : QStringLiteral("Load Image"));
         b->setAccessibleName(b->toolTip());
-        setTwipsGeometry(b, save ? 4260 : 3840, 1980, 420, 375);
     }
     lblImage = new QLabel(f13);
     lblImage->setObjectName(QStringLiteral("lblImage"));
-    setTwipsGeometry(lblImage, 120, 2010, 3660, 315);
     picSlideShow_Resize();
 }
 
@@ -286,9 +324,7 @@ void frmSetting::picSlideShow_Resize()
         auto* pane = paneOf(picTitle[i]);
         pane->setGeometry(inner.left() + i * w, inner.top(), w, inner.height());
         const int top = pane->titleHeight();
-        picThumbnail[i]->setGeometry(0, top, w, std::max(0, inner.height() - top));
-        if (i > 0)
-            cboIpStep[i - 1]->setGeometry(pane->geometry().left(), inner.top(), std::max(w, 2 * w), pane->titleHeight());
+        picThumbnail[i]->setGeometry(1, top, std::max(0, w - 2), std::max(0, inner.height() - top - 1));
     }
     // Thumbnails keep their fit.
     for (int i = 0; i < 6; ++i)
@@ -355,6 +391,9 @@ QString frmSetting::fncIPFUNC_Title(int step)
     picThumbnail[step]->setToolTip(t);
     picTitle[step]->setToolTip(t);
     paneOf(picTitle[step])->setTitle(t);
+    // A pane without a title says which step it is.
+    if (t.isEmpty())
+        picTitle[step]->setAccessibleName(QStringLiteral("%1 %2").arg(lblIPFunc->text()).arg(step));
     return t;
 }
 
@@ -382,8 +421,10 @@ void frmSetting::subIPFUNC_Select(int step)
     optDDMpreproc[marked]->setChecked(true);
     formcolors::setBackColor(optDDMpreproc[marked], kMarkedOption);
 
-    for (QComboBox* c : cboIpStep)
-        c->hide();
+    for (int i = 0; i < preview::kSteps; ++i) {
+        cboIpStep[i]->hide();
+        cboIpStep[i]->setAccessibleName(QStringLiteral("%1 %2").arg(lblIPFunc->text()).arg(i + 1));
+    }
     for (int i = 0; i < 6; ++i)
         paneOf(picTitle[i])->setColour(i == n ? kSelectedPane : formcolors::kButtonFace);
     platform::SetTag(picSlideShow, QString::number(n));

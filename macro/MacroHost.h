@@ -71,6 +71,9 @@ public:
     // The Yes/No warning box; true for Yes.
     virtual bool askYesNo(const QString& text);
     virtual QString programFolder();
+    // folder itself when files can be written there, else the folder the
+    // program writes into on its own (basStartup::writableFolder).
+    virtual QString writableFolder(const QString& folder);
 };
 
 // The host in use: the installed one, or a plain host that only waits, asks

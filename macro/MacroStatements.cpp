@@ -395,8 +395,9 @@ int32_t stImgSave(const QString& arg, int32_t index)
     if (name.isEmpty())
         name = QStringLiteral("MACRO.BMP");
     // The name as written first (a relative one in the current folder); the
-    // macro's folder where that cannot be written.
-    host().saveImage(name, macroIsRelative(name) ? macroResolvePath(name) : QString());
+    // macro's folder where that cannot be written, and the program's own
+    // writable folder where the macro's folder cannot be written either.
+    host().saveImage(name, macroIsRelative(name) ? macroWritePath(name) : QString());
     return index + 1;
 }
 
@@ -405,9 +406,9 @@ int32_t stSave(const QString& arg, int32_t index)
     QString name;
     qsizetype open = arg.indexOf(u'"');
     if (quoted(arg, &name))
-        name = macroResolvePath(name);
+        name = macroWritePath(name);
     else if (open >= 0)
-        name = macroResolvePath(QStringLiteral("MACRO.S"));
+        name = macroWritePath(QStringLiteral("MACRO.S"));
     else
         name = arg;
     host().saveCommands(name);

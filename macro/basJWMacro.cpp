@@ -98,6 +98,11 @@ QString MacroHost::programFolder()
     return basStartup::programFolder();
 }
 
+QString MacroHost::writableFolder(const QString& folder)
+{
+    return basStartup::writableFolder(folder);
+}
+
 static MacroHost* g_host = nullptr;
 
 MacroHost& host()
@@ -353,14 +358,27 @@ QString macroFindFile(const QString& name)
     return QFileInfo::exists(inFolder) ? inFolder : name;
 }
 
+namespace {
+QString joinFolder(const QString& folder, const QString& name)
+{
+    if (folder.endsWith(u'/'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+} // namespace
+
 QString macroResolvePath(const QString& name)
 {
     if (name.startsWith(u'/'))
         return name;
-    QString folder = gMacroFolder.isEmpty() ? host().programFolder() : gMacroFolder;
-    if (folder.endsWith(u'/'))
-        return folder + name;
-    return folder + u'/' + name;
+    return joinFolder(gMacroFolder.isEmpty() ? host().programFolder() : gMacroFolder, name);
+}
+
+QString macroWritePath(const QString& name)
+{
+    if (name.startsWith(u'/'))
+        return name;
+    return joinFolder(host().writableFolder(gMacroFolder.isEmpty() ? host().programFolder() : gMacroFolder), name);
 }
 
 } // namespace basJWMacro

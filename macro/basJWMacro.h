@@ -104,6 +104,9 @@ QString macroShortPath(const QString& path, bool exists, const QString& programF
 // A path of a statement: relative names are placed in the macro's folder
 // (the program folder before any macro file has run).
 QString macroResolvePath(const QString& name);
+// A path a statement writes: as macroResolvePath, but a folder that cannot be
+// written gives way to the program's own writable folder.
+QString macroWritePath(const QString& name);
 // Whether a name of a statement is relative: it neither begins with "/" or
 // a backslash nor holds ":".
 bool macroIsRelative(const QString& name);

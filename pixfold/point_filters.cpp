@@ -35,12 +35,18 @@ PIXFOLD_ROW_KERNEL void invertRow(const uint8_t* __restrict s, uint8_t* __restri
 
 } // namespace
 
-// Copies width bytes of every row. Padding is left alone.
+// Copies width bytes of every row. Padding is left alone. Rows without
+// padding on either side lie end to end: one copy takes them all.
 PIXFOLD_EXPORT int32_t ProcImageDummy(uint8_t* dst, const uint8_t* src)
 {
     Frame f;
     if (auto c = pixfold::openFrame(dst, src, f); c != FrameCheck::Run)
         return pixfold::resultFor(c);
+    if (f.srcStride == f.width && f.dstStride == f.width) {
+        if (f.dst != f.src)
+            std::memcpy(f.dst, f.src, static_cast<size_t>(f.rows) * static_cast<size_t>(f.width));
+        return 1;
+    }
     for (int r = 0; r < f.rows; ++r)
         std::memcpy(f.dstRow(r), f.srcRow(r), static_cast<size_t>(f.width));
     return 1;

@@ -2,7 +2,9 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 # Xvfb and libXtst run the desktop tests (real X server, real input).
 # The Japanese font lets the default (Japanese) texts show; the window tests
-# measure captions in both fonts.
+# measure captions in both fonts. The package check (scripts/package-check.sh)
+# builds the Debian package (dpkg-dev, file), validates the desktop entry and
+# the AppStream file and renders the manual pages.
 set -euo pipefail
 pkgs=(cmake make g++ pkg-config
       qt6-base-dev qt6-serialport-dev
@@ -10,7 +12,8 @@ pkgs=(cmake make g++ pkg-config
       lrzsz dmtx-utils libdmtx-dev
       clang libclang-rt-dev
       xvfb libxtst-dev
-      fonts-dejavu-core fonts-ipafont-gothic)
+      fonts-dejavu-core fonts-ipafont-gothic
+      dpkg-dev file desktop-file-utils appstream groff-base)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

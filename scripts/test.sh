@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite; then builds everything again
-# with clang under AddressSanitizer and UBSan, together with the libFuzzer
-# targets of tests/fuzz, runs the whole suite there (window tests included, and
-# each fuzz target over its seeds), and runs every fuzz target for a while
-# (KOVA_FUZZ_SECONDS, 30 s by default; 0 skips it).
+# Builds everything and runs the whole test suite; builds the Debian package and
+# checks it and the installed tree (scripts/package-check.sh); then builds
+# everything again with clang under AddressSanitizer and UBSan, together with
+# the libFuzzer targets of tests/fuzz, runs the whole suite there (window tests
+# included, and each fuzz target over its seeds), and runs every fuzz target
+# for a while (KOVA_FUZZ_SECONDS, 30 s by default; 0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -18,11 +19,16 @@ phase() {
   echo "== $1: ${SECONDS}s since the start"
 }
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+# The package check below runs cpack right after this build: its install step
+# need not walk every target again to see that all is built.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+      "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs"
 phase "build"
 (cd build && ctest --output-on-failure -j"$jobs") || status=1
 phase "test suite"
+bash scripts/package-check.sh build || status=1
+phase "package check"
 
 # -O1 keeps the sanitizer build and its run quick; Debug keeps assertions on.
 # Everything but the benchmarks.

@@ -219,4 +219,22 @@ int baudPicture(const QString& baud)
     return pics.value(baud, -1);
 }
 
+int keyAscii(int qtKey, const QString& text)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Delete:
+        return 0;
+    default:
+        break;
+    }
+    return text.size() == 1 ? text[0].unicode() : 0;
+}
+
 } // namespace keytable

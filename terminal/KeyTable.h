@@ -85,6 +85,13 @@ inline int shiftBits(Qt::KeyboardModifiers m)
            (m & Qt::AltModifier ? kAlt : 0);
 }
 
+// The character code a key press types (the code the window's and the text
+// boxes' KeyPress rules see), 0 for a key that types none. Enter, Esc and
+// Backspace type 13, 27 and 8. The Delete key is an editing key, not a
+// character: on X11 it arrives with the text 7Fh, which is not a typed DEL.
+// A DEL typed some other way (a key whose text is 7Fh) gives 127.
+int keyAscii(int qtKey, const QString& text);
+
 // What a function key (or Shift+Ctrl+digit) asks for.
 enum class FnAction {
     None,        // not a key of the table

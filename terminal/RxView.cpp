@@ -46,14 +46,20 @@ QString viewTail(const QString& data, qsizetype keep)
 {
     if (data.size() <= keep)
         return data;
-    qsizetype shown = 0;
-    qsizetype at = data.size();
-    while (at > 0 && shown < keep) {
-        const char16_t c = data.at(--at).unicode();
-        if (c != 0 && c != u'\n')
-            ++shown;
+    // Back from the end by as many characters as still have to show, then
+    // again by the NULs and LFs met on the way, until enough show.
+    const char16_t* const begin = reinterpret_cast<const char16_t*>(data.constData());
+    const char16_t* at = begin + data.size();
+    qsizetype need = keep;
+    while (need > 0 && at > begin) {
+        const char16_t* from = at - std::min<qsizetype>(need, at - begin);
+        qsizetype hidden = 0;
+        for (const char16_t* q = from; q < at; ++q)
+            hidden += (*q == 0) | (*q == u'\n');
+        need -= (at - from) - hidden;
+        at = from;
     }
-    return at == 0 ? data : data.mid(at);
+    return at == begin ? data : data.mid(at - begin);
 }
 
 void appendBounded(QString& text, const QString& add, qsizetype bound, TrimStep step)
@@ -67,31 +73,38 @@ void appendBounded(QString& text, const QString& add, qsizetype bound, TrimStep 
     text += add;
 }
 
-static QString crToCrLf(const QString& s)
+// One pass over the data: LF (and NUL with dropNul) left out, an LF after
+// every CR. The result is sized once, for the data and an LF per CR.
+static QString viewText(const QString& data, bool dropNul)
 {
-    QString out;
-    out.reserve(s.size() + s.size() / 8);
-    for (QChar c : s) {
-        out += c;
-        if (c == QLatin1Char('\r'))
-            out += QLatin1Char('\n');
+    const char16_t* p = reinterpret_cast<const char16_t*>(data.constData());
+    const char16_t* const end = p + data.size();
+    QString out(data.size() + QStringView(data).count(u'\r'), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* o = begin;
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        if (c > u'\r') {
+            *o++ = c;
+        } else if (c == u'\r') {
+            *o++ = u'\r';
+            *o++ = u'\n';
+        } else if (c != u'\n' && (c != 0 || !dropNul)) {
+            *o++ = c;
+        }
     }
+    out.truncate(o - begin);
     return out;
 }
 
 QString plainText(const QString& data)
 {
-    QString s = data;
-    s.remove(QChar(0));
-    s.remove(QLatin1Char('\n'));
-    return crToCrLf(s);
+    return viewText(data, true);
 }
 
 QString richText(const QString& data)
 {
-    QString s = data;
-    s.remove(QLatin1Char('\n'));
-    return crToCrLf(s);
+    return viewText(data, false);
 }
 
 bool isMarked(QChar c)
@@ -106,20 +119,21 @@ std::vector<Run> richRuns(const QString& data)
 {
     std::vector<Run> runs;
     const QString s = richText(data);
-    QString pending;
-    for (QChar c : s) {
-        if (!isMarked(c)) {
-            pending += c;
+    const char16_t* const p = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype n = s.size();
+    qsizetype from = 0; // start of the ordinary text not yet in a run
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] >= 32 && p[i] != 127) // the common case first
             continue;
-        }
-        if (!pending.isEmpty()) {
-            runs.push_back({pending, false});
-            pending.clear();
-        }
-        runs.push_back({QStringLiteral("[%1]").arg(int(c.unicode()), 2, 16, QLatin1Char('0')).toUpper(), true});
+        if (!isMarked(QChar(p[i])))
+            continue;
+        if (i > from)
+            runs.push_back({s.mid(from, i - from), false});
+        runs.push_back({QStringLiteral("[%1]").arg(int(p[i]), 2, 16, QLatin1Char('0')).toUpper(), true});
+        from = i + 1;
     }
-    if (!pending.isEmpty())
-        runs.push_back({pending, false});
+    if (n > from)
+        runs.push_back({from == 0 ? s : s.mid(from), false});
     return runs;
 }
 

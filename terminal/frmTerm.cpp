@@ -302,6 +302,7 @@ void frmTerm::Form_Load()
     rtfRxData->setFont(txtRxData->font());
     for (QPlainTextEdit* box : txtBitmap)
         box->setFont(txtRxData->font());
+    subSizeLabelsPlace(platform::Tag(fraDIB).toInt());
 
     // 15. control-character names; list position = byte value
     static const char* const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
@@ -340,6 +341,7 @@ void frmTerm::Form_Load()
     // 19. transfer size 1/4
     optSize[2]->setChecked(true);
     optSize_Click(2);
+    subSetAccessibleNames();
 }
 
 void frmTerm::optSize_Click(int index)
@@ -361,6 +363,7 @@ void frmTerm::changeEvent(QEvent* e)
 
 void frmTerm::Form_Activate()
 {
+    subSetAccessibleNames();
     bool logoShown = imgCopylight->isVisible();
     picCopylight->setFrameShape(logoShown ? QFrame::Panel : QFrame::Box);
     picCopylight->setFrameShadow(logoShown ? QFrame::Raised : QFrame::Plain);
@@ -401,6 +404,7 @@ void frmTerm::Form_Activate()
         for (int i = 0; i < 3; ++i)
             imgBitmap[i]->hide();
         imgBitmap[3]->show();
+        subSizeLabelsPlace(3);
         imgBitmap[3]->update();
         fraServer->show();
         fraServer->raise();
@@ -451,6 +455,15 @@ bool frmTerm::Form_QueryUnload()
 
 void frmTerm::closeEvent(QCloseEvent* e)
 {
+    // A close request from the window manager (a close box it draws although
+    // the window asks for none) hides the terminal as its Hide key does; the
+    // program ends through the editor or "###Close###", whose close comes
+    // from the program itself.
+    if (e->spontaneous() && !m_unloaded) {
+        e->ignore();
+        ClickCommandMenu(QStringLiteral("###Hide###"));
+        return;
+    }
     if (m_unloaded || !Form_QueryUnload()) {
         e->ignore();
         return;

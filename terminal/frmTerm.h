@@ -4,6 +4,7 @@
 // files by topic.
 #pragma once
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QVector>
@@ -113,6 +114,22 @@ public:
     QLabel* lblPortBar = nullptr;
     QLabel* lblRxBmp = nullptr;
     QLabel* lblPortBmp = nullptr;
+    // The LAN link kinds (3 TCP client, 4 UDP, 5 TCP server) the program has
+    // had in this run, started with or chosen. Their Setup items, and the LAN
+    // option of the port dialog and the wizard, stay offered: a user who tried
+    // a serial port can always go back to the network link.
+    struct LanKindsHad {
+        static bool isLan(int kind) { return kind == 3 || kind == 4 || kind == 5; }
+        void note(int kind)
+        {
+            if (isLan(kind))
+                bits |= 1u << kind;
+        }
+        bool had(int kind) const { return isLan(kind) && (bits & (1u << kind)) != 0; }
+        bool any() const { return bits != 0; }
+        unsigned bits = 0;
+    };
+    LanKindsHad m_lanKindsHad;
     struct LinkControlsInit {
         explicit LinkControlsInit(frmTerm* w);
     };
@@ -262,6 +279,8 @@ public:
     QTimer* tmrTimeout = nullptr;          // capture watchdog
     QTimer* tmrXModem = nullptr;
     QDateTime m_vStartTx;
+    QElapsedTimer m_tStartTx;              // steady clock of the elapsed-time label
+    qint64 m_lShownSecs = -1;              // the seconds it shows
     int m_iProgressCountdown = 0;
     int m_iProgressInterval = 0;
     int32_t m_lImageNumber = 0;
@@ -508,6 +527,9 @@ public:
     // A left button released on the port information panel.
     void picComInfo_MouseUp();
     void tmrComInfo_Timer();
+    // The settings frame of the port information panel, whole for a serial
+    // port or its port and state rows for a network link.
+    void subComInfoRows(bool network);
     QFrame* picComInfo = nullptr;              // port information panel
     std::array<QLabel*, 24> lblComInfo{};
     std::array<QGroupBox*, 2> fraComInfo{};    // "Port Settings", "Port Description"
@@ -529,6 +551,9 @@ public:
     void subLayoutArrange();
     // The places of the controls the resize rules leave alone (frmTerm_design.cpp).
     void subFormDesign();
+    // The viewers' size labels: as wide as the widest size in their font
+    // (set at load), the server counters beside them, only label i shown.
+    void subSizeLabelsPlace(int i);
     // Resize handlers of the window and its panes.
     void Form_Resize();
     void picCmd_Resize();
@@ -550,6 +575,9 @@ public:
     void tlbCmd_ButtonMenuClick(QAction* parentButton, QAction* item);
     // One z-order for this window and the zoom window.
     void subSetTopMost(bool topMost);
+    // Names for assistive technology (and the tool tip of the toolbar's
+    // extension button) in the current language; run at each activation.
+    void subSetAccessibleNames();
     // The toolbar's button i (1..22): actions()[i]; element 0 is a hidden holder.
     QAction* tlbButton(int i) const;
     QFrame* picCmd = nullptr;                  // command strip

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,11 +25,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using platform::moveInto;
 
 namespace {
 
 constexpr int kRow = 315;
+constexpr int kSizeLabelLeft = 4890;
+constexpr int kSizeLabelWidth = 1500;
 
 // A label that shows a value (a size, a time, a count) rather than a caption:
 // it may be empty.
@@ -82,11 +87,10 @@ void frmTerm::subFormDesign()
     place(cmdBitmapLoad, 3330, 780, 1500, 405);
     for (int i = 0; i < 4; ++i) {
         moveInto(lblBitmapSize[i], picBitmap);
-        place(lblBitmapSize[i], 4890, 825, 1500, kRow);
         valueLabel(lblBitmapSize[i]);
     }
     moveInto(fraServer, picBitmap);
-    place(fraServer, 6450, 705, 4290, 765);
+    subSizeLabelsPlace(0);
     for (QWidget* w : {static_cast<QWidget*>(lblPortBar), static_cast<QWidget*>(prgRxBar),
                        static_cast<QWidget*>(lblRxBar), static_cast<QWidget*>(lblPortBmp),
                        static_cast<QWidget*>(prgRxBmp), static_cast<QWidget*>(lblRxBmp)})
@@ -136,6 +140,9 @@ void frmTerm::subFormDesign()
     place(prgRxImage, 1260, 450, 6000, 240);
     place(lblImgPosition, 120, 120, 9000, 300);
     valueLabel(lblImgPosition);
+    // The position panel covers the tool strip while a selection is made.
+    if (picPosition)
+        picPosition->setAutoFillBackground(true);
 
     // ---------------------------------------------------------------- control-character panel
     if (picChar) {
@@ -187,4 +194,20 @@ void frmTerm::subFormDesign()
     place(lblDir, 60, 60, 4200, 420);
     if (lblDir) // shown above the multi view
         lblDir->hide();
+}
+
+void frmTerm::subSizeLabelsPlace(int i)
+{
+    // The widest size a BMP header can give (16-bit width and height).
+    const QFontMetrics fm(lblBitmapSize[0]->font());
+    const int need = platform::pixelsToTwips(fm.horizontalAdvance(QStringLiteral("65535 x 65535")) + 4);
+    const int width = std::max(kSizeLabelWidth, need);
+    const int height = std::max(kRow, platform::pixelsToTwips(fm.height()));
+    for (int k = 0; k < 4; ++k) {
+        setTwips(lblBitmapSize[k], kSizeLabelLeft, 825, width, height);
+        // They share one place: the current viewer's alone shows.
+        lblBitmapSize[k]->setVisible(k == i);
+    }
+    if (fraServer)
+        setTwips(fraServer, kSizeLabelLeft + width + 60, 705, 4290, 765);
 }

@@ -479,6 +479,8 @@ void frmTerm::subTransferDisplayStart(const QString& status)
 void frmTerm::subTransferDisplayImageStart()
 {
     m_vStartTx = QDateTime::currentDateTime();
+    m_tStartTx.start();
+    m_lShownSecs = -1;
     lblTime[0]->setText(m_vStartTx.toString("HH:mm:ss"));
     lblTime[2]->show();
 }
@@ -493,12 +495,17 @@ void frmTerm::subTransferDisplayProgress()
 {
     prgRxImage->setValue(std::min(gImageCount, prgRxImage->maximum()));
     lblSize[0]->setText(thousands(gImageCount));
-    const qint64 secs = m_vStartTx.isValid() ? m_vStartTx.secsTo(QDateTime::currentDateTime()) : 0;
-    const QString hms = QString("%1:%2:%3")
-                            .arg(secs / 3600, 2, 10, QLatin1Char('0'))
-                            .arg((secs / 60) % 60, 2, 10, QLatin1Char('0'))
-                            .arg(secs % 60, 2, 10, QLatin1Char('0'));
-    lblTime[1]->setText(hms.right(5));
+    // The elapsed time from a steady clock (cheap to read, unlike the wall
+    // clock); the label is written only when its second changes.
+    const qint64 secs = m_tStartTx.isValid() ? m_tStartTx.elapsed() / 1000 : 0;
+    if (secs != m_lShownSecs || lblTime[1]->text().isEmpty()) {
+        m_lShownSecs = secs;
+        const QString hms = QString("%1:%2:%3")
+                                .arg(secs / 3600, 2, 10, QLatin1Char('0'))
+                                .arg((secs / 60) % 60, 2, 10, QLatin1Char('0'))
+                                .arg(secs % 60, 2, 10, QLatin1Char('0'));
+        lblTime[1]->setText(hms.right(5));
+    }
     lblTime[3]->show();
 }
 

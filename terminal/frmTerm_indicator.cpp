@@ -51,6 +51,9 @@ constexpr uint32_t kColourDown = 0x00C0C0FF; // light red
 constexpr uint32_t kColourUp = 0x00FFFFC0;   // light cyan
 
 constexpr int kComInfoMs = 5000;
+// The settings frame of a network link: two rows under the address (twips).
+constexpr int kComInfoNetTop = 420;
+constexpr int kComInfoNetHeight = 960;
 constexpr int kClickWaitRounds = 5;
 constexpr int kClickWaitMs = 80;
 constexpr int kDblClickPauseMs = 100;
@@ -215,7 +218,7 @@ void frmTerm::subIndicatorBuild()
             lblComInfo[i]->setText(QString::fromLatin1(kCaptions[i]));
     }
     // Two columns in each frame: caption, value.
-    auto place = [](QLabel* l, int row, int col) { frmTerm::setTwips(l, 120 + col * 1200, 300 + row * 270, col ? 2700 : 1140, 255); };
+    auto place = [](QLabel* l, int row, int col) { frmTerm::setTwips(l, 120 + col * 1320, 300 + row * 270, col ? 2580 : 1260, 255); };
     for (int i = 0; i <= 11; ++i)
         place(lblComInfo[i], i / 2, i % 2);
     for (int i = 12; i <= 21; ++i)
@@ -400,7 +403,9 @@ void frmTerm::subShowComInfo(QObject* component)
         }
         lblComInfo[22]->show();
         lblComInfo[23]->hide();
-        fraComInfo[0]->hide();
+        // The kind and the state rows of the settings frame, under the
+        // address: the user sees which link it is and that it is down.
+        subComInfoRows(true);
         fraComInfo[1]->hide();
     } else if (com) {
         lblComInfo[1]->setText(QStringLiteral("COM") + QString::number(com->CommPort));
@@ -422,7 +427,7 @@ void frmTerm::subShowComInfo(QObject* component)
         lblComInfo[11]->setText(parts.stopBits);
         lblComInfo[22]->hide();
         lblComInfo[23]->hide();
-        fraComInfo[0]->show();
+        subComInfoRows(false);
         fraComInfo[1]->show();
 
         // Driver facts of the port from sysfs; empty where nothing is known.
@@ -448,6 +453,18 @@ void frmTerm::subShowComInfo(QObject* component)
     picComInfo->show();
     picComInfo->raise();
     tmrComInfo->start(kComInfoMs);
+}
+
+void frmTerm::subComInfoRows(bool network)
+{
+    // A network link shows the port and state rows only, below its address.
+    for (int i = 4; i <= 11; ++i)
+        lblComInfo[i]->setVisible(!network);
+    if (network)
+        setTwips(fraComInfo[0], 60, kComInfoNetTop, 4080, kComInfoNetHeight);
+    else
+        setTwips(fraComInfo[0], 60, 60, 4080, 2000);
+    fraComInfo[0]->show();
 }
 
 void frmTerm::tmrComInfo_Timer()

@@ -5,6 +5,7 @@
 // LayoutMath.cpp.
 #include "terminal/frmTerm.h"
 
+#include "app/StringTable.h"
 #include "app/basStartup.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextEdit>
@@ -154,6 +156,40 @@ private:
     frmTerm* m_w;
 };
 
+// The toolbar's buttons show captions where the keys' pictures would be. The
+// style pads a text button's caption with a blank on each side besides its
+// frame margin, which makes the strip too short for all 19 keys on a
+// 1280-pixel screen; without the blanks the frame margin keeps the captions
+// apart and every key stays on the bar. Separators are narrower too.
+class CompactToolButtonStyle : public QProxyStyle {
+public:
+    CompactToolButtonStyle() : QProxyStyle(QApplication::style()->name()) {}
+    QSize sizeFromContents(ContentsType type, const QStyleOption* opt, const QSize& size,
+                           const QWidget* w) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(type, opt, size, w);
+        if (type == CT_ToolButton && w) {
+            const int blank = w->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+            s.rwidth() -= 2 * blank;
+        }
+        return s;
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* opt, const QWidget* w) const override
+    {
+        const int m = QProxyStyle::pixelMetric(metric, opt, w);
+        if (metric == PM_ToolBarSeparatorExtent)
+            return std::min(m, 4);
+        return m;
+    }
+};
+
+// One style for every compact button, alive as long as the program.
+QStyle* compactToolButtonStyle()
+{
+    static QStyle* const style = new CompactToolButtonStyle;
+    return style;
+}
+
 QFrame* namedFrame(QWidget* parent, const char* name)
 {
     auto* f = new QFrame(parent);
@@ -242,10 +278,17 @@ void frmTerm::subLayoutControlsBuild()
         }
         connect(a, &QAction::triggered, this, [this, a] { tlbCmd_ButtonClick(a); });
     }
-    for (QAction* a : tlbCmd0->actions())
+    tlbCmd0->setMovable(false);
+    tlbCmd0->setStyle(compactToolButtonStyle());
+    for (QWidget* part : tlbCmd0->findChildren<QWidget*>())
+        part->setStyle(compactToolButtonStyle());
+    for (QAction* a : tlbCmd0->actions()) {
+        auto* tb = qobject_cast<QToolButton*>(tlbCmd0->widgetForAction(a));
+        if (!tb)
+            continue;
         if (a->menu())
-            if (auto* tb = qobject_cast<QToolButton*>(tlbCmd0->widgetForAction(a)))
-                tb->setPopupMode(QToolButton::MenuButtonPopup);
+            tb->setPopupMode(QToolButton::MenuButtonPopup);
+    }
 
     // Terminal area, panes and bars.
     picTerm = namedFrame(central, "picTerm");
@@ -620,6 +663,30 @@ void frmTerm::picSplitbar_MouseUp(int index)
         m_bSplitDrag = 0;
         picSplitbar[size_t(index)]->releaseMouse();
     }
+}
+
+// ---------------------------------------------------------------- names
+
+void frmTerm::subSetAccessibleNames()
+{
+    if (!tlbCmd0)
+        return;
+    if (auto* more = tlbCmd0->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        const QString name = stringtable::fncTextOrEnglish(361);
+        more->setAccessibleName(name);
+        more->setToolTip(name);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (txtHead[size_t(i)])
+            txtHead[size_t(i)]->setAccessibleName(stringtable::fncTextOrEnglish(362).arg(i + 1));
+        if (txtTerm[size_t(i)])
+            txtTerm[size_t(i)]->setAccessibleName(stringtable::fncTextOrEnglish(363).arg(i + 1));
+    }
+    for (QWidget* w : {static_cast<QWidget*>(txtTxData), static_cast<QWidget*>(txtTxDummy)})
+        if (w)
+            w->setAccessibleName(stringtable::fncTextOrEnglish(364));
+    if (cboTxData)
+        cboTxData->setAccessibleName(stringtable::fncTextOrEnglish(365));
 }
 
 // ---------------------------------------------------------------- Window menu

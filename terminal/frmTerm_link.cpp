@@ -220,6 +220,7 @@ void frmTerm::subSetMenuState(int kind, bool opening)
         }
     };
     m_linkMenuClosing = !opening;
+    m_lanKindsHad.note(kind);
     switch (kind) {
     case 0:
         checkOnly(mnuComProperty);
@@ -247,6 +248,12 @@ void frmTerm::subSetMenuState(int kind, bool opening)
         picLine[0]->hide();
         break;
     }
+    // The network items are offered for the kinds this run has had (the
+    // server item, hidden otherwise, shows with them).
+    mnuTCPProperty->setEnabled(m_lanKindsHad.had(3));
+    mnuUDPProperty->setEnabled(m_lanKindsHad.had(4));
+    mnuServerProperty->setEnabled(m_lanKindsHad.had(5));
+    mnuServerProperty->setVisible(m_lanKindsHad.had(5));
     m_linkMenuClosing = false;
 }
 
@@ -340,8 +347,10 @@ void frmTerm::fncUSB_Open()
 {
     subWireLink();
     bool automatic = gComPort == 0;
+    // The search makes the program folder the current folder; an installed
+    // one cannot be written, so the user's own data folder stands in.
     if (automatic)
-        QDir::setCurrent(programFolder());
+        QDir::setCurrent(workFolder());
     subSetMenuState(1, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
     if (comUSB->PortOpen()) {

@@ -14,6 +14,7 @@
 #include "terminal/BmpBytes.h"
 #include "terminal/ViewerLine.h"
 #include "terminal/ViewerMath.h"
+#include "terminal/ViewerMouseQueue.h"
 #include "terminal/basHelpers.h"
 #include "terminal/frmImage.h"
 
@@ -54,38 +55,34 @@ bool hasPicture(const QLabel* l)
 }
 
 // Mouse, double click and drops of the pane, the pictures and the folder label.
+// The pictures' mouse events pass the viewer queue, so each is handled whole
+// before the next one starts.
 class ViewerEvents : public QObject {
 public:
-    ViewerEvents(frmTerm* w) : QObject(w), m_w(w) {}
+    ViewerEvents(frmTerm* w) : QObject(w), m_w(w), m_queue([this](const viewermouse::Event& e) { handle(e); }) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
         int i = -1;
         for (int k = 0; k < 4; ++k)
             if (o == m_w->imgBitmap[k])
                 i = k;
-        auto twips = [](const QPointF& p) { return QPointF(p.x() * 15.0, p.y() * 15.0); };
         switch (e->type()) {
         case QEvent::MouseButtonPress:
             if (i >= 0) {
-                auto* me = static_cast<QMouseEvent*>(e);
-                const QPointF t = twips(me->position());
-                m_w->imgBitmap_MouseDown(i, me->button(), me->modifiers(), t.x(), t.y());
+                post(viewermouse::Kind::Press, i, static_cast<QMouseEvent*>(e));
                 return true;
             }
             break;
         case QEvent::MouseMove:
             if (i >= 0) {
-                auto* me = static_cast<QMouseEvent*>(e);
-                const QPointF t = twips(me->position());
-                m_w->imgBitmap_MouseMove(i, me->buttons(), me->modifiers(), t.x(), t.y());
+                post(viewermouse::Kind::Move, i, static_cast<QMouseEvent*>(e));
                 return true;
             }
             break;
         case QEvent::MouseButtonRelease: {
             auto* me = static_cast<QMouseEvent*>(e);
             if (i >= 0) {
-                const QPointF t = twips(me->position());
-                m_w->imgBitmap_MouseUp(i, me->button(), me->modifiers(), t.x(), t.y());
+                post(viewermouse::Kind::Release, i, me);
                 return true;
             }
             if (o == m_w->picImage)
@@ -96,7 +93,7 @@ public:
         }
         case QEvent::MouseButtonDblClick:
             if (i >= 0) {
-                m_w->imgBitmap_DblClick(i);
+                post(viewermouse::Kind::DoubleClick, i, static_cast<QMouseEvent*>(e));
                 return true;
             }
             break;
@@ -122,8 +119,34 @@ public:
         }
         return false;
     }
+
 private:
+    void post(viewermouse::Kind kind, int viewer, const QMouseEvent* me)
+    {
+        m_queue.post({kind, viewer, me->button(), me->buttons(), me->modifiers(), me->globalPosition()});
+    }
+    // The position within the picture (twips) is where the picture is now.
+    void handle(const viewermouse::Event& e)
+    {
+        const QPointF local = m_w->imgBitmap[size_t(e.viewer)]->mapFromGlobal(e.global);
+        const double x = local.x() * platform::kTwipsPerPixel, y = local.y() * platform::kTwipsPerPixel;
+        switch (e.kind) {
+        case viewermouse::Kind::Press:
+            m_w->imgBitmap_MouseDown(e.viewer, e.button, e.modifiers, x, y);
+            break;
+        case viewermouse::Kind::Move:
+            m_w->imgBitmap_MouseMove(e.viewer, e.buttons, e.modifiers, x, y);
+            break;
+        case viewermouse::Kind::Release:
+            m_w->imgBitmap_MouseUp(e.viewer, e.button, e.modifiers, x, y);
+            break;
+        case viewermouse::Kind::DoubleClick:
+            m_w->imgBitmap_DblClick(e.viewer);
+            break;
+        }
+    }
     frmTerm* m_w;
+    viewermouse::Queue m_queue;
 };
 
 } // namespace
@@ -184,6 +207,8 @@ void frmTerm::subImageWire()
     lblDir->installEventFilter(ev);
     for (QLabel* v : imgBitmap) {
         v->setAcceptDrops(true);
+        // Moves without a button arrive too: one ends a drag whose release went astray.
+        v->setMouseTracking(true);
         v->installEventFilter(ev);
     }
 

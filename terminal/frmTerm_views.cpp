@@ -7,6 +7,7 @@
 #include "link/CommandFrame.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
+#include "terminal/KeyTable.h"
 #include "terminal/RxView.h"
 
 #include <QAbstractItemView>
@@ -188,6 +189,15 @@ void frmTerm::subWireTextControls()
     rtfRxData->setReadOnly(true);
     rtfRxData->setAcceptRichText(false);
     rtfRxData->setUndoRedoEnabled(false);
+    // Read-only, yet the caret keys move and select in them, Ctrl+Home and
+    // Ctrl+End included.
+    for (QWidget* view : {static_cast<QWidget*>(txtRxData), static_cast<QWidget*>(rtfRxData)}) {
+        const Qt::TextInteractionFlags flags = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(view))
+            plain->setTextInteractionFlags(flags);
+        else
+            static_cast<QTextEdit*>(view)->setTextInteractionFlags(flags);
+    }
     QFont viewFont(QStringLiteral("Terminal"));
     viewFont.setPointSizeF(13.5);
     txtRxData->setFont(viewFont);
@@ -382,6 +392,9 @@ void frmTerm::cmdTxASCII_Click()
     }
     txtTxData->clear();
     txtTxData->setFocus();
+    // The input lock holds: the focus ends on the lock box while it shows.
+    if (txtTxDummy->isVisible())
+        txtTxDummy->setFocus();
 }
 
 void frmTerm::optTerminal_Click(int index)
@@ -409,19 +422,7 @@ namespace {
 // The character code a key press stands for, 0 for keys without one.
 int keyAscii(const QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Backspace:
-        return 8;
-    default:
-        break;
-    }
-    const QString t = e->text();
-    return t.size() == 1 ? t[0].unicode() : 0;
+    return keytable::keyAscii(e->key(), e->text());
 }
 
 bool isTextBox(const QWidget* w)
@@ -447,8 +448,9 @@ bool frmTerm::keyPressWindow(QWidget* target, QKeyEvent* e)
         return false;
     if (k == 127)
         return true;
-    const bool inputLine = target == txtTxData || target == cboTxData;
-    if (isTextBox(target) || inputLine)
+    // The history drop-down is no text box: a character typed on it goes
+    // into the input line like one typed on any other control.
+    if (isTextBox(target))
         return false;
     bool consumed = false;
     if (k == 13 && !txtTxData->text().isEmpty()) {
@@ -523,7 +525,8 @@ bool frmTerm::keyDownView(QWidget* view, QKeyEvent* e)
             }
             return true;
         default:
-            return true;
+            // Ctrl with the caret keys (Home, End, the arrows) moves in the view.
+            return false;
         }
     }
     if (e->key() == Qt::Key_Backspace && mods == Qt::NoModifier) {

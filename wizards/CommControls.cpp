@@ -30,6 +30,8 @@ using commsettings::CommFields;
 namespace {
 
 constexpr int kMaxAddressChars = 15;
+// The settings the scan's own serial component starts with.
+constexpr const char* kScanOpenSettings = "9600,N,8,1";
 
 using platform::named;
 
@@ -168,10 +170,17 @@ void CommControls::build(QWidget* owner)
     cmdSearch = named(new QPushButton(QStringLiteral("&AUTO"), tabClient), "cmdSearch");
     cmdSearch->setToolTip(QStringLiteral("Search IP address"));
     cmdSearch->setAutoDefault(false);
-    client->addWidget(cmdSearch, 3, 0, 1, 2, Qt::AlignLeft);
+    // Under the TCP column: the search, and the image packet size box (shown
+    // by the port dialog; the wizard keeps it hidden, carrying the value).
     chkLSize = named(new QCheckBox(QStringLiteral("USB compat."), tabClient), "chkLSize");
     chkLSize->setToolTip(QStringLiteral("Image Transfer Packet Size"));
     chkLSize->hide();
+    auto* tcpButtons = new QHBoxLayout;
+    tcpButtons->addWidget(cmdSearch);
+    tcpButtons->addSpacing(12);
+    tcpButtons->addWidget(chkLSize);
+    tcpButtons->addStretch(1);
+    client->addLayout(tcpButtons, 3, 0, 1, 2);
     client->setRowStretch(4, 1);
 
     chkACK = named(new QCheckBox(QStringLiteral("&A"), owner), "chkACK");
@@ -217,6 +226,8 @@ void CommControls::loadLinkSettings(frmTerm* term, const QString& udpAddress)
     ipRemote[1]->setAddressText(udpAddress);
     txtRemotePort[1]->setText(QString::number(term->wsUDP->RemotePort));
     chkLSize->setChecked(gPacketSize == 128);
+    // LAN is offered once this run has had a network link, or the link is one.
+    optPort[3]->setEnabled(term->m_lanKindsHad.any() || frmTerm::LanKindsHad::isLan(gInterface));
     fillLists();
     fncSetCommSettings(gComSettings);
     selectLoadedPort();
@@ -391,6 +402,12 @@ void CommControls::optSock_Click(int index)
     cmdSearch->setEnabled(!udp);
 }
 
+void CommControls::selectTcpUnlessChosen()
+{
+    if (!optSock[0]->isChecked() && !optSock[1]->isChecked())
+        optSock[0]->setChecked(true);
+}
+
 void CommControls::showSerialFrames(bool serial)
 {
     for (QWidget* w : {static_cast<QWidget*>(fraPort), static_cast<QWidget*>(fraBaud),
@@ -463,6 +480,10 @@ bool CommControls::runScan(basAutoBaud::ScanKind kind, platform::SerialComm& com
     std::optional<QString> found;
     if (com.PortOpen())
         com.Close();
+    // Every scan opens the port as the first one did: a scan leaves the last
+    // candidate in the component, and a port that refused that frame would
+    // keep every later scan from starting.
+    com.Settings = QLatin1String(kScanOpenSettings);
     com.CommPort = selectedPortNumber();
     com.Handshaking = platform::SerialComm::comNone;
     com.InputLen = 0;

@@ -61,7 +61,7 @@ public:
     QTabWidget* mstNet = nullptr;
     QWidget* tabClient = nullptr;
     std::array<QRadioButton*, 2> optSock{}; // 0 "&TCP", 1 "&UDP"
-    QCheckBox* chkLSize = nullptr;          // "USB compat." (hidden)
+    QCheckBox* chkLSize = nullptr;          // "USB compat." (shown by the dialog)
     std::array<QLabel*, 2> lblRemoteIP{};
     std::array<QFrame*, 2> picRemoteIP{};
     std::array<platform::IpAddressControl*, 2> ipRemote{}; // the address controls in picRemoteIP
@@ -137,6 +137,9 @@ public:
     // UDP disables "USB compat." and the TCP column, TCP the reverse;
     // the search button only with TCP.
     void optSock_Click(int index);
+    // LAN chosen from a serial link, where neither socket option is: TCP,
+    // the kind OK and the apply take then.
+    void selectTcpUnlessChosen();
     // fraFrame, fraBaud and the four lists with their labels.
     void enableSerialLists(bool enabled);
     // What a scan locks: port list, speed box, flow options, the three frame

@@ -97,6 +97,8 @@ void frmProperties::buildControls()
     }
     options->addStretch(1);
 
+    // The dialog offers the image packet size of the TCP link.
+    comm->chkLSize->show();
     tabServer = buildServerTab();
     QWidget* content = comm->buildLinkArea(this, QStringLiteral("picSettings"), tabServer);
     // The serial frames and the network tabs take turns in one place: make it
@@ -258,6 +260,7 @@ void frmProperties::optPort_Click(int index)
         break;
     case 3: // LAN
         comm->showSerialFrames(false);
+        comm->selectTcpUnlessChosen();
         comm->mstNet->setCurrentWidget(gInterface == 5 ? tabServer : comm->tabClient);
         comm->chkACK->setChecked(gInterface == 5);
         comm->enableSerialLists(false);

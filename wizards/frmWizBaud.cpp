@@ -293,6 +293,7 @@ void frmWizBaud::optPort_Click(int index)
         break;
     case 3: // LAN
         comm->showSerialFrames(false);
+        comm->selectTcpUnlessChosen();
         if (gInterface != 5) {
             comm->mstNet->setCurrentIndex(0);
             comm->chkACK->setChecked(false);

@@ -19,11 +19,13 @@ namespace {
 
 using Row = WizardForm::CaptionRow;
 
+// The "add a point" option takes text 384 rather than 220: 220 marks Alt+F,
+// which Finish(&F) of the same window has; 384 marks Alt+A.
 const Row kRestoreTexts[] = {
     {201, Row::Caption, 0}, {202, Row::Nav, 0},   {203, Row::Nav, 1},    {204, Row::Nav, 2},   {205, Row::Nav, 3},
     {206, Row::Nav, 4},     {207, Row::Title, 0}, {208, Row::Step, 0},   {209, Row::Title, 1}, {210, Row::Step, 1},
     {211, Row::Title, 2},   {212, Row::Step, 2},  {213, Row::Title, 3},  {214, Row::Step, 3},  {215, Row::Title, 4},
-    {216, Row::Step, 4},    {217, Row::Title, 5}, {218, Row::Step, 5},   {219, Row::Option, 0}, {220, Row::Option, 1},
+    {216, Row::Step, 4},    {217, Row::Title, 5}, {218, Row::Step, 5},   {219, Row::Option, 0}, {384, Row::Option, 1},
     {284, Row::Title, 6},   {285, Row::Step, 6},
 };
 

@@ -46,7 +46,12 @@ frmWizTransfer::frmWizTransfer(QWidget* owner, wizflow::EditorPort& editor, Kind
         optOption[i]->setObjectName(QStringLiteral("optOption%1").arg(i));
         group->addButton(optOption[i], i);
         pageBody(wizflow::kPageChoice)->addWidget(optOption[i]);
-        connect(optOption[i], &QRadioButton::clicked, this, [this, i] { optOption_Click(i); });
+        // The choice is the option's state, however it changed: a click, the
+        // arrow keys, assistive technology or code.
+        connect(optOption[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optOption_Click(i);
+        });
     }
     if (kind == Kind::Read) {
         // Reading the scanner into a file is the write wizard's option 3.

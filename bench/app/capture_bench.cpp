@@ -1,11 +1,11 @@
 // Image captures over TCP packets, USB packets and XModem, 752 x 480 and
 // 1280 x 960, against copying the same bytes over the same kind of link: a
 // loopback TCP connection, a pseudo-terminal pair, and for XModem sx of
-// lrzsz sending to a plain receiver over a pseudo-terminal pair (sx to
-// lrzsz's own rx is printed too, as sx_rx_ms). Ours is a capture into the
-// viewer Image1 from the call to the last image byte stored; whole_ms is the
-// whole call with the fixed pauses of its end, cpu_ms the CPU time of the
-// program's thread for it.
+// lrzsz sending to a plain receiver over a pseudo-terminal pair. Ours is a
+// capture into the viewer Image1 from the call to the last image byte stored
+// (for XModem: to the scanner's last ACK, as the reference ends with the
+// receiver's last ACK); whole_ms is the whole call with the fixed pauses of
+// its end, cpu_ms the CPU time of the program's thread for it.
 #include "bench_common.h"
 
 #include "app/basStartup.h"
@@ -28,8 +28,7 @@
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
-#include <atomic>
-#include <poll.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <pty.h>
 #include <sys/socket.h>
@@ -169,7 +168,8 @@ QByteArray plainXModemReceive(int fd)
 }
 
 // The file sent by sx (lrzsz), its standard input and output on the master of
-// a pseudo-terminal, to the plain receiver on the slave.
+// a pseudo-terminal, to the plain receiver on the slave; timed from sx's start
+// to the receiver's ACK of the EOT (sx's exit is waited for after).
 double sxToPlainReceiver(const QByteArray& bytes)
 {
     const QString sx = QStandardPaths::findExecutable("sx");
@@ -191,85 +191,15 @@ double sxToPlainReceiver(const QByteArray& bytes)
         ::dup2(master, 1);
     });
     QByteArray got;
-    bool ok = false;
     const double s = linkbench::secondsOf([&] {
         sender.start(sx, {"-q", in});
         sender.waitForStarted();
         got = plainXModemReceive(slave);
-        ok = sender.waitForFinished(60000);
     });
+    const bool ok = sender.waitForFinished(60000);
     ::close(master);
     ::close(slave);
     return ok && got.startsWith(bytes) ? s : -1;
-}
-
-// sx sends the file, rx receives it, each on the slave of a pseudo-terminal
-// of its own with the masters joined by a relay, as two ports and a cable.
-// rx clears its input after every ACK; with no line time between that ACK
-// and sx's next block, a block can be cleared with it and rx then waits for
-// its time-out: this pair's times vary a lot on a busy machine.
-double sxToRx(const QByteArray& bytes)
-{
-    const QString sx = QStandardPaths::findExecutable("sx");
-    const QString rx = QStandardPaths::findExecutable("rx");
-    if (sx.isEmpty() || rx.isEmpty())
-        return -1;
-    QTemporaryDir dir;
-    const QString in = dir.filePath("image.bmp");
-    const QString out = dir.filePath("copy.bmp");
-    {
-        QFile f(in);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-    }
-    int ma = -1, sa = -1, mb = -1, sb = -1;
-    if (!rawPty(ma, sa) || !rawPty(mb, sb))
-        return -1;
-    std::atomic<bool> stop{false};
-    std::thread relay([&] {
-        std::vector<char> buf(1 << 16);
-        pollfd p[2] = {{ma, POLLIN, 0}, {mb, POLLIN, 0}};
-        while (!stop) {
-            if (::poll(p, 2, 20) <= 0)
-                continue;
-            for (int i = 0; i < 2; ++i) {
-                if (!(p[i].revents & POLLIN))
-                    continue;
-                const ssize_t n = ::read(p[i].fd, buf.data(), buf.size());
-                if (n > 0)
-                    writeAll(i == 0 ? mb : ma, QByteArray::fromRawData(buf.data(), qsizetype(n)));
-            }
-        }
-    });
-    auto onFd = [](QProcess& p, int fd) {
-        p.setChildProcessModifier([fd] {
-            ::dup2(fd, 0);
-            ::dup2(fd, 1);
-        });
-    };
-    QProcess receiver, sender;
-    receiver.setWorkingDirectory(dir.path()); // rx writes only below its folder
-    onFd(receiver, sb);
-    onFd(sender, sa);
-    bool ok = false;
-    const double s = linkbench::secondsOf([&] {
-        receiver.start(rx, {"-q", "copy.bmp"});
-        receiver.waitForStarted();
-        sender.start(sx, {"-q", in});
-        // A pair stuck in its time-outs is given up (printed as -1000).
-        ok = sender.waitForFinished(20000) && receiver.waitForFinished(20000);
-    });
-    sender.kill();
-    receiver.kill();
-    sender.waitForFinished(1000);
-    receiver.waitForFinished(1000);
-    stop = true;
-    relay.join();
-    for (int fd : {ma, sa, mb, sb})
-        ::close(fd);
-    QFile f(out);
-    ok = ok && f.open(QIODevice::ReadOnly) && f.readAll().startsWith(bytes);
-    return ok ? s : -1;
 }
 
 // The same bytes as the scanner sends for the capture, copied plainly.
@@ -303,6 +233,7 @@ Capture ours(Link link, const QByteArray& bmp)
     frmTerm* term = frmTerm::instance();
     term->fncComm_Close();
     sim::SimThread scanner;
+    sim::XModemSender* xmodemSender = nullptr;
     gCollectReply = 0;
     gTxHeader = "\r";
     gTxTerminator = "\r";
@@ -332,8 +263,8 @@ Capture ours(Link link, const QByteArray& bmp)
         break;
     case XModem:
         scanner.run([&](ScannerSim& s) {
-            auto* sender = new sim::XModemSender(s, &s);
-            sender->image = bmp;
+            xmodemSender = new sim::XModemSender(s, &s);
+            xmodemSender->image = bmp;
             s.startPty(7, linkbench::comDir());
         });
         gInterface = 0;
@@ -351,7 +282,8 @@ Capture ours(Link link, const QByteArray& bmp)
     linkbench::runLoopUntil([] { return false; }, 50);
     int result = 1;
     Capture c;
-    // The worker passes the message loop: a timer sees the last byte stored.
+    // TCP and USB: the worker passes the message loop while bytes come, so a
+    // timer sees the last byte stored. XModem: the scanner notes its last ACK.
     QElapsedTimer clock;
     QTimer watch;
     watch.setTimerType(Qt::PreciseTimer);
@@ -364,12 +296,19 @@ Capture ours(Link link, const QByteArray& bmp)
     watch.start();
     const double cpu0 = threadCpuSeconds();
     clock.start();
+    const qint64 startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
     c.whole = linkbench::secondsOf([&] {
         gAbort = 0;
         result = term->fncReceiveImage();
     });
     c.cpu = threadCpuSeconds() - cpu0;
     watch.stop();
+    if (xmodemSender) {
+        const qint64 doneNs = scanner.run([&](ScannerSim&) { return xmodemSender->finishedAtNs(); });
+        c.transfer = doneNs > 0 ? (doneNs - startNs) / 1e9 : -1;
+    }
     const bool whole = result == 0 && gImageBuffer == bmp;
     term->fncComm_Close();
     scanner.run([](ScannerSim& s) { s.stopAll(); });
@@ -407,9 +346,6 @@ void BM_ImageCapture(benchmark::State& state)
         state.counters["whole_ms"] = best.whole * 1e3;
         state.counters["cpu_ms"] = best.cpu * 1e3;
         state.counters["KB_per_s"] = bmp.size() / 1024.0 / best.transfer;
-        // sx to lrzsz's own rx, once (see sxToRx).
-        if (link == XModem)
-            state.counters["sx_rx_ms"] = sxToRx(bmp) * 1e3;
     }
     state.SetLabel(QStringLiteral("%1 %2 x %3").arg(kLinkName[link]).arg(state.range(1)).arg(state.range(2)).toStdString());
 }

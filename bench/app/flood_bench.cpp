@@ -1,48 +1,59 @@
-// 20,000 barcode lines received at once over TCP and over the pty into the
-// terminal window, against a minimal window that appends the same bytes to
-// one plain and one rich view with the same trim. Prints both times, their
-// ratio, and the longest time each window could not answer.
+// Barcode lines received at once into the terminal window: 20,000 lines
+// (918 KB) over TCP and over the pty, and a burst of 200,000 lines (9.2 MB)
+// over TCP. The reference is a plain Qt program moving the same bytes: the
+// socket's or the pty's bytes through Qt's own decoder for the code page into
+// one plain view that keeps its last 49,152 characters (ref_ms), and the same
+// with a hidden rich view kept alike (ref_rich_ms), as the terminal keeps one.
+// Each side is timed from the send to the last line showing; cpu_ms is the
+// CPU time of the window's thread meanwhile, gap_ms the longest time the
+// window could not answer.
 #include "bench_common.h"
 
 #include "app/basStartup.h"
-#include "platform/Controls.h"
+#include "platform/CodePage.h"
 #include "platform/Winsock.h"
 #include "sim/sim_thread.h"
-#include "terminal/RxView.h"
 #include "terminal/frmTerm.h"
 
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
+#include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 using namespace basStartup;
 
 namespace {
 
-constexpr int kLines = 20000;
-
+// 46 bytes a line.
 QByteArray floodLine(int i)
 {
-    return "CODE128," + QByteArray::number(i).rightJustified(5, '0') + ",4901234567894\r";
+    return "CODE128," + QByteArray::number(i).rightJustified(6, '0') + ",4901234567894,LOT-A1B2C3D4E5F6\r";
 }
 
-QByteArray flood()
+QByteArray flood(int lines)
 {
     QByteArray all;
-    for (int i = 0; i < kLines; ++i)
+    all.reserve(qsizetype(lines) * floodLine(0).size());
+    for (int i = 0; i < lines; ++i)
         all += floodLine(i);
     return all;
 }
 
-const QString kLastLine = QString::fromLatin1(floodLine(kLines - 1).chopped(1));
+QString lastLineOf(int lines)
+{
+    return QString::fromLatin1(floodLine(lines - 1).chopped(1));
+}
 
 QString lastLine(const QTextDocument* doc)
 {
@@ -50,102 +61,106 @@ QString lastLine(const QTextDocument* doc)
     return doc->lastBlock().previous().text();
 }
 
-// The minimal window: what arrives goes to a plain and a rich view, trimmed
-// as the terminal trims, control codes red in the rich view.
-class MiniTerminal : public QWidget {
+double threadCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The plain program: Qt's decoder for the code page, each view keeping its
+// last 49,152 characters and showing its end. Nothing of the terminal's code.
+// WithRich adds the hidden rich view (a template argument, so that callgrind
+// tells the two apart).
+template <bool WithRich>
+class PlainTerminal : public QWidget {
 public:
-    MiniTerminal()
+    static constexpr int kCap = 49152;
+
+    PlainTerminal() : m_decoder(platform::CodePage::name().constData())
     {
         auto* l = new QVBoxLayout(this);
         plain = new QPlainTextEdit(this);
-        rich = new QTextEdit(this);
-        for (QWidget* v : std::initializer_list<QWidget*>{plain, rich})
-            l->addWidget(v);
         plain->setReadOnly(true);
         plain->setUndoRedoEnabled(false);
         plain->setLineWrapMode(QPlainTextEdit::NoWrap);
-        rich->setReadOnly(true);
-        rich->setUndoRedoEnabled(false);
-        rich->hide();
+        l->addWidget(plain);
+        if (WithRich) {
+            rich = new QTextEdit(this);
+            rich->setReadOnly(true);
+            rich->setUndoRedoEnabled(false);
+            l->addWidget(rich);
+            rich->hide();
+        }
         resize(900, 600);
     }
 
     void append(const QByteArray& bytes)
     {
-        const QString text = rxview::viewTail(QString::fromLatin1(bytes), rxview::kTrimAt);
-        {
-            const QString p = rxview::plainText(text);
-            QTextDocument* doc = plain->document();
-            const rxview::Trim t = rxview::boundedAppend(rxview::windowsLength(doc), p.size(), rxview::kTrimAt,
-                                                         rxview::TrimStep::BeforeAppend);
-            QTextCursor c(doc);
-            c.beginEditBlock();
-            rxview::dropFront(doc, int(t.fromOld));
-            c.movePosition(QTextCursor::End);
-            c.insertText(rxview::dropHead(p, t.fromNew).replace("\r\n", "\n"));
-            c.endEditBlock();
-            plain->setTextCursor(c);
-        }
-        {
-            std::vector<rxview::Run> runs = rxview::richRuns(text);
-            qsizetype n = 0;
-            for (const auto& r : runs)
-                n += r.text.size();
-            QTextDocument* doc = rich->document();
-            const rxview::Trim t =
-                rxview::boundedAppend(rxview::windowsLength(doc), n, rxview::kTrimAt, rxview::TrimStep::BeforeAppend);
-            QTextCharFormat black, red;
-            black.setForeground(Qt::black);
-            red.setForeground(Qt::red);
-            QTextCursor c(doc);
-            c.beginEditBlock();
-            rxview::dropFront(doc, int(t.fromOld));
-            c.movePosition(QTextCursor::End);
-            qsizetype skip = t.fromNew;
-            for (auto& r : runs) {
-                if (skip >= r.text.size()) {
-                    skip -= r.text.size();
-                    continue;
-                }
-                c.insertText(rxview::dropHead(r.text, skip).replace("\r\n", "\n"), r.red ? red : black);
-                skip = 0;
-            }
-            c.endEditBlock();
-            rich->setTextCursor(c);
-        }
+        QString text = m_decoder.decode(bytes);
+        if (text.size() > kCap)
+            text = text.right(kCap);
+        plain->setTextCursor(appendTo(plain->document(), text));
+        if (WithRich)
+            rich->setTextCursor(appendTo(rich->document(), text));
     }
 
-    QPlainTextEdit* plain;
-    QTextEdit* rich;
+    QPlainTextEdit* plain = nullptr;
+    QTextEdit* rich = nullptr;
+
+private:
+    // The cursor at the end of the text.
+    static QTextCursor appendTo(QTextDocument* doc, const QString& text)
+    {
+        QTextCursor c(doc);
+        c.beginEditBlock();
+        c.movePosition(QTextCursor::End);
+        c.insertText(text);
+        const int excess = doc->characterCount() - 1 - kCap;
+        if (excess > 0) {
+            c.setPosition(0);
+            c.setPosition(excess, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        }
+        c.endEditBlock();
+        c.movePosition(QTextCursor::End);
+        return c;
+    }
+
+    QStringDecoder m_decoder;
 };
 
 enum Link { Tcp = 0, Pty = 1 };
 
 struct Result {
     double seconds = 0;
+    double cpu = 0;
     double gapMs = 0;
     bool whole = false;
 };
 
 // The scanner sends the flood at once; the loop runs until the last line
 // shows in view (a plain view's document).
-Result timedFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes, const QTextDocument* view)
+Result timedFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes, const QString& last,
+                  const QTextDocument* view)
 {
     linkbench::runLoopUntil([] { return false; }, 50);
     Result r;
     linkbench::LoopGapProbe probe;
     probe.start();
     const auto ch = link == Tcp ? ScannerSim::Channel::Tcp : ScannerSim::Channel::Pty;
+    const double cpu0 = threadCpuSeconds();
     r.seconds = linkbench::secondsOf([&] {
         scanner.run([&](ScannerSim& s) { s.sendRaw(ch, bytes); });
-        r.whole = linkbench::runLoopUntil([&] { return lastLine(view) == kLastLine; }, 60000);
+        r.whole = linkbench::runLoopUntil([&] { return lastLine(view) == last; }, 120000);
     });
+    r.cpu = threadCpuSeconds() - cpu0;
     probe.stop();
     r.gapMs = probe.worstMs();
     return r;
 }
 
-Result programFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes)
+Result programFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes, const QString& last)
 {
     frmTerm* term = frmTerm::instance();
     term->fncComm_Close();
@@ -165,15 +180,16 @@ Result programFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes)
     term->fncComm_Open();
     term->show();
     term->mnuClearLog_Click();
-    const Result r = timedFlood(link, scanner, bytes, term->txtRxData->document());
+    const Result r = timedFlood(link, scanner, bytes, last, term->txtRxData->document());
     term->fncComm_Close();
     scanner.run([](ScannerSim& s) { s.stopAll(); });
     return r;
 }
 
-Result referenceFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes)
+template <bool WithRich>
+Result referenceFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes, const QString& last)
 {
-    MiniTerminal mini;
+    PlainTerminal<WithRich> mini;
     mini.show();
     QTcpSocket sock;
     int fd = -1;
@@ -203,13 +219,22 @@ Result referenceFlood(Link link, sim::SimThread& scanner, const QByteArray& byte
                 mini.append(got);
         });
     }
-    const Result r = timedFlood(link, scanner, bytes, mini.plain->document());
+    const Result r = timedFlood(link, scanner, bytes, last, mini.plain->document());
     notifier.reset();
     if (fd >= 0)
         ::close(fd);
     sock.abort();
     scanner.run([](ScannerSim& s) { s.stopAll(); });
     return r;
+}
+
+void keepBest(Result& best, const Result& r)
+{
+    if (r.seconds < best.seconds) {
+        best.seconds = r.seconds;
+        best.cpu = r.cpu;
+    }
+    best.gapMs = std::max(best.gapMs, r.gapMs);
 }
 
 void BM_ReceiveFlood(benchmark::State& state)
@@ -219,31 +244,102 @@ void BM_ReceiveFlood(benchmark::State& state)
         return;
     }
     const Link link = Link(state.range(0));
-    const QByteArray bytes = flood();
+    const int lines = int(state.range(1));
+    const QByteArray bytes = flood(lines);
+    const QString last = lastLineOf(lines);
     for (auto _ : state) {
-        // The best of three runs each, alternating, against the noise of a
+        // The best of three runs each, taken in turn, against the noise of a
         // shared machine; the gaps are the worst seen.
         sim::SimThread scanner;
-        Result ours{1e9, 0, true}, ref{1e9, 0, true};
+        Result ours{1e9, 0, 0, true}, ref{1e9, 0, 0, true}, refRich{1e9, 0, 0, true};
         for (int run = 0; run < linkbench::kRuns; ++run) {
-            const Result o = programFlood(link, scanner, bytes);
-            const Result r = referenceFlood(link, scanner, bytes);
-            if (!o.whole || !r.whole) {
+            const Result o = programFlood(link, scanner, bytes, last);
+            const Result r = referenceFlood<false>(link, scanner, bytes, last);
+            const Result rr = referenceFlood<true>(link, scanner, bytes, last);
+            if (!o.whole || !r.whole || !rr.whole) {
                 state.SkipWithError("the last line did not arrive");
                 return;
             }
-            ours.seconds = std::min(ours.seconds, o.seconds);
-            ours.gapMs = std::max(ours.gapMs, o.gapMs);
-            ref.seconds = std::min(ref.seconds, r.seconds);
-            ref.gapMs = std::max(ref.gapMs, r.gapMs);
+            keepBest(ours, o);
+            keepBest(ref, r);
+            keepBest(refRich, rr);
         }
         linkbench::report(state, ours.seconds, ref.seconds);
+        state.counters["ref_rich_ms"] = refRich.seconds * 1e3;
+        state.counters["ratio_rich"] = ours.seconds / refRich.seconds;
+        state.counters["cpu_ms"] = ours.cpu * 1e3;
+        state.counters["ref_cpu_ms"] = ref.cpu * 1e3;
+        state.counters["cpu_ratio"] = ref.cpu > 0 ? ours.cpu / ref.cpu : 0;
         state.counters["gap_ms"] = ours.gapMs;
         state.counters["ref_gap_ms"] = ref.gapMs;
     }
-    state.SetLabel(link == Tcp ? "TCP" : "pty");
+    state.SetLabel(QStringLiteral("%1 %2 KB").arg(link == Tcp ? "TCP" : "pty").arg(bytes.size() / 1000).toStdString());
+}
+
+// The receive work alone, without a link: the 920 KB flood handed over in
+// chunks of the given size to the terminal's receive handler and to the
+// plain program's. The CPU time of the thread, best of five each, taken in
+// turn; the same work is what callgrind counts repeatably on a busy machine.
+void BM_ReceiveChunks(benchmark::State& state)
+{
+    if (!linkbench::ensureProgram()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    const int chunk = int(state.range(0));
+    const QByteArray bytes = flood(20000);
+    const QString last = lastLineOf(20000);
+    frmTerm* term = frmTerm::instance();
+    term->fncComm_Close();
+    term->show();
+    gAckProtocol = 0;
+    gCollectReply = 0;
+    auto feed = [&](const std::function<void(const QByteArray&)>& take) {
+        const double cpu0 = threadCpuSeconds();
+        for (qsizetype at = 0; at < bytes.size(); at += chunk)
+            take(bytes.mid(at, chunk));
+        return threadCpuSeconds() - cpu0;
+    };
+    for (auto _ : state) {
+        double ours = 1e9, ref = 1e9, refRich = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            term->mnuClearLog_Click();
+            linkbench::runLoopUntil([] { return false; }, 20);
+            ours = std::min(ours, feed([&](const QByteArray& b) { term->onChannelData(frmTerm::Channel::TCP, b); }));
+            const bool whole = lastLine(term->txtRxData->document()) == last;
+            {
+                PlainTerminal<false> mini;
+                mini.show();
+                linkbench::runLoopUntil([] { return false; }, 20);
+                ref = std::min(ref, feed([&](const QByteArray& b) { mini.append(b); }));
+            }
+            {
+                PlainTerminal<true> mini;
+                mini.show();
+                linkbench::runLoopUntil([] { return false; }, 20);
+                refRich = std::min(refRich, feed([&](const QByteArray& b) { mini.append(b); }));
+            }
+            if (!whole) {
+                state.SkipWithError("the last line is not in view");
+                return;
+            }
+        }
+        linkbench::report(state, ours, ref);
+        state.counters["ref_rich_ms"] = refRich * 1e3;
+        state.counters["ratio_rich"] = ours / refRich;
+    }
+    state.SetLabel(QStringLiteral("%1-byte chunks").arg(chunk).toStdString());
 }
 
 } // namespace
 
-BENCHMARK(BM_ReceiveFlood)->Arg(Tcp)->Arg(Pty)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiveChunks)->Arg(4096)->Arg(65536)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ReceiveFlood)
+    ->ArgNames({"link", "lines"})
+    ->Args({Tcp, 20000})
+    ->Args({Pty, 20000})
+    ->Args({Tcp, 200000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -119,3 +119,66 @@ TEST(CodePage, TextThatTheCodePageLacksGoesOutAsItsSubstitute)
     EXPECT_TRUE(euro.startsWith('a') && euro.endsWith('b'));
     EXPECT_GT(euro.size(), 2);
 }
+
+// A whole chunk in one call gives what the same bytes give one call per byte
+// (every lead byte then held back and paired by the next call): ASCII runs of
+// every length around the sixteen-byte steps with bytes from 80h after, inside
+// and before them, the chunk cut at every place, and random data of thin and
+// dense Japanese.
+TEST(CodePage, WholeChunkDecodesAsByteByByte)
+{
+    auto byteByByte = [](const QByteArray& bytes) {
+        CodePage::Decoder d;
+        QString s;
+        for (char b : bytes)
+            s += d.decode(QByteArray(1, b));
+        return s + CodePage::toUnicode(d.pending());
+    };
+
+    std::vector<QByteArray> inputs;
+    const QByteArray highs[] = {
+        QByteArray("\xb1"),     // half-width katakana
+        QByteArray("\x82\xa0"), // a pair
+        QByteArray("\x81\x0d"), // lead byte before a byte that is no second byte
+        QByteArray("\x87\x90"), // pair without a character of its own
+        QByteArray("\x80"),     // no character
+        QByteArray("\xff"),
+        QByteArray("\x81"),     // lead byte alone
+    };
+    for (int len = 0; len <= 48; ++len) {
+        QByteArray ascii;
+        for (int i = 0; i < len; ++i)
+            ascii.append(char(i % 2 ? 0x7F - i : 0x20 + i)); // control codes and DEL among them
+        for (const QByteArray& h : highs) {
+            inputs.push_back(ascii + h);
+            inputs.push_back(ascii + h + ascii);
+            inputs.push_back(h + ascii + h + h);
+        }
+    }
+    std::mt19937 rng(34);
+    for (int round = 0; round < 200; ++round) {
+        const unsigned highEvery = 1 + rng() % 40; // from nearly all Japanese to nearly all ASCII
+        QByteArray bytes;
+        const int n = int(rng() % 200);
+        for (int i = 0; i < n; ++i)
+            bytes.append(char(rng() % highEvery == 0 ? 0x80 + rng() % 0x80 : rng() % 0x80));
+        inputs.push_back(bytes);
+    }
+
+    for (const QByteArray& bytes : inputs) {
+        const QString expected = byteByByte(bytes);
+        ASSERT_EQ(CodePage::toUnicode(bytes), expected) << hex(bytes).toStdString();
+        for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+            CodePage::Decoder d;
+            QString got = d.decode(bytes.left(cut));
+            got += d.decode(bytes.mid(cut));
+            ASSERT_LE(d.pending().size(), 1);
+            got += CodePage::toUnicode(d.pending());
+            ASSERT_EQ(got, expected) << hex(bytes).toStdString() << " cut at " << cut;
+        }
+    }
+
+    // The characters themselves: an ASCII run longer than a step, then a pair.
+    const QByteArray line = QByteArray(40, 'A') + "\x82\xa0\r";
+    EXPECT_EQ(CodePage::toUnicode(line), QString(40, u'A') + QString::fromUtf8("あ\r"));
+}

@@ -30,13 +30,6 @@ inline QTemporaryDir& comDir()
 
 constexpr int kCom = 5;
 
-// A "?ver" answer whose first line is the system version line, as the baud
-// scan needs it; the model line follows.
-inline QByteArray versionFirstReply()
-{
-    return QByteArrayLiteral("System version = K27C-V1.1h\rDecode version = K27A-V1.2a\rPRAX-4937\r");
-}
-
 class LinkWindows : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -63,7 +56,6 @@ protected:
         udpPort = sim.startUdp(0);
         ASSERT_NE(tcpPort, 0);
         ASSERT_NE(udpPort, 0);
-        sim.setReply("?ver", versionFirstReply());
         term->wsTCP->RemoteHost = "127.0.0.1";
         term->wsTCP->RemotePort = tcpPort;
         term->wsUDP->RemoteHost = "127.0.0.1";

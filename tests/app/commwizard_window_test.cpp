@@ -7,6 +7,7 @@
 #include "wizards/CommControls.h"
 #include "wizards/frmWizBaud.h"
 #include "commlink_fixture.h"
+#include "layout_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -365,6 +366,105 @@ TEST_F(Wizard, NetworkSearchTargetFillsTheTcpColumn)
     EXPECT_EQ(w.comm->ipRemote[0]->addressText(), "127.0.0.1");
     EXPECT_EQ(w.comm->txtRemotePort[0]->text(), "9100");
     w.cmdNav_Click(1);
+}
+
+TEST_F(Wizard, EveryPressOfTheScanButtonScansAgain)
+{
+    // The first scan finds nothing: the answer does not begin with the system version line.
+    sim.setReply("?ver", "PRAX-4937\rSystem version = K27C-V1.1h\rDecode version = K27A-V1.2a\r");
+    frmWizBaud w(editor);
+    w.cmdNav_Click(3);
+    w.picComm_Click();
+    EXPECT_EQ(w.comm->scanTag(), "NG");
+    EXPECT_GE(sim.received().count("?ver"), 8); // every rate was asked
+
+    // The scanner answers now: the next press scans again and finds it.
+    sim.setReply("?ver", ScannerSim::defaultVersionReply());
+    sim.clearReceived();
+    w.picComm_Click();
+    EXPECT_TRUE(sim.received().contains("?ver"));
+    EXPECT_EQ(w.comm->scanTag(), "OK");
+    EXPECT_EQ(w.comm->fncGetCommSettings(), "115200,N,8,1");
+    w.cmdNav_Click(1);
+}
+
+TEST_F(Wizard, LanIsOfferedOnceTheRunHadANetworkLink)
+{
+    // A run that never had a network link: no LAN option.
+    term->m_lanKindsHad = {};
+    {
+        frmWizBaud w(editor);
+        EXPECT_FALSE(w.comm->optPort[3]->isEnabled());
+        w.cmdNav_Click(1);
+    }
+    // After a TCP link, the wizard opened on RS-232C offers LAN, and LAN with
+    // Next applies the TCP link.
+    gInterface = 3;
+    ASSERT_TRUE(term->fncComm_Open());
+    term->fncComm_Close();
+    gInterface = 0;
+    frmWizBaud w(editor);
+    EXPECT_TRUE(w.comm->optPort[1]->isChecked());
+    EXPECT_TRUE(w.comm->optPort[3]->isEnabled());
+    w.comm->optPort[3]->setChecked(true);
+    EXPECT_TRUE(w.comm->optSock[0]->isChecked());
+    EXPECT_EQ(w.comm->mstNet->currentIndex(), 0);
+    nextTwice(w);
+    EXPECT_EQ(gInterface, 3);
+    EXPECT_EQ(w.currentStep(), 5);
+    EXPECT_TRUE(linkUp());
+    EXPECT_TRUE(sim.waitForReceived("?ver", 100));
+    w.cmdNav_Click(4);
+}
+
+TEST_F(Wizard, ApplyKeepsTheImagePacketSizeOfTheTcpLink)
+{
+    for (int packet : {128, 1280}) {
+        SCOPED_TRACE(packet);
+        gPacketSize = packet;
+        gInterface = 3;
+        frmWizBaud w(editor);
+        // The wizard carries the size in its hidden box.
+        EXPECT_TRUE(w.comm->chkLSize->isHidden());
+        EXPECT_EQ(w.comm->chkLSize->isChecked(), packet == 128);
+        gPacketSize = 0; // what the apply writes shows
+        nextTwice(w);
+        EXPECT_EQ(gInterface, 3);
+        EXPECT_EQ(gPacketSize, packet);
+        gPacketSize = 7;
+        w.cmdNav_Click(1);
+        EXPECT_EQ(gPacketSize, packet); // Cancel puts the value of the load back
+    }
+    gPacketSize = 1280;
+}
+
+TEST_F(Wizard, NoConnectPageGivesTheLinuxAdviceInBothLanguages)
+{
+    const QStringList needed = {"/dev/ttyACM*", "udevadm info /dev/ttyACM0", "KOVA_PORT_NAME",
+                                "/etc/udev/rules.d/70-kova-scanner.rules", "dialout"};
+    const QStringList windowsOnly = {"Control Panel", "Divice Manager", "コントロール", "デバイスマネージャ"};
+    for (int base : {100, 500}) {
+        SCOPED_TRACE(base);
+        gLangBase = base;
+        frmWizBaud w(editor);
+        w.show();
+        w.cmdNav_Click(3);
+        w.comm->selectPortItem(16); // not on this machine: the link does not come up
+        w.cmdNav_Click(3);
+        ASSERT_EQ(w.currentStep(), 6);
+        ScannerSim::pump(20);
+        const QString text = w.lblStep[6]->text();
+        for (const QString& n : needed)
+            EXPECT_TRUE(text.contains(n)) << n.toStdString();
+        for (const QString& n : windowsOnly)
+            EXPECT_FALSE(text.contains(n)) << n.toStdString();
+        // The page's own layout holds the text whole.
+        const QStringList faults = layoutcheck::problems(w.fraStep[6]);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        layoutcheck::savePicture(&w, QStringLiteral("frmWizBaud-page6-%1").arg(base == 100 ? "ja" : "en"));
+        w.cmdNav_Click(1);
+    }
+    gLangBase = 500;
 }
 
 } // namespace

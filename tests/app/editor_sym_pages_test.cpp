@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "qt_gtest_main.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -138,6 +139,29 @@ TEST_F(PagesFixture, OptionsPostalAndCodeTypeButton)
     for (int n = 0; n < kPageCount; ++n)
         EXPECT_FALSE(model.page(n).on) << n;
     EXPECT_EQ(tabs.currentIndex(), kQRCode);
+}
+
+// The list's toggles show only a picture: assistive technology reads each
+// one's symbology, and whether it is on, and its action switches it.
+TEST_F(PagesFixture, ListTogglesAreNamedAfterTheirSymbologies)
+{
+    static const char* const kNames[kPageCount] = {"Code39", "Code128", "DataMatrix", "JAN/EAN/UPC", "Codabar",
+                                                   "ITF",    "PDF417",  "MaxiCode",   "QR-Code",     "Postal",
+                                                   "EAN-128", "RSS",    "Code93",     "Composite",   "Aztec Code"};
+    load("SET=AM0\r\nSET=CM1");
+    for (int n = 0; n < kPageCount; ++n) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(pages->imgCodeType[n]);
+        ASSERT_NE(a, nullptr) << n;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(kNames[n])) << n;
+    }
+    QAccessibleInterface* code39 = QAccessible::queryAccessibleInterface(pages->imgCodeType[kCode39]);
+    EXPECT_EQ(code39->text(QAccessible::Description), "Disable");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(pages->imgCodeType[kCode128])->text(QAccessible::Description),
+              "Enable");
+    ASSERT_NE(code39->actionInterface(), nullptr);
+    code39->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.page(kCode39).on; }, 2000));
+    EXPECT_EQ(code39->text(QAccessible::Description), "Enable");
 }
 
 TEST(SymPairedField, RulesTable)

@@ -12,6 +12,7 @@
 #include "platform/Prompts.h"
 #include "qt_gtest_main.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
@@ -164,6 +165,47 @@ TEST_F(EditorWindow, LanguageTextsAndTheBaseWithoutTexts)
     EXPECT_EQ(f->mstSettings->currentIndex(), 2);
 }
 
+// What a user reads, or a screen reader says, for the controls that show no
+// text of their own: the gain frame's and the save-settings frame's captions,
+// the illumination pattern button's name, the control-code frame's name (its
+// row's label) and the preview's hint, in both languages.
+TEST_F(EditorWindow, NamesOfControlsWithoutTextOfTheirOwn)
+{
+    frmSetting* f = frmSetting::instance();
+    struct Lang {
+        const char* key;
+        const char* gain;
+        const char* keep;
+        const char* pattern;
+        const char* hint;
+    };
+    const Lang langs[] = {
+        {"###Language###0", "Gain control", "Save settings to", "Illumination pattern",
+         "To choose a step's filter, click the step (1 to 5) below."},
+        {"###Language###1", "ゲイン制御", "設定の保存先", "照明パターン",
+         "下の 1 ～ 5 の画像をクリックすると、画像処理を選べます。"},
+    };
+    auto name = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+    QPushButton* pattern = f->findChild<QPushButton*>("cmdDDMLed");
+    ASSERT_NE(pattern, nullptr);
+    auto* hint = f->findChild<QLabel*>("lblIpHint");
+    ASSERT_NE(hint, nullptr);
+    for (const Lang& l : langs) {
+        SCOPED_TRACE(l.key);
+        ASSERT_TRUE(f->ClickCommandMenu(QString::fromLatin1(l.key)));
+        EXPECT_EQ(f->fraSettingsItem[3]->title(), QString::fromUtf8(l.gain));
+        EXPECT_EQ(f->fraSettingsItem[20]->title(), QString::fromUtf8(l.keep));
+        EXPECT_EQ(name(pattern), QString::fromUtf8(l.pattern));
+        EXPECT_EQ(pattern->toolTip(), QString::fromUtf8(l.pattern));
+        EXPECT_TRUE(pattern->text().isEmpty()); // its picture shows, not a caption
+        EXPECT_EQ(hint->text(), QString::fromUtf8(l.hint));
+        auto* codeLabel = f->findChild<QLabel*>("lblITEM24");
+        ASSERT_NE(codeLabel, nullptr);
+        EXPECT_EQ(name(f->fraSettingsItem[30]), codeLabel->text());
+        EXPECT_FALSE(codeLabel->text().isEmpty());
+    }
+}
+
 TEST_F(EditorWindow, SmallScreenGivesBothScrollBars)
 {
     // An 800 x 600 screen (15 twips a pixel).
@@ -253,6 +295,37 @@ TEST(EditorLayout, PanelSizeAndScrollBars)
     EXPECT_EQ(swapAcquisitionAndRead(6945).readTop, 7305);
     EXPECT_EQ(swapAcquisitionAndRead(5820).acquisitionTop, 6945);
     EXPECT_EQ(swapAcquisitionAndRead(5820).readTop, 5820);
+}
+
+// The window and its frame inside the screen's area for windows: the inside
+// keeps 1024 x 768 where there is room, is lower (or narrower) where a panel
+// or the frame takes the room, and the framed window is centred, never above
+// or left of the area.
+TEST(EditorLayout, WindowFitsTheAreaForWindows)
+{
+    using editorlayout::fitIntoArea;
+    const QSize design(1024, 768);
+    const struct {
+        const char* name;
+        QRect area;
+        QMargins frame;
+        QRect inside;
+    } cases[] = {
+        {"1366 x 768, no frame", {0, 0, 1366, 768}, {}, {171, 0, 1024, 768}},
+        {"1366 x 768, a title bar", {0, 0, 1366, 768}, {1, 28, 1, 1}, {171, 28, 1024, 739}},
+        {"1366 x 768, a panel below and a title bar", {0, 0, 1366, 736}, {1, 28, 1, 1}, {171, 28, 1024, 707}},
+        {"1366 x 768, a panel above", {0, 32, 1366, 736}, {}, {171, 32, 1024, 736}},
+        {"1280 x 720", {0, 0, 1280, 720}, {}, {128, 0, 1024, 720}},
+        {"1920 x 1080, framed", {0, 0, 1920, 1080}, {2, 30, 2, 2}, {448, 170, 1024, 768}},
+        {"a second screen at the right", {1920, 0, 1366, 768}, {}, {2091, 0, 1024, 768}},
+        {"narrower than the window", {0, 0, 800, 600}, {4, 24, 4, 4}, {4, 24, 792, 572}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect got = fitIntoArea(c.area, design, c.frame);
+        EXPECT_EQ(got, c.inside);
+        EXPECT_TRUE(c.area.contains(got.marginsAdded(c.frame)));
+    }
 }
 
 TEST_F(EditorWindow, SettingGuiPutsTheAcquisitionFrameAboveTheReadFrame)

@@ -6,12 +6,15 @@
 #include "sim/image_usb_sim.h"
 #include "terminal/BmpBytes.h"
 #include "terminal/ViewerMath.h"
+#include "terminal/ViewerMouseQueue.h"
 #include "terminal/basHelpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace {
 
@@ -250,6 +253,54 @@ TEST(ImageViewerMath, PositionLabelAndSelection)
     // halves to even: 12.5 -> 12, 13.5 -> 14
     EXPECT_EQ(viewermath::selectionToImage(25, 0, 135, 0, 3200, 2400, 1600, 480).left, 12);
     EXPECT_EQ(viewermath::selectionToImage(25, 0, 27, 0, 3200, 2400, 1600, 480).width, 14);
+}
+
+// A quick double click as the X server sends it: press, release, double
+// click, release, the later ones arriving while the press is still being
+// handled (its overlay redraw runs a pass of the message loop). Each event is
+// handled whole ("P" begins, "p" ends) before the next one begins.
+TEST(ImageViewerMouse, EventsArrivingDuringAHandlerWaitTheirTurn)
+{
+    using viewermouse::Event;
+    using viewermouse::Kind;
+    auto letter = [](Kind k) {
+        return k == Kind::Press ? 'P' : k == Kind::Release ? 'R' : k == Kind::Move ? 'M' : 'D';
+    };
+    std::string trace;
+    std::vector<std::string> arriveDuring; // what arrives while the 1st, 2nd, ... event is handled
+    std::size_t handled = 0;
+    viewermouse::Queue* q = nullptr;
+    viewermouse::Queue queue([&](const Event& e) {
+        trace += letter(e.kind);
+        const std::size_t at = handled++;
+        if (at < arriveDuring.size())
+            for (char c : arriveDuring[at])
+                q->post(Event{c == 'R' ? Kind::Release : c == 'D' ? Kind::DoubleClick : Kind::Move, 0,
+                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier, QPointF(10, 10)});
+        trace += char(std::tolower(letter(e.kind)));
+    });
+    q = &queue;
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> during;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"all behind the press", {"RDR"}, "PpRrDdRr"},
+        {"one behind each", {"R", "D", "R"}, "PpRrDdRr"},
+        {"a drag's moves", {"MM", "", "R"}, "PpMmMmRr"},
+        {"nothing waiting", {}, "Pp"},
+    };
+    for (const Case& c : cases) {
+        trace.clear();
+        handled = 0;
+        arriveDuring = c.during;
+        queue.post(Event{Kind::Press, 0, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, QPointF(10, 10)});
+        EXPECT_EQ(trace, c.trace) << c.name;
+        EXPECT_FALSE(queue.busy()) << c.name;
+        EXPECT_EQ(queue.waiting(), 0u) << c.name;
+    }
 }
 
 TEST(ImageViewerMath, OverlayRows)

@@ -1,13 +1,18 @@
 // Checks that a window is one a user can work in: no two visible sibling
 // controls overlap, no caption is cut (font metrics against the control's
-// size), no control lies outside its parent, and no showing label, button or
-// option has an empty caption. checkWindow walks every page of every tab
+// size), no control lies outside its parent, no showing label, button or
+// option has an empty caption, no button shows only a picture without a name
+// of its own for assistive technology, no frame lacks a caption, rows in a
+// scrolling area fit its width, and no two controls of a window share a
+// mnemonic (Alt+letter). checkWindow walks every page of every tab
 // widget (clicking the tabs as a user would), checks each page and writes a
 // picture of it into the build folder (build/layout-pictures).
 //
 // Overlap: a sibling may lie over another only when it is opaque and every
 // control of the one behind lies either wholly under it or wholly outside it
-// (an overlay panel that hides whole controls, never parts of them).
+// (an overlay panel that hides whole controls, never parts of them), and it
+// leaves no sliver of a frame behind it (a strip of a tab pane's or a
+// frame's border, thinner than a line of text, showing beside the overlay).
 //
 // Usage in a window test:
 //     const QStringList faults = layoutcheck::checkWindow(window, "mywindow", "en");
@@ -26,6 +31,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMap>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,6 +65,8 @@ namespace layoutcheck {
 struct Options {
     QSet<QString> scrollPanels; // object names of panels that scroll inside their parent
     QSet<QString> valueLabels;  // object names of labels that show a value
+    bool names = true;          // buttons and frames need a name of their own
+    bool mnemonics = true;      // no two controls of a window share Alt+letter
 };
 
 // Folder of the pictures: build/layout-pictures (beside the program folder).
@@ -139,10 +148,38 @@ inline QRect captionRect(const QGroupBox* g)
 // Every shown control (non-container) at or under w, with the part of its
 // rectangle that can show (clipped by its parents), in the coordinates of
 // `ref`; group box captions count as controls.
+// The part of a widget a user reads or clicks, in its own coordinates: a tab
+// bar of a tab widget gives the rows its pane's border runs under to the pane.
+inline QRect ownRect(const QWidget* w)
+{
+    QRect r = w->rect();
+    if (auto* bar = qobject_cast<const QTabBar*>(w); bar && qobject_cast<const QTabWidget*>(w->parentWidget())) {
+        const int base = bar->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, bar);
+        switch (bar->shape()) {
+        case QTabBar::RoundedNorth:
+        case QTabBar::TriangularNorth:
+            r.setBottom(r.bottom() - base);
+            break;
+        case QTabBar::RoundedSouth:
+        case QTabBar::TriangularSouth:
+            r.setTop(r.top() + base);
+            break;
+        case QTabBar::RoundedWest:
+        case QTabBar::TriangularWest:
+            r.setRight(r.right() - base);
+            break;
+        default:
+            r.setLeft(r.left() + base);
+            break;
+        }
+    }
+    return r;
+}
+
 inline void collectControls(const QWidget* w, const QWidget* ref, const QRect& clip,
                             QList<QPair<const QWidget*, QRect>>& out)
 {
-    const QRect r = QRect(w->mapTo(ref, QPoint(0, 0)), w->size()) & clip;
+    const QRect r = ownRect(w).translated(w->mapTo(ref, QPoint(0, 0))) & clip;
     if (r.isEmpty())
         return;
     if (!isContainer(w)) {
@@ -157,6 +194,80 @@ inline void collectControls(const QWidget* w, const QWidget* ref, const QRect& c
     }
     for (QWidget* c : shownChildren(w))
         collectControls(c, ref, r, out);
+}
+
+// The border of a framed container, in its own coordinates (empty when it
+// draws none): a tab widget's pane, a frame's box, a panel's frame.
+inline QRect frameRect(const QWidget* w)
+{
+    if (auto* t = qobject_cast<const QTabWidget*>(w)) {
+        if (t->documentMode() || !t->tabBar()->isVisible())
+            return {};
+        const QRect bar = ownRect(t->tabBar()).translated(t->tabBar()->pos());
+        QRect pane = t->rect();
+        switch (t->tabPosition()) {
+        case QTabWidget::North: pane.setTop(bar.bottom() + 1); break;
+        case QTabWidget::South: pane.setBottom(bar.top() - 1); break;
+        case QTabWidget::West: pane.setLeft(bar.right() + 1); break;
+        case QTabWidget::East: pane.setRight(bar.left() - 1); break;
+        }
+        return pane;
+    }
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+        if (g->isFlat())
+            return {};
+        QRect box = g->rect();
+        if (!g->title().isEmpty())
+            box.setTop(captionRect(g).center().y());
+        return box;
+    }
+    if (auto* f = qobject_cast<const QFrame*>(w); f && f->frameShape() != QFrame::NoFrame && f->frameWidth() > 0
+        && !qobject_cast<const QLabel*>(w) && !qobject_cast<const QAbstractScrollArea*>(w))
+        return f->rect();
+    return {};
+}
+
+// Every shown framed container at or under w that shows whole (not scrolled
+// or clipped away in part), with its border in the coordinates of `ref`.
+inline void collectFrames(const QWidget* w, const QWidget* ref, const QRect& clip,
+                          QList<QPair<const QWidget*, QRect>>& out)
+{
+    if (!isContainer(w))
+        return;
+    const QRect at(w->mapTo(ref, QPoint(0, 0)), w->size());
+    const QRect f = frameRect(w);
+    if (!f.isEmpty() && clip.contains(f.translated(at.topLeft())))
+        out.append({w, f.translated(at.topLeft())});
+    for (QWidget* c : shownChildren(w))
+        collectFrames(c, ref, clip & at, out);
+}
+
+// The strips of a frame that an overlay reaching over its outline leaves
+// showing beside it and that are thinner than `least`: bits of border, not a
+// part of the frame. (An overlay inside the frame keeps the frame around it.)
+inline QStringList frameSlivers(const QRect& frame, const QRect& cover, int least)
+{
+    QStringList out;
+    const QRect in = frame & cover;
+    if (in.isEmpty() || in == frame)
+        return out;
+    const bool crosses = cover.left() <= frame.left() || cover.right() >= frame.right() || cover.top() <= frame.top()
+        || cover.bottom() >= frame.bottom();
+    if (!crosses)
+        return out;
+    auto strip = [&](int gap, const char* side) {
+        if (gap > 0 && gap < least)
+            out << QStringLiteral("%1 px at its %2").arg(gap).arg(QLatin1String(side));
+    };
+    if (cover.top() > frame.top())
+        strip(cover.top() - frame.top(), "top");
+    if (cover.bottom() < frame.bottom())
+        strip(frame.bottom() - cover.bottom(), "bottom");
+    if (cover.left() > frame.left())
+        strip(cover.left() - frame.left(), "left");
+    if (cover.right() < frame.right())
+        strip(frame.right() - cover.right(), "right");
+    return out;
 }
 
 inline QString plainCaption(const QString& t)
@@ -239,8 +350,13 @@ inline void checkCaption(const QWidget* w, QStringList& faults, const Options& o
             faults << QStringLiteral("empty caption: ") + describe(w);
             return;
         }
-        if (emptyText)
+        if (emptyText) {
+            // A picture alone names nothing: assistive technology would read
+            // the caption of the frame around it, or nothing.
+            if (opt.names && b->accessibleName().trimmed().isEmpty())
+                faults << QStringLiteral("button without a name of its own: ") + describe(w);
             return;
+        }
         QSize need = captionSize(w, b->text());
         QStyleOptionButton opt;
         opt.initFrom(b);
@@ -282,8 +398,12 @@ inline void checkCaption(const QWidget* w, QStringList& faults, const Options& o
         return;
     }
     if (auto* g = qobject_cast<const QGroupBox*>(w)) {
-        if (g->title().isEmpty())
+        if (g->title().isEmpty()) {
+            // A box drawn round controls says what they are about.
+            if (opt.names && !g->isFlat() && g->accessibleName().trimmed().isEmpty())
+                faults << QStringLiteral("frame without a caption: ") + describe(w);
             return;
+        }
         const QRect label = captionRect(g);
         const QSize need = captionSize(w, g->title());
         // The caption is drawn clipped to the place the style gives it.
@@ -351,6 +471,15 @@ inline void checkCaption(const QWidget* w, QStringList& faults, const Options& o
 inline void checkTree(const QWidget* w, QStringList& faults, const Options& opt = {})
 {
     checkCaption(w, faults, opt);
+    // Rows in a scrolling area scroll up and down; a row wider than the area
+    // is cut at its right side.
+    if (auto* area = qobject_cast<const QScrollArea*>(w); area && area->widget() && area->widget()->isVisible()
+        && !opt.scrollPanels.contains(area->widget()->objectName())
+        && area->widget()->width() > area->viewport()->width())
+        faults << QStringLiteral("rows wider than their scrolling area (need %1 px, has %2): ")
+                      .arg(area->widget()->width())
+                      .arg(area->viewport()->width())
+                      + describe(w);
     const QList<QWidget*> kids = shownChildren(w);
     if (kids.isEmpty())
         return;
@@ -394,6 +523,12 @@ inline void checkTree(const QWidget* w, QStringList& faults, const Options& opt 
                     if (!in.isEmpty() && in != r)
                         faults << QStringLiteral("partly covered by %1: ").arg(describe(front)) + describe(ctl);
                 }
+                QList<QPair<const QWidget*, QRect>> frames;
+                collectFrames(back, w, back->geometry(), frames);
+                for (const auto& [fr, r] : frames)
+                    for (const QString& sliver : frameSlivers(r, cover, QFontMetrics(fr->font()).height()))
+                        faults << QStringLiteral("sliver of a frame (%1) left beside %2: ").arg(sliver, describe(front))
+                                      + describe(fr);
                 continue;
             }
             faults << QStringLiteral("overlap: %1 and %2").arg(describe(back), describe(front));
@@ -403,17 +538,68 @@ inline void checkTree(const QWidget* w, QStringList& faults, const Options& opt 
         checkTree(c, faults, opt);
 }
 
+// The letter a caption marks with "&" (Alt+letter), upper case; empty when none.
+inline QString mnemonicOf(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return text.mid(i + 1, 1).toUpper();
+    }
+    return {};
+}
+
+// Controls of one window that share a mnemonic: Alt+letter would reach only
+// one of them. Every control the window shows counts, enabled or not, and the
+// menu bar's menus.
+inline void checkMnemonics(const QWidget* window, QStringList& faults)
+{
+    QMap<QString, QStringList> owners;
+    for (const QWidget* c : window->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(window) || c->window() != window)
+            continue;
+        QString text;
+        if (auto* b = qobject_cast<const QAbstractButton*>(c))
+            text = b->text();
+        else if (auto* l = qobject_cast<const QLabel*>(c); l && l->buddy())
+            text = l->text();
+        else if (auto* g = qobject_cast<const QGroupBox*>(c); g && g->isCheckable())
+            text = g->title();
+        else if (auto* bar = qobject_cast<const QMenuBar*>(c)) {
+            for (const QAction* a : bar->actions())
+                if (a->isVisible() && !mnemonicOf(a->text()).isEmpty())
+                    owners[mnemonicOf(a->text())] << QStringLiteral("menu \"%1\"").arg(plainCaption(a->text()));
+            continue;
+        }
+        const QString m = mnemonicOf(text);
+        if (!m.isEmpty())
+            owners[m] << describe(c);
+    }
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it.value().size() > 1)
+            faults << QStringLiteral("Alt+%1 shared by: ").arg(it.key()) + it.value().join(QStringLiteral(", "));
+}
+
 inline QStringList checkShown(const QWidget* window, const Options& opt = {})
 {
     QStringList faults;
     checkTree(window, faults, opt);
+    if (window->isWindow() && opt.mnemonics)
+        checkMnemonics(window, faults);
     return faults;
 }
 
 // The faults of a window as it shows now; scrollPanels and valueLabels as in Options.
 inline QStringList problems(QWidget* root, const QSet<QString>& scrollPanels = {}, const QSet<QString>& valueLabels = {})
 {
-    return checkShown(root, Options{scrollPanels, valueLabels});
+    Options opt;
+    opt.scrollPanels = scrollPanels;
+    opt.valueLabels = valueLabels;
+    return checkShown(root, opt);
 }
 
 inline void settle()
@@ -516,7 +702,8 @@ inline QString savePicture(QWidget* w, const QString& name)
 
 // Checks every page of a shown window and writes a picture of each into
 // build/layout-pictures/<window>-<page>-<lang>.png.
-inline QStringList checkWindow(QWidget* window, const QString& windowName, const QString& lang)
+inline QStringList checkWindow(QWidget* window, const QString& windowName, const QString& lang,
+                               const Options& opt = {})
 {
     QStringList faults;
     QDir().mkpath(pictureDir());
@@ -524,7 +711,7 @@ inline QStringList checkWindow(QWidget* window, const QString& windowName, const
     forEachPage(window, QString(), [&](const QString& page) {
         settle();
         const QString where = windowName + u'/' + (page.isEmpty() ? QStringLiteral("main") : page) + u'/' + lang + QStringLiteral(": ");
-        for (const QString& f : checkShown(window))
+        for (const QString& f : checkShown(window, opt))
             faults << where + f;
         const QString file = fileSafe(windowName + u'-' + (page.isEmpty() ? QStringLiteral("main") : page) + u'-' + lang)
                              + QStringLiteral(".png");

@@ -1,15 +1,25 @@
 // The layout check itself: a window built with one fault of each kind is
 // reported for each, a clean one for none, and an opaque panel over whole
-// controls is no fault while one over part of a control is.
+// controls is no fault while one over part of a control (or a strip of a
+// frame's border beside it) is.
 #include "layout_check.h"
 #include "qt_gtest_main.h"
 
 #include <QCheckBox>
+#include <QIcon>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
 #include <type_traits>
 
 namespace {
@@ -93,6 +103,91 @@ TEST(LayoutCheck, OpaquePanelMayHideWholeControlsOnly)
     panel->setAutoFillBackground(false); // see-through: an overlap
     layoutcheck::settle();
     EXPECT_TRUE(mentions(layoutcheck::checkShown(&w), "overlap", "picPanel"));
+}
+
+// The faults a user meets beyond cut and overlapping captions: each case
+// builds a window with one such fault, which the check must name, and then
+// mends it, after which the check must find nothing.
+TEST(LayoutCheck, ReportsWhatAUserCannotReadOrReach)
+{
+    struct Case {
+        const char* name;
+        const char* fault;
+        std::function<void(QWidget&)> build;
+        std::function<void(QWidget&)> mend;
+    };
+    auto paneTop = [](const QTabWidget* tabs) {
+        const int base = tabs->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, tabs->tabBar());
+        return tabs->y() + tabs->tabBar()->geometry().bottom() + 1 - base;
+    };
+    auto pixmap = [] {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::darkGreen);
+        return QIcon(pm);
+    };
+    const Case cases[] = {
+        {"rows wider than their scrolling area", "rows wider than their scrolling area",
+         [](QWidget& w) {
+             auto* area = control<QScrollArea>(&w, "scrRows", QString(), {10, 10, 150, 100});
+             area->setWidgetResizable(true);
+             auto* rows = new QWidget;
+             rows->setObjectName("picRows");
+             rows->setMinimumSize(260, 60);
+             area->setWidget(rows);
+         },
+         [](QWidget& w) { w.findChild<QWidget*>("picRows")->setMinimumSize(80, 60); }},
+        {"a panel over tabs leaves a strip of the pane's border", "sliver of a frame",
+         [paneTop](QWidget& w) {
+             auto* tabs = control<QTabWidget>(&w, "mstTabs", QString(), {10, 10, 300, 200});
+             tabs->addTab(new QWidget, "First");
+             tabs->addTab(new QWidget, "Second");
+             auto* panel = control<QWidget>(&w, "picPanel", QString(), {150, 10, 240, 200});
+             panel->setAutoFillBackground(true);
+             w.show();
+             layoutcheck::settle();
+             // A few pixels below the pane's top border, past its right side.
+             panel->setGeometry(150, paneTop(tabs) + 4, 240, tabs->geometry().bottom() - paneTop(tabs) - 3);
+         },
+         [paneTop](QWidget& w) {
+             // From the line where the pane starts.
+             auto* tabs = w.findChild<QTabWidget*>("mstTabs");
+             w.findChild<QWidget*>("picPanel")->setGeometry(150, paneTop(tabs), 240,
+                                                           tabs->geometry().bottom() + 1 - paneTop(tabs));
+         }},
+        {"a frame round controls without a caption", "frame without a caption",
+         [](QWidget& w) {
+             auto* frame = control<QGroupBox>(&w, "fraGain", QString(), {10, 10, 200, 100});
+             control<QRadioButton>(frame, "optFixed", "Fixed", {10, 30, 100, 20});
+         },
+         [](QWidget& w) { w.findChild<QGroupBox*>("fraGain")->setTitle("Gain"); }},
+        {"a button that shows only a picture", "button without a name of its own",
+         [pixmap](QWidget& w) {
+             auto* frame = control<QGroupBox>(&w, "fraLight", "Illumination", {10, 10, 200, 100});
+             auto* b = control<QToolButton>(frame, "cmdPattern", QString(), {10, 30, 30, 30});
+             b->setIcon(pixmap());
+         },
+         [](QWidget& w) { w.findChild<QToolButton*>("cmdPattern")->setAccessibleName("Illumination pattern"); }},
+        {"two controls on one Alt+letter", "Alt+F shared by",
+         [](QWidget& w) {
+             control<QRadioButton>(&w, "optAdd", "Add restoration point(&F)", {10, 10, 220, 20});
+             control<QPushButton>(&w, "cmdFinish", "Finish(&F)", {10, 40, 120, 30})->setEnabled(false);
+         },
+         [](QWidget& w) { w.findChild<QRadioButton*>("optAdd")->setText("Add restoration point(&A)"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget w;
+        w.resize(420, 260);
+        c.build(w);
+        w.show();
+        layoutcheck::settle();
+        const QStringList f = layoutcheck::checkShown(&w);
+        EXPECT_TRUE(mentions(f, c.fault, "")) << all(f).toStdString();
+        c.mend(w);
+        layoutcheck::settle();
+        const QStringList clean = layoutcheck::checkShown(&w);
+        EXPECT_TRUE(clean.isEmpty()) << all(clean).toStdString();
+    }
 }
 
 } // namespace

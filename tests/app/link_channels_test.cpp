@@ -376,6 +376,43 @@ TEST_F(LinkChannels, SetupMenuFollowsTheKindAndTheBaud)
     }
 }
 
+TEST_F(LinkChannels, SetupMenuOffersTheNetworkKindsThisRunHad)
+{
+    // A run that has had no network link yet (the test program started on UDP).
+    term()->m_lanKindsHad = {};
+    const quint16 tcpPort = sim.startTcp(0);
+    ASSERT_NE(tcpPort, 0);
+    term()->wsTCP->RemoteHost = "127.0.0.1";
+    term()->wsTCP->RemotePort = tcpPort;
+    term()->wsUDP->RemoteHost = "127.0.0.1";
+    term()->wsBAR[0]->LocalPort = 0;
+    term()->wsBMP[0]->LocalPort = 0;
+    gComPort = 30; // nothing there: the serial opens fail quickly
+
+    struct Step {
+        int kind; // the link opened, then closed
+        bool tcp, udp, server;
+    };
+    // Each kind once had stays offered after serial links; the server item shows with it.
+    const Step steps[] = {{0, false, false, false}, {1, false, false, false}, {3, true, false, false},
+                          {0, true, false, false},  {4, true, true, false},   {1, true, true, false},
+                          {5, true, true, true},    {0, true, true, true}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(testing::Message() << "kind " << st.kind);
+        gInterface = st.kind;
+        term()->fncComm_Open();
+        term()->fncComm_Close();
+        EXPECT_TRUE(term()->mnuComProperty->isEnabled());
+        EXPECT_TRUE(term()->mnuUSBProperty->isEnabled());
+        EXPECT_EQ(term()->mnuTCPProperty->isEnabled(), st.tcp);
+        EXPECT_EQ(term()->mnuUDPProperty->isEnabled(), st.udp);
+        EXPECT_EQ(term()->mnuServerProperty->isEnabled(), st.server);
+        EXPECT_EQ(term()->mnuServerProperty->isVisible(), st.server);
+    }
+    gInterface = 0;
+    term()->fncComm_Close();
+}
+
 } // namespace
 
 KOVA_QT_GTEST_MAIN()

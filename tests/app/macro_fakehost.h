@@ -85,6 +85,10 @@ public:
         return a;
     }
     QString programFolder() override { return folder; }
+    // Folders the user cannot write, and the folder the program then writes into.
+    QStringList readOnlyFolders;
+    QString workFolder = QStringLiteral("/home/user/.local/share/kova4937");
+    QString writableFolder(const QString& f) override { return readOnlyFolders.contains(f) ? workFolder : f; }
 
     void runBegin(const QDateTime&) override { ++runBegins; }
     void runEnd() override { ++runEnds; }

@@ -544,6 +544,48 @@ TEST_F(MacroRun, FileNamesOfTheStatements)
     EXPECT_EQ(fake.calls, QStringList{"save:/opt/kova/x.s"});
 }
 
+TEST_F(MacroRun, WrittenNamesLeaveAFolderThatCannotBeWritten)
+{
+    // An installed program folder, or a macro kept in a folder of the
+    // system's: what SAVE and IMGSAVE would write there goes to the
+    // program's own writable folder; reading names stay where they were.
+    const QString w = fake.workFolder + "/";
+    struct Case {
+        const char* what;
+        QString macroFolder; // "" = no macro file has run
+        QString program;
+    };
+    const Case cases[] = {
+        {"macro text of the editor, program folder read-only", "", "/usr/lib/kova4937"},
+        {"macro file in a read-only folder", "/usr/share/kova4937/macros", "/usr/lib/kova4937"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.calls.clear();
+        fake.folder = c.program;
+        fake.readOnlyFolders = {"/usr/lib/kova4937", "/usr/share/kova4937/macros"};
+        gMacroFolder = c.macroFolder;
+        run(program({
+            "SAVE \"conf.s\"",
+            "SAVE \"",
+            "SAVE \"/abs/conf.s\"",
+            "IMGSAVE \"shot.bmp\"",
+            "IMGSAVE",
+            "IMGSAVE \"/abs/x.bmp\"",
+            "UPLOAD \"cmds.txt\"",
+        }));
+        EXPECT_EQ(fake.calls, (QStringList{
+            "save:" + w + "conf.s",
+            "save:" + w + "MACRO.S",
+            "save:/abs/conf.s",
+            "image:shot.bmp else " + w + "shot.bmp",
+            "image:MACRO.BMP else " + w + "MACRO.BMP",
+            "image:/abs/x.bmp",
+            "textfile:cmds.txt",
+        }));
+    }
+}
+
 TEST_F(MacroRun, FailedFileSendsStopTheRun)
 {
     fake.fileSendsSucceed = false;

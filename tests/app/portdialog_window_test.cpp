@@ -7,12 +7,14 @@
 #include "wizards/basAutoBaud.h"
 #include "wizards/frmProperties.h"
 #include "commlink_fixture.h"
+#include "layout_check.h"
 
 #include "platform/IpAddressControl.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -46,7 +48,6 @@ TEST_F(Dialog, OpensOnTheCurrentLinkKind)
         EXPECT_EQ(d.comm->cboPort->currentIndex(), 3);
         EXPECT_FALSE(d.comm->picComm->isHidden());
         EXPECT_TRUE(d.comm->mstNet->isHidden());
-        EXPECT_FALSE(d.comm->optPort[3]->isEnabled());
         d.cmdCancel_Click();
     }
     const struct {
@@ -323,7 +324,7 @@ TEST_F(Dialog, ScanButtonFindsTheBaudAndUnlocks)
     EXPECT_TRUE(d.cmdOK->isEnabled());
     EXPECT_TRUE(d.cmdCancel->isEnabled());
     EXPECT_TRUE(d.comm->optPort[0]->isEnabled());
-    EXPECT_FALSE(d.comm->optPort[3]->isEnabled()); // LAN stays for LAN links only
+    EXPECT_TRUE(d.comm->optPort[3]->isEnabled()); // LAN keeps its state (this run had a UDP link)
     EXPECT_TRUE(d.comm->optPort[1]->isChecked());
     d.cmdOK_Click();
     EXPECT_EQ(gComSettings, "57600,N,8,1");
@@ -350,6 +351,160 @@ TEST_F(Dialog, NetworkSearchTargetFillsTheTcpColumn)
     EXPECT_EQ(term->wsTCP->RemoteHost, "127.0.0.1");
     EXPECT_EQ(term->wsTCP->RemotePort, tcpPort);
     EXPECT_TRUE(linkUp());
+}
+
+TEST_F(Dialog, EveryPressOfTheScanButtonScansAgain)
+{
+    // The first scan finds nothing: the answer does not begin with the system version line.
+    sim.setReply("?ver", "PRAX-4937\rSystem version = K27C-V1.1h\rDecode version = K27A-V1.2a\r");
+    frmProperties d(term);
+    d.picComm_Click();
+    EXPECT_EQ(d.comm->scanTag(), "NG");
+    EXPECT_GE(sim.received().count("?ver"), 8); // every rate was asked
+    EXPECT_EQ(d.comm->fncGetCommSettings(), "9600,N,8,1");
+
+    // The scanner answers now: the next press scans again and finds it.
+    sim.setReply("?ver", ScannerSim::defaultVersionReply());
+    sim.clearReceived();
+    d.picComm_Click();
+    EXPECT_TRUE(sim.received().contains("?ver"));
+    EXPECT_EQ(d.comm->scanTag(), "OK");
+    EXPECT_EQ(d.comm->fncGetCommSettings(), "115200,N,8,1");
+    EXPECT_FALSE(d.comRS232C->PortOpen());
+    d.cmdCancel_Click();
+}
+
+TEST_F(Dialog, LanIsOfferedAgainAfterASerialPropertyWasCancelled)
+{
+    // A run that never had a network link offers no LAN option.
+    term->m_lanKindsHad = {};
+    {
+        frmProperties d(term);
+        EXPECT_FALSE(d.comm->optPort[3]->isEnabled());
+        d.cmdCancel_Click();
+    }
+
+    // A TCP link, then Setup > COM Property and Cancel: the link is COM now.
+    gInterface = 3;
+    ASSERT_TRUE(term->fncComm_Open());
+    frmProperties::setShowHook([](frmProperties* d) { d->cmdCancel_Click(); });
+    term->mnuComProperty_Click();
+    EXPECT_EQ(gInterface, 0);
+    EXPECT_FALSE(linkUp());
+    EXPECT_TRUE(term->mnuTCPProperty->isEnabled());
+    EXPECT_FALSE(term->mnuUDPProperty->isEnabled());
+
+    // The dialog offers LAN again; choosing it and OK brings the TCP link back.
+    bool lanOffered = false;
+    frmProperties::setShowHook([&](frmProperties* d) {
+        lanOffered = d->comm->optPort[3]->isEnabled();
+        d->comm->optPort[3]->setChecked(true);
+        EXPECT_EQ(d->comm->mstNet->currentWidget(), d->comm->tabClient);
+        EXPECT_TRUE(d->comm->optSock[0]->isChecked()); // TCP, what OK takes
+        EXPECT_EQ(d->windowTitle(), "LAN Property");
+        d->cmdOK_Click();
+    });
+    term->mnuUSBProperty_Click();
+    EXPECT_TRUE(lanOffered);
+    EXPECT_EQ(gInterface, 3);
+    EXPECT_TRUE(linkUp());
+    for (int i = 0; i < 20 && sim.tcpClientCount() == 0; ++i)
+        ScannerSim::pump(10);
+    EXPECT_EQ(sim.tcpClientCount(), 1);
+
+    // The Setup menu's TCP item opens the dialog on the TCP link.
+    frmProperties::setShowHook([](frmProperties* d) { d->cmdCancel_Click(); });
+    term->mnuComProperty_Click();
+    QString caption;
+    frmProperties::setShowHook([&](frmProperties* d) {
+        caption = d->windowTitle();
+        EXPECT_TRUE(d->comm->optSock[0]->isChecked());
+        d->cmdCancel_Click();
+    });
+    term->mnuTCPProperty->trigger();
+    frmProperties::setShowHook(nullptr);
+    EXPECT_EQ(caption, "LAN Property");
+    EXPECT_EQ(gInterface, 3);
+}
+
+TEST_F(Dialog, UsbCompatSetsTheImagePacketSize)
+{
+    const struct {
+        const char* what;
+        int packetBefore;
+        bool udp;
+        bool tick;
+        int packetAfter;
+    } cases[] = {{"TCP, ticked", 1280, false, true, 128},
+                 {"TCP, unticked", 128, false, false, 1280},
+                 {"TCP, left", 128, false, true, 128},
+                 {"UDP leaves it", 128, true, true, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gPacketSize = c.packetBefore;
+        gInterface = c.udp ? 4 : 3;
+        frmProperties d(term);
+        d.show();
+        // On the client tab, beside the search button, and a user can click it.
+        EXPECT_TRUE(d.comm->chkLSize->isVisible());
+        EXPECT_EQ(d.comm->chkLSize->isChecked(), c.packetBefore == 128);
+        EXPECT_EQ(d.comm->chkLSize->isEnabled(), !c.udp);
+        if (!c.udp && d.comm->chkLSize->isChecked() != c.tick)
+            QTest::mouseClick(d.comm->chkLSize, Qt::LeftButton);
+        EXPECT_EQ(d.comm->chkLSize->isChecked(), c.tick);
+        d.cmdOK_Click();
+        EXPECT_EQ(gPacketSize, c.packetAfter);
+        EXPECT_TRUE(linkUp());
+        term->fncComm_Close();
+    }
+    gPacketSize = 1280;
+}
+
+TEST_F(Dialog, PanelShowsTheKindAndStateOfTheNetworkLinkTheDialogClosed)
+{
+    term->show();
+    frmProperties::setShowHook([](frmProperties* d) { d->cmdCancel_Click(); });
+    const struct {
+        int kind;
+        const char* name;
+    } kinds[] = {{3, "TCP Client"}, {4, "UDP Client"}, {5, "TCP Server"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        gInterface = k.kind;
+        ASSERT_TRUE(term->fncComm_Open());
+        term->fncShowProperties();
+        EXPECT_FALSE(linkUp());
+        ScannerSim::pump(10);
+        EXPECT_TRUE(term->picComInfo->isVisible());
+        EXPECT_TRUE(term->lblComInfo[1]->isVisible());
+        EXPECT_EQ(term->lblComInfo[1]->text(), k.name);
+        EXPECT_TRUE(term->lblComInfo[3]->isVisible());
+        EXPECT_EQ(term->lblComInfo[3]->text(), "Disconnect");
+        EXPECT_TRUE(term->lblComInfo[22]->isVisible()); // the address
+        for (int i = 4; i <= 11; ++i)
+            EXPECT_FALSE(term->lblComInfo[size_t(i)]->isVisible()) << i; // no serial rows
+        EXPECT_FALSE(term->fraComInfo[1]->isVisible());
+        EXPECT_TRUE(layoutcheck::problems(term->picComInfo).isEmpty())
+            << layoutcheck::problems(term->picComInfo).join(u'\n').toStdString();
+        layoutcheck::savePicture(term->picComInfo, QStringLiteral("port-panel-lan%1-closed").arg(k.kind));
+
+        // A serial link shows its whole settings frame again (the values of a
+        // pseudo-terminal's driver stay empty).
+        gInterface = 0;
+        term->fncComm_Open();
+        EXPECT_TRUE(term->lblComInfo[5]->isVisible());
+        EXPECT_TRUE(term->fraComInfo[1]->isVisible());
+        EXPECT_FALSE(term->lblComInfo[22]->isVisible());
+        QSet<QString> values;
+        for (int i = 1; i <= 21; i += 2)
+            values << QStringLiteral("lblComInfo%1").arg(i);
+        EXPECT_TRUE(layoutcheck::problems(term->picComInfo, {}, values).isEmpty())
+            << layoutcheck::problems(term->picComInfo, {}, values).join(u'\n').toStdString();
+        layoutcheck::savePicture(term->picComInfo, QStringLiteral("port-panel-serial"));
+        term->fncComm_Close();
+    }
+    frmProperties::setShowHook(nullptr);
+    term->hide();
 }
 
 // ---------------------------------------------------------------- AUTOBAUD

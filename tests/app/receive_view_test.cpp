@@ -145,6 +145,13 @@ TEST(ReceiveViewText, ViewTailShowsWhatTheWholeDataWouldShow)
         SCOPED_TRACE(keep);
         const QString tail = viewTail(data, keep);
         EXPECT_TRUE(data.endsWith(tail));
+        // No longer than it takes: keep characters that show, the first of them showing.
+        if (tail.size() < data.size()) {
+            const qsizetype shown = tail.size() - tail.count(QChar(0)) - tail.count(QLatin1Char('\n'));
+            EXPECT_EQ(shown, keep);
+            if (!tail.isEmpty())
+                EXPECT_TRUE(tail.front() != QChar(0) && tail.front() != QLatin1Char('\n'));
+        }
         // Its plain and rich forms end the same as those of all the data,
         // for at least keep characters.
         const QString p = plainText(tail), pAll = plainText(data);

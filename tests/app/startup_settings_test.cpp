@@ -139,6 +139,31 @@ TEST(CommandLine, Split)
     }
 }
 
+TEST(CommandLine, ArgumentsComeBackWholeThroughTheJoinedLine)
+{
+    // The launcher hands the user's settings file over as one argument, in a
+    // home folder that may hold blanks; the program joins its arguments into
+    // one command line and splits it again.
+    struct Case {
+        QStringList args;
+        QString iniPath;
+    };
+    const std::vector<Case> cases = {
+        {{"/home/a b/.config/kova4937/KOVA4937.ini"}, "/home/a b/.config/kova4937/KOVA4937.ini"},
+        {{"/home/a b/.config/kova4937/KOVA4937.ini", "/USB"}, "/home/a b/.config/kova4937/KOVA4937.ini"},
+        {{"/home/ab/.config/kova4937/KOVA4937.ini", "/COM3", "/tmp/other dir/x.ini"}, "/tmp/other dir/x.ini"},
+        {{"/home/a  b/two blanks.ini", "/TCP"}, "/home/a  b/two blanks.ini"},
+        {{"/USB"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u'|').toStdString());
+        const QStringList back = fncSplitCommandLine(joinArguments(c.args));
+        EXPECT_EQ(back, c.args);
+        EXPECT_EQ(applyCommandLine(back).iniPath, c.iniPath);
+    }
+    EXPECT_EQ(fncSplitCommandLine(joinArguments({})), QStringList{""});
+}
+
 TEST(CommandLine, OptionsAndPrecedence)
 {
     QTemporaryDir dir;

@@ -160,6 +160,30 @@ TEST(TermKeyTable, ShiftCtrlDigitsGiveBaudKeys)
     EXPECT_EQ(digitKey(0, kShift | kCtrl | kAlt).action, FnAction::None);
 }
 
+// Key events as the X server gives them to Qt: key code and text.
+TEST(TermKeyTable, CharacterCodeOfAKeyPress)
+{
+    struct Case {
+        int key;
+        QString text;
+        int code;
+    };
+    const Case cases[] = {
+        {Qt::Key_Delete, QStringLiteral("\x7f"), 0},  // the Delete key: an editing key
+        {Qt::Key_Delete, QString(), 0},
+        {Qt::Key_unknown, QStringLiteral("\x7f"), 127}, // a DEL typed otherwise
+        {Qt::Key_Return, QStringLiteral("\r"), 13},     {Qt::Key_Enter, QStringLiteral("\r"), 13},
+        {Qt::Key_Escape, QStringLiteral("\x1b"), 27},   {Qt::Key_Backspace, QStringLiteral("\b"), 8},
+        {Qt::Key_A, QStringLiteral("a"), 'a'},           {Qt::Key_A, QStringLiteral("\x01"), 1}, // Ctrl+A
+        {Qt::Key_AsciiTilde, QStringLiteral("~"), 126},  {Qt::Key_Home, QString(), 0},
+        {Qt::Key_Left, QString(), 0},                    {Qt::Key_F5, QString(), 0},
+        {Qt::Key_A, QStringLiteral("ab"), 0}, // an input method's several characters
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keyAscii(c.key, c.text), c.code) << std::hex << c.key;
+    }
+}
+
 TEST(TermKeyTable, DropDownToolTipStripsOnlyAPrefix)
 {
     EXPECT_EQ(dropDownToolTip("0:Save Log"), "Save Log");

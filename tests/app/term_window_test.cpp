@@ -378,7 +378,7 @@ TEST_F(TermWindow, PortInformationPanel)
     EXPECT_EQ(term->lblComInfo[1]->text(), "TCP Server");
     EXPECT_EQ(term->lblComInfo[22]->text(), listener.LocalIP() + ":" + QString::number(listener.LocalPort));
     EXPECT_FALSE(term->lblComInfo[22]->isHidden());
-    EXPECT_TRUE(term->fraComInfo[0]->isHidden());
+    EXPECT_TRUE(term->fraComInfo[1]->isHidden());
     listener.Close();
     gInterface = 0;
 }

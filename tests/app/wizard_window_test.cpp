@@ -3,7 +3,9 @@
 // languages, the layout and a picture of every page, and how the editor opens
 // them.
 #include "app/basStartup.h"
+#include "editor/CameraPage.h"
 #include "editor/FormColors.h"
+#include "editor/SettingsText.h"
 #include "editor/frmSetting.h"
 #include "layout_check.h"
 #include "macro/basJWMacro.h"
@@ -12,9 +14,12 @@
 #include "qt_gtest_main.h"
 #include "wizard_fake_editor.h"
 #include "wizards/frmWizRestore.h"
+#include "wizards/WizardPictures.h"
 #include "wizards/frmWizTransfer.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace wizflow;
@@ -195,6 +201,62 @@ TEST_F(WizardWindows, TheChoiceShowsOnTheConfirmationPage)
     EXPECT_TRUE(w->isVisible());
 }
 
+// The write wizard works on the option that is checked, however it became
+// checked, and its pages show that same option: chosen from code, through the
+// actions assistive technology calls, or with the arrow keys.
+TEST_F(WizardWindows, TheChoiceIsTheCheckedOptionHoweverItWasChosen)
+{
+    enum How { Code, Toggle, Press, ArrowKeys };
+    struct Case {
+        const char* name;
+        How how;
+    };
+    const Case cases[] = {
+        {"from code", Code}, {"toggle action", Toggle}, {"press action", Press}, {"arrow keys", ArrowKeys}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEditor ed;
+        auto w = transfer(frmWizTransfer::Kind::Write, ed);
+        w->cmdNav[kNavNext]->click();
+        ASSERT_EQ(w->currentStep(), kPageChoice);
+        QRadioButton* three = w->optOption[3];
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(three);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::RadioButton);
+        EXPECT_FALSE(a->state().checked);
+        switch (c.how) {
+        case Code:
+            three->setChecked(true);
+            break;
+        case Toggle:
+        case Press:
+            ASSERT_NE(a->actionInterface(), nullptr);
+            a->actionInterface()->doAction(c.how == Toggle ? QAccessibleActionInterface::toggleAction()
+                                                           : QAccessibleActionInterface::pressAction());
+            break;
+        case ArrowKeys:
+            QApplication::setActiveWindow(w.get());
+            w->optOption[0]->setFocus();
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_NE(QApplication::focusWidget(), nullptr);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            }
+            break;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return three->isChecked(); }, 2000));
+        EXPECT_TRUE(a->state().checked);
+        EXPECT_EQ(w->selectedOption(), 3);
+        const QString caption = wizflow::confirmCaption(three->text()).replace("\r\n", "\n");
+        EXPECT_EQ(w->lblOption2->text(), caption);
+        EXPECT_EQ(w->imgStep[kPageChoice]->pixmap().toImage(), wizpics::writeOptionPictures().value(3).toImage());
+        w->cmdNav[kNavNext]->click();
+        EXPECT_EQ(w->lblOption2->text(), caption);
+        w->cmdNav[kNavNext]->click();
+        EXPECT_EQ(w->currentStep(), kPageDone);
+        EXPECT_EQ(ed.keys, QStringList{"###TxIR@FILE###"});
+    }
+}
+
 TEST_F(WizardWindows, TextsInBothLanguages)
 {
     FakeEditor ed;
@@ -205,12 +267,13 @@ TEST_F(WizardWindows, TextsInBothLanguages)
         const char* restore;
         const char* next;
         const char* option3;
+        const char* addPoint; // Alt+A: Alt+F is Finish's
     };
     const Lang langs[] = {
         {500, "Read settings", "Write settings", "Restore settings", "Next(&N) >",
-         "Read the settings from the current scanner and save as [Setting file]"},
+         "Read the settings from the current scanner and save as [Setting file]", "Add restoration point(&A)"},
         {100, "設定読み込み", "設定書き込み", "設定の復元", "次へ(&N) >",
-         "イメージリーダーの現在の設定を読み込み、[設定ファイル] に保存する"},
+         "イメージリーダーの現在の設定を読み込み、[設定ファイル] に保存する", "復元ポイントの追加(&A)"},
     };
     for (const Lang& l : langs) {
         basStartup::gLangBase = l.base;
@@ -221,6 +284,8 @@ TEST_F(WizardWindows, TextsInBothLanguages)
         EXPECT_EQ(write.windowTitle(), QString::fromUtf8(l.write));
         EXPECT_EQ(restore.windowTitle(), QString::fromUtf8(l.restore));
         EXPECT_EQ(restore.cmdNav[kNavNext]->text(), QString::fromUtf8(l.next));
+        EXPECT_EQ(restore.optRestore[1]->text(), QString::fromUtf8(l.addPoint));
+        EXPECT_TRUE(restore.cmdNav[kNavFinish]->text().contains("(&F)"));
         // The write wizard's option 3 is the read wizard's hidden option 1.
         EXPECT_EQ(write.optOption[3]->text(), QString::fromUtf8(l.option3));
         EXPECT_EQ(read.optOption[1]->text(), QString::fromUtf8(l.option3));
@@ -240,7 +305,6 @@ TEST_F(WizardWindows, TextsInBothLanguages)
     EXPECT_EQ(write.lblTitle[3]->text(), "The settings were wrote");
     frmWizRestore restore(nullptr, ed);
     EXPECT_EQ(restore.lblStep[3]->text(), "The settings are correclty restored by the following point");
-    EXPECT_EQ(restore.optRestore[1]->text(), "Add restoration point(&F)");
 }
 
 TEST_F(WizardWindows, RestoreWizardRestoresAChosenPoint)
@@ -433,6 +497,53 @@ TEST_F(EditorOpensWizards, WizardButtonsAndTheRestoreKey)
     ed->cmdWIZ_Click(0);
     basJWMacro::gMacroRunning = 0;
     EXPECT_EQ(shown.size(), 3);
+}
+
+// Every option button of the editor and of the wizards is a radio button to
+// assistive technology, with its checked state; its action runs the option's
+// Click rule as a mouse click does.
+TEST_F(EditorOpensWizards, OptionButtonsAreRadioButtonsToAssistiveTechnology)
+{
+    frmSetting* ed = frmSetting::instance();
+    FakeEditor fake;
+    frmWizWrite write(ed, fake);
+    frmWizRestore restore(ed, fake);
+    int seen = 0;
+    for (QWidget* root : std::initializer_list<QWidget*>{ed, &write, &restore}) {
+        for (QRadioButton* o : root->findChildren<QRadioButton*>()) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->role(), QAccessible::RadioButton) << o->objectName().toStdString();
+            EXPECT_EQ(a->state().checked, o->isChecked()) << o->objectName().toStdString();
+            EXPECT_TRUE(a->state().checkable) << o->objectName().toStdString();
+            ++seen;
+        }
+    }
+    EXPECT_GT(seen, 40);
+    // Gain mode "Auto Gain" chosen through its action, once the pages are in
+    // use (after the first settings are loaded): the page's rule runs.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("settings.s");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(settingstext::defaultSettingsText().toLatin1());
+    }
+    platform::ScriptedPrompts prompts;
+    prompts.files.push_back(file);
+    ASSERT_TRUE(ed->ClickCommandMenu("###FILE@TERM###"));
+    QRadioButton* autoGain = ed->m_cameraPage->optAGC[1];
+    ASSERT_TRUE(autoGain->isEnabled());
+    ASSERT_FALSE(autoGain->isChecked());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(autoGain);
+    EXPECT_EQ(a->text(QAccessible::Name), autoGain->text().remove('&'));
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return autoGain->isChecked(); }, 2000));
+    EXPECT_TRUE(ed->fncSetCamera().contains("AGC=E\r\n"));
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTest::qWait(50);
+    EXPECT_TRUE(autoGain->isChecked()) << "an option stays chosen when chosen again";
+    EXPECT_TRUE(ed->fncSetCamera().contains("AGC=E\r\n"));
 }
 
 TEST_F(EditorOpensWizards, RestoreWizardAppliesAPointToTheEditor)

@@ -19,7 +19,9 @@
 #include <functional>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -198,6 +200,10 @@ TEST_F(XModemCapture, At9600N81TheSequenceIsByteExactAndThePortEndsAt9600)
     EXPECT_EQ(gImageHeight, 30);
     EXPECT_EQ(gImageBpp, 8);
     EXPECT_EQ(baudAtRequest, 115200);
+    // The transfer labels: the bytes stored and the time since the image began (mm:ss).
+    EXPECT_EQ(term()->lblSize[0]->text(), QLocale(QLocale::English).toString(int(sender.image.size())));
+    EXPECT_TRUE(QRegularExpression("^[0-5][0-9]:[0-5][0-9]$").match(term()->lblTime[1]->text()).hasMatch())
+        << term()->lblTime[1]->text().toStdString();
 
     // 8N1 needs no FRAME command at the end, only the baud rate.
     const QByteArray expected = startSequence() + QByteArray(1, kNAK) + QByteArray(blocks + 1, kACK) +

@@ -7,9 +7,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,6 +28,7 @@
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -26,6 +36,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace desktop {
 
@@ -260,6 +271,19 @@ QPoint globalPos(const QWidget* w, QPoint local) { return w->mapToGlobal(local);
 
 QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
+QPoint clickPoint(const QWidget* w)
+{
+    const auto* check = qobject_cast<const QCheckBox*>(w);
+    const auto* option = qobject_cast<const QRadioButton*>(w);
+    if (!check && !option)
+        return centreOf(w);
+    QStyleOptionButton opt;
+    opt.initFrom(w);
+    const QRect box = w->style()->subElementRect(
+        check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, w);
+    return w->mapToGlobal(box.isEmpty() ? QPoint(8, w->height() / 2) : box.center());
+}
+
 bool waitFor(const std::function<bool()>& pred, int ms)
 {
     QElapsedTimer t;
@@ -320,7 +344,7 @@ bool clickButton(Input& input, QAbstractButton* button)
     if (!button || !button->isVisible() || !button->window()->windowHandle()
         || !button->window()->windowHandle()->isExposed())
         return false;
-    input.click(centreOf(button));
+    input.click(clickPoint(button));
     return true;
 }
 
@@ -372,6 +396,58 @@ void Steps::tick()
         s.act();
 }
 
+bool clickMenuItem(Input& input, QMenuBar* bar, QMenu* menu, QAction* item, const QString& picture)
+{
+    if (!bar || !menu || !item)
+        return false;
+    const QRect title = bar->actionGeometry(menu->menuAction());
+    if (title.isEmpty())
+        return false;
+    input.click(bar->mapToGlobal(title.center()));
+    if (!waitFor([&] { return menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed(); }))
+        return false;
+    settle(50);
+    if (!picture.isEmpty())
+        screenshot(picture);
+    const QRect row = menu->actionGeometry(item);
+    if (row.isEmpty())
+        return false;
+    input.click(menu->mapToGlobal(row.center()));
+    if (waitFor([&] { return !menu->isVisible(); }, 1000))
+        return true;
+    input.key("Escape");
+    waitFor([&] { return !menu->isVisible(); }, 1000);
+    if (menu->isVisible())
+        menu->hide();
+    return false;
+}
+
+std::shared_ptr<bool> whenModalOpens(const std::function<void(QWidget* modal)>& steps, int ms)
+{
+    auto ran = std::make_shared<bool>(false);
+    auto* poll = new QTimer(qApp);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, steps, ran, started, ms] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && modal->windowHandle() && modal->windowHandle()->isExposed()) {
+            poll->stop();
+            poll->deleteLater();
+            settle(50);
+            *ran = true;
+            steps(modal);
+            return;
+        }
+        if (started->elapsed() > ms) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start();
+    return ran;
+}
+
 QImage screenshot(const QString& name)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -386,6 +462,101 @@ QImage screenshot(const QString& name)
         image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
     return image;
+}
+
+void Input::frameWindow(QWidget* window, const QMargins& frame)
+{
+    if (!m_dpy || !window)
+        return;
+    const Window w = Window(window->window()->winId());
+    // Left, right, top, bottom.
+    const long extents[4] = {frame.left(), frame.right(), frame.top(), frame.bottom()};
+    XChangeProperty(m_dpy, w, XInternAtom(m_dpy, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(extents), 4);
+    XSync(m_dpy, False);
+    const QRect g = window->window()->geometry();
+    XMoveWindow(m_dpy, w, g.x() + frame.left(), g.y() + frame.top());
+    XSync(m_dpy, False);
+}
+
+namespace {
+
+bool announce(Display* dpy, std::initializer_list<const char*> names)
+{
+    const Window root = DefaultRootWindow(dpy);
+    const Atom supported = XInternAtom(dpy, "_NET_SUPPORTED", False);
+    std::vector<long> atoms;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, root, supported, 0, 1024, False, XA_ATOM, &type, &format, &items, &after, &data)
+            == Success
+        && data) {
+        const long* l = reinterpret_cast<const long*>(data);
+        atoms.assign(l, l + items);
+        XFree(data);
+    }
+    for (const char* name : names) {
+        const long atom = long(XInternAtom(dpy, name, False));
+        if (std::find(atoms.begin(), atoms.end(), atom) == atoms.end())
+            atoms.push_back(atom);
+    }
+    XChangeProperty(dpy, root, supported, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+    XSync(dpy, False);
+    return true;
+}
+
+} // namespace
+
+bool announceSupport(std::initializer_list<const char*> names)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    const bool ok = announce(dpy, names);
+    XCloseDisplay(dpy);
+    return ok;
+}
+
+bool setWorkArea(const QRect& area)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    const Window root = DefaultRootWindow(dpy);
+    const Atom workArea = XInternAtom(dpy, "_NET_WORKAREA", False);
+    announce(dpy, {"_NET_WORKAREA"});
+    const long geometry[4] = {area.x(), area.y(), area.width(), area.height()};
+    XChangeProperty(dpy, root, workArea, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(geometry), 4);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+    return true;
+}
+
+int runTests(int argc, char** argv, QSize screen, const std::function<bool()>& prepare)
+{
+    XServer xserver;
+    if (!xserver.start(screen)) {
+        std::fprintf(stderr, "desktop test: %s\n", qPrintable(xserver.error()));
+        return 1;
+    }
+    if (prepare && !prepare()) {
+        std::fprintf(stderr, "desktop test: the desktop could not be prepared\n");
+        return 1;
+    }
+    qInstallMessageHandler(kovatest::failOnMetaObjectFaults);
+    int rc;
+    {
+        QApplication app(argc, argv);
+        app.setQuitOnLastWindowClosed(false);
+        platform::ScriptedPrompts noModalDialogs;
+        ::testing::InitGoogleTest(&argc, argv);
+        rc = RUN_ALL_TESTS();
+    }
+    return rc;
 }
 
 } // namespace desktop

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QVector>
 #include <QPoint>
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -21,10 +23,14 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <sys/types.h>
 
 class QAbstractButton;
 class QMessageBox;
+class QAction;
+class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace desktop {
@@ -81,6 +87,11 @@ public:
     void sendCloseRequest(QWidget* window);
     // A window property as the server holds it (32-bit items), empty when absent.
     QVector<long> property32(QWidget* window, const char* name);
+    // What a window manager does when it frames a window: the frame's
+    // extents on the window (_NET_FRAME_EXTENTS) and the window moved by the
+    // frame's left and top. The program must have been told that the window
+    // manager announces frame extents (announceSupport).
+    void frameWindow(QWidget* window, const QMargins& frame);
 
 private:
     void keyEvent(const char* keysym, bool down);
@@ -89,6 +100,9 @@ private:
 
 // The centre of a widget in screen coordinates.
 QPoint centreOf(const QWidget* w);
+// Where a user clicks a control, in screen coordinates: the box or circle of
+// a check box or option (a click beside its caption misses it), else the centre.
+QPoint clickPoint(const QWidget* w);
 QPoint globalPos(const QWidget* w, QPoint local);
 
 // Runs the event loop until pred() holds or ms have passed; returns pred().
@@ -98,6 +112,19 @@ void settle(int ms = 100);
 // Shows, raises and focuses a top-level window and waits until it is exposed
 // and active.
 bool bringUp(QWidget* window);
+
+// Opens a menu of a menu bar with a real click on its title and clicks one of
+// its items. True when the menu opened and closed on the item's click (a
+// disabled item leaves it open: then Escape closes it and the result is false).
+// The item's action runs inside this call; a modal window it opens runs its
+// loop here too (see whenModalOpens). With a picture name, the screen is
+// saved while the menu is open.
+bool clickMenuItem(Input& input, QMenuBar* bar, QMenu* menu, QAction* item, const QString& picture = QString());
+
+// Arms a poll that runs steps once, from inside the modal loop of the next
+// modal window to show (exposed on the server), within ms. The steps may send
+// input and wait. The returned flag turns true when the steps ran.
+std::shared_ptr<bool> whenModalOpens(const std::function<void(QWidget* modal)>& steps, int ms = 5000);
 
 // The whole screen as the X server shows it; saved when a name is given
 // (into $KOVA_DESKTOP_PICTURES, else <build>/desktop-pictures/).
@@ -155,15 +182,51 @@ private:
     QTimer m_timer;
 };
 
+// The area a desktop leaves for windows (the screen less its panels), as a
+// window manager announces it on the root window (_NET_WORKAREA, listed in
+// _NET_SUPPORTED). Set it before the application starts, so the program
+// sees it from its first window on.
+bool setWorkArea(const QRect& area);
+// Lists window manager features (as "_NET_FRAME_EXTENTS") in _NET_SUPPORTED
+// on the root window, beside those listed already.
+bool announceSupport(std::initializer_list<const char*> names);
+
+// main() for a desktop test program on a screen of its own size: starts
+// Xvfb at that size, runs prepare() (for example setWorkArea), then the
+// application with scripted prompts and the tests.
+int runTests(int argc, char** argv, QSize screen, const std::function<bool()>& prepare = {});
+
 } // namespace desktop
 
 // main() for desktop GoogleTest programs: starts Xvfb, then the application on
-// it, with scripted prompts so no modal box blocks the run.
+// it, with scripted prompts so no modal box blocks the run. (A program that
+// needs another screen size or a work area calls desktop::runTests.)
 #define KOVA_DESKTOP_GTEST_MAIN()                                            \
     int main(int argc, char** argv)                                          \
     {                                                                        \
         desktop::XServer xserver;                                            \
         if (!xserver.start()) {                                              \
+            std::fprintf(stderr, "desktop test: %s\n", qPrintable(xserver.error())); \
+            return 1;                                                        \
+        }                                                                    \
+        qInstallMessageHandler(kovatest::failOnMetaObjectFaults);            \
+        int rc;                                                              \
+        {                                                                    \
+            QApplication app(argc, argv);                                    \
+            app.setQuitOnLastWindowClosed(false);                            \
+            platform::ScriptedPrompts noModalDialogs;                        \
+            ::testing::InitGoogleTest(&argc, argv);                          \
+            rc = RUN_ALL_TESTS();                                            \
+        }                                                                    \
+        return rc;                                                           \
+    }
+
+// The same on a screen of the given size in pixels.
+#define KOVA_DESKTOP_GTEST_MAIN_SIZED(screenWidth, screenHeight)            \
+    int main(int argc, char** argv)                                          \
+    {                                                                        \
+        desktop::XServer xserver;                                            \
+        if (!xserver.start(QSize(screenWidth, screenHeight))) {              \
             std::fprintf(stderr, "desktop test: %s\n", qPrintable(xserver.error())); \
             return 1;                                                        \
         }                                                                    \

@@ -64,7 +64,9 @@ ScannerSim::~ScannerSim()
 
 QByteArray ScannerSim::defaultVersionReply()
 {
-    return QByteArrayLiteral("PRAX-4937\rSystem version = K27C-V1.1h\rDecode version = K27A-V1.2a\r");
+    // As the scanner answers: the system version line first (the baud scan
+    // takes a reply that begins "Sys"), then the decode version and the model.
+    return QByteArrayLiteral("System version = K27C-V1.1h\rDecode version = K27A-V1.2a\rPRAX-4937\r");
 }
 
 // ---------------------------------------------------------------- pty

@@ -1,5 +1,7 @@
 #include "xmodem_sender.h"
 
+#include <chrono>
+
 namespace sim {
 
 namespace {
@@ -102,8 +104,12 @@ void XModemSender::onByte(char b)
     case Phase::Eot:
         if (b == kNAK)
             m_sim.sendRaw(ScannerSim::Channel::Pty, QByteArray(1, kEOT));
-        else
+        else {
             m_phase = Phase::Done;
+            m_finishedAtNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+        }
         break;
     case Phase::AfterCan:
         sendBlock(m_index, true);

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <atomic>
 
 #include "sim/ScannerSim.h"
 
@@ -42,6 +43,8 @@ public:
     int acksSeen() const { return m_acks; }
     int cansSeen() const { return m_cans; }
     bool finished() const { return m_phase == Phase::Done; }
+    // When the last ACK came (steady clock, nanoseconds since its epoch); 0 before.
+    qint64 finishedAtNs() const { return m_finishedAtNs.load(); }
     bool cancelledByProgram() const { return m_cancelledByProgram; }
 
 private:
@@ -63,6 +66,7 @@ private:
     int m_cans = 0;
     bool m_cancelledByProgram = false;
     QStringList m_outputCommands;
+    std::atomic<qint64> m_finishedAtNs{0};
 };
 
 } // namespace sim

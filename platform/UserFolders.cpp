@@ -1,0 +1,42 @@
+#include "platform/UserFolders.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+namespace platform {
+
+bool folderWritable(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+namespace {
+// A folder without its final slashes; the root folder becomes "".
+QString withoutFinalSlash(QString folder)
+{
+    while (folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+} // namespace
+
+QString userDataFolder(const QString& xdgDataHome, const QString& home)
+{
+    // The base directory specification: a relative value is to be ignored.
+    const QString base = xdgDataHome.startsWith(u'/') ? withoutFinalSlash(xdgDataHome)
+                                                      : withoutFinalSlash(home) + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/kova4937");
+}
+
+QString chooseWorkFolder(const QString& programFolder, bool programFolderWritable, const QString& xdgDataHome,
+                         const QString& home)
+{
+    if (programFolderWritable)
+        return programFolder;
+    return userDataFolder(xdgDataHome, home);
+}
+
+} // namespace platform

@@ -1,0 +1,136 @@
+// The terminal's labels and names as a user and a screen reader meet them:
+// one image size label at a time, whole for the largest pictures, and the
+// input row's boxes named in both languages. The program runs with a TCP
+// client link, whose window keeps the viewer it opened with.
+#include "app/StringTable.h"
+#include "app/basStartup.h"
+#include "editor/frmSetting.h"
+#include "layout_check.h"
+#include "platform/Prompts.h"
+#include "qt_gtest_main.h"
+#include "terminal/BmpBytes.h"
+#include "terminal/frmTerm.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace basStartup;
+
+namespace {
+
+void pump()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
+class TermLabels : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // A loopback port nobody listens on: the link fails at once.
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        ASSERT_TRUE(s_dir.isValid());
+        const QString ini = s_dir.filePath(QStringLiteral("KOVA4937.ini"));
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("LANG=en\r\nInterface=3\r\nTCPADDR=127.0.0.1\r\nTCPPORT=" + QByteArray::number(port) + "\r\n");
+        f.close();
+        ASSERT_TRUE(Main(ini));
+        frmSetting::instance()->tmrStartup->stop();
+    }
+    static QTemporaryDir s_dir;
+    platform::ScriptedPrompts prompts;
+};
+
+QTemporaryDir TermLabels::s_dir;
+
+QString shownSizeLabels(frmTerm* term)
+{
+    QStringList out;
+    for (QLabel* l : term->lblBitmapSize)
+        if (!l->isHidden())
+            out << l->objectName();
+    return out.join(u',');
+}
+
+TEST_F(TermLabels, OneSizeLabelAtATimeAndWholeForTheLargestPictures)
+{
+    frmTerm* term = frmTerm::instance();
+    ASSERT_NE(term, nullptr);
+    ASSERT_EQ(gInterface, 3);
+    // At load only the label of the current viewer is shown: the four share one place.
+    EXPECT_EQ(shownSizeLabels(term), QStringLiteral("lblBitmapSize0"));
+
+    term->show();
+    pump();
+    struct Case {
+        int width, height;
+        const char* label;
+    };
+    const Case cases[] = {
+        {1280, 960, "1280 x 960"},
+        {65535, 1, "65535 x 1"},
+        {1, 32767, "1 x 32767"},
+    };
+    for (const Case& c : cases) {
+        const QString path = s_dir.filePath(QStringLiteral("%1x%2.bmp").arg(c.width).arg(c.height));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bmpbytes::makeGreyBmp(c.width, c.height, QByteArray(c.width * c.height, '\x80')));
+        f.close();
+        ASSERT_TRUE(term->fncBitmapLoadFile(0, path)) << c.label;
+        pump();
+        EXPECT_EQ(term->lblBitmapSize[0]->text(), QLatin1String(c.label));
+        EXPECT_EQ(shownSizeLabels(term), QStringLiteral("lblBitmapSize0"));
+        QStringList labelFaults;
+        for (const QString& fault : layoutcheck::checkShown(term))
+            if (fault.contains(QLatin1String("lblBitmapSize")) || fault.contains(QLatin1String("fraServer")))
+                labelFaults << fault;
+        EXPECT_TRUE(labelFaults.isEmpty()) << c.label << ": " << labelFaults.join(u'\n').toStdString();
+    }
+    // Another viewer chosen: its label alone.
+    term->optBitmap_Click(1);
+    EXPECT_EQ(shownSizeLabels(term), QStringLiteral("lblBitmapSize1"));
+    term->optBitmap_Click(0);
+    term->hide();
+    pump();
+}
+
+TEST_F(TermLabels, InputRowBoxesAreNamedInBothLanguages)
+{
+    frmTerm* term = frmTerm::instance();
+    ASSERT_NE(term, nullptr);
+    QList<QWidget*> boxes{term->txtHead[0], term->txtHead[1], term->txtTerm[0],
+                          term->txtTerm[1], term->txtTxData, term->cboTxData};
+    QMap<int, QStringList> names;
+    for (int base : {100, 500}) {
+        gLangBase = base;
+        term->Form_Activate();
+        QStringList n;
+        for (QWidget* w : boxes) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << base << ' ' << w->objectName().toStdString();
+            n << w->accessibleName();
+        }
+        // Each box its own name.
+        EXPECT_EQ(QSet<QString>(n.begin(), n.end()).size(), n.size()) << n.join(u'|').toStdString();
+        names[base] = n;
+    }
+    for (int i = 0; i < boxes.size(); ++i)
+        EXPECT_NE(names[100].value(i), names[500].value(i)) << boxes[i]->objectName().toStdString();
+    EXPECT_EQ(names[500].value(0), QStringLiteral("Header character 1"));
+    EXPECT_EQ(names[500].value(3), QStringLiteral("Terminator character 2"));
+    gLangBase = 500;
+}
+
+} // namespace
+
+KOVA_QT_GTEST_MAIN()

@@ -1,0 +1,300 @@
+// The installed tree: `cmake --install` of this build into a prefix with a
+// blank in its path lays out the program folder, the launchers and the
+// desktop files; the installed programs refer to nothing in the build folder
+// and run from there: the converter through its launcher, the program through
+// its launcher with the user's settings file.
+#include "packaging_testing.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace packagingtest;
+
+namespace {
+
+class InstallTree : public ::testing::Test {
+protected:
+    static QTemporaryDir* tmp;
+    static QString prefix;
+    static QString installLog;
+
+    static void SetUpTestSuite()
+    {
+        tmp = new QTemporaryDir;
+        prefix = tmp->path() + "/pre fix";
+        const ProcessRun r = run(KOVA_CMAKE_COMMAND, {"--install", KOVA_BUILD_DIR, "--prefix", prefix},
+                          QProcessEnvironment::systemEnvironment());
+        installLog = QString::fromUtf8(r.out + r.err);
+        if (!r.finished || r.exitCode != 0)
+            installLog.prepend("cmake --install failed\n");
+    }
+    static void TearDownTestSuite()
+    {
+        delete tmp;
+        tmp = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_FALSE(installLog.startsWith("cmake --install failed")) << installLog.toStdString();
+    }
+
+    static QString programFolder() { return prefix + "/lib/kova4937"; }
+
+    // Every file under folder, relative to it.
+    static QSet<QString> filesUnder(const QString& folder)
+    {
+        QSet<QString> files;
+        QDir base(folder);
+        QStringList todo{folder};
+        while (!todo.isEmpty()) {
+            QDir d(todo.takeFirst());
+            for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+                if (fi.isDir())
+                    todo << fi.filePath();
+                else
+                    files << base.relativeFilePath(fi.filePath());
+            }
+        }
+        return files;
+    }
+};
+
+QTemporaryDir* InstallTree::tmp = nullptr;
+QString InstallTree::prefix;
+QString InstallTree::installLog;
+
+TEST_F(InstallTree, LaysOutTheProgramFolderLaunchersAndDesktopFiles)
+{
+    // name, and whether it must be executable
+    QList<QPair<QString, bool>> expected = {
+        {"bin/kova4937", true},
+        {"bin/dumpwise", true},
+        {"lib/kova4937/KOVA4937", true},
+        {"lib/kova4937/libkova_core.so", false},
+        {"lib/kova4937/libPixfold.so", false},
+        {"lib/kova4937/libPortlume.so", false},
+        {"lib/kova4937/Dumpwise", true},
+        {"lib/kova4937/Dumpwise.ini", false},
+        {"lib/kova4937/Dumpwise.tbl", false},
+        {"share/applications/kova4937.desktop", false},
+        {"share/metainfo/com.quirba.kova4937.metainfo.xml", false},
+        {"share/icons/hicolor/scalable/apps/kova4937.svg", false},
+        {"share/icons/hicolor/48x48/apps/kova4937.png", false},
+        {"share/icons/hicolor/64x64/apps/kova4937.png", false},
+        {"share/icons/hicolor/128x128/apps/kova4937.png", false},
+        {"share/icons/hicolor/256x256/apps/kova4937.png", false},
+        {"share/kova4937/70-kova-scanner.rules", false},
+        {"share/man/man1/kova4937.1.gz", false},
+        {"share/man/man1/dumpwise.1.gz", false},
+    };
+    // the hook files of data/, beside the program as in the build folder
+    const QStringList hooks = QDir(KOVA_SOURCE_DIR "/data").entryList({"@*.prm"}, QDir::Files);
+    ASSERT_FALSE(hooks.isEmpty());
+    for (const QString& h : hooks)
+        expected.append({"lib/kova4937/" + h, false});
+
+    QSet<QString> want;
+    for (const auto& [name, exec] : expected) {
+        SCOPED_TRACE(name.toStdString());
+        want << name;
+        const QFileInfo fi(prefix + "/" + name);
+        ASSERT_TRUE(fi.isFile());
+        EXPECT_GT(fi.size(), 0);
+        EXPECT_EQ(fi.isExecutable(), exec);
+        if (name.startsWith("lib/kova4937/@") || name.startsWith("lib/kova4937/Dumpwise.")) {
+            const QString source = KOVA_SOURCE_DIR "/data/" + fi.fileName();
+            EXPECT_EQ(readFile(fi.filePath()), readFile(source));
+        }
+    }
+    // nothing else: no test programs, no files of the build folder
+    EXPECT_EQ(filesUnder(prefix), want);
+}
+
+TEST_F(InstallTree, ProgramsFindTheirLibrariesBesideThemselvesAndNotInTheBuildFolder)
+{
+    const QString build = QFileInfo(KOVA_BUILD_DIR).canonicalFilePath();
+    const QStringList elves = {"KOVA4937", "libkova_core.so", "libPixfold.so", "libPortlume.so", "Dumpwise"};
+    const QRegularExpression pathEntry(R"(\((RPATH|RUNPATH)\)\s+Library (?:rpath|runpath): \[(.*)\])");
+    for (const QString& name : elves) {
+        SCOPED_TRACE(name.toStdString());
+        const ProcessRun r = run("readelf", {"-d", programFolder() + "/" + name}, baseEnv(tmp->path()));
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        const QString dynamic = QString::fromUtf8(r.out);
+        EXPECT_FALSE(dynamic.contains(build));
+        QStringList paths;
+        for (auto it = pathEntry.globalMatch(dynamic); it.hasNext();)
+            paths << it.next().captured(2);
+        // only the program needs a search path: its own folder
+        EXPECT_EQ(paths, name == "KOVA4937" ? QStringList{"$ORIGIN"} : QStringList{});
+    }
+
+    const ProcessRun ldd = run("ldd", {programFolder() + "/KOVA4937"}, baseEnv(tmp->path()));
+    ASSERT_EQ(ldd.exitCode, 0) << ldd.err.constData();
+    const QString libs = QString::fromUtf8(ldd.out);
+    EXPECT_FALSE(libs.contains("not found")) << libs.toStdString();
+    EXPECT_TRUE(libs.contains("libkova_core.so => " + QFileInfo(programFolder()).canonicalFilePath() +
+                              "/libkova_core.so"))
+        << libs.toStdString();
+}
+
+TEST_F(InstallTree, ConverterLauncherWritesWhatTheBuildFoldersConverterWrites)
+{
+    const QString dump = KOVA_SOURCE_DIR "/tests/dumpwise/data/full_dump.DEF";
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString mine = work.path() + "/build folder";
+    const QString here = work.path() + "/current folder";
+    const QString given = work.path() + "/given folder";
+    for (const QString& d : {mine, here, given})
+        ASSERT_TRUE(QDir().mkpath(d));
+
+    const ProcessRun reference = run(KOVA_BUILD_DIR "/bin/Dumpwise", {dump, mine}, baseEnv(work.path()));
+    ASSERT_EQ(reference.exitCode, 0);
+    const QByteArray expected = readFile(mine + "/Dumpwise.s");
+    ASSERT_GT(expected.size(), 100);
+
+    // with the dump alone the current folder takes the output, not the
+    // installed program folder
+    ProcessRun r = run(prefix + "/bin/dumpwise", {dump}, baseEnv(work.path()), here);
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(readFile(here + "/Dumpwise.s"), expected);
+    EXPECT_FALSE(QFile::exists(programFolder() + "/Dumpwise.s"));
+
+    r = run(prefix + "/bin/dumpwise", {dump, given}, baseEnv(work.path()), here);
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(readFile(given + "/Dumpwise.s"), expected);
+}
+
+TEST_F(InstallTree, ConverterLauncherSaysWhatWentWrong)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    struct Case {
+        const char* what;
+        QStringList args;
+        int exitCode;
+        const char* message; // on the standard error
+    };
+    const Case cases[] = {
+        {"no dump", {}, 1, "usage: dumpwise DUMP [FOLDER]"},
+        {"help", {"--help"}, 0, "usage: dumpwise DUMP [FOLDER]"},
+        {"a dump that cannot be read", {work.path() + "/no such dump.DEF"}, 2, "cannot read"},
+        {"a folder that does not exist", {KOVA_SOURCE_DIR "/tests/dumpwise/data/full_dump.DEF",
+                                          work.path() + "/no such folder"}, 8, "cannot create Dumpwise.s in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessRun r = run(prefix + "/bin/dumpwise", c.args, baseEnv(work.path()), work.path());
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
+    }
+}
+
+TEST_F(InstallTree, ProgramLauncherStartsTheProgramWithTheUsersSettingsFile)
+{
+    // The user's settings file names a TCP client link to a listener here;
+    // the installed program connecting to it shows that the launcher found
+    // the program, the program found its libraries, and it read the file
+    // whose path (with blanks) came on its command line. Without the file the
+    // program would take its default USB link and never connect.
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString home = work.path() + "/home of user";
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0));
+    const QByteArray ini = "LANG = en\r\nInterface = 3 ; TCP client\r\nTCPADDR = \"127.0.0.1\"\r\nTCPPORT = " +
+                           QByteArray::number(listener.serverPort()) + "\r\n";
+    ASSERT_TRUE(writeFile(home + "/.config/kova4937/KOVA4937.ini", ini));
+
+    QProcessEnvironment e = baseEnv(home);
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess program;
+    program.setProcessEnvironment(e);
+    program.setWorkingDirectory(work.path());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(prefix + "/bin/kova4937", {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // up to 30 s; a program that ends is seen at once
+    bool connected = false;
+    bool ended = false;
+    for (int i = 0; i < 300 && !connected && !ended; ++i) {
+        connected = listener.waitForNewConnection(50);
+        ended = !connected && program.waitForFinished(50);
+    }
+    const bool stillRunning = !ended && program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished(10000);
+    const QByteArray output = program.readAll();
+    EXPECT_TRUE(connected) << output.constData();
+    EXPECT_TRUE(stillRunning) << output.constData();
+    EXPECT_FALSE(output.contains("error while loading shared libraries")) << output.constData();
+}
+
+TEST_F(InstallTree, ProgramOfAnotherUserWritesIntoTheUsersDataFolder)
+{
+    // The installed program folder belongs to root; run by another user the
+    // program cannot write there. Its USB port search (the default link)
+    // makes the user's data folder the current folder instead, and nothing
+    // new appears in the program folder.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running the program as another user needs root";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString home = work.path() + "/home of nobody";
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), uid, gid), 0);
+    // the temporary folders are the test's own; the other user must pass them
+    for (const QString& d : {work.path(), tmp->path()})
+        ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
+    const QSet<QString> before = filesUnder(programFolder());
+
+    QProcessEnvironment e = baseEnv(home);
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess program;
+    program.setProcessEnvironment(e);
+    program.setWorkingDirectory(home);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.setChildProcessModifier([uid, gid] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(126);
+    });
+    program.start(prefix + "/bin/kova4937", {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString dataFolder = home + "/.local/share/kova4937";
+    const QString cwdLink = QString("/proc/%1/cwd").arg(program.processId());
+    QString cwd;
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        cwd = QFile::symLinkTarget(cwdLink);
+        if (cwd == dataFolder)
+            break;
+        ended = program.waitForFinished(100);
+    }
+    const bool stillRunning = !ended && program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished(10000);
+    const QByteArray output = program.readAll();
+    EXPECT_TRUE(stillRunning) << output.constData();
+    EXPECT_EQ(cwd, dataFolder) << output.constData();
+    EXPECT_TRUE(QFileInfo(dataFolder).isDir());
+    EXPECT_EQ(QFileInfo(dataFolder).ownerId(), uid);
+    EXPECT_EQ(filesUnder(programFolder()), before);
+}
+
+} // namespace
+
+KOVA_PACKAGING_TEST_MAIN()
