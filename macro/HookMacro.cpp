@@ -41,8 +41,12 @@ QString hookText(const QString& content)
 QString hookFileProblem(const QString& folder, const QString& name)
 {
     const QString shownFolder = QDir::toNativeSeparators(QDir(folder).absolutePath());
-    if (!QFileInfo(QDir(folder).filePath(name)).isFile())
+    const QString path = QDir(folder).filePath(name);
+    if (!QFileInfo(path).isFile())
         return stringtable::fncTextOrEnglish(370).arg(name, shownFolder);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return stringtable::fncTextOrEnglish(371).arg(name, shownFolder);
     return QString();
 }
 

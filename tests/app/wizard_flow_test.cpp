@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace wizflow;
 using wizardtest::FakeEditor;
 
@@ -193,6 +197,34 @@ TEST(HookFile, TheMessageNamesTheFileAndTheFolderInEachLanguage)
     EXPECT_FALSE(hookmacro::fncHookFileReady(dir.path(), "@Acquire.prm"));
     ASSERT_EQ(prompts.count("msgbox"), 1);
     EXPECT_EQ(prompts.shown.back().style, int(platform::vbExclamation));
+}
+
+// A hook file that is there but may not be read is named as such, not run as
+// an empty macro. Root reads any file, so as root the check runs in a child
+// process that has given up root first.
+TEST(HookFile, AFileThatCannotBeReadIsNamedAsSuch)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("@Capture.prm"), "SEND \"x\"\r\nEND\r\n"));
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(dir.filePath("@Capture.prm")).constData(), 0), 0);
+    basStartup::gLangBase = 500;
+    const auto problem = [&] { return hookmacro::hookFileProblem(dir.path(), "@Capture.prm"); };
+    const QString expected = QStringLiteral("The macro file @Capture.prm cannot be read.");
+    if (geteuid() != 0) {
+        EXPECT_TRUE(problem().startsWith(expected)) << problem().toStdString();
+        return;
+    }
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+        _exit(!dropped ? 2 : problem().startsWith(expected) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no message for an unreadable file; 2: could not give up root";
 }
 
 TEST_F(WizardWork, WriteOptionsRunTheirKeysAndNeverSaveAnotherSetInstead)
