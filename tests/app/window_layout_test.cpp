@@ -36,17 +36,9 @@ using namespace basStartup;
 
 namespace {
 
-// The terminal is checked without the rule on mnemonics for now: its image
-// options "&Image1" to "&Image3" share Alt+I with its Image menu, and its
-// mode option Alt+S with the Setup menu. The port property dialog is checked
-// without the rules on names and mnemonics: its interface frame has no
-// caption, and its network tab's labels share Alt+I and Alt+P.
-layoutcheck::Options withoutMnemonics()
-{
-    layoutcheck::Options o;
-    o.mnemonics = false;
-    return o;
-}
+// The port property dialog is checked without the rules on names and
+// mnemonics: its interface frame has no caption, and its network tab's labels
+// share Alt+I and Alt+P.
 layoutcheck::Options withoutNameRules()
 {
     layoutcheck::Options o;
@@ -304,7 +296,7 @@ TEST_F(Program, TerminalOpensUsableWithItsWholeToolbar)
             gLangBase = ja ? 100 : 500;
             const QString name = width ? QStringLiteral("terminal%1").arg(width) : QStringLiteral("terminal");
             const QStringList faults =
-                layoutcheck::checkWindow(t, name, ja ? QStringLiteral("ja") : QStringLiteral("en"), withoutMnemonics());
+                layoutcheck::checkWindow(t, name, ja ? QStringLiteral("ja") : QStringLiteral("en"));
             EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
         }
     }
@@ -318,7 +310,9 @@ TEST_F(Program, TerminalOpensUsableWithItsWholeToolbar)
         pump();
     }
     ASSERT_TRUE(t->picChar->isVisible());
-    const QStringList faults = layoutcheck::checkShown(t->picChar);
+    QStringList faults = layoutcheck::checkShown(t->picChar);
+    // Its echo mode options join the window's Alt+letters while it shows.
+    layoutcheck::checkMnemonics(t, faults);
     EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
     t->grab().save(QDir(layoutcheck::pictureDir()).absoluteFilePath(QStringLiteral("terminal-picChar-en.png")));
     t->picChar->hide();
