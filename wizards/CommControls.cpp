@@ -134,11 +134,15 @@ void CommControls::build(QWidget* owner)
     tabClient = named(new QWidget(mstNet), "tabClient");
     mstNet->addTab(tabClient, QStringLiteral("Client"));
     auto* client = new QGridLayout(tabClient);
-    const char* sockCaptions[2] = {"&TCP", "&UDP"};
+    // The UDP column answers Alt+letters of its own: Alt+U is the USB
+    // option, Alt+I and Alt+P the TCP column's address and port.
+    const char* sockCaptions[2] = {"&TCP", "U&DP"};
+    const char* ipCaptions[2] = {"Remote &IP", "R&emote IP"};
+    const char* portCaptions[2] = {"Remote &Port", "Re&mote Port"};
     for (int i = 0; i < 2; ++i) {
         const auto k = size_t(i);
         optSock[k] = named(new QRadioButton(QLatin1String(sockCaptions[i]), tabClient), QStringLiteral("optSock%1").arg(i));
-        lblRemoteIP[k] = named(new QLabel(QStringLiteral("Remote &IP"), tabClient), QStringLiteral("lblRemoteIP%1").arg(i));
+        lblRemoteIP[k] = named(new QLabel(QLatin1String(ipCaptions[i]), tabClient), QStringLiteral("lblRemoteIP%1").arg(i));
         picRemoteIP[k] = named(new QFrame(tabClient), QStringLiteral("picRemoteIP%1").arg(i));
         ipRemote[k] = named(new platform::IpAddressControl(picRemoteIP[k]), QStringLiteral("ipRemote%1").arg(i));
         ipRemote[k]->setAccessibleName(QStringLiteral("%1 Remote IP").arg(i == 0 ? "TCP" : "UDP"));
@@ -147,7 +151,7 @@ void CommControls::build(QWidget* owner)
         fill->addWidget(ipRemote[k]);
         picRemoteIP[k]->setFocusProxy(ipRemote[k]);
         lblRemoteIP[k]->setBuddy(picRemoteIP[k]);
-        lblRemotePort[k] = named(new QLabel(QStringLiteral("Remote &Port"), tabClient), QStringLiteral("lblRemotePort%1").arg(i));
+        lblRemotePort[k] = named(new QLabel(QLatin1String(portCaptions[i]), tabClient), QStringLiteral("lblRemotePort%1").arg(i));
         txtRemotePort[k] = named(new QLineEdit(tabClient), QStringLiteral("txtRemotePort%1").arg(i));
         txtRemotePort[k]->setAccessibleName(QStringLiteral("%1 Remote Port").arg(i == 0 ? "TCP" : "UDP"));
         lblRemotePort[k]->setBuddy(txtRemotePort[k]);

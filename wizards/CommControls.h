@@ -60,7 +60,7 @@ public:
     std::array<QRadioButton*, 4> optFlow{};
     QTabWidget* mstNet = nullptr;
     QWidget* tabClient = nullptr;
-    std::array<QRadioButton*, 2> optSock{}; // 0 "&TCP", 1 "&UDP"
+    std::array<QRadioButton*, 2> optSock{}; // 0 "&TCP", 1 "U&DP"
     QCheckBox* chkLSize = nullptr;          // "USB compat." (shown by the dialog)
     std::array<QLabel*, 2> lblRemoteIP{};
     std::array<QFrame*, 2> picRemoteIP{};

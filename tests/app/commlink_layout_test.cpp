@@ -1,7 +1,8 @@
 // Every page of the communication wizard and every view of the port property
 // dialog, in English and in Japanese: no named control overlaps a sibling, lies
-// outside its parent or shows a cut or empty caption. A picture of each goes to
-// <build>/tests/pictures for people to look at.
+// outside its parent or shows a cut or empty caption, every frame and picture
+// button has a name, and no two controls share an Alt+letter. A picture of
+// each goes to <build>/layout-pictures for people to look at.
 #include "app/basStartup.h"
 #include "layout_check.h"
 #include "program_start.h"
@@ -31,13 +32,7 @@ void expectClean(QWidget* w, const QString& name)
 {
     settle(w);
     layoutcheck::savePicture(w, name);
-    // Without the rules on names and mnemonics for now: the communication
-    // wizard's option frames have no caption and the network tab's labels
-    // share Alt+letters (work on these windows is under way elsewhere).
-    layoutcheck::Options opt;
-    opt.names = false;
-    opt.mnemonics = false;
-    const QStringList faults = layoutcheck::checkShown(w, opt);
+    const QStringList faults = layoutcheck::checkShown(w);
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  " << faults.join("\n  ").toStdString();
 }
 

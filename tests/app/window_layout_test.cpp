@@ -36,17 +36,6 @@ using namespace basStartup;
 
 namespace {
 
-// The port property dialog is checked without the rules on names and
-// mnemonics: its interface frame has no caption, and its network tab's labels
-// share Alt+I and Alt+P.
-layoutcheck::Options withoutNameRules()
-{
-    layoutcheck::Options o;
-    o.names = false;
-    o.mnemonics = false;
-    return o;
-}
-
 void pump()
 {
     for (int i = 0; i < 6; ++i)
@@ -347,10 +336,7 @@ TEST_F(Program, OtherWindowsInBothLanguages)
         dlg->show();
         pump();
         const QString lang = basStartup::gLangBase == 100 ? QStringLiteral("ja") : QStringLiteral("en");
-        dialogFaults << layoutcheck::checkWindow(dlg, dlg->objectName(), lang,
-                                                 dlg->objectName() == QLatin1String("frmProperties")
-                                                     ? withoutNameRules()
-                                                     : layoutcheck::Options());
+        dialogFaults << layoutcheck::checkWindow(dlg, dlg->objectName(), lang);
         opened << dlg->objectName();
     };
     WizardForm::setShowHook([&](WizardForm* w) {
