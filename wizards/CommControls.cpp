@@ -89,7 +89,10 @@ void CommControls::build(QWidget* owner)
     portRow->addWidget(picComm);
     fraPort->setFocusProxy(cboPort);
 
-    fraBaud = named(new QGroupBox(QStringLiteral("&Baud"), owner), "fraBaud");
+    // In the wizard Alt+B and Alt+F are Back and Finish: its frames take
+    // other letters of their captions.
+    const bool wizard = m_variant == Variant::Wizard;
+    fraBaud = named(new QGroupBox(wizard ? QStringLiteral("B&aud") : QStringLiteral("&Baud"), owner), "fraBaud");
     cboSpeed = named(new QComboBox(fraBaud), "cboSpeed");
     cboSpeed->setEditable(true);
     cboSpeed->setInsertPolicy(QComboBox::NoInsert);
@@ -97,7 +100,7 @@ void CommControls::build(QWidget* owner)
     (new QHBoxLayout(fraBaud))->addWidget(cboSpeed);
     fraBaud->setFocusProxy(cboSpeed);
 
-    fraFrame = named(new QGroupBox(QStringLiteral("&Frame"), owner), "fraFrame");
+    fraFrame = named(new QGroupBox(wizard ? QStringLiteral("F&rame") : QStringLiteral("&Frame"), owner), "fraFrame");
     lblDataBits = named(new QLabel(QStringLiteral("DataBits"), fraFrame), "lblDataBits");
     lblParity = named(new QLabel(QStringLiteral("ParityBit"), fraFrame), "lblParity");
     lblStopBits = named(new QLabel(QStringLiteral("StopBits"), fraFrame), "lblStopBits");
