@@ -153,7 +153,10 @@ void CommControls::build(QWidget* owner)
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(ipRemote[k]);
         picRemoteIP[k]->setFocusProxy(ipRemote[k]);
-        lblRemoteIP[k]->setBuddy(picRemoteIP[k]);
+        // The label's Alt+letter focuses the address control itself: a label
+        // hands the focus only to a buddy that takes focus, which the box
+        // around the control does not.
+        lblRemoteIP[k]->setBuddy(ipRemote[k]);
         lblRemotePort[k] = named(new QLabel(QLatin1String(portCaptions[i]), tabClient), QStringLiteral("lblRemotePort%1").arg(i));
         txtRemotePort[k] = named(new QLineEdit(tabClient), QStringLiteral("txtRemotePort%1").arg(i));
         txtRemotePort[k]->setAccessibleName(QStringLiteral("%1 Remote Port").arg(i == 0 ? "TCP" : "UDP"));
