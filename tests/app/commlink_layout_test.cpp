@@ -14,6 +14,8 @@
 #include "wizards/frmProperties.h"
 #include "wizards/frmWizBaud.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -77,6 +79,10 @@ TEST_P(Layout, WizardPages)
         gInterface = link.kind;
         frmWizBaud w(frmSetting::instance());
         w.show();
+        // The button frames without a caption are named by their page's
+        // title, in the wizard's language.
+        EXPECT_EQ(w.Frame1->accessibleName().toStdString(), w.lblTitle[2]->text().toStdString());
+        EXPECT_EQ(w.Frame2->accessibleName().toStdString(), w.lblTitle[3]->text().toStdString());
         for (int page : {0, 1, 2, 3, 5, 6, 7, 8}) {
             if (link.kind != 0 && page != 1)
                 continue;
