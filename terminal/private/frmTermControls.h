@@ -63,7 +63,7 @@ struct frmTermControls {
     QVector<QAction*> mnuEditTermItem;
 
     // receive views and input line (frmTerm_views.cpp)
-    std::array<QRadioButton*, 2> optTerminal{}; // 0 "&Silent", 1 "&Normal"
+    std::array<QRadioButton*, 2> optTerminal{}; // 0 "Sil&ent", 1 "&Normal"
     QComboBox* cboHistory = nullptr;            // hidden twin of cboTxData's list
     QPushButton* cmdTxASCII = nullptr;          // Tag "0" ASCII, "1" HEX
     QLineEdit* txtTxDummy = nullptr;            // input lock box
