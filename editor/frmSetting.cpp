@@ -185,12 +185,9 @@ void frmSetting::buildControls()
         fraCodeType[i] = frame(p, QStringLiteral("fraCodeType%1").arg(i), 30, 30, 3630, 3360);
         fraCodeType[i]->setTitle(QString::fromLatin1(s.frameCaption));
         fraCodeType[i]->setProperty("nextTop", 300); // the page's rows start below the caption
-        // The symbology page puts them in its own rows.
-        cboSYMHEAD[i] = named(new QComboBox(fraCodeType[i]), QStringLiteral("cboSYMHEAD%1").arg(i));
-        cboSYMFOOT[i] = named(new QComboBox(fraCodeType[i]), QStringLiteral("cboSYMFOOT%1").arg(i));
+        // The page's controls (the header and footer lists among them) are
+        // made when the page is first shown (frmSetting_symbology.cpp).
     }
-    cboDMGS = named(new QComboBox(fraCodeType[2]), "cboDMGS");
-    cboE128GS = named(new QComboBox(fraCodeType[10]), "cboE128GS");
 
     fraSettingsItem[7] = frame(pg2, "fraSettingsItem7", 60, 60, 5000, 5100);
     fraSettingsItem[8] = frame(pg2, "fraSettingsItem8", 5120, 60, 4900, 5100);
@@ -440,12 +437,6 @@ void frmSetting::fillFixedLists()
         subSetByteList(c);
     for (QComboBox* c : cboSUFFIX)
         subSetByteList(c);
-    for (QComboBox* c : cboSYMHEAD)
-        subSetByteList(c);
-    for (QComboBox* c : cboSYMFOOT)
-        subSetByteList(c);
-    subSetByteList(cboE128GS);
-    subSetByteList(cboDMGS);
     cboSENDCHAR[0]->addItems(symbolid::sendCharItems(false));
     cboSENDCHAR[1]->addItems(symbolid::sendCharItems(true));
 

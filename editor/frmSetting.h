@@ -171,7 +171,10 @@ public:
     QString fncSetCode93() const;
     QString fncSetComposite() const;
     QString fncSetAztecCode() const;
-    // The pages' controls and state.
+    // The pages' controls and state. A page's controls (and the list's) are
+    // made when it is first shown, or by m_symPages->ensurePage(n); until
+    // then cboSYMHEAD(n), cboSYMFOOT(n), cboDMGS, cboE128GS and
+    // lblCodeType(n) are null.
     symbology::SymbologyPages* m_symPages = nullptr;
 
     // ---- reading and output options (frmSetting_reading.cpp) ----
@@ -455,6 +458,12 @@ private:
     QString m_szTableModeTag; // the marker while the TABLE gain option is not built
 
     // ---- symbology pages (frmSetting_symbology.cpp) ----
+    // A page's controls (n), the list (-1) were made: their names and design.
+    void subCodePageBuilt(int n);
+    // The form design of a symbology page's controls and of the list
+    // (frmSetting_design.cpp).
+    void subCodePageDesign(int n);
+    void subCodeListDesign();
     // Panel state of a page: 0 switches it on, anything else off.
     void subCodePanelCode39(int16_t a);
     void subCodePanelCode128(int16_t a);

@@ -397,44 +397,29 @@ void frmSetting::subFormDesign()
         }
     }
 
-    // Symbology list at the left of its page, the symbology's own page at the right.
+    // Symbology list at the left of its page, the symbology's own page at the
+    // right. The pages' own controls are placed when they are made
+    // (subCodePageDesign, subCodeListDesign).
     if (mstSettingsItem[1] && mstCodeType) {
         QWidget* listPage = mstSettingsItem[1]->widget(0);
         place(listPage ? listPage->findChild<QScrollArea*>(QStringLiteral("scrCodeTypeList")) : nullptr, 30, 30, 1980,
               3330);
-        // A compact list: icon and name close together.
-        if (QWidget* list = mstSettingsItem[1]->findChild<QWidget*>(QStringLiteral("picCodeTypeList")))
-            if (QLayout* l = list->layout()) {
-                l->setContentsMargins(2, 2, 2, 2);
-                l->setSpacing(2);
-            }
         place(mstCodeType, 2040, 30, 3390, 3330);
-        // The rows of the symbology pages close together; a digit box as wide
-        // as its largest number.
-        for (QScrollArea* rows : mstCodeType->findChildren<QScrollArea*>())
-            if (QWidget* w = rows->widget(); w && w->layout()) {
-                w->layout()->setContentsMargins(2, 2, 2, 2);
-                w->layout()->setSpacing(3);
-            }
-        for (PairedNumberField* fld : mstCodeType->findChildren<PairedNumberField*>())
-            fld->txt()->setMinimumWidth(fld->txt()->fontMetrics().horizontalAdvance(QStringLiteral("2047")) + 14);
-        // Captions of the symbology pages wrap rather than widen the page:
-        // the rows must fit the width of their scrolling area.
-        for (QLabel* l : mstCodeType->findChildren<QLabel*>())
-            if (!l->wordWrap() && l->text().trimmed().contains(u' '))
-                l->setWordWrap(true);
         // Each symbology's frame fills its page; its rows scroll inside it.
         for (int n = 0; n < mstCodeType->count(); ++n) {
             auto* frame = n < int(fraCodeType.size()) ? fraCodeType[size_t(n)] : nullptr;
             if (!frame || frame->parentWidget() != mstCodeType->widget(n))
                 continue;
             place(frame, 0, 0, 3390, 3300);
-            if (auto* rows = frame->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
-                place(rows, 60, 300, 3270, 2940);
         }
         // The list chooses the symbology's page.
         mstCodeType->tabBar()->hide();
         mstCodeType->setDocumentMode(true);
+        for (int n = 0; n < int(fraCodeType.size()); ++n)
+            if (m_symPages && m_symPages->isBuilt(n))
+                subCodePageDesign(n);
+        if (m_symPages && m_symPages->isListBuilt())
+            subCodeListDesign();
     }
 
     // The advanced reading frame: continuous reading, prefix and suffix at
@@ -562,9 +547,42 @@ void frmSetting::subFormDesign()
     place(lblImage, 120, 2340, 3360, kRow);
     place(cmdMenu.value(20), 120, 2760, 1620, 375);
     place(cmdMenu.value(21), 1860, 2760, 1620, 375);
+}
 
+void frmSetting::subCodeListDesign()
+{
+    // A compact list: icon and name close together.
+    if (QWidget* list = mstSettingsItem[1] ? mstSettingsItem[1]->findChild<QWidget*>(QStringLiteral("picCodeTypeList"))
+                                           : nullptr)
+        if (QLayout* l = list->layout()) {
+            l->setContentsMargins(2, 2, 2, 2);
+            l->setSpacing(2);
+        }
+}
+
+void frmSetting::subCodePageDesign(int n)
+{
+    QGroupBox* frame = n >= 0 && n < int(fraCodeType.size()) ? fraCodeType[size_t(n)] : nullptr;
+    if (!frame)
+        return;
+    // The rows close together; a digit box as wide as its largest number.
+    auto* rows = frame->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (rows)
+        if (QWidget* w = rows->widget(); w && w->layout()) {
+            w->layout()->setContentsMargins(2, 2, 2, 2);
+            w->layout()->setSpacing(3);
+        }
+    for (PairedNumberField* fld : frame->findChildren<PairedNumberField*>())
+        fld->txt()->setMinimumWidth(fld->txt()->fontMetrics().horizontalAdvance(QStringLiteral("2047")) + 14);
+    // Captions wrap rather than widen the page: the rows must fit the width
+    // of their scrolling area.
+    for (QLabel* l : frame->findChildren<QLabel*>())
+        if (!l->wordWrap() && l->text().trimmed().contains(u' '))
+            l->setWordWrap(true);
+    if (rows && mstCodeType && n < mstCodeType->count() && frame->parentWidget() == mstCodeType->widget(n))
+        place(rows, 60, 300, 3270, 2940);
     // Options and boxes that carry only a tool tip say it as their caption.
-    for (QAbstractButton* b : mstCodeType ? mstCodeType->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
+    for (QAbstractButton* b : frame->findChildren<QAbstractButton*>())
         if (b->text().isEmpty() && !b->toolTip().isEmpty() && b->icon().isNull())
             b->setText(b->toolTip());
 }

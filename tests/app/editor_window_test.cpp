@@ -106,7 +106,14 @@ TEST_F(EditorWindow, FixedListsMenusAndKeys)
         EXPECT_EQ(c->count(), 16);
         EXPECT_EQ(c->currentIndex(), 0);
     }
+    // The symbology pages' lists exist once their pages have been shown.
+    f->show();
+    f->mstSettings->setCurrentIndex(1);
+    f->mstSettingsItem[1]->setCurrentIndex(0);
+    for (int page : {0, 2, 10, 14})
+        f->mstCodeType->setCurrentIndex(page);
     for (QComboBox* c : {f->cboPREFIX[3], f->cboSUFFIX[0], f->cboSYMHEAD[14], f->cboSYMFOOT[0], f->cboE128GS, f->cboDMGS}) {
+        ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->count(), 256);
         EXPECT_EQ(c->currentText(), "[NUL]");
     }
