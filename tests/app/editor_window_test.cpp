@@ -20,6 +20,9 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -210,6 +213,26 @@ TEST_F(EditorWindow, NamesOfControlsWithoutTextOfTheirOwn)
         ASSERT_NE(codeLabel, nullptr);
         EXPECT_EQ(name(f->fraSettingsItem[30]), codeLabel->text());
         EXPECT_FALSE(codeLabel->text().isEmpty());
+    }
+    // The picture buttons show the style's pictures (the preview's page has
+    // not been shown: its two are drawn from the style when they are).
+    const struct {
+        int button;
+        QStyle::StandardPixmap picture;
+    } pictures[] = {{12, QStyle::SP_DialogOpenButton}, {20, QStyle::SP_DialogSaveButton},
+                    {21, QStyle::SP_DialogOpenButton}};
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.button);
+        const QIcon icon = f->cmdMenu[p.button]->icon();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_FALSE(icon.availableSizes().isEmpty());
+        const QImage shown = icon.pixmap(16, 16).toImage();
+        // As the platform's own style draws it (not through the program's style).
+        auto* proxy = qobject_cast<QProxyStyle*>(f->style());
+        ASSERT_NE(proxy, nullptr);
+        const QImage style = proxy->baseStyle()->standardIcon(p.picture).pixmap(16, 16).toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), style.convertToFormat(QImage::Format_ARGB32));
     }
 }
 
