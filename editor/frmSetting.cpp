@@ -7,6 +7,7 @@
 #include "editor/SettingPages.h"
 #include "editor/Symbology.h"
 #include "editor/VbScrollBar.h"
+#include "editor/WideListComboBox.h"
 #include "macro/basJWMacro.h"
 #include "platform/CaptionStyle.h"
 #include "platform/Controls.h"
@@ -357,7 +358,9 @@ void frmSetting::buildControls()
         setTwipsGeometry(opt5PLC[i], 120 + i * 1100, 1800, 1080, 780);
     }
     for (int i = 0; i < 5; ++i) {
-        cboIpStep[i] = named(new QComboBox(picIPFUNC), QStringLiteral("cboIpStep%1").arg(i));
+        auto* steps = named(new WideListComboBox(picIPFUNC), QStringLiteral("cboIpStep%1").arg(i));
+        steps->setListMinimumWidth(300);
+        cboIpStep[i] = steps;
         setTwipsGeometry(cboIpStep[i], 120, 120 + i * 420, 3000, 315);
     }
     vsIPFUNC = named(new VbScrollBar(Qt::Vertical, picIPFUNC), "vsIPFUNC");

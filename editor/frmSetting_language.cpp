@@ -8,7 +8,6 @@
 #include "platform/CodePage.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -318,7 +317,6 @@ void frmSetting::subSetLanguage()
     for (QComboBox* c : cboIpStep) {
         const int sel = c->count() == 0 ? 0 : std::max(0, c->currentIndex());
         c->clear();
-        c->view()->setMinimumWidth(300);
         for (int n : kStepTexts)
             c->addItem(text(n));
         c->setCurrentIndex(sel);

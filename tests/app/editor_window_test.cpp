@@ -12,6 +12,7 @@
 #include "platform/Prompts.h"
 #include "qt_gtest_main.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
@@ -173,6 +174,23 @@ TEST_F(EditorWindow, LanguageTextsAndTheBaseWithoutTexts)
     EXPECT_EQ(f->lblINFO[0]->text(), "[Read settings] is required");
     EXPECT_EQ(f->cboIpStep[0]->itemText(1), " 1 :Enlarge Black 2x2");
     EXPECT_EQ(f->mstSettings->currentIndex(), 2);
+}
+
+// A step's list, opened from its pane, is wide enough for the filters' names.
+TEST_F(EditorWindow, StepListOpensWideEnoughForTheFilterNames)
+{
+    frmSetting* f = frmSetting::instance();
+    f->show();
+    f->mstSettings->setCurrentIndex(0);
+    f->mstSettingsItem[0]->setCurrentIndex(1);
+    f->picTitle_MouseUp(3, Qt::LeftButton);
+    QComboBox* list = f->cboIpStep[2];
+    ASSERT_TRUE(list->isVisible());
+    list->showPopup();
+    pump();
+    EXPECT_TRUE(list->view()->isVisible());
+    EXPECT_GE(list->view()->width(), 300);
+    list->hidePopup();
 }
 
 // What a user reads, or a screen reader says, for the controls that show no
