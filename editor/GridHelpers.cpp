@@ -94,16 +94,20 @@ void showGrid(const TextGrid& g, QTableWidget* w)
         w->setRowHeight(r, platform::twipsToPixels(g.rowHeight.value(r)));
         w->setRowHidden(r, g.rowHeight.value(r) == 0);
         for (int c = 0; c < g.cols(); ++c) {
+            // A new cell is filled before it goes into the table: a cell in
+            // the table tells the table of each change.
             QTableWidgetItem* it = w->item(r, c);
-            if (!it) {
+            const bool made = !it;
+            if (made) {
                 it = new QTableWidgetItem;
                 it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                w->setItem(r, c, it);
             }
             it->setText(g.text(r, c));
             const uint32_t col = g.cellColour(r, c);
             it->setBackground(col == kButtonFace ? w->palette().button() : QBrush(platform::vbColor(col)));
             it->setTextAlignment(g.align.value(r).value(c) == 1 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            if (made)
+                w->setItem(r, c, it);
         }
     }
     for (int c = 0; c < g.cols(); ++c) {
