@@ -1,5 +1,6 @@
 #include "editor/SymbologyPages.h"
 
+#include "editor/ByteNameList.h"
 #include "editor/Symbology.h"
 #include "platform/Twips.h"
 
@@ -50,12 +51,10 @@ uint32_t backColour(const QWidget* w)
 
 namespace {
 
-// The 256 character names in one insertion (one model change, not 256).
+// The 256 character names (the editor's one shared list).
 void fillByteList(QComboBox* cbo)
 {
-    cbo->clear();
-    cbo->addItems(symbolid::byteNames());
-    cbo->setCurrentIndex(0);
+    bytenames::fill(cbo);
 }
 
 // Own check boxes: the label beside each (its row caption) and the frame it sits in.
@@ -270,8 +269,7 @@ void SymbologyPages::buildPage(int n)
         QComboBox* cbo = foot ? host.cboSYMFOOT[n] : host.cboSYMHEAD[n];
         if (!cbo)
             cbo = new QComboBox(fra);
-        if (cbo->count() != 256)
-            fillByteList(cbo);
+        fillByteList(cbo);
         txt->setText(QString(QChar(info.sortLetter)));
         (foot ? chkSYMFOOT : chkSYMHEAD)[n] = chkBox;
         (foot ? txtSYMFOOT : txtSYMHEAD)[n] = txt;
@@ -387,8 +385,7 @@ void SymbologyPages::buildOwn(int n, QWidget* fra, QGridLayout* grid, int row)
         txtDMGS = new QLineEdit(QStringLiteral("[GS]"), fra);
         if (!cboDMGS)
             cboDMGS = new QComboBox(fra);
-        if (cboDMGS->count() != 256)
-            fillByteList(cboDMGS);
+        fillByteList(cboDMGS);
         grid->addWidget(txtDMGS, row, 2);
         grid->addWidget(cboDMGS, row++, 2);
         connect(cboDMGS, &QComboBox::activated, this, [this](int item) {
@@ -420,8 +417,7 @@ void SymbologyPages::buildOwn(int n, QWidget* fra, QGridLayout* grid, int row)
         txtE128GS = new QLineEdit(QStringLiteral("[GS]"), fra);
         if (!cboE128GS)
             cboE128GS = new QComboBox(fra);
-        if (cboE128GS->count() != 256)
-            fillByteList(cboE128GS);
+        fillByteList(cboE128GS);
         grid->addWidget(txtE128GS, row, 2);
         grid->addWidget(cboE128GS, row++, 2);
         connect(cboE128GS, &QComboBox::activated, this, [this](int item) {

@@ -84,6 +84,16 @@ TEST(EditorInput, ByteListLookUp)
     // No such name: the list ends on its last item.
     EXPECT_EQ(frmSetting::fncSelectByteName(&combo, "[gs]"), 255);
     EXPECT_EQ(combo.currentText(), "\\FF");
+
+    // Lists filled alike keep their own selections.
+    QComboBox other;
+    frmSetting::subSetByteList(&other);
+    EXPECT_EQ(frmSetting::fncSelectByteName(&other, "[STX]"), 2);
+    EXPECT_EQ(combo.currentText(), "\\FF");
+    frmSetting::subSetByteList(&combo);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(other.currentText(), "[STX]");
+    ASSERT_EQ(other.count(), 256);
 }
 
 TEST(EditorInput, CheckBoxHelpers)
