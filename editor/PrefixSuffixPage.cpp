@@ -312,6 +312,11 @@ void PrefixSuffixPage::refreshAffix(int i)
 
 void PrefixSuffixPage::refresh()
 {
+    if (m_refreshHolds > 0) {
+        m_refreshDue = true;
+        return;
+    }
+    m_refreshDue = false;
     if (m_refreshing)
         return;
     m_refreshing = true;

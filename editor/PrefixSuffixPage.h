@@ -43,6 +43,22 @@ public:
     const LabelsPresetModel* labels() const { return &m_labels; }
 
     void refresh();
+    // Holds the page's refreshes while it lives: several model changes in a
+    // row bring the controls into line once, when the last hold ends.
+    class RefreshHold {
+    public:
+        explicit RefreshHold(PrefixSuffixPage& page) : m_page(page) { ++m_page.m_refreshHolds; }
+        ~RefreshHold()
+        {
+            if (--m_page.m_refreshHolds == 0 && m_page.m_refreshDue)
+                m_page.refresh();
+        }
+        RefreshHold(const RefreshHold&) = delete;
+        RefreshHold& operator=(const RefreshHold&) = delete;
+
+    private:
+        PrefixSuffixPage& m_page;
+    };
     // Focus leaves the hexadecimal box: "Format Error" for an odd number of
     // digits (the box keeps the focus). False then.
     bool commitHex(int i);
@@ -75,6 +91,8 @@ private:
     Affix m_suffix{"SUFFIX"};
     LabelsPresetModel m_labels;
     bool m_refreshing = false;
+    int m_refreshHolds = 0;
+    bool m_refreshDue = false;
 };
 
 } // namespace prefix

@@ -52,6 +52,8 @@ void frmSetting::subSetAffixMode(AffixMode mode)
 {
     if (!m_prefixPage)
         return;
+    // The controls follow once, after both boxes.
+    const PrefixSuffixPage::RefreshHold hold(*m_prefixPage);
     for (int i = 0; i < 2; ++i) {
         Affix& a = m_prefixPage->affix(i);
         a.setMode(mode);
