@@ -2,6 +2,7 @@
 
 #include "editor/ByteNameList.h"
 #include "editor/Symbology.h"
+#include "platform/Controls.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -156,23 +157,6 @@ SymbologyPages::~SymbologyPages()
     delete m_ownModel;
 }
 
-namespace {
-
-// Controls made under a shown widget stay hidden until shown: shows those
-// that were not hidden on purpose (as showing their parent would have).
-void showMadeChildren(QWidget* parent)
-{
-    if (!parent || !parent->isVisible())
-        return;
-    for (QObject* o : parent->children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w && !w->isWindow() && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            w->show();
-    }
-}
-
-} // namespace
-
 void SymbologyPages::ensurePage(int n)
 {
     if (n < 0 || n >= kPageCount || m_built[n])
@@ -184,7 +168,7 @@ void SymbologyPages::ensurePage(int n)
     refresh(n);
     if (onBuilt)
         onBuilt(n);
-    showMadeChildren(fraCodeType[n]);
+    platform::showMadeChildren(fraCodeType[n]);
 }
 
 void SymbologyPages::ensureList()
@@ -198,7 +182,7 @@ void SymbologyPages::ensureList()
         refreshStatus(n);
     if (onBuilt)
         onBuilt(-1);
-    showMadeChildren(m_host.listHost);
+    platform::showMadeChildren(m_host.listHost);
 }
 
 void SymbologyPages::ensureAll()

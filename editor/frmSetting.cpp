@@ -326,18 +326,9 @@ void frmSetting::buildControls()
     cboLFDECLIM = row(f22, named(new QComboBox(f22), "cboLFDECLIM"));
     cboLFMOVELIM = row(f22, named(new QComboBox(f22), "cboLFMOVELIM"));
     cboLFVWAIT = row(f22, named(new QComboBox(f22), "cboLFVWAIT"));
-    QGroupBox* f7 = fraSettingsItem[7];
-    cboSEPA = row(f7, named(new QComboBox(f7), "cboSEPA"));
-    for (int i = 0; i < 4; ++i) {
-        const int top = 900 + i * 420;
-        cboSortSymbol[i] = named(new QComboBox(f7), QStringLiteral("cboSortSymbol%1").arg(i));
-        setTwipsGeometry(cboSortSymbol[i], 120, top, 2000, 315);
-        txtSortDigit[i] = named(new QLineEdit(f7), QStringLiteral("txtSortDigit%1").arg(i));
-        setTwipsGeometry(txtSortDigit[i], 2200, top, 600, 315);
-        vsSortDigit[i] = named(new VbScrollBar(Qt::Vertical, f7), QStringLiteral("vsSortDigit%1").arg(i));
-        setTwipsGeometry(vsSortDigit[i], 2800, top, 240, 315);
-        vsSortDigit[i]->setMinMax(2047, 0);
-    }
+    // The separator and sort lists (frame 7) and the prefix and suffix byte
+    // lists (frames 23, 24) are made with the prefix page's controls, when
+    // their frames are first shown (PrefixSuffixPage).
     QGroupBox* f0 = fraSettingsItem[0];
     chkLIGHT = row(f0, named(new QCheckBox(f0), "chkLIGHT"));
     cboLIGHT = row(f0, named(new QComboBox(f0), "cboLIGHT"));
@@ -345,12 +336,6 @@ void frmSetting::buildControls()
     cboDDMshutt = row(f4, named(new QComboBox(f4), "cboDDMshutt"), 1800);
     sldDDMshutt = row(f4, named(new QSlider(Qt::Horizontal, f4), "sldDDMshutt"), 1800);
     sldDDMshutt->setRange(0, 8);
-    for (int i = 0; i < 4; ++i) {
-        cboPREFIX[i] = named(new QComboBox(fraSettingsItem[23]), QStringLiteral("cboPREFIX%1").arg(i));
-        setTwipsGeometry(cboPREFIX[i], 120 + i * 780, 600, 750, 315);
-        cboSUFFIX[i] = named(new QComboBox(fraSettingsItem[24]), QStringLiteral("cboSUFFIX%1").arg(i));
-        setTwipsGeometry(cboSUFFIX[i], 120 + i * 780, 600, 750, 315);
-    }
     for (int i = 0; i < 2; ++i)
         cboSENDCHAR[i] = row(fraSettingsItem[17], named(new QComboBox(fraSettingsItem[17]), QStringLiteral("cboSENDCHAR%1").arg(i)), 1200);
     for (int i = 0; i < 4; ++i) {
@@ -421,25 +406,12 @@ void frmSetting::fillFixedLists()
     cboLFVWAIT->setCurrentIndex(5);
     cboVWAIT->addItems(halves);
     cboVWAIT->setCurrentIndex(2);
-    cboSEPA->addItems({"0:non", "1:&", "2:,", "3:[FS]", "4:[GS]", "5:[SP]"});
-    cboSEPA->setCurrentIndex(2);
     cboDDMshutt->addItems({"0:1/60", "1:1/125", "2:1/250", "3:1/500", "4:1/1000", "5:1/2000", "6:1/4000",
                            "7:1/6000", "8:1/8000"});
     cboDDMshutt->setCurrentIndex(2);
     sldDDMshutt->setMaximum(8);
     cboLIGHT->addItems({"LIGHT=4", "LIGHT=5", "LIGHT=6"});
     cboLIGHT->setCurrentIndex(0);
-    const QStringList sortItems = symbolid::sortListItems();
-    for (int i = 0; i < 4; ++i) {
-        cboSortSymbol[i]->addItems(sortItems);
-        cboSortSymbol[i]->setCurrentIndex(0);
-        txtSortDigit[i]->setText(QStringLiteral("0"));
-        vsSortDigit[i]->setValueClamped(0);
-    }
-    for (QComboBox* c : cboPREFIX)
-        subSetByteList(c);
-    for (QComboBox* c : cboSUFFIX)
-        subSetByteList(c);
     cboSENDCHAR[0]->addItems(symbolid::sendCharItems(false));
     cboSENDCHAR[1]->addItems(symbolid::sendCharItems(true));
 

@@ -119,6 +119,9 @@ public:
 
     // ---- texts (frmSetting_language.cpp) ----
     void subSetLanguage();
+    // The texts of the language for the controls under root only (controls
+    // made when their page is first shown).
+    void subSetLanguageOf(QWidget* root);
 
     // ---- size and scrolling (frmSetting_layout.cpp) ----
     void subLayoutScrollBars(QWidget* panel, VbScrollBar* hBar, VbScrollBar* vBar, QWidget* corner);
@@ -212,7 +215,10 @@ public:
     QString fncSetSuffixLine() const;
     // The editing mode of prefix and suffix (model check).
     void subSetAffixMode(prefix::AffixMode mode);
+    // The page's controls are made when their frames are first shown (see
+    // PrefixSuffixPage); then the design and the texts for them.
     prefix::PrefixSuffixPage* m_prefixPage = nullptr;
+    void subPrefixLabelsDesign();
 
     // ---- camera page and camera tables (frmSetting_camera.cpp, frmSetting_tables.cpp) ----
     // Builds the camera page's controls and the table controls, registers the

@@ -474,36 +474,9 @@ void frmSetting::subFormDesign()
     QGroupBox* f8 = f(8);
     setTwipsGeometry(f7, 60, 60, 5460, 5220);
     setTwipsGeometry(f8, 5580, 60, 4500, 5220);
-    if (auto* p = m_prefixPage) {
-        label(f7, QStringLiteral("lblLABELS"), p->txtLABELS, 120, 300, 2400, kRow);
-        place(p->txtLABELS, 2580, 300, 450, kRow);
-        place(p->vsLABELS, 3030, 300, 240, kRow);
-        label(f7, QStringLiteral("lblSEPA"), cboSEPA, 120, 720, 2400, kRow);
-        place(cboSEPA, 2580, 705, 1500, 345);
-        for (int i = 0; i < 4; ++i)
-            place(p->optOutputOrder[i], 120 + (i % 2) * 2640, 1200 + (i / 2) * 360, 2580, kRow);
-        for (int i = 0; i < 4; ++i) {
-            const int top = 2100 + i * 720;
-            place(p->fraSortLabels[i], 120, top, 1020, kRow);
-            if (p->fraSortLabels[i])
-                if (auto* l = p->fraSortLabels[i]->findChild<QLabel*>())
-                    l->setGeometry(p->fraSortLabels[i]->rect());
-            place(cboSortSymbol[i], 1200, top - 15, 2160, 345);
-            place(txtSortDigit[i], 3420, top, 600, kRow);
-            place(vsSortDigit[i], 4020, top, 240, kRow);
-            place(p->txtSortChar1[i], 1200, top + 360, 450, kRow);
-            place(p->txtSortChar2[i], 1680, top + 360, 450, kRow);
-            place(p->txtSortChar[i], 2160, top + 360, 600, kRow);
-        }
-        for (int i = 0; i < 3; ++i)
-            place(p->optPreset[i], 120, 270 + i * 780, 4260, 720);
-        label(f8, QStringLiteral("lblPresetItem0"), p->txtPRED, 120, 2700, 4260, kRow);
-        place(p->txtPRED, 120, 3060, 4260, kRow);
-        label(f8, QStringLiteral("lblPREN"), p->txtPREN, 120, 3540, 2400, kRow);
-        place(p->txtPREN, 2580, 3540, 750, kRow);
-        label(f8, QStringLiteral("lblPresetItem2"), p->txtPREN, 3390, 3540, 990, kRow);
-        place(p->lblPRED, 120, 3960, 4260, kRow);
-    }
+    // Their controls are placed when they are made (subPrefixLabelsDesign).
+    if (m_prefixPage && m_prefixPage->labelsBuilt())
+        subPrefixLabelsDesign();
 
     // ------------------------------------------------------------ buttons under the tabs
     QGroupBox* f10 = f(10);
@@ -547,6 +520,43 @@ void frmSetting::subFormDesign()
     place(lblImage, 120, 2340, 3360, kRow);
     place(cmdMenu.value(20), 120, 2760, 1620, 375);
     place(cmdMenu.value(21), 1860, 2760, 1620, 375);
+}
+
+void frmSetting::subPrefixLabelsDesign()
+{
+    auto* p = m_prefixPage;
+    QGroupBox* f7 = fraSettingsItem.value(7);
+    QGroupBox* f8 = fraSettingsItem.value(8);
+    if (!p || !f7 || !f8)
+        return;
+    label(f7, QStringLiteral("lblLABELS"), p->txtLABELS, 120, 300, 2400, kRow);
+    place(p->txtLABELS, 2580, 300, 450, kRow);
+    place(p->vsLABELS, 3030, 300, 240, kRow);
+    label(f7, QStringLiteral("lblSEPA"), cboSEPA, 120, 720, 2400, kRow);
+    place(cboSEPA, 2580, 705, 1500, 345);
+    for (int i = 0; i < 4; ++i)
+        place(p->optOutputOrder[i], 120 + (i % 2) * 2640, 1200 + (i / 2) * 360, 2580, kRow);
+    for (int i = 0; i < 4; ++i) {
+        const int top = 2100 + i * 720;
+        place(p->fraSortLabels[i], 120, top, 1020, kRow);
+        if (p->fraSortLabels[i])
+            if (auto* l = p->fraSortLabels[i]->findChild<QLabel*>())
+                l->setGeometry(p->fraSortLabels[i]->rect());
+        place(cboSortSymbol[i], 1200, top - 15, 2160, 345);
+        place(txtSortDigit[i], 3420, top, 600, kRow);
+        place(vsSortDigit[i], 4020, top, 240, kRow);
+        place(p->txtSortChar1[i], 1200, top + 360, 450, kRow);
+        place(p->txtSortChar2[i], 1680, top + 360, 450, kRow);
+        place(p->txtSortChar[i], 2160, top + 360, 600, kRow);
+    }
+    for (int i = 0; i < 3; ++i)
+        place(p->optPreset[i], 120, 270 + i * 780, 4260, 720);
+    label(f8, QStringLiteral("lblPresetItem0"), p->txtPRED, 120, 2700, 4260, kRow);
+    place(p->txtPRED, 120, 3060, 4260, kRow);
+    label(f8, QStringLiteral("lblPREN"), p->txtPREN, 120, 3540, 2400, kRow);
+    place(p->txtPREN, 2580, 3540, 750, kRow);
+    label(f8, QStringLiteral("lblPresetItem2"), p->txtPREN, 3390, 3540, 990, kRow);
+    place(p->lblPRED, 120, 3960, 4260, kRow);
 }
 
 void frmSetting::subCodeListDesign()

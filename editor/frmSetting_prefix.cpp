@@ -3,6 +3,8 @@
 #include "editor/PrefixSuffixPage.h"
 #include "editor/frmSetting.h"
 
+#include <QGroupBox>
+
 using namespace prefix;
 
 void frmSetting::subPrefixPageInit(settingstext::SettingLoadRegistry& rules)
@@ -11,6 +13,13 @@ void frmSetting::subPrefixPageInit(settingstext::SettingLoadRegistry& rules)
         return;
     m_prefixPage = new PrefixSuffixPage(*this);
     PrefixSuffixPage* page = m_prefixPage;
+    page->onBuilt = [this](bool labels) {
+        if (!labels)
+            return; // the prefix and suffix boxes place themselves by editing mode
+        subPrefixLabelsDesign();
+        for (int f : {7, 8})
+            subSetLanguageOf(fraSettingsItem.value(f));
+    };
     for (int i = 0; i < 2; ++i) {
         Affix* a = &page->affix(i);
         rules.addKey(a->key(), [a](const settingstext::SettingLine& line) { a->load(line.value, line.n); });

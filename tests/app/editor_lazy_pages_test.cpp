@@ -4,6 +4,8 @@
 // whether or not its pages were ever shown.
 #include "app/basStartup.h"
 #include "editor/PairedNumberField.h"
+#include "editor/PrefixSuffixPage.h"
+#include "editor/ReadingOptionsPage.h"
 #include "editor/ReadSettings.h"
 #include "editor/SymbologyPages.h"
 #include "editor/frmSetting.h"
@@ -46,6 +48,16 @@ void showEveryPage(frmSetting* f)
     f->mstSettingsItem[1]->setCurrentIndex(0);
     for (int n = 0; n < f->mstCodeType->count(); ++n)
         f->mstCodeType->setCurrentIndex(n);
+    // The advanced reading and communication frames over the decoder page,
+    // opened and closed with their boxes.
+    for (QCheckBox* box : f->m_readingPage->chkAdvOption) {
+        if (!box->isVisible())
+            continue;
+        box->click();
+        pump();
+        box->click();
+        pump();
+    }
     f->mstSettings->setCurrentIndex(2);
     f->mstSettings->setCurrentIndex(0);
     pump();
@@ -150,6 +162,75 @@ TEST_F(LazyPages, SymbologyPageIsMadeWhenFirstShownAndShowsWhatWasLoaded)
     EXPECT_TRUE(pages->model()->page(kAztec).on);
 }
 
+TEST_F(LazyPages, PrefixPageIsMadeWhenItsFramesFirstShowAndShowsWhatWasLoaded)
+{
+    frmSetting* f = frmSetting::instance();
+    prefix::PrefixSuffixPage* page = f->m_prefixPage;
+    ASSERT_NE(page, nullptr);
+    f->subSetAffixMode(prefix::AffixMode::Four);
+    f->subSettingLoad("PREFIX=2-02410000\r\nSUFFIX=1-0D000000\r\nLABELS=3\r\nSEPA=4\r\nOUTFORM=2\r\n"
+                      "SET=$S2-c\r\nSET=$N2-7\r\nPREM=2\r\nSET=PREN4\r\nSET=PREDAB12\r\n");
+    EXPECT_FALSE(page->affixesBuilt());
+    EXPECT_FALSE(page->labelsBuilt());
+    EXPECT_EQ(f->cboPREFIX[0], nullptr);
+    EXPECT_EQ(f->cboSEPA, nullptr);
+
+    // The advanced reading frame: the prefix and suffix boxes.
+    f->show();
+    f->mstSettings->setCurrentIndex(1);
+    f->m_readingPage->chkAdvOption[0]->click();
+    ASSERT_TRUE(f->fraSettingsItem[18]->isVisible());
+    ASSERT_TRUE(page->affixesBuilt());
+    EXPECT_FALSE(page->labelsBuilt());
+    ASSERT_NE(f->cboPREFIX[1], nullptr);
+    EXPECT_EQ(f->cboPREFIX[1]->objectName(), "cboPREFIX1");
+    EXPECT_EQ(f->cboPREFIX[0]->currentText(), "[STX]");
+    EXPECT_EQ(f->cboPREFIX[1]->currentText(), "A");
+    EXPECT_EQ(f->cboSUFFIX[0]->currentIndex(), 0x0D);
+    EXPECT_EQ(page->ctl[0].txt2->text(), "2");
+    EXPECT_TRUE(page->ctl[0].chk->isVisible());
+    EXPECT_TRUE(page->ctl[0].chk->isChecked());
+    // Shown and hidden as the model says, after being made on a shown frame.
+    for (int i = 0; i < 2; ++i) {
+        const prefix::Affix& a = page->affix(i);
+        const prefix::AffixControls& c = page->ctl[i];
+        EXPECT_TRUE(a.comboVisible(0)) << i;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(c.cbo[k]->isVisible(), a.comboVisible(k)) << i << " " << k;
+            EXPECT_EQ(c.txt[k]->isVisible(), a.charBoxVisible(k)) << i << " " << k;
+        }
+        EXPECT_EQ(c.txt2->isVisible(), a.countVisible()) << i;
+        EXPECT_EQ(c.txt4->isVisible(), a.hexVisible()) << i;
+        EXPECT_EQ(c.lbl3->isVisible(), a.hexVisible()) << i;
+    }
+
+    // The multiple-labels page: labels and preset, with their texts.
+    f->m_readingPage->chkAdvOption[0]->click();
+    f->mstSettings->setCurrentIndex(2);
+    ASSERT_TRUE(page->labelsBuilt());
+    ASSERT_NE(f->cboSEPA, nullptr);
+    EXPECT_TRUE(f->cboSEPA->isVisible());
+    EXPECT_EQ(f->cboSEPA->currentIndex(), 4);
+    EXPECT_EQ(page->txtLABELS->text(), "3");
+    EXPECT_TRUE(page->optOutputOrder[2]->isChecked());
+    EXPECT_EQ(f->cboSortSymbol[1]->currentText(), "c:Composite");
+    EXPECT_EQ(f->txtSortDigit[1]->text(), "7");
+    EXPECT_TRUE(page->optPreset[2]->isChecked());
+    EXPECT_EQ(page->txtPRED->text(), "AB12");
+    EXPECT_EQ(page->txtPREN->text(), "4");
+    EXPECT_EQ(page->lblPRED->text(), "4 byte");
+    // The design's labels and the language's captions reached the new controls.
+    auto* sepaLabel = f->fraSettingsItem[7]->findChild<QLabel*>("lblSEPA");
+    ASSERT_NE(sepaLabel, nullptr);
+    EXPECT_TRUE(sepaLabel->isVisible());
+    EXPECT_EQ(sepaLabel->buddy(), f->cboSEPA);
+    EXPECT_FALSE(sepaLabel->text().isEmpty());
+    EXPECT_EQ(frmSetting::twipsLeft(f->cboSEPA), 2580);
+    EXPECT_EQ(page->optPreset[0]->text(), QStringLiteral("Disable \npreset function"));
+    ASSERT_TRUE(f->ClickCommandMenu("###Language###1"));
+    EXPECT_EQ(page->optPreset[0]->text(), QStringLiteral("プリセット機能を\n使用しない"));
+}
+
 // Loaded and written without ever showing a page, the text is the one the
 // editor writes with every page shown, before or after the load.
 TEST_F(LazyPages, SettingsTextIsTheSameWhetherOrNotThePagesWereShown)
@@ -170,6 +251,8 @@ TEST_F(LazyPages, SettingsTextIsTheSameWhetherOrNotThePagesWereShown)
                 showEveryPage(f);
                 for (int n = 0; n < kPageCount; ++n)
                     EXPECT_TRUE(f->m_symPages->isBuilt(n)) << n;
+                EXPECT_TRUE(f->m_prefixPage->affixesBuilt());
+                EXPECT_TRUE(f->m_prefixPage->labelsBuilt());
                 *afterShowing = f->fncSettingsText();
             }
             frmSetting::Unload();
@@ -180,7 +263,8 @@ TEST_F(LazyPages, SettingsTextIsTheSameWhetherOrNotThePagesWereShown)
         const QString lazy = loadAndWrite(false, &shownAfter);
         const QString shownBefore = loadAndWrite(true, nullptr);
         for (const char* line : {"SET=dM6", "DIGIT=d1,3116", "SYMHEAD=d1,[STX]", "SYMFOOT=z1,[CR]", "DMGS=1,[HT]",
-                                 "E128GS=1,[GS]", "SET=eM1F-RSS", "SET=QM2", "SET=$C1-4142"})
+                                 "E128GS=1,[GS]", "SET=eM1F-RSS", "SET=QM2", "SET=$C1-4142", "LABELS=2", "SEPA=2",
+                                 "OUTFORM=1", "SET=$N3-20", "PREM=1", "SET=PREN5", "SET=PREDABC12"})
             EXPECT_TRUE(lazy.contains(QString::fromLatin1(line) + "\r\n")) << line;
         EXPECT_EQ(difference(lazy, shownAfter), "");
         EXPECT_EQ(difference(lazy, shownBefore), "");

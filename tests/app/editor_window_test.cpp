@@ -103,6 +103,13 @@ TEST_F(EditorWindow, FixedListsMenusAndKeys)
     EXPECT_EQ(f->cboLFMOVELIM->currentText(), " 3.0s");
     EXPECT_EQ(f->cboLFVWAIT->currentText(), " 3.0s");
     EXPECT_EQ(f->cboVWAIT->currentText(), " 1.5s");
+    // The lists of the multiple-labels page and of the advanced reading
+    // frame exist once they have been shown.
+    f->show();
+    f->mstSettings->setCurrentIndex(2);
+    f->mstSettings->setCurrentIndex(1);
+    f->fraSettingsItem[18]->show();
+    ASSERT_NE(f->cboSEPA, nullptr);
     EXPECT_EQ(f->cboSEPA->currentText(), "2:,");
     EXPECT_EQ(f->cboDDMshutt->currentText(), "2:1/250");
     EXPECT_EQ(f->cboLIGHT->currentText(), "LIGHT=4");
@@ -111,7 +118,6 @@ TEST_F(EditorWindow, FixedListsMenusAndKeys)
         EXPECT_EQ(c->currentIndex(), 0);
     }
     // The symbology pages' lists exist once their pages have been shown.
-    f->show();
     f->mstSettings->setCurrentIndex(1);
     f->mstSettingsItem[1]->setCurrentIndex(0);
     for (int page : {0, 2, 10, 14})
