@@ -86,10 +86,12 @@ void showGrid(const TextGrid& g, QTableWidget* w)
         return;
     constexpr uint32_t kButtonFace = 0x8000000F;
     const QSignalBlocker block(w);
-    w->setRowCount(g.rows());
-    w->setColumnCount(g.cols());
+    // The headers are hidden first: a shown header measures every section
+    // (in its own font) each time rows or columns are added.
     w->horizontalHeader()->hide();
     w->verticalHeader()->hide();
+    w->setRowCount(g.rows());
+    w->setColumnCount(g.cols());
     for (int r = 0; r < g.rows(); ++r) {
         w->setRowHeight(r, platform::twipsToPixels(g.rowHeight.value(r)));
         w->setRowHidden(r, g.rowHeight.value(r) == 0);
