@@ -185,13 +185,6 @@ void SymbologyPages::ensureList()
     platform::showMadeChildren(m_host.listHost);
 }
 
-void SymbologyPages::ensureAll()
-{
-    for (int n = 0; n < kPageCount; ++n)
-        ensurePage(n);
-    ensureList();
-}
-
 void SymbologyPages::buildPage(int n)
 {
     const Host& host = m_host;

@@ -59,7 +59,6 @@ public:
     bool isListBuilt() const { return m_listBuilt; }
     void ensurePage(int n);
     void ensureList();
-    void ensureAll();
     // Called once a page's controls were made and shown in line with the
     // model (page index), and once the list was made (-1).
     std::function<void(int n)> onBuilt;
