@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace settingstext {
@@ -26,6 +27,8 @@ public:
 
     bool hasKey(const QString& key) const { return m_keys.contains(key); }
     bool hasSetHead(const QString& head) const { return m_setHeads.contains(head); }
+    // The keys that have a rule (ignored keys have none), in no particular order.
+    QStringList keys() const { return m_keys.keys(); }
 
     // Runs the rule of a setting line. Returns true when a rule ran; false for
     // ignored and unknown keys and unknown "SET" heads.

@@ -330,7 +330,10 @@ public:
     // ---- windows and pages reached from the command keys ----
     // Setting library (frmSetting_library.cpp).
     void subLibraryRefresh();
+    // The chosen preset's settings text; "" while no preset is chosen.
     QString fncLibraryItemText();
+    // "###cmdLibItem###1": the chosen preset into the pages; nothing while none is chosen.
+    void subLibraryApply();
     void subLibraryLoadFile();
     // Preprocessing preview picture files (frmSetting_preview.cpp).
     void subBitmapLoad();
@@ -415,7 +418,7 @@ private:
     void subIPFUNC_ShowStep(int a);
     int fncIPFUNC_ShownStep() const;
     void subIPFUNC_ShowReached(bool fit);
-    void subLibraryTake(const QString& path, int selectTo);
+    void subLibraryTake(const QString& path);
     void subAcquisitionRun(QPushButton* button, const QString& hookFile);
     gridhelpers::TextGrid m_libGrid; // what fgrLibTable shows
 public:

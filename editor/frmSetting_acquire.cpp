@@ -124,6 +124,10 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
     if (term && ((term->tmrMacro && term->tmrMacro->isActive()) || shown(term->cmdCancelSend)
                  || term->sendRunning() != frmTerm::SendRunning::None))
         return;
+    // A missing hook file: the user is told which file and where it was looked
+    // for; nothing is locked, asked, sent or run.
+    if (!hookmacro::fncHookFileReady(programFolder(), hookFile))
+        return;
     const bool live = B == cmdLiveView;
     const bool acquire = B == cmdAcquire;
 

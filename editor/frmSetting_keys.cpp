@@ -179,18 +179,6 @@ void frmSetting::subKeysUnlock(const KeyLockState& s)
 
 // ---------------------------------------------------------------- pieces
 
-void frmSetting::subClearLibrarySelection()
-{
-    if (auto* cbo = findChild<QComboBox*>(QStringLiteral("cboTableSet")))
-        cbo->setCurrentIndex(-1);
-    if (auto* img = findChild<QLabel*>(QStringLiteral("imgTableSet")))
-        img->clear();
-    if (fgrLibTable && fgrLibTable->rowCount() > 1 && fgrLibTable->columnCount() > 0) {
-        fgrLibTable->clearSelection();
-        fgrLibTable->setRangeSelected(QTableWidgetSelectionRange(1, 0, 1, fgrLibTable->columnCount() - 1), true);
-    }
-}
-
 int frmSetting::fncEditedTable() const
 {
     if (auto* bar = findChild<VbScrollBar*>(QStringLiteral("vsEDITDMTBL")))
@@ -356,9 +344,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     } else if (strKey == QLatin1String("###cmdLibItem###0")) {
         subLibraryRefresh();
     } else if (strKey == QLatin1String("###cmdLibItem###1")) {
-        const QString item = fncLibraryItemText();
-        setBoxText(txtSendData, item);
-        subSettingLoad(item);
+        subLibraryApply();
     } else if (strKey == QLatin1String("###cmdLibItem###2")) {
         if (gMacroRunning != -1)
             subLibraryLoadFile();

@@ -141,13 +141,14 @@ void frmSetting::subLibraryRefresh()
 {
     gLibraryName = gModelName;
     gLibraryFolder = withSlash(programFolder()) + gLibraryName + u'/';
-    subLibraryTake(gLibraryFolder + gLibraryName + QStringLiteral(".csv"), 0);
+    subLibraryTake(gLibraryFolder + gLibraryName + QStringLiteral(".csv"));
 }
 
 // A library file into the grid (an empty library when it is missing or
 // refused), its name into the caption, its presets into the list, nothing
-// chosen; row 2 selected from column 0 to selectTo.
-void frmSetting::subLibraryTake(const QString& path, int selectTo)
+// chosen: the list shows no preset and the grid no preset row (its selection
+// is the key row), so Apply has nothing to load until a preset is chosen.
+void frmSetting::subLibraryTake(const QString& path)
 {
     subLibTableInit(fgrLibTable, settinglibrary::kPresets);
     if (!fncGridLoadLibrary(path, fgrLibTable))
@@ -158,16 +159,18 @@ void frmSetting::subLibraryTake(const QString& path, int selectTo)
     imgTableSet->clear();
     imgTableSet->hide();
     m_libGrid.topRow = 2;
-    m_libGrid.select(2, 0, selectTo);
+    m_libGrid.select(1, 0, settinglibrary::kCols - 1);
     subLibShowGrid();
 }
 
-// The settings text of the preset chosen in the library grid; "" while no
-// preset is chosen (the key row would be taken as values).
+// The settings text of the preset chosen in the list and the grid; "" while no
+// preset is chosen (the list shows none after a read, an import, an
+// acquisition run, a table refresh or a new library; the key row would be
+// taken as values).
 QString frmSetting::fncLibraryItemText()
 {
     const int row = m_libGrid.row;
-    if (row < 2 || row >= m_libGrid.rows() || !m_cameraPage)
+    if (!cboTableSet || cboTableSet->currentIndex() < 0 || row < 2 || row >= m_libGrid.rows() || !m_cameraPage)
         return QString();
     VbScrollBar* edit = m_cameraPage->vsEDITDMTBL;
     const int edited = edit ? edit->value() : 0;
@@ -177,6 +180,31 @@ QString frmSetting::fncLibraryItemText()
     if (edit && p.editedTable != edited)
         edit->setValueClamped(p.editedTable);
     return p.text;
+}
+
+void frmSetting::subLibraryApply()
+{
+    const QString item = fncLibraryItemText();
+    if (item.isEmpty())
+        return;
+    editortext::setTextBoxText(txtSendData, item);
+    subSettingLoad(item);
+}
+
+// No preset chosen: the list shows none, the picture goes, and the grid's
+// selection moves to the key row, so nothing is left to apply.
+void frmSetting::subClearLibrarySelection()
+{
+    if (!cboTableSet)
+        return;
+    {
+        const QSignalBlocker block(cboTableSet);
+        cboTableSet->setCurrentIndex(-1);
+    }
+    imgTableSet->clear();
+    imgTableSet->hide();
+    m_libGrid.select(1, 0, settinglibrary::kCols - 1);
+    subLibShowGrid();
 }
 
 // Asks for a library file and loads it.
@@ -191,7 +219,7 @@ void frmSetting::subLibraryLoadFile()
     const QFileInfo fi(path);
     QDir::setCurrent(fi.absolutePath());
     gLibraryFolder = withSlash(fi.absolutePath());
-    subLibraryTake(fi.absoluteFilePath(), settinglibrary::kCols - 1);
+    subLibraryTake(fi.absoluteFilePath());
 }
 
 void frmSetting::subLibApplyRow(int row)

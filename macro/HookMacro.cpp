@@ -1,8 +1,12 @@
 #include "macro/HookMacro.h"
 
+#include "app/StringTable.h"
 #include "app/VbConvert.h"
+#include "app/basStartup.h"
 #include "platform/CodePage.h"
+#include "platform/Prompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -32,6 +36,27 @@ QString hookText(const QString& content)
     for (const QString& l : lines)
         text += l + QStringLiteral("\r\n");
     return text;
+}
+
+QString hookFileProblem(const QString& folder, const QString& name)
+{
+    const QString shownFolder = QDir::toNativeSeparators(QDir(folder).absolutePath());
+    const QString path = QDir(folder).filePath(name);
+    if (!QFileInfo(path).isFile())
+        return stringtable::fncTextOrEnglish(370).arg(name, shownFolder);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return stringtable::fncTextOrEnglish(371).arg(name, shownFolder);
+    return QString();
+}
+
+bool fncHookFileReady(const QString& folder, const QString& name)
+{
+    const QString problem = hookFileProblem(folder, name);
+    if (problem.isEmpty())
+        return true;
+    platform::MsgBox(problem, platform::vbExclamation, basStartup::gProductName);
+    return false;
 }
 
 QString silenced(const QString& macroText)

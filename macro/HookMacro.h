@@ -14,6 +14,16 @@ QString fncLoadHookMacro(const QString& path);
 // The same for a file's content already turned into text.
 QString hookText(const QString& content);
 
+// A key that runs a hook file needs the file in its folder. The problem with
+// the file of that name in the folder, as the user reads it in the current
+// language (which file is missing or cannot be read, and the folder it was
+// looked for in); "" when the file is there and can be read.
+QString hookFileProblem(const QString& folder, const QString& name);
+// The check a key makes before it sends or runs anything: true when the hook
+// file is there; otherwise the problem is shown in a message box and the key
+// is to do nothing.
+bool fncHookFileReady(const QString& folder, const QString& name);
+
 // The capture and acquire runs with "Silent" checked: every "buz=3", then
 // every "buz=2", then every "buz=1" becomes "buz=0".
 QString silenced(const QString& macroText);

@@ -17,12 +17,14 @@ QStringList macroSplitLines(const QString& text)
     return (QStringLiteral("\r\n") + text).split(kLineEnd);
 }
 
-int32_t macroEndIndex(const QStringList& lines)
+int32_t macroEndIndex(const QStringList& lines, bool watchStop)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i % 200 == 199) {
             host().pump();
             host().sleep(1);
+            if (watchStop && gMacroRunning == 0)
+                return -1;
         }
         if (vb::trimBlanks(lines[i]).left(3).toUpper() == QLatin1String("END"))
             return static_cast<int32_t>(i);
@@ -113,15 +115,22 @@ void subMacroInterpret(const QString& text)
     MacroHost& h = host();
     h.runBegin(h.now());
     RunCleanup cleanup;
+    // The run is running from here on: a Stop while a long text is being
+    // prepared (the end-line scan lets the message loop run) sets the flag to
+    // 0 and ends the run before its first statement.
+    gMacroRunning = -1;
     try {
         QStringList lines = macroSplitLines(text);
-        const int32_t endIndex = macroEndIndex(lines);
+        const int32_t endIndex = macroEndIndex(lines, true);
+        if (endIndex < 0)
+            return;
         h.progress(endIndex, 0, QString());
 
         macroScanLabels(lines);
         gMacroSet1 = gMacroSet2 = h.now();
 
-        gMacroRunning = -1;
+        if (gMacroRunning == 0)
+            return;
         gMacroCapture = -1;
 
         int32_t index = 0;

@@ -94,7 +94,9 @@ const MacroValue* macroVariable(const QString& name);
 // index 1. Lines end at CR LF or at a bare LF; a lone CR stays in its line.
 QStringList macroSplitLines(const QString& text);
 // Index of the end line (first line starting with END), else the line count.
-int32_t macroEndIndex(const QStringList& lines);
+// With watchStop, a stop (gMacroRunning set to 0 during one of the scan's
+// passes of the message loop) ends the scan at once and gives -1.
+int32_t macroEndIndex(const QStringList& lines, bool watchStop = false);
 // Registers the labels and empties the label lines.
 void macroScanLabels(QStringList& lines);
 // The caption of a macro path on the running strip.

@@ -205,7 +205,7 @@ public:
     void optTerminal_Click(int index);
     void cmdTrim_Click();
     void mnuClearLog_Click();
-    std::array<QRadioButton*, 2> optTerminal{}; // 0 "&Silent", 1 "&Normal"
+    std::array<QRadioButton*, 2> optTerminal{}; // 0 "Sil&ent", 1 "&Normal"
     QComboBox* cboHistory = nullptr;            // hidden twin of cboTxData's list
     QPushButton* cmdTxASCII = nullptr;          // Tag "0" ASCII, "1" HEX
     QLineEdit* txtTxDummy = nullptr;            // input lock box

@@ -212,7 +212,9 @@ void frmTerm::subImageWire()
         v->installEventFilter(ev);
     }
 
-    static const char* const kViewer[3] = {"&Image1", "&Image2", "&Image3"};
+    // Each option answers its own Alt+letter: Alt+I opens the Image menu, and
+    // Alt+1 and Alt+2 choose the transfer sizes 1/1 and 1/2.
+    static const char* const kViewer[3] = {"Im&age1", "Ima&ge2", "Image&3"};
     for (int i = 0; i < 3; ++i) {
         optBitmap[i]->setParent(fraDIB);
         optBitmap[i]->setText(kViewer[i]);
@@ -225,7 +227,8 @@ void frmTerm::subImageWire()
         optSize[i]->setText(kSize[i]);
         connect(optSize[i], &QRadioButton::clicked, this, [this, i] { subOptSize_Click(i); });
     }
-    static const char* const kMode[2] = {"&Single", "&Multi"};
+    // Alt+S opens the Setup menu.
+    static const char* const kMode[2] = {"Sing&le", "&Multi"};
     for (int i = 0; i < 2; ++i) {
         optMode[i]->setParent(fraMode);
         optMode[i]->setText(kMode[i]);

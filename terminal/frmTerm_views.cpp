@@ -80,7 +80,8 @@ void frmTerm::buildTextControls()
 
     auto* fraTerminal = new QGroupBox(QStringLiteral("Terminal Mode"), this);
     named(fraTerminal, "fraTerminal");
-    optTerminal[0] = new QRadioButton(QStringLiteral("&Silent"), fraTerminal);
+    // Alt+S opens the Setup menu, Alt+L is the capture mode Single.
+    optTerminal[0] = new QRadioButton(QStringLiteral("Sil&ent"), fraTerminal);
     named(optTerminal[0], "optTerminal0");
     optTerminal[1] = new QRadioButton(QStringLiteral("&Normal"), fraTerminal);
     named(optTerminal[1], "optTerminal1");

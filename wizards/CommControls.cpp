@@ -89,7 +89,10 @@ void CommControls::build(QWidget* owner)
     portRow->addWidget(picComm);
     fraPort->setFocusProxy(cboPort);
 
-    fraBaud = named(new QGroupBox(QStringLiteral("&Baud"), owner), "fraBaud");
+    // In the wizard Alt+B and Alt+F are Back and Finish: its frames take
+    // other letters of their captions.
+    const bool wizard = m_variant == Variant::Wizard;
+    fraBaud = named(new QGroupBox(wizard ? QStringLiteral("B&aud") : QStringLiteral("&Baud"), owner), "fraBaud");
     cboSpeed = named(new QComboBox(fraBaud), "cboSpeed");
     cboSpeed->setEditable(true);
     cboSpeed->setInsertPolicy(QComboBox::NoInsert);
@@ -97,7 +100,7 @@ void CommControls::build(QWidget* owner)
     (new QHBoxLayout(fraBaud))->addWidget(cboSpeed);
     fraBaud->setFocusProxy(cboSpeed);
 
-    fraFrame = named(new QGroupBox(QStringLiteral("&Frame"), owner), "fraFrame");
+    fraFrame = named(new QGroupBox(wizard ? QStringLiteral("F&rame") : QStringLiteral("&Frame"), owner), "fraFrame");
     lblDataBits = named(new QLabel(QStringLiteral("DataBits"), fraFrame), "lblDataBits");
     lblParity = named(new QLabel(QStringLiteral("ParityBit"), fraFrame), "lblParity");
     lblStopBits = named(new QLabel(QStringLiteral("StopBits"), fraFrame), "lblStopBits");
@@ -134,11 +137,15 @@ void CommControls::build(QWidget* owner)
     tabClient = named(new QWidget(mstNet), "tabClient");
     mstNet->addTab(tabClient, QStringLiteral("Client"));
     auto* client = new QGridLayout(tabClient);
-    const char* sockCaptions[2] = {"&TCP", "&UDP"};
+    // The UDP column answers Alt+letters of its own: Alt+U is the USB
+    // option, Alt+I and Alt+P the TCP column's address and port.
+    const char* sockCaptions[2] = {"&TCP", "U&DP"};
+    const char* ipCaptions[2] = {"Remote &IP", "R&emote IP"};
+    const char* portCaptions[2] = {"Remote &Port", "Re&mote Port"};
     for (int i = 0; i < 2; ++i) {
         const auto k = size_t(i);
         optSock[k] = named(new QRadioButton(QLatin1String(sockCaptions[i]), tabClient), QStringLiteral("optSock%1").arg(i));
-        lblRemoteIP[k] = named(new QLabel(QStringLiteral("Remote &IP"), tabClient), QStringLiteral("lblRemoteIP%1").arg(i));
+        lblRemoteIP[k] = named(new QLabel(QLatin1String(ipCaptions[i]), tabClient), QStringLiteral("lblRemoteIP%1").arg(i));
         picRemoteIP[k] = named(new QFrame(tabClient), QStringLiteral("picRemoteIP%1").arg(i));
         ipRemote[k] = named(new platform::IpAddressControl(picRemoteIP[k]), QStringLiteral("ipRemote%1").arg(i));
         ipRemote[k]->setAccessibleName(QStringLiteral("%1 Remote IP").arg(i == 0 ? "TCP" : "UDP"));
@@ -146,8 +153,11 @@ void CommControls::build(QWidget* owner)
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(ipRemote[k]);
         picRemoteIP[k]->setFocusProxy(ipRemote[k]);
-        lblRemoteIP[k]->setBuddy(picRemoteIP[k]);
-        lblRemotePort[k] = named(new QLabel(QStringLiteral("Remote &Port"), tabClient), QStringLiteral("lblRemotePort%1").arg(i));
+        // The label's Alt+letter focuses the address control itself: a label
+        // hands the focus only to a buddy that takes focus, which the box
+        // around the control does not.
+        lblRemoteIP[k]->setBuddy(ipRemote[k]);
+        lblRemotePort[k] = named(new QLabel(QLatin1String(portCaptions[i]), tabClient), QStringLiteral("lblRemotePort%1").arg(i));
         txtRemotePort[k] = named(new QLineEdit(tabClient), QStringLiteral("txtRemotePort%1").arg(i));
         txtRemotePort[k]->setAccessibleName(QStringLiteral("%1 Remote Port").arg(i == 0 ? "TCP" : "UDP"));
         lblRemotePort[k]->setBuddy(txtRemotePort[k]);

@@ -44,12 +44,12 @@ public:
     QGroupBox* fraPort = nullptr;     // "&Port"
     QComboBox* cboPort = nullptr;
     QToolButton* picComm = nullptr;   // scan button; Tag "NG" idle, "" running, "OK" found
-    QGroupBox* fraBaud = nullptr;     // "&Baud"
+    QGroupBox* fraBaud = nullptr;     // "&Baud" (wizard: "B&aud")
     QComboBox* cboSpeed = nullptr;
     // The speed box's line edit, kept so the key filter never asks a box that
     // is being destroyed for it.
     QObject* m_speedEdit = nullptr;
-    QGroupBox* fraFrame = nullptr;    // "&Frame"
+    QGroupBox* fraFrame = nullptr;    // "&Frame" (wizard: "F&rame")
     QLabel* lblDataBits = nullptr;
     QLabel* lblParity = nullptr;
     QLabel* lblStopBits = nullptr;
@@ -60,7 +60,7 @@ public:
     std::array<QRadioButton*, 4> optFlow{};
     QTabWidget* mstNet = nullptr;
     QWidget* tabClient = nullptr;
-    std::array<QRadioButton*, 2> optSock{}; // 0 "&TCP", 1 "&UDP"
+    std::array<QRadioButton*, 2> optSock{}; // 0 "&TCP", 1 "U&DP"
     QCheckBox* chkLSize = nullptr;          // "USB compat." (shown by the dialog)
     std::array<QLabel*, 2> lblRemoteIP{};
     std::array<QFrame*, 2> picRemoteIP{};

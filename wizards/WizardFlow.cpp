@@ -84,6 +84,9 @@ int transferWork(const TransferOption& o, EditorPort& editor, const QString& hoo
 {
     if (!*o.key)
         return kPageFailed;
+    // A missing hook file is named to the user before anything is asked or sent.
+    if (o.hook && !hookmacro::fncHookFileReady(hookFolder, QString::fromLatin1(o.hook)))
+        return kPageFailed;
     if (o.hook && !runHookMacro(editor, hookFolder, o.hook, needsSelection))
         return kPageFailed;
     return editor.clickCommandMenu(QString::fromLatin1(o.key)) ? kPageDone : kPageFailed;

@@ -70,7 +70,8 @@ const TransferOption& writeOption(int option);
 // The work of Next on the confirmation page; returns kPageDone or
 // kPageFailed. A set whose hook macro did not run (missing or one-line hook
 // file, no scanner answering the model check, the macro key refused) fails
-// without its command key.
+// without its command key; a missing hook file is named in a message box
+// before anything is sent.
 int readWork(int option, EditorPort& editor, const QString& hookFolder);
 int writeWork(int option, EditorPort& editor, const QString& hookFolder);
 

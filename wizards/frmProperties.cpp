@@ -90,6 +90,8 @@ void frmProperties::buildControls()
 
     fraInterface = new QGroupBox(this);
     fraInterface->setObjectName("fraInterface");
+    // The options name the link kinds; the frame has no caption of its own.
+    fraInterface->setAccessibleName(QStringLiteral("Interface"));
     auto* options = new QHBoxLayout(fraInterface);
     for (int i : {1, 0, 3}) {
         comm->optPort[size_t(i)]->setParent(fraInterface);

@@ -1,5 +1,6 @@
 #include "wizards/frmWizBaud.h"
 
+#include "app/StringTable.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
@@ -236,6 +237,11 @@ void frmWizBaud::buildPages()
 void frmWizBaud::subSetCaptions()
 {
     subApplyCaptions(kCaptions, int(std::size(kCaptions)));
+    // The frames of the scanner's baud and frame buttons show no caption (the
+    // page title above says what they hold); assistive technology names them
+    // by that title.
+    Frame1->setAccessibleName(stringtable::fncText(231));
+    Frame2->setAccessibleName(stringtable::fncText(233));
 }
 
 void frmWizBaud::subLoadComm()

@@ -1,7 +1,8 @@
 // Every page of the communication wizard and every view of the port property
 // dialog, in English and in Japanese: no named control overlaps a sibling, lies
-// outside its parent or shows a cut or empty caption. A picture of each goes to
-// <build>/tests/pictures for people to look at.
+// outside its parent or shows a cut or empty caption, every frame and picture
+// button has a name, and no two controls share an Alt+letter. A picture of
+// each goes to <build>/layout-pictures for people to look at.
 #include "app/basStartup.h"
 #include "layout_check.h"
 #include "program_start.h"
@@ -13,6 +14,8 @@
 #include "wizards/frmProperties.h"
 #include "wizards/frmWizBaud.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -31,13 +34,7 @@ void expectClean(QWidget* w, const QString& name)
 {
     settle(w);
     layoutcheck::savePicture(w, name);
-    // Without the rules on names and mnemonics for now: the communication
-    // wizard's option frames have no caption and the network tab's labels
-    // share Alt+letters (work on these windows is under way elsewhere).
-    layoutcheck::Options opt;
-    opt.names = false;
-    opt.mnemonics = false;
-    const QStringList faults = layoutcheck::checkShown(w, opt);
+    const QStringList faults = layoutcheck::checkShown(w);
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  " << faults.join("\n  ").toStdString();
 }
 
@@ -82,6 +79,10 @@ TEST_P(Layout, WizardPages)
         gInterface = link.kind;
         frmWizBaud w(frmSetting::instance());
         w.show();
+        // The button frames without a caption are named by their page's
+        // title, in the wizard's language.
+        EXPECT_EQ(w.Frame1->accessibleName().toStdString(), w.lblTitle[2]->text().toStdString());
+        EXPECT_EQ(w.Frame2->accessibleName().toStdString(), w.lblTitle[3]->text().toStdString());
         for (int page : {0, 1, 2, 3, 5, 6, 7, 8}) {
             if (link.kind != 0 && page != 1)
                 continue;

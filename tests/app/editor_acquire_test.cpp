@@ -20,7 +20,9 @@
 #include "terminal/frmTerm.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -194,6 +196,43 @@ TEST_F(EditorAcquire, NoModelAnswerSendsNothingMore)
     editor->cmdAcquire_Click();
     ScannerSim::pump(100);
     EXPECT_FALSE(commands().contains("INVALTRIGTIM=30"));
+}
+
+TEST_F(EditorAcquire, AMissingHookFileIsNamedAndNothingIsSent)
+{
+    openUdp();
+    framing();
+    struct Case {
+        QPushButton* button;
+        int hook;
+    };
+    const Case cases[] = {{editor->cmdLiveView, 0}, {editor->cmdCapture, 1}, {editor->cmdAcquire, 2}};
+    for (int lang : {500, 100}) {
+        gLangBase = lang;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.button->objectName().toStdString() + " " + std::to_string(lang));
+            QFile::remove(hooks[c.hook]);
+            const QString name = QFileInfo(hooks[c.hook]).fileName();
+            prompts.shown.clear();
+            scanner.clearReceived();
+            c.button->click();
+            ScannerSim::pump(100);
+            // Not even the model query goes out.
+            EXPECT_TRUE(commands().isEmpty()) << commands().join(" | ").toStdString();
+            ASSERT_EQ(prompts.count("msgbox"), 1);
+            const QString text = prompts.lastText();
+            EXPECT_TRUE(text.contains(name)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(programFolder()))) << text.toStdString();
+            EXPECT_TRUE(text.contains(lang == 100 ? QString::fromUtf8("見つかりません") : QString("was not found")))
+                << text.toStdString();
+            // Nothing was locked or left pressed.
+            EXPECT_TRUE(c.button->isEnabled());
+            EXPECT_TRUE(editor->cmdMacro->isHidden());
+            EXPECT_TRUE(editor->fraSettingsItem[10]->isEnabled());
+            EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+        }
+    }
+    gLangBase = 500;
 }
 
 TEST_F(EditorAcquire, StopButtonEndsTheMacroAndTheSettingsStillGoBack)

@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace basStartup;
 using gridhelpers::TextGrid;
 
@@ -296,6 +298,59 @@ TEST_F(EditorLibrary, RefreshListsTheModelsPresetsAndAppliesOneOutsideTableMode)
     editor->cboTableSet->setCurrentIndex(-1);
     editor->cboTableSet_Click();
     EXPECT_TRUE(editor->fncLibraryItemText().isEmpty());
+}
+
+// Once the preset list is emptied (a table refresh, an import of a command
+// file, a new library) no preset is chosen: the grid's selection goes with the
+// list's, and Apply changes nothing.
+TEST_F(EditorLibrary, AfterTheListIsEmptiedApplyLoadsNoOldPreset)
+{
+    QTemporaryDir tmp;
+    const QString commands = tmp.filePath("camera.s");
+    ASSERT_TRUE(writeFile(commands, "PRAX-4937\r\nSystem version = K27C-V1.1h\r\nDecode version = K27A-V1.2a\r\n\r\n"
+                                    "AGC=D\r\nSHUTT=1\r\nGCV=3\r\n"));
+    gModelName = "PRAX-4937";
+    editor->subLibraryRefresh();
+    // Right after a refresh nothing is chosen either.
+    editortext::setTextBoxText(editor->txtSendData, "UNTOUCHED");
+    ASSERT_TRUE(editor->ClickCommandMenu("###cmdLibItem###1"));
+    EXPECT_EQ(editortext::textBoxText(editor->txtSendData), "UNTOUCHED");
+
+    struct Case {
+        const char* name;
+        std::function<void()> empty;
+    };
+    const Case cases[] = {
+        {"table refresh", [&] { editor->ClickCommandMenu("###cmdTblRefresh###0"); }},
+        {"import", [&] {
+             prompts.files.push_back(commands);
+             ASSERT_TRUE(editor->ClickCommandMenu("###FILE@TERM###"));
+         }},
+        {"library refresh", [&] { ASSERT_TRUE(editor->ClickCommandMenu("###cmdLibItem###0")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Preset 1 (shutter 4, gain 10) chosen from the grid and applied.
+        editor->subSettingLoad("AGC=D\r\nSHUTT=1\r\nGCV=3\r\n");
+        editor->fgrLibTable_MouseUp(2, Qt::LeftButton);
+        ASSERT_EQ(editor->cboTableSet->currentIndex(), 0);
+        ASSERT_TRUE(editor->fncSetCamera().contains("SHUTT=4\r\n"));
+
+        c.empty();
+        editor->subSettingLoad("AGC=D\r\nSHUTT=1\r\nGCV=3\r\n");
+        EXPECT_EQ(editor->cboTableSet->currentIndex(), -1);
+        // The grid shows no preset row chosen.
+        for (const QModelIndex& i : editor->fgrLibTable->selectionModel()->selectedIndexes())
+            EXPECT_LT(i.row(), 2) << "row " << i.row() << " still selected";
+        EXPECT_TRUE(editor->imgTableSet->pixmap().isNull());
+
+        editortext::setTextBoxText(editor->txtSendData, "UNTOUCHED");
+        editor->ClickCommandMenu("###cmdLibItem###1");
+        EXPECT_EQ(editortext::textBoxText(editor->txtSendData), "UNTOUCHED");
+        const QString camera = editor->fncSetCamera();
+        EXPECT_TRUE(camera.contains("SHUTT=1\r\n")) << camera.toStdString();
+        EXPECT_TRUE(camera.contains("GCV=3\r\n")) << camera.toStdString();
+    }
 }
 
 TEST_F(EditorLibrary, PresetInTableModeEndsWithThePatternAllowedThere)

@@ -555,7 +555,8 @@ inline QString mnemonicOf(const QString& text)
 
 // Controls of one window that share a mnemonic: Alt+letter would reach only
 // one of them. Every control the window shows counts, enabled or not, and the
-// menu bar's menus.
+// menu bar's menus. A frame's caption counts too: its Alt+letter moves the
+// focus into the frame (or ticks it, when it has a check box).
 inline void checkMnemonics(const QWidget* window, QStringList& faults)
 {
     QMap<QString, QStringList> owners;
@@ -567,7 +568,7 @@ inline void checkMnemonics(const QWidget* window, QStringList& faults)
             text = b->text();
         else if (auto* l = qobject_cast<const QLabel*>(c); l && l->buddy())
             text = l->text();
-        else if (auto* g = qobject_cast<const QGroupBox*>(c); g && g->isCheckable())
+        else if (auto* g = qobject_cast<const QGroupBox*>(c))
             text = g->title();
         else if (auto* bar = qobject_cast<const QMenuBar*>(c)) {
             for (const QAction* a : bar->actions())

@@ -173,6 +173,13 @@ TEST(LayoutCheck, ReportsWhatAUserCannotReadOrReach)
              control<QPushButton>(&w, "cmdFinish", "Finish(&F)", {10, 40, 120, 30})->setEnabled(false);
          },
          [](QWidget& w) { w.findChild<QRadioButton*>("optAdd")->setText("Add restoration point(&A)"); }},
+        {"a frame's caption and a button on one Alt+letter", "Alt+B shared by",
+         [](QWidget& w) {
+             auto* frame = control<QGroupBox>(&w, "fraBaud", "&Baud", {10, 10, 200, 80});
+             control<QComboBox>(frame, "cboSpeed", QString(), {10, 30, 100, 24});
+             control<QPushButton>(&w, "cmdBack", "< Back(&B)", {10, 100, 120, 30});
+         },
+         [](QWidget& w) { w.findChild<QGroupBox*>("fraBaud")->setTitle("B&aud"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -342,6 +342,37 @@ TEST_F(MacroRun, WaitEndsOnTimeOrStop)
     EXPECT_TRUE(fake.callsOf("show:").isEmpty());
 }
 
+TEST_F(MacroRun, AStopWhileTheTextIsPreparedEndsTheRunBeforeItsFirstStatement)
+{
+    // A long text: finding its end line lets the message loop run, where the
+    // stop arrives (at the first pass, or at the last one before the end).
+    QStringList l{"SEND \"first\""};
+    for (int i = 0; i < 2000; ++i)
+        l << QStringLiteral("REM filler %1").arg(i);
+    l << "SEND \"last\"" << "END";
+    for (int stopAt : {1, 10}) {
+        SCOPED_TRACE(stopAt);
+        fake.calls.clear();
+        fake.runEnds = 0;
+        int pumps = 0;
+        fake.onPump = [&] {
+            if (++pumps == stopAt)
+                gMacroRunning = 0;
+        };
+        run(l.join("\n"));
+        EXPECT_EQ(pumps, stopAt); // no statement ran, so no pass after a line
+        EXPECT_TRUE(fake.callsOf("send:").isEmpty()) << fake.callsOf("send:").join(' ').toStdString();
+        EXPECT_EQ(gMacroRunning, 0);
+        EXPECT_EQ(gMacroCapture, 0);
+        EXPECT_EQ(fake.runEnds, 1);
+    }
+    // Without a stop the same text runs whole.
+    fake.calls.clear();
+    fake.onPump = nullptr;
+    run(l.join("\n"));
+    EXPECT_EQ(fake.callsOf("send:"), (QStringList{"first", "last"}));
+}
+
 TEST_F(MacroRun, KeyWaitStoresTheKeys)
 {
     gMacroKeys = "stale";

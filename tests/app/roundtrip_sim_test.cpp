@@ -243,8 +243,17 @@ TEST_P(RoundTrip, ReadThenWriteGivesTheScannerBackWhatItReported)
     ASSERT_FALSE(read.isEmpty());
 
     // The key files pass every plain setting on to the editor.
-    for (const QString& s : sim::profileKeyFileSettings(p))
+    // The key files pass every plain setting on to the editor, and the read
+    // settles on the value the scanner reported (the EDITDDMTBL lines of the
+    // table markers name the table that follows, not the edited one).
+    const QMap<QString, QString> settled = settle(read);
+    for (const QString& s : sim::profileKeyFileSettings(p)) {
         EXPECT_TRUE(read.contains(s)) << "not passed by the key files: " << s.toStdString();
+        const QString key = s.section(u'=', 0, 0);
+        EXPECT_EQ(settled.value(key).toStdString(), s.section(u'=', 1).toStdString()) << p.name().toStdString() << ": " << key.toStdString();
+    }
+    // The transferred image the scanner reports in its image mode line (the decoded one).
+    EXPECT_EQ(settled.value(QStringLiteral("IMGSEL")).toStdString(), "1") << p.name().toStdString();
 
     // Write with nothing edited.
     scanner.clearReceived();

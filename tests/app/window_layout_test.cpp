@@ -36,25 +36,6 @@ using namespace basStartup;
 
 namespace {
 
-// The terminal is checked without the rule on mnemonics for now: its image
-// options "&Image1" to "&Image3" share Alt+I with its Image menu, and its
-// mode option Alt+S with the Setup menu. The port property dialog is checked
-// without the rules on names and mnemonics: its interface frame has no
-// caption, and its network tab's labels share Alt+I and Alt+P.
-layoutcheck::Options withoutMnemonics()
-{
-    layoutcheck::Options o;
-    o.mnemonics = false;
-    return o;
-}
-layoutcheck::Options withoutNameRules()
-{
-    layoutcheck::Options o;
-    o.names = false;
-    o.mnemonics = false;
-    return o;
-}
-
 void pump()
 {
     for (int i = 0; i < 6; ++i)
@@ -304,7 +285,7 @@ TEST_F(Program, TerminalOpensUsableWithItsWholeToolbar)
             gLangBase = ja ? 100 : 500;
             const QString name = width ? QStringLiteral("terminal%1").arg(width) : QStringLiteral("terminal");
             const QStringList faults =
-                layoutcheck::checkWindow(t, name, ja ? QStringLiteral("ja") : QStringLiteral("en"), withoutMnemonics());
+                layoutcheck::checkWindow(t, name, ja ? QStringLiteral("ja") : QStringLiteral("en"));
             EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
         }
     }
@@ -318,7 +299,9 @@ TEST_F(Program, TerminalOpensUsableWithItsWholeToolbar)
         pump();
     }
     ASSERT_TRUE(t->picChar->isVisible());
-    const QStringList faults = layoutcheck::checkShown(t->picChar);
+    QStringList faults = layoutcheck::checkShown(t->picChar);
+    // Its echo mode options join the window's Alt+letters while it shows.
+    layoutcheck::checkMnemonics(t, faults);
     EXPECT_TRUE(faults.isEmpty()) << faultText(faults).toStdString();
     t->grab().save(QDir(layoutcheck::pictureDir()).absoluteFilePath(QStringLiteral("terminal-picChar-en.png")));
     t->picChar->hide();
@@ -353,10 +336,7 @@ TEST_F(Program, OtherWindowsInBothLanguages)
         dlg->show();
         pump();
         const QString lang = basStartup::gLangBase == 100 ? QStringLiteral("ja") : QStringLiteral("en");
-        dialogFaults << layoutcheck::checkWindow(dlg, dlg->objectName(), lang,
-                                                 dlg->objectName() == QLatin1String("frmProperties")
-                                                     ? withoutNameRules()
-                                                     : layoutcheck::Options());
+        dialogFaults << layoutcheck::checkWindow(dlg, dlg->objectName(), lang);
         opened << dlg->objectName();
     };
     WizardForm::setShowHook([&](WizardForm* w) {

@@ -3,6 +3,8 @@
 // for each option and outcome, the hook files, navigation buttons, the restore
 // wizard's transitions and its points.
 #include "app/basStartup.h"
+#include "macro/HookMacro.h"
+#include "platform/Prompts.h"
 #include "wizard_fake_editor.h"
 #include "wizards/WizardFlow.h"
 
@@ -10,6 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace wizflow;
 using wizardtest::FakeEditor;
@@ -31,8 +37,10 @@ protected:
         ASSERT_TRUE(writeFile(dir.filePath("@MySet1.prm"), "SEND \"RMYSET1\"\r\nWAIT 1\r\nEND\r\n"));
         ASSERT_TRUE(writeFile(dir.filePath("@Default.prm"), "SEND \"DEFAULT\"\r\nEND"));
         ASSERT_TRUE(writeFile(dir.filePath("@MySet2.prm"), "ONLY ONE LINE\r\n"));
+        basStartup::gLangBase = 500;
     }
     QTemporaryDir dir;
+    platform::ScriptedPrompts prompts;
 };
 
 } // namespace
@@ -125,12 +133,98 @@ TEST_F(WizardWork, ReadOptionsRunTheirKeysAndHooks)
     EXPECT_EQ(ed.macrosRun, QStringList{"SEND \"RMYSET1\"\r\nWAIT 1\r\n"});
     EXPECT_EQ(ed.firstTabShown, 1);
 
-    // A missing hook file: nothing is sent by the wizard.
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(WizardWork, AMissingHookFileIsNamedAndNothingIsAskedOrSent)
+{
     QTemporaryDir empty;
-    FakeEditor none;
-    EXPECT_EQ(readWork(4, none, empty.path()), kPageFailed);
-    EXPECT_EQ(none.keys, QStringList{"model?"});
-    EXPECT_EQ(none.macro, "");
+    struct Case {
+        bool read;
+        int option;
+        const char* file;
+    };
+    const Case cases[] = {
+        {true, 3, "@Default.prm"}, {true, 4, "@MySet1.prm"}, {true, 5, "@MySet2.prm"},
+        {false, 4, "@MySet1.prm"}, {false, 5, "@MySet2.prm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.read ? "read " : "write ") + c.file);
+        prompts.shown.clear();
+        FakeEditor ed;
+        EXPECT_EQ(c.read ? readWork(c.option, ed, empty.path()) : writeWork(c.option, ed, empty.path()), kPageFailed);
+        // Not even the model check asks the scanner; no macro, no key.
+        EXPECT_TRUE(ed.keys.isEmpty()) << ed.keys.join(' ').toStdString();
+        EXPECT_EQ(ed.macro, "");
+        ASSERT_EQ(prompts.count("msgbox"), 1);
+        EXPECT_EQ(prompts.lastText(), hookmacro::hookFileProblem(empty.path(), c.file));
+        EXPECT_TRUE(prompts.lastText().contains(c.file));
+        EXPECT_TRUE(prompts.lastText().contains(QDir::toNativeSeparators(empty.path())));
+    }
+    // Options without a hook file never look for one.
+    prompts.shown.clear();
+    FakeEditor ed;
+    EXPECT_EQ(writeWork(3, ed, empty.path()), kPageDone);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST(HookFile, TheMessageNamesTheFileAndTheFolderInEachLanguage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("@LiveView.prm"), "SEND \"x\"\r\nEND\r\n"));
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    struct Case {
+        int lang;
+        const char* words;
+    };
+    const Case cases[] = {
+        {500, "The macro file @Capture.prm was not found."},
+        {100, "マクロファイル @Capture.prm が見つかりません。"},
+        {900, "The macro file @Capture.prm was not found."}, // a language without texts reads English
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        basStartup::gLangBase = c.lang;
+        EXPECT_EQ(hookmacro::hookFileProblem(dir.path(), "@LiveView.prm"), "");
+        const QString text = hookmacro::hookFileProblem(dir.path(), "@Capture.prm");
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.words))) << text.toStdString();
+        EXPECT_TRUE(text.contains("\n" + folder + "\n")) << text.toStdString();
+    }
+    basStartup::gLangBase = 500;
+    platform::ScriptedPrompts prompts;
+    EXPECT_TRUE(hookmacro::fncHookFileReady(dir.path(), "@LiveView.prm"));
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_FALSE(hookmacro::fncHookFileReady(dir.path(), "@Acquire.prm"));
+    ASSERT_EQ(prompts.count("msgbox"), 1);
+    EXPECT_EQ(prompts.shown.back().style, int(platform::vbExclamation));
+}
+
+// A hook file that is there but may not be read is named as such, not run as
+// an empty macro. Root reads any file, so as root the check runs in a child
+// process that has given up root first.
+TEST(HookFile, AFileThatCannotBeReadIsNamedAsSuch)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("@Capture.prm"), "SEND \"x\"\r\nEND\r\n"));
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(dir.filePath("@Capture.prm")).constData(), 0), 0);
+    basStartup::gLangBase = 500;
+    const auto problem = [&] { return hookmacro::hookFileProblem(dir.path(), "@Capture.prm"); };
+    const QString expected = QStringLiteral("The macro file @Capture.prm cannot be read.");
+    if (geteuid() != 0) {
+        EXPECT_TRUE(problem().startsWith(expected)) << problem().toStdString();
+        return;
+    }
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+        _exit(!dropped ? 2 : problem().startsWith(expected) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no message for an unreadable file; 2: could not give up root";
 }
 
 TEST_F(WizardWork, WriteOptionsRunTheirKeysAndNeverSaveAnotherSetInstead)
@@ -164,11 +258,6 @@ TEST_F(WizardWork, WriteOptionsRunTheirKeysAndNeverSaveAnotherSetInstead)
         EXPECT_EQ(writeWork(c.option, ed, dir.path()), c.page);
         EXPECT_EQ(ed.keys, c.keys);
     }
-    // A missing "@MySet2.prm": the scanner's current settings are not saved in its place.
-    QTemporaryDir empty;
-    FakeEditor ed;
-    EXPECT_EQ(writeWork(5, ed, empty.path()), kPageFailed);
-    EXPECT_FALSE(ed.keys.contains(file));
 }
 
 TEST(WizardOptions, KeysAndHooksOfTheOptions)

@@ -137,6 +137,7 @@ TEST_F(WizardWindows, ReadAndWriteWizardPageFlows)
         std::map<QString, bool> results;
         std::vector<Step> steps;
         QStringList keys;
+        const char* missingHook = nullptr; // the hook file the message names
     };
     const Case cases[] = {
         {"read from the scanner", K::Read, 0, {},
@@ -147,26 +148,33 @@ TEST_F(WizardWindows, ReadAndWriteWizardPageFlows)
          {{Next, 1, false}, {Choose, 1, false}, {Back, 0, false}, {Next, 1, false}, {Next, 2, false}, {Back, 1, false},
           {Next, 2, false}, {Next, 3, true}},
          {"###FILE@TERM###"}},
-        {"a set without its hook file sends nothing", K::Read, 4, {},
-         {{Next, 1, false}, {Choose, 1, false}, {Next, 2, false}, {Next, 4, true}}, {"model?"}},
+        {"a set without its hook file names it and sends nothing", K::Read, 4, {},
+         {{Next, 1, false}, {Choose, 1, false}, {Next, 2, false}, {Next, 4, true}}, {}, "@MySet1.prm"},
         {"cancel on the choice page", K::Read, 0, {}, {{Next, 1, false}, {Cancel, -1, false}}, {}},
         {"Esc is Cancel", K::Write, 0, {}, {{Next, 1, false}, {Next, 2, false}, {Esc, -1, false}}, {}},
         {"write to the scanner", K::Write, 0, {},
          {{Next, 1, false}, {Next, 2, false}, {Next, 3, true}}, {"###TERM@TxIR###"}},
         {"save the scanner's settings, no file chosen", K::Write, 3, {{"###TxIR@FILE###", false}},
          {{Next, 1, false}, {Choose, 1, false}, {Next, 2, false}, {Next, 4, true}}, {"###TxIR@FILE###"}},
-        {"a set without its hook file saves nothing", K::Write, 5, {},
-         {{Next, 1, false}, {Choose, 1, false}, {Next, 2, false}, {Next, 4, true}}, {"model?"}},
+        {"a set without its hook file names it and saves nothing", K::Write, 5, {},
+         {{Next, 1, false}, {Choose, 1, false}, {Next, 2, false}, {Next, 4, true}}, {}, "@MySet2.prm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeEditor ed;
         ed.results = c.results;
+        prompts.shown.clear();
         auto w = transfer(c.kind, ed);
         EXPECT_EQ(w->currentStep(), 0);
         EXPECT_FALSE(w->cmdNav[kNavBack]->isEnabled());
         runSteps(*w, c.steps, c.option);
         EXPECT_EQ(ed.keys, c.keys);
+        if (c.missingHook) {
+            ASSERT_EQ(prompts.count("msgbox"), 1);
+            EXPECT_TRUE(prompts.lastText().contains(c.missingHook)) << prompts.lastText().toStdString();
+        } else {
+            EXPECT_EQ(prompts.count("msgbox"), 0) << prompts.lastText().toStdString();
+        }
     }
 }
 

@@ -1,8 +1,12 @@
 #include "desktop/desktop_session.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -315,6 +319,81 @@ bool bringUp(QWidget* window)
     });
     settle(50);
     return ok;
+}
+
+RealPrompts::RealPrompts() : m_previous(platform::installed())
+{
+    platform::setPrompts(&m_real);
+}
+
+RealPrompts::~RealPrompts()
+{
+    platform::setPrompts(m_previous);
+}
+
+QMessageBox* shownMessageBox()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
+        return nullptr;
+    return box;
+}
+
+bool clickButton(Input& input, QAbstractButton* button)
+{
+    if (!button || !button->isVisible() || !button->window()->windowHandle()
+        || !button->window()->windowHandle()->isExposed())
+        return false;
+    input.click(clickPoint(button));
+    return true;
+}
+
+Steps::Steps(int stepLimitMs) : m_limitMs(stepLimitMs)
+{
+    m_timer.setInterval(30);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+}
+
+Steps::~Steps() = default;
+
+void Steps::add(const QString& name, std::function<bool()> ready, std::function<void()> act)
+{
+    m_steps.push_back({name, std::move(ready), std::move(act)});
+}
+
+void Steps::start()
+{
+    m_next = 0;
+    m_failed.clear();
+    m_stepStart = QDateTime::currentMSecsSinceEpoch();
+    m_timer.start();
+}
+
+void Steps::tick()
+{
+    if (!m_failed.isEmpty()) {
+        // A stopped script leaves no modal loop behind to hang the test
+        // (done() ends the loop even where the dialog refuses Esc).
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->done(QDialog::Rejected);
+        else
+            m_timer.stop();
+        return;
+    }
+    if (finished()) {
+        m_timer.stop();
+        return;
+    }
+    Step& s = m_steps[m_next];
+    if (s.ready && !s.ready()) {
+        if (QDateTime::currentMSecsSinceEpoch() - m_stepStart > m_limitMs)
+            m_failed = s.name; // the next ticks close what is left open
+        return;
+    }
+    ++m_next;
+    m_stepStart = QDateTime::currentMSecsSinceEpoch();
+    if (s.act)
+        s.act();
 }
 
 bool clickMenuItem(Input& input, QMenuBar* bar, QMenu* menu, QAction* item, const QString& picture)

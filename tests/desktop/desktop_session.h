@@ -8,6 +8,7 @@
 // Qt's xcb platform.
 #pragma once
 #include "app/qt_gtest_main.h"
+#include "platform/Prompts.h"
 
 #include <QApplication>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -24,6 +26,8 @@
 #include <memory>
 #include <sys/types.h>
 
+class QAbstractButton;
+class QMessageBox;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -125,6 +129,58 @@ std::shared_ptr<bool> whenModalOpens(const std::function<void(QWidget* modal)>& 
 // The whole screen as the X server shows it; saved when a name is given
 // (into $KOVA_DESKTOP_PICTURES, else <build>/desktop-pictures/).
 QImage screenshot(const QString& name = QString());
+
+// The program's own message boxes and dialogs for the life of the object, in
+// place of the scripted answers the desktop main installs.
+class RealPrompts {
+public:
+    RealPrompts();
+    ~RealPrompts();
+    RealPrompts(const RealPrompts&) = delete;
+    RealPrompts& operator=(const RealPrompts&) = delete;
+
+private:
+    platform::QtPrompts m_real;
+    platform::Prompts* m_previous = nullptr;
+};
+
+// The message box the program shows now (modal and on the screen), or nullptr.
+QMessageBox* shownMessageBox();
+// A real click on a button; false when it is not on the screen.
+bool clickButton(Input& input, QAbstractButton* button);
+
+// A script for what happens while the program runs a modal loop of its own (a
+// wizard, a message box) or a long call: the test's code waits until that
+// call returns, so a timer runs the steps in order, each once its condition
+// holds. A step whose condition does not hold within the time limit stops the
+// script (and rejects the modal dialogs left open); failed() names it.
+class Steps {
+public:
+    explicit Steps(int stepLimitMs = 10000);
+    ~Steps();
+    Steps(const Steps&) = delete;
+    Steps& operator=(const Steps&) = delete;
+
+    void add(const QString& name, std::function<bool()> ready, std::function<void()> act);
+    void start();
+    bool done() const { return m_next >= m_steps.size() && m_failed.isEmpty(); }
+    bool finished() const { return m_next >= m_steps.size() || !m_failed.isEmpty(); }
+    QString failed() const { return m_failed; }
+
+private:
+    void tick();
+    struct Step {
+        QString name;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    QVector<Step> m_steps;
+    qsizetype m_next = 0;
+    QString m_failed;
+    int m_limitMs;
+    qint64 m_stepStart = 0;
+    QTimer m_timer;
+};
 
 // The area a desktop leaves for windows (the screen less its panels), as a
 // window manager announces it on the root window (_NET_WORKAREA, listed in

@@ -57,6 +57,7 @@ Built build(const StatusProfile& p)
     if (p.hasTables()) {
         Reply r("?ddmtbl");
         r.plain(QStringLiteral("ENABLEDDMTBL"), QStringLiteral("3"), "(tables in use 0-8)", plain);
+        r.plain(QStringLiteral("EDITDDMTBL"), QStringLiteral("2"), "(edited table 0-8)", plain);
         r.plain(QStringLiteral("DDMTBLLP"), QStringLiteral("1"), "(table loop 0-3)", plain);
         for (int t : {3, 4, 5, 6, 7, 8, 0, 1, 2}) {
             const Camera c = t == 0 ? cam

@@ -1,0 +1,340 @@
+// The editor's keys on a real X server, pressed with real clicks against the
+// scanner simulator: a library preset is applied only while it is chosen;
+// keys that need a hook file name the missing file in a real message box and
+// send nothing; the terminal's Stop ends a long macro while it is prepared.
+#include "desktop/desktop_session.h"
+
+#include "app/converter_fixture.h"
+#include "app/program_start.h"
+#include "app/sim_udp_link.h"
+#include "app/basStartup.h"
+#include "editor/TextBoxText.h"
+#include "editor/frmSetting.h"
+#include "macro/basJWMacro.h"
+#include "platform/Prompts.h"
+#include "sim/ScannerSim.h"
+#include "sim/status_profile.h"
+#include "terminal/frmTerm.h"
+#include "wizards/frmWizTransfer.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace basStartup;
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString language()
+{
+    return gLangBase == 100 ? QStringLiteral("ja") : QStringLiteral("en");
+}
+
+void setLanguage(frmSetting* editor, int base)
+{
+    editor->ClickCommandMenu(base == 100 ? QStringLiteral("###Language###1") : QStringLiteral("###Language###0"));
+    desktop::settle(100);
+}
+
+class EditorKeysDesktop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!frmTerm::instance()) {
+            ASSERT_TRUE(startProgramForTest());
+        }
+    }
+
+    void SetUp() override
+    {
+        term = frmTerm::instance();
+        editor = frmSetting::instance();
+        ASSERT_NE(term, nullptr);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(input.isOpen());
+        scripted = dynamic_cast<platform::ScriptedPrompts*>(platform::installed());
+        ASSERT_NE(scripted, nullptr);
+        ASSERT_TRUE(prog.isValid());
+        ASSERT_TRUE(installConverterForTest(prog));
+        // A PRAX-4938 in fixed gain: its library lies in the program folder.
+        sim::StatusProfile p;
+        p.model = QStringLiteral("PRAX-4938");
+        p.systemVersion = QStringLiteral("K27C-V1.2a");
+        p.decodeVersion = QStringLiteral("K27A-V1.2a");
+        p.fixedGain = true;
+        sim::installProfileReplies(scanner, p);
+        ASSERT_TRUE(openUdpLinkToSim(term, scanner));
+        gCollectReply = 0;
+        basJWMacro::gMacroRunning = 0;
+        ASSERT_TRUE(desktop::bringUp(editor));
+    }
+
+    void TearDown() override
+    {
+        setLanguage(editor, 500);
+        converterrun::setConverterFolder(QString());
+        term->fncComm_Close();
+        scanner.stopAll();
+        EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+    }
+
+    // A real click on a key of the editor, then until its work has ended.
+    void press(QPushButton* key)
+    {
+        ASSERT_TRUE(key->isVisible()) << key->objectName().toStdString();
+        input.click(desktop::centreOf(key));
+        desktop::settle(100);
+        ASSERT_TRUE(desktop::waitFor([] { return QApplication::overrideCursor() == nullptr; }, 20000));
+    }
+
+    // Reads the scanner's settings with a real click on Read.
+    void read()
+    {
+        editortext::setTextBoxText(editor->txtSendData, QString());
+        scanner.clearReceived();
+        press(editor->cmdMenu[0]);
+        ASSERT_TRUE(desktop::waitFor(
+            [&] { return editortext::textBoxText(editor->txtSendData).contains(QLatin1String("SHUTT=")); }, 20000));
+        desktop::settle(100);
+    }
+
+    void clickLibraryRow(int row)
+    {
+        QTableWidgetItem* item = editor->fgrLibTable->item(row, 4);
+        ASSERT_NE(item, nullptr);
+        const QRect r = editor->fgrLibTable->visualItemRect(item);
+        ASSERT_FALSE(r.isEmpty());
+        input.click(editor->fgrLibTable->viewport()->mapToGlobal(r.center()));
+        desktop::settle(150);
+    }
+
+    QStringList commands() const
+    {
+        QStringList out;
+        for (const QByteArray& c : scanner.commands())
+            out << QString::fromLatin1(c);
+        return out;
+    }
+
+    frmTerm* term = nullptr;
+    frmSetting* editor = nullptr;
+    platform::ScriptedPrompts* scripted = nullptr;
+    desktop::Input input;
+    ScannerSim scanner;
+    QTemporaryDir prog;
+};
+
+// A read, a live-view run or a table refresh empties the preset list; Apply
+// then leaves the settings as they are instead of loading a preset.
+TEST_F(EditorKeysDesktop, AfterTheListIsEmptiedApplyLoadsNoOldPreset)
+{
+    const QString folder = programFolder() + QStringLiteral("/PRAX-4938");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_TEST_DATA "/library/PRAX-4937.csv"), folder + "/PRAX-4938.csv"));
+    // A live view that sends one line.
+    const QString hook = programFolder() + u'/' + gLiveViewMacro;
+    ASSERT_TRUE(writeFile(hook, "SEND \"HOOKA\\r\"\r\nEND\r\n"));
+    struct Remove {
+        QString folder, hook;
+        ~Remove()
+        {
+            QDir(folder).removeRecursively();
+            QFile::remove(hook);
+        }
+    } remove{folder, hook};
+
+    read();
+    ASSERT_EQ(editor->cboTableSet->count(), 32);
+    ASSERT_EQ(editor->cboTableSet->itemText(0), "  1 : Bright room");
+    const QString scannerCamera = editor->fncSetCamera();
+    ASSERT_TRUE(scannerCamera.contains("SHUTT=7\r\n")) << scannerCamera.toStdString();
+
+    struct Case {
+        const char* name;
+        QPushButton* key;
+    };
+    const Case cases[] = {
+        {"read", editor->cmdMenu[0]}, {"live-view", editor->cmdLiveView}, {"table-refresh", editor->cmdMenu[8]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Preset 1 (shutter 4) chosen in the grid and applied.
+        clickLibraryRow(2);
+        ASSERT_EQ(editor->cboTableSet->currentIndex(), 0);
+        ASSERT_TRUE(editor->fncSetCamera().contains("SHUTT=4\r\n"));
+
+        scanner.clearReceived();
+        if (c.key == editor->cmdMenu[0])
+            read();
+        else
+            press(c.key);
+        if (c.key == editor->cmdLiveView) {
+            // The run is over once the settings went back without the inhibit time.
+            ASSERT_TRUE(desktop::waitFor([&] {
+                return commands().contains(QStringLiteral("INVALTRIGTIM=0")) && editor->cmdMacro->isHidden()
+                       && editor->cmdLiveView->isEnabled() && basJWMacro::gMacroRunning == 0;
+            }, 20000));
+            desktop::settle(100);
+            EXPECT_TRUE(commands().contains(QStringLiteral("HOOKA"))) << commands().join(" | ").toStdString();
+        }
+        EXPECT_EQ(editor->cboTableSet->currentIndex(), -1);
+        for (const QModelIndex& i : editor->fgrLibTable->selectionModel()->selectedIndexes())
+            EXPECT_LT(i.row(), 2) << "preset row " << i.row() << " still selected";
+        if (c.key == editor->cmdMenu[0])
+            EXPECT_TRUE(editor->fncSetCamera().contains("SHUTT=7\r\n")) << editor->fncSetCamera().toStdString();
+        desktop::screenshot(QStringLiteral("library-emptied-by-%1-en").arg(c.name));
+
+        // An edit of the user's own, then Apply: the edit stays.
+        editor->subSettingLoad("SHUTT=2\r\n");
+        const QString camera = editor->fncSetCamera();
+        ASSERT_TRUE(camera.contains("SHUTT=2\r\n"));
+        const QString sendText = editortext::textBoxText(editor->txtSendData);
+        press(editor->cmdMenu[11]); // Apply
+        EXPECT_EQ(editor->fncSetCamera().toStdString(), camera.toStdString());
+        EXPECT_EQ(editortext::textBoxText(editor->txtSendData).toStdString(), sendText.toStdString());
+    }
+
+    // The frame in Japanese, a preset chosen.
+    setLanguage(editor, 100);
+    clickLibraryRow(3);
+    EXPECT_EQ(editor->cboTableSet->currentIndex(), 1);
+    desktop::screenshot(QStringLiteral("library-chosen-ja"));
+}
+
+// Live, Cont. and Take without their hook files: a message box names the file
+// and the folder, and nothing goes to the scanner.
+TEST_F(EditorKeysDesktop, AcquisitionKeysNameAMissingHookFile)
+{
+    read();
+    desktop::RealPrompts realBoxes;
+    struct Case {
+        QPushButton* key;
+        const QString& file;
+        int lang;
+    };
+    const Case cases[] = {{editor->cmdLiveView, gLiveViewMacro, 500},
+                          {editor->cmdCapture, gCaptureMacro, 500},
+                          {editor->cmdAcquire, gAcquireMacro, 500},
+                          {editor->cmdLiveView, gLiveViewMacro, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + " " + std::to_string(c.lang));
+        ASSERT_FALSE(QFileInfo::exists(programFolder() + u'/' + c.file));
+        setLanguage(editor, c.lang);
+        scanner.clearReceived();
+        QString shown;
+        desktop::Steps steps;
+        steps.add("the message box", [] { return desktop::shownMessageBox() != nullptr; }, [&] {
+            QMessageBox* box = desktop::shownMessageBox();
+            shown = box->text();
+            desktop::screenshot(QStringLiteral("hook-missing-%1-%2").arg(c.key->objectName(), language()));
+            desktop::clickButton(input, box->buttons().value(0));
+        });
+        steps.add("the box closed", [] { return QApplication::activeModalWidget() == nullptr; }, nullptr);
+        steps.start();
+        input.click(desktop::centreOf(c.key));
+        ASSERT_TRUE(desktop::waitFor([&] { return steps.finished(); }, 15000));
+        EXPECT_TRUE(steps.done()) << "stopped at: " << steps.failed().toStdString();
+        EXPECT_TRUE(shown.contains(c.file)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(programFolder()))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.lang == 100 ? QString::fromUtf8("見つかりません") : QStringLiteral("not found")))
+            << shown.toStdString();
+        desktop::settle(100);
+        EXPECT_TRUE(commands().isEmpty()) << commands().join(" | ").toStdString();
+        EXPECT_TRUE(c.key->isEnabled());
+        EXPECT_TRUE(editor->cmdMacro->isHidden());
+    }
+}
+
+// The read wizard's "My Settings 1" without its hook file: the message box
+// names it, the wizard ends on its failure page, nothing went to the scanner.
+TEST_F(EditorKeysDesktop, ReadWizardNamesAMissingHookFile)
+{
+    read();
+    desktop::RealPrompts realBoxes;
+    for (int lang : {500, 100}) {
+        SCOPED_TRACE(lang);
+        setLanguage(editor, lang);
+        scanner.clearReceived();
+        auto wizard = [] { return qobject_cast<frmWizTransfer*>(QApplication::activeModalWidget()); };
+        auto onScreen = [](QWidget* w) { return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); };
+        QString shown;
+        desktop::Steps steps;
+        steps.add("the wizard", [&] { return onScreen(wizard()); },
+                  [&] { desktop::clickButton(input, wizard()->cmdNav[wizflow::kNavNext]); });
+        steps.add("the choice page", [&] { return wizard() && wizard()->currentStep() == wizflow::kPageChoice; },
+                  [&] { desktop::clickButton(input, wizard()->optOption[4]); });
+        steps.add("My Settings 1 chosen", [&] { return wizard() && wizard()->optOption[4]->isChecked(); },
+                  [&] { desktop::clickButton(input, wizard()->cmdNav[wizflow::kNavNext]); });
+        steps.add("the confirmation page", [&] { return wizard() && wizard()->currentStep() == wizflow::kPageConfirm; },
+                  [&] { desktop::clickButton(input, wizard()->cmdNav[wizflow::kNavNext]); });
+        steps.add("the message box", [] { return desktop::shownMessageBox() != nullptr; }, [&] {
+            QMessageBox* box = desktop::shownMessageBox();
+            shown = box->text();
+            desktop::screenshot(QStringLiteral("hook-missing-wizard-%1").arg(language()));
+            desktop::clickButton(input, box->buttons().value(0));
+        });
+        steps.add("the failure page", [&] { return wizard() && wizard()->currentStep() == wizflow::kPageFailed; },
+                  [&] {
+                      desktop::screenshot(QStringLiteral("hook-missing-wizard-failed-%1").arg(language()));
+                      desktop::clickButton(input, wizard()->cmdNav[wizflow::kNavFinish]);
+                  });
+        steps.add("the wizard closed", [] { return QApplication::activeModalWidget() == nullptr; }, nullptr);
+        steps.start();
+        input.click(desktop::centreOf(editor->cmdWIZ[0]));
+        ASSERT_TRUE(desktop::waitFor([&] { return steps.finished(); }, 30000));
+        EXPECT_TRUE(steps.done()) << "stopped at: " << steps.failed().toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("@MySet1.prm"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(programFolder()))) << shown.toStdString();
+        desktop::settle(100);
+        EXPECT_TRUE(commands().isEmpty()) << commands().join(" | ").toStdString();
+    }
+}
+
+// A long macro file run from the terminal: Stop, pressed while the program is
+// still preparing the text, ends the run before its first statement.
+TEST_F(EditorKeysDesktop, TerminalStopWhileAMacroIsPreparedEndsItBeforeItsFirstStatement)
+{
+    ASSERT_TRUE(desktop::bringUp(term));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.prm"));
+    // Empty lines cost nothing to run but are all looked at for the end line.
+    QByteArray text = "SEND \"FIRST\\r\"\r\n";
+    text += QByteArray("\r\n").repeated(400000);
+    text += "SEND \"LAST\\r\"\r\nEND\r\n";
+    ASSERT_TRUE(writeFile(path, text));
+    scripted->files.push_back(path);
+    scanner.clearReceived();
+
+    desktop::Steps steps;
+    steps.add("the Stop button", [&] { return term->cmdMacro->isVisible() && term->cmdMacro->isEnabled(); }, [&] {
+        desktop::screenshot(QStringLiteral("macro-preparing-stop"));
+        desktop::clickButton(input, term->cmdMacro);
+    });
+    steps.start();
+    term->mnuExecMACRO_Click();
+    EXPECT_TRUE(steps.done()) << "stopped at: " << steps.failed().toStdString();
+    desktop::settle(200);
+    EXPECT_FALSE(commands().contains(QStringLiteral("FIRST"))) << commands().join(" | ").toStdString();
+    EXPECT_FALSE(commands().contains(QStringLiteral("LAST"))) << commands().join(" | ").toStdString();
+    EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+    EXPECT_TRUE(term->cmdMacro->isHidden() || !term->cmdMacro->isVisible());
+    term->hide();
+}
+
+} // namespace
+
+KOVA_DESKTOP_GTEST_MAIN()

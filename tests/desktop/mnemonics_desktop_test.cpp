@@ -1,0 +1,146 @@
+// Alt+letters as a user presses them on a real X server: in the terminal, the
+// port property dialog and the communication wizard each letter reaches the
+// one control that shows it underlined, and the menu bar keeps its own.
+#include "desktop/desktop_session.h"
+
+#include "app/basStartup.h"
+#include "app/program_start.h"
+#include "editor/frmSetting.h"
+#include "platform/Controls.h"
+#include "platform/IpAddressControl.h"
+#include "terminal/frmTerm.h"
+#include "wizards/CommControls.h"
+#include "wizards/WizardFlow.h"
+#include "wizards/frmProperties.h"
+#include "wizards/frmWizBaud.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+using basStartup::gInterface;
+using basStartup::gLangBase;
+
+bool focusIn(const QWidget* w)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+class Mnemonics : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(startProgramForTest()); }
+    void SetUp() override
+    {
+        term = frmTerm::instance();
+        ASSERT_NE(term, nullptr);
+        ASSERT_TRUE(input.isOpen());
+    }
+    void alt(const char* letter) { input.key(letter, {"Alt_L"}); }
+
+    frmTerm* term = nullptr;
+    desktop::Input input;
+};
+
+TEST_F(Mnemonics, TerminalOptionsAndMenusAnswerTheirOwnLetters)
+{
+    frmSetting* editor = frmSetting::instance();
+    ASSERT_TRUE(desktop::bringUp(editor));
+    ASSERT_TRUE(editor->ClickCommandMenu(QStringLiteral("###Terminal###")));
+    ASSERT_TRUE(desktop::bringUp(term));
+
+    // The viewers: Alt+G is Image2, Alt+A Image1.
+    alt("g");
+    EXPECT_TRUE(desktop::waitFor([&] { return term->optBitmap[1]->isChecked(); }, 3000));
+    alt("a");
+    EXPECT_TRUE(desktop::waitFor([&] { return term->optBitmap[0]->isChecked(); }, 3000));
+
+    // Alt+S and Alt+I open their menus.
+    for (const auto& [letter, menu] : {std::pair{"s", term->mnuSetup}, {"i", term->mnuBitmap}}) {
+        alt(letter);
+        EXPECT_TRUE(desktop::waitFor([&] { return menu->isVisible(); }, 3000)) << "Alt+" << letter;
+        desktop::screenshot(QStringLiteral("mnemonics-terminal-alt-%1").arg(QLatin1String(letter)));
+        input.key("Escape");
+        input.key("Escape");
+        desktop::waitFor([&] { return !menu->isVisible(); }, 3000);
+        ASSERT_FALSE(menu->isVisible());
+    }
+    EXPECT_TRUE(term->optMode[0]->isChecked());
+
+    // The echo mode options of the control-character panel: Alt+N Normal, Alt+E Silent.
+    if (term->picChar->isHidden())
+        term->picComInfo_MouseUp();
+    ASSERT_TRUE(desktop::waitFor([&] { return term->picChar->isVisible(); }, 3000));
+    alt("n");
+    EXPECT_TRUE(desktop::waitFor([&] { return term->optTerminal[1]->isChecked(); }, 3000));
+    alt("e");
+    EXPECT_TRUE(desktop::waitFor([&] { return term->optTerminal[0]->isChecked(); }, 3000));
+    term->picChar->hide();
+    term->hide();
+}
+
+TEST_F(Mnemonics, PropertyDialogTellsTheUdpColumnFromTheTcpColumnAndUsb)
+{
+    // Opened on the UDP link the program starts with.
+    gInterface = 4;
+    frmProperties d(term);
+    ASSERT_TRUE(desktop::bringUp(&d));
+    ASSERT_TRUE(d.comm->optSock[1]->isChecked());
+    alt("t");
+    EXPECT_TRUE(desktop::waitFor([&] { return d.comm->optSock[0]->isChecked(); }, 3000));
+    alt("i");
+    EXPECT_TRUE(desktop::waitFor([&] { return focusIn(d.comm->ipRemote[0]); }, 3000));
+    alt("p");
+    EXPECT_TRUE(desktop::waitFor([&] { return focusIn(d.comm->txtRemotePort[0]); }, 3000));
+    alt("d");
+    EXPECT_TRUE(desktop::waitFor([&] { return d.comm->optSock[1]->isChecked(); }, 3000));
+    alt("e");
+    EXPECT_TRUE(desktop::waitFor([&] { return focusIn(d.comm->ipRemote[1]); }, 3000));
+    alt("m");
+    EXPECT_TRUE(desktop::waitFor([&] { return focusIn(d.comm->txtRemotePort[1]); }, 3000));
+    desktop::screenshot(QStringLiteral("mnemonics-properties-udp"));
+    // Alt+U is the USB option.
+    alt("u");
+    EXPECT_TRUE(desktop::waitFor([&] { return d.comm->optPort[0]->isChecked(); }, 3000));
+    EXPECT_EQ(d.windowTitle(), "USB Property");
+    d.cmdCancel_Click();
+}
+
+TEST_F(Mnemonics, WizardGoesBackWithAltBWhileItsFramesTakeOtherLetters)
+{
+    term->fncComm_Close();
+    gInterface = 0;
+    for (int lang : {500, 100}) {
+        SCOPED_TRACE(lang);
+        gLangBase = lang;
+        frmWizBaud w(frmSetting::instance());
+        ASSERT_TRUE(desktop::bringUp(&w));
+        alt("n");
+        ASSERT_TRUE(desktop::waitFor([&] { return w.currentStep() == 1; }, 3000));
+        ASSERT_TRUE(w.comm->fraBaud->isVisible());
+        // The frames of the speed and the frame: Alt+A and Alt+R.
+        alt("a");
+        EXPECT_TRUE(desktop::waitFor([&] { return focusIn(w.comm->cboSpeed); }, 3000));
+        alt("r");
+        EXPECT_TRUE(desktop::waitFor([&] { return focusIn(w.comm->cboDataBits); }, 3000));
+        desktop::screenshot(QStringLiteral("mnemonics-wizard-page1-%1").arg(lang == 100 ? "ja" : "en"));
+        // Back.
+        alt("b");
+        EXPECT_TRUE(desktop::waitFor([&] { return w.currentStep() == 0; }, 3000));
+        w.cmdNav_Click(wizflow::kNavCancel);
+    }
+    gLangBase = 500;
+}
+
+} // namespace
+
+KOVA_DESKTOP_GTEST_MAIN()
