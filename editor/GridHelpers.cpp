@@ -86,24 +86,30 @@ void showGrid(const TextGrid& g, QTableWidget* w)
         return;
     constexpr uint32_t kButtonFace = 0x8000000F;
     const QSignalBlocker block(w);
-    w->setRowCount(g.rows());
-    w->setColumnCount(g.cols());
+    // The headers are hidden first: a shown header measures every section
+    // (in its own font) each time rows or columns are added.
     w->horizontalHeader()->hide();
     w->verticalHeader()->hide();
+    w->setRowCount(g.rows());
+    w->setColumnCount(g.cols());
     for (int r = 0; r < g.rows(); ++r) {
         w->setRowHeight(r, platform::twipsToPixels(g.rowHeight.value(r)));
         w->setRowHidden(r, g.rowHeight.value(r) == 0);
         for (int c = 0; c < g.cols(); ++c) {
+            // A new cell is filled before it goes into the table: a cell in
+            // the table tells the table of each change.
             QTableWidgetItem* it = w->item(r, c);
-            if (!it) {
+            const bool made = !it;
+            if (made) {
                 it = new QTableWidgetItem;
                 it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                w->setItem(r, c, it);
             }
             it->setText(g.text(r, c));
             const uint32_t col = g.cellColour(r, c);
             it->setBackground(col == kButtonFace ? w->palette().button() : QBrush(platform::vbColor(col)));
             it->setTextAlignment(g.align.value(r).value(c) == 1 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            if (made)
+                w->setItem(r, c, it);
         }
     }
     for (int c = 0; c < g.cols(); ++c) {

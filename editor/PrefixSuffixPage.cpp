@@ -6,6 +6,7 @@
 #include "editor/FormColors.h"
 #include "editor/InputFilters.h"
 #include "editor/ModelLayout.h"
+#include "editor/Symbology.h"
 #include "editor/VbScrollBar.h"
 #include "editor/frmSetting.h"
 #include "platform/Prompts.h"
@@ -42,17 +43,69 @@ void setTextQuiet(QLineEdit* e, const QString& t)
 
 } // namespace
 
+namespace {
+
+QWidget* frameOf(frmSetting& form, int i)
+{
+    return i < form.ui().fraSettingsItem.size() ? form.ui().fraSettingsItem[i] : nullptr;
+}
+
+} // namespace
+
 PrefixSuffixPage::PrefixSuffixPage(frmSetting& form)
     : QObject(&form)
     , m_form(form)
 {
-    buildAffix(0);
-    buildAffix(1);
-    buildLabels();
     m_prefix.onChanged = [this] { refresh(); };
     m_suffix.onChanged = [this] { refresh(); };
     m_labels.onChanged = [this] { refresh(); };
+    // Each part is made when one of its frames first shows; without its
+    // frames (no place to watch) at once.
+    const bool affixFrames = frameOf(form, 23) && frameOf(form, 24);
+    const bool labelFrames = frameOf(form, 7) && frameOf(form, 8);
+    for (int f : {23, 24})
+        if (affixFrames)
+            frameOf(form, f)->installEventFilter(this);
+    for (int f : {7, 8})
+        if (labelFrames)
+            frameOf(form, f)->installEventFilter(this);
+    if (!affixFrames)
+        ensureAffixes();
+    if (!labelFrames)
+        ensureLabels();
+}
+
+void PrefixSuffixPage::ensureAffixes()
+{
+    if (m_affixesBuilt)
+        return;
+    m_affixesBuilt = true;
+    for (int f : {23, 24})
+        if (QWidget* w = frameOf(m_form, f))
+            w->removeEventFilter(this);
+    buildAffix(0);
+    buildAffix(1);
     refresh();
+    if (onBuilt)
+        onBuilt(false);
+    for (int f : {23, 24})
+        platform::showMadeChildren(frameOf(m_form, f));
+}
+
+void PrefixSuffixPage::ensureLabels()
+{
+    if (m_labelsBuilt)
+        return;
+    m_labelsBuilt = true;
+    for (int f : {7, 8})
+        if (QWidget* w = frameOf(m_form, f))
+            w->removeEventFilter(this);
+    buildLabels();
+    refresh();
+    if (onBuilt)
+        onBuilt(true);
+    for (int f : {7, 8})
+        platform::showMadeChildren(frameOf(m_form, f));
 }
 
 void PrefixSuffixPage::focusTo(QWidget* w)
@@ -80,7 +133,14 @@ void PrefixSuffixPage::buildAffix(int i)
         c.txt[k] = named(new QLineEdit(frame), QStringLiteral("txt%1%2").arg(name).arg(k));
         c.txt[k]->setReadOnly(true);
         frmSetting::setTwipsGeometry(c.txt[k], 120 + k * 780, 600, 750, 315);
-        c.cbo[k] = i == 0 ? m_form.ui().cboPREFIX[k] : m_form.ui().cboSUFFIX[k];
+        // The editor's byte list of the element.
+        QComboBox*& list = i == 0 ? m_form.ui().cboPREFIX[k] : m_form.ui().cboSUFFIX[k];
+        if (!list) {
+            list = named(new QComboBox(frame), QStringLiteral("cbo%1%2").arg(name).arg(k));
+            frmSetting::setTwipsGeometry(list, 120 + k * 780, 600, 750, 315);
+            frmSetting::subSetByteList(list);
+        }
+        c.cbo[k] = list;
     }
     c.txt3 = named(new QLineEdit(frame), QStringLiteral("txt") + name + u'3');
     frmSetting::setTwipsGeometry(c.txt3, 1140, 600, 1800, 315);
@@ -139,6 +199,30 @@ void PrefixSuffixPage::buildLabels()
     QWidget* f8 = m_form.ui().fraSettingsItem.size() > 8 && m_form.ui().fraSettingsItem[8]
                       ? static_cast<QWidget*>(m_form.ui().fraSettingsItem[8])
                       : static_cast<QWidget*>(&m_form);
+    // The editor's separator and sort lists of the frame.
+    if (!m_form.ui().cboSEPA) {
+        m_form.ui().cboSEPA = named(new QComboBox(f7), QStringLiteral("cboSEPA"));
+        frmSetting::setTwipsGeometry(m_form.ui().cboSEPA, 120, 240, 2400, 315);
+        m_form.ui().cboSEPA->addItems({"0:non", "1:&", "2:,", "3:[FS]", "4:[GS]", "5:[SP]"});
+        m_form.ui().cboSEPA->setCurrentIndex(2);
+    }
+    const QStringList sortItems = symbolid::sortListItems();
+    for (int i = 0; i < 4; ++i) {
+        if (m_form.ui().cboSortSymbol[i])
+            continue;
+        const int top = 900 + i * 420;
+        m_form.ui().cboSortSymbol[i] = named(new QComboBox(f7), QStringLiteral("cboSortSymbol%1").arg(i));
+        frmSetting::setTwipsGeometry(m_form.ui().cboSortSymbol[i], 120, top, 2000, 315);
+        m_form.ui().cboSortSymbol[i]->addItems(sortItems);
+        m_form.ui().cboSortSymbol[i]->setCurrentIndex(0);
+        m_form.ui().txtSortDigit[i] = named(new QLineEdit(f7), QStringLiteral("txtSortDigit%1").arg(i));
+        frmSetting::setTwipsGeometry(m_form.ui().txtSortDigit[i], 2200, top, 600, 315);
+        m_form.ui().txtSortDigit[i]->setText(QStringLiteral("0"));
+        m_form.ui().vsSortDigit[i] = named(new VbScrollBar(Qt::Vertical, f7), QStringLiteral("vsSortDigit%1").arg(i));
+        frmSetting::setTwipsGeometry(m_form.ui().vsSortDigit[i], 2800, top, 240, 315);
+        m_form.ui().vsSortDigit[i]->setMinMax(2047, 0);
+        m_form.ui().vsSortDigit[i]->setValueClamped(0);
+    }
     txtLABELS = named(new QLineEdit(f7), QStringLiteral("txtLABELS"));
     frmSetting::setTwipsGeometry(txtLABELS, 120, 240, 375, 315);
     vsLABELS = named(new VbScrollBar(Qt::Vertical, f7), QStringLiteral("vsLABELS"));
@@ -312,11 +396,25 @@ void PrefixSuffixPage::refreshAffix(int i)
 
 void PrefixSuffixPage::refresh()
 {
+    if (m_refreshHolds > 0) {
+        m_refreshDue = true;
+        return;
+    }
+    m_refreshDue = false;
     if (m_refreshing)
         return;
     m_refreshing = true;
-    refreshAffix(0);
-    refreshAffix(1);
+    if (m_affixesBuilt) {
+        refreshAffix(0);
+        refreshAffix(1);
+    }
+    if (m_labelsBuilt)
+        refreshLabels();
+    m_refreshing = false;
+}
+
+void PrefixSuffixPage::refreshLabels()
+{
     const LabelsState& s = m_labels.state();
     vsLABELS->setValueClamped(s.labels);
     setTextQuiet(txtLABELS, QString::number(s.labels));
@@ -356,7 +454,6 @@ void PrefixSuffixPage::refresh()
     setTextQuiet(txtPRED, s.pred);
     setTextQuiet(txtPREN, s.pren);
     lblPRED->setText(m_labels.predLength(stringtable::fncText(133)));
-    m_refreshing = false;
 }
 
 bool PrefixSuffixPage::commitHex(int i)
@@ -374,6 +471,14 @@ bool PrefixSuffixPage::commitHex(int i)
 bool PrefixSuffixPage::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show) {
+        // A part's frame shown for the first time: its controls are made.
+        if (watched == frameOf(m_form, 23) || watched == frameOf(m_form, 24))
+            ensureAffixes();
+        else if (watched == frameOf(m_form, 7) || watched == frameOf(m_form, 8))
+            ensureLabels();
+        return false;
+    }
     if (type == QEvent::MouseButtonPress) {
         for (int i = 0; i < 4; ++i)
             if (watched == fraSortLabels[i])

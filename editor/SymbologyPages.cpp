@@ -1,6 +1,8 @@
 #include "editor/SymbologyPages.h"
 
+#include "editor/ByteNameList.h"
 #include "editor/Symbology.h"
+#include "platform/Controls.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -50,12 +52,10 @@ uint32_t backColour(const QWidget* w)
 
 namespace {
 
-// The 256 character names in one insertion (one model change, not 256).
+// The 256 character names (the editor's one shared list).
 void fillByteList(QComboBox* cbo)
 {
-    cbo->clear();
-    cbo->addItems(symbolid::byteNames());
-    cbo->setCurrentIndex(0);
+    bytenames::fill(cbo);
 }
 
 // Own check boxes: the label beside each (its row caption) and the frame it sits in.
@@ -120,6 +120,7 @@ QString SymbologyPages::allOffText()
 SymbologyPages::SymbologyPages(const Host& host, SymbologyModel* model, QObject* parent)
     : QObject(parent)
     , mstCodeType(host.mstCodeType)
+    , m_host(host)
     , m_model(model ? model : new SymbologyModel)
     , m_ownModel(model ? nullptr : m_model)
 {
@@ -131,10 +132,19 @@ SymbologyPages::SymbologyPages(const Host& host, SymbologyModel* model, QObject*
     };
     cboDMGS = host.cboDMGS;
     cboE128GS = host.cboE128GS;
-    for (int n = 0; n < kPageCount; ++n)
-        buildPage(n, host);
-    if (host.listHost)
-        buildList(host.listHost);
+    for (int n = 0; n < kPageCount; ++n) {
+        fraCodeType[n] = host.fraCodeType[n];
+        if (host.lazy && fraCodeType[n])
+            fraCodeType[n]->installEventFilter(this);
+        else
+            ensurePage(n);
+    }
+    if (host.listHost) {
+        if (host.lazy)
+            host.listHost->installEventFilter(this);
+        else
+            ensureList();
+    }
     refreshAll();
 }
 
@@ -147,14 +157,42 @@ SymbologyPages::~SymbologyPages()
     delete m_ownModel;
 }
 
-void SymbologyPages::buildPage(int n, const Host& host)
+void SymbologyPages::ensurePage(int n)
 {
+    if (n < 0 || n >= kPageCount || m_built[n])
+        return;
+    m_built[n] = true;
+    if (fraCodeType[n])
+        fraCodeType[n]->removeEventFilter(this);
+    buildPage(n);
+    refresh(n);
+    if (onBuilt)
+        onBuilt(n);
+    platform::showMadeChildren(fraCodeType[n]);
+}
+
+void SymbologyPages::ensureList()
+{
+    if (m_listBuilt || !m_host.listHost)
+        return;
+    m_listBuilt = true;
+    m_host.listHost->removeEventFilter(this);
+    buildList(m_host.listHost);
+    for (int n = 0; n < kPageCount; ++n)
+        refreshStatus(n);
+    if (onBuilt)
+        onBuilt(-1);
+    platform::showMadeChildren(m_host.listHost);
+}
+
+void SymbologyPages::buildPage(int n)
+{
+    const Host& host = m_host;
     const PageInfo& info = pageInfo(n);
     QWidget* fra = nullptr;
     if (host.fraCodeType[n]) {
         // An existing frame: the controls go below what it holds already, in
         // a scrolling area that fills the rest of it.
-        fraCodeType[n] = host.fraCodeType[n];
         const int top = fraCodeType[n]->property("nextTop").isValid()
             ? platform::twipsToPixels(fraCodeType[n]->property("nextTop").toInt())
             : 16;
@@ -208,8 +246,7 @@ void SymbologyPages::buildPage(int n, const Host& host)
         QComboBox* cbo = foot ? host.cboSYMFOOT[n] : host.cboSYMHEAD[n];
         if (!cbo)
             cbo = new QComboBox(fra);
-        if (cbo->count() != 256)
-            fillByteList(cbo);
+        fillByteList(cbo);
         txt->setText(QString(QChar(info.sortLetter)));
         (foot ? chkSYMFOOT : chkSYMHEAD)[n] = chkBox;
         (foot ? txtSYMFOOT : txtSYMHEAD)[n] = txt;
@@ -325,8 +362,7 @@ void SymbologyPages::buildOwn(int n, QWidget* fra, QGridLayout* grid, int row)
         txtDMGS = new QLineEdit(QStringLiteral("[GS]"), fra);
         if (!cboDMGS)
             cboDMGS = new QComboBox(fra);
-        if (cboDMGS->count() != 256)
-            fillByteList(cboDMGS);
+        fillByteList(cboDMGS);
         grid->addWidget(txtDMGS, row, 2);
         grid->addWidget(cboDMGS, row++, 2);
         connect(cboDMGS, &QComboBox::activated, this, [this](int item) {
@@ -358,8 +394,7 @@ void SymbologyPages::buildOwn(int n, QWidget* fra, QGridLayout* grid, int row)
         txtE128GS = new QLineEdit(QStringLiteral("[GS]"), fra);
         if (!cboE128GS)
             cboE128GS = new QComboBox(fra);
-        if (cboE128GS->count() != 256)
-            fillByteList(cboE128GS);
+        fillByteList(cboE128GS);
         grid->addWidget(txtE128GS, row, 2);
         grid->addWidget(cboE128GS, row++, 2);
         connect(cboE128GS, &QComboBox::activated, this, [this](int item) {
@@ -404,7 +439,14 @@ void SymbologyPages::buildList(QWidget* host)
 
 bool SymbologyPages::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::Show) {
+        // A page (the list) shown for the first time gets its controls.
+        if (watched == m_host.listHost)
+            ensureList();
+        for (int n = 0; n < kPageCount; ++n)
+            if (watched == fraCodeType[n])
+                ensurePage(n);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
         for (int n = 0; n < kPageCount; ++n)
             if (watched == lblCodeType[n] && mstCodeType)
                 mstCodeType->setCurrentIndex(n);
@@ -414,6 +456,7 @@ bool SymbologyPages::eventFilter(QObject* watched, QEvent* event)
 
 void SymbologyPages::clickImage(int n)
 {
+    ensurePage(n);
     if (mstCodeType)
         mstCodeType->setCurrentIndex(n);
     if (optCodeEnable[n]->isEnabled() && !optCodeEnable[n]->isChecked())
@@ -443,9 +486,34 @@ void SymbologyPages::refreshAll()
         refresh(n);
 }
 
+QIcon SymbologyPages::statusIcon(int index)
+{
+    QIcon& icon = m_statusIcons[index == 2 ? 1 : 0];
+    if (icon.isNull())
+        icon = statusImage(index);
+    return icon;
+}
+
+void SymbologyPages::refreshStatus(int n)
+{
+    const bool on = m_model->page(n).on;
+    const QIcon icon = statusIcon(on ? 2 : 1);
+    if (mstCodeType && n < mstCodeType->count())
+        mstCodeType->setTabIcon(n, icon);
+    if (imgCodeType[n]) {
+        imgCodeType[n]->setIcon(icon);
+        imgCodeType[n]->setProperty("statusImage", on ? 2 : 1);
+        // What the picture shows, in the words of the page's options.
+        imgCodeType[n]->setAccessibleDescription(on ? QStringLiteral("Enable") : QStringLiteral("Disable"));
+    }
+}
+
 void SymbologyPages::refresh(int n)
 {
-    if (n < 0 || n >= kPageCount || !fraCodeType[n])
+    if (n < 0 || n >= kPageCount)
+        return;
+    refreshStatus(n);
+    if (!m_built[n] || !fraCodeType[n])
         return;
     const PageState& p = m_model->page(n);
     const uint32_t colour = p.on ? kColourOn : kColourOff;
@@ -531,16 +599,6 @@ void SymbologyPages::refresh(int n)
         chkPostal->setEnabled(p.on);
         chkPostal->setText(postalCaption(p.postalTag));
         chkPostal->setProperty("Tag", p.postalTag);
-    }
-
-    const QIcon icon = statusImage(p.on ? 2 : 1);
-    if (mstCodeType && n < mstCodeType->count())
-        mstCodeType->setTabIcon(n, icon);
-    if (imgCodeType[n]) {
-        imgCodeType[n]->setIcon(icon);
-        imgCodeType[n]->setProperty("statusImage", p.on ? 2 : 1);
-        // What the picture shows, in the words of the page's options.
-        imgCodeType[n]->setAccessibleDescription(p.on ? QStringLiteral("Enable") : QStringLiteral("Disable"));
     }
 }
 

@@ -1,6 +1,8 @@
 // The widgets of the fifteen symbology pages and of the symbology list. They
 // show a SymbologyModel and hand every click to it; the model's rules decide,
-// the widgets follow (refresh).
+// the widgets follow (refresh). With lazy hosts a page's controls (and the
+// list) are made when its frame is first shown or ensurePage asks for them;
+// until then the model alone holds the page's state.
 #pragma once
 #include "editor/PairedNumberField.h"
 #include "editor/SymbologyModel.h"
@@ -37,18 +39,34 @@ public:
         QComboBox* cboDMGS = nullptr;
         QComboBox* cboE128GS = nullptr;
         QWidget* listHost = nullptr; // the symbology list with cmdCodeType
+        // Make each page's controls (and the list) when its frame (the list's
+        // host) is first shown, not at once. Pages without a frame are made
+        // at once.
+        bool lazy = false;
     };
     // model: the state to show; none makes one owned by the pages (it must
     // outlive the pages otherwise).
     explicit SymbologyPages(const Host& host, SymbologyModel* model = nullptr, QObject* parent = nullptr);
     ~SymbologyPages() override;
 
-    // Brings page n's controls into line with the model.
+    // Brings page n's controls into line with the model (a page not made
+    // yet: only its status image).
     void refresh(int n);
     void refreshAll();
 
+    // Whether page n's controls (the list's) exist; makes them now if not.
+    bool isBuilt(int n) const { return n >= 0 && n < kPageCount && m_built[n]; }
+    bool isListBuilt() const { return m_listBuilt; }
+    void ensurePage(int n);
+    void ensureList();
+    // Called once a page's controls were made and shown in line with the
+    // model (page index), and once the list was made (-1).
+    std::function<void(int n)> onBuilt;
+
     // Image 1 (off) and 2 (on) of the status image list.
     static QIcon statusImage(int index);
+    // The same images, made once per pages.
+    QIcon statusIcon(int index);
 
     // Where cmdCodeType's fifteen lines go (the editor's loader); without it
     // they go straight to the model.
@@ -98,14 +116,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildPage(int n, const Host& host);
+    void buildPage(int n);
     void buildOwn(int n, QWidget* page, QGridLayout* grid, int row);
     void buildList(QWidget* listHost);
+    void refreshStatus(int n);
     void clickImage(int n);
     void clickCodeType();
 
+    Host m_host;
     SymbologyModel* m_model;
     SymbologyModel* m_ownModel = nullptr;
+    std::array<bool, kPageCount> m_built{};
+    bool m_listBuilt = false;
+    std::array<QIcon, 2> m_statusIcons;
 };
 
 // Paints a control's background with a colour (00BBGGRR).

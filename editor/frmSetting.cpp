@@ -7,6 +7,7 @@
 #include "editor/SettingPages.h"
 #include "editor/Symbology.h"
 #include "editor/VbScrollBar.h"
+#include "editor/WideListComboBox.h"
 #include "macro/basJWMacro.h"
 #include "platform/CaptionStyle.h"
 #include "platform/Controls.h"
@@ -185,12 +186,9 @@ void frmSetting::buildControls()
         fraCodeType[i] = frame(p, QStringLiteral("fraCodeType%1").arg(i), 30, 30, 3630, 3360);
         fraCodeType[i]->setTitle(QString::fromLatin1(s.frameCaption));
         fraCodeType[i]->setProperty("nextTop", 300); // the page's rows start below the caption
-        // The symbology page puts them in its own rows.
-        cboSYMHEAD[i] = named(new QComboBox(fraCodeType[i]), QStringLiteral("cboSYMHEAD%1").arg(i));
-        cboSYMFOOT[i] = named(new QComboBox(fraCodeType[i]), QStringLiteral("cboSYMFOOT%1").arg(i));
+        // The page's controls (the header and footer lists among them) are
+        // made when the page is first shown (frmSetting_symbology.cpp).
     }
-    cboDMGS = named(new QComboBox(fraCodeType[2]), "cboDMGS");
-    cboE128GS = named(new QComboBox(fraCodeType[10]), "cboE128GS");
 
     fraSettingsItem[7] = frame(pg2, "fraSettingsItem7", 60, 60, 5000, 5100);
     fraSettingsItem[8] = frame(pg2, "fraSettingsItem8", 5120, 60, 4900, 5100);
@@ -328,18 +326,9 @@ void frmSetting::buildControls()
     cboLFDECLIM = row(f22, named(new QComboBox(f22), "cboLFDECLIM"));
     cboLFMOVELIM = row(f22, named(new QComboBox(f22), "cboLFMOVELIM"));
     cboLFVWAIT = row(f22, named(new QComboBox(f22), "cboLFVWAIT"));
-    QGroupBox* f7 = fraSettingsItem[7];
-    cboSEPA = row(f7, named(new QComboBox(f7), "cboSEPA"));
-    for (int i = 0; i < 4; ++i) {
-        const int top = 900 + i * 420;
-        cboSortSymbol[i] = named(new QComboBox(f7), QStringLiteral("cboSortSymbol%1").arg(i));
-        setTwipsGeometry(cboSortSymbol[i], 120, top, 2000, 315);
-        txtSortDigit[i] = named(new QLineEdit(f7), QStringLiteral("txtSortDigit%1").arg(i));
-        setTwipsGeometry(txtSortDigit[i], 2200, top, 600, 315);
-        vsSortDigit[i] = named(new VbScrollBar(Qt::Vertical, f7), QStringLiteral("vsSortDigit%1").arg(i));
-        setTwipsGeometry(vsSortDigit[i], 2800, top, 240, 315);
-        vsSortDigit[i]->setMinMax(2047, 0);
-    }
+    // The separator and sort lists (frame 7) and the prefix and suffix byte
+    // lists (frames 23, 24) are made with the prefix page's controls, when
+    // their frames are first shown (PrefixSuffixPage).
     QGroupBox* f0 = fraSettingsItem[0];
     chkLIGHT = row(f0, named(new QCheckBox(f0), "chkLIGHT"));
     cboLIGHT = row(f0, named(new QComboBox(f0), "cboLIGHT"));
@@ -347,12 +336,6 @@ void frmSetting::buildControls()
     cboDDMshutt = row(f4, named(new QComboBox(f4), "cboDDMshutt"), 1800);
     sldDDMshutt = row(f4, named(new QSlider(Qt::Horizontal, f4), "sldDDMshutt"), 1800);
     sldDDMshutt->setRange(0, 8);
-    for (int i = 0; i < 4; ++i) {
-        cboPREFIX[i] = named(new QComboBox(fraSettingsItem[23]), QStringLiteral("cboPREFIX%1").arg(i));
-        setTwipsGeometry(cboPREFIX[i], 120 + i * 780, 600, 750, 315);
-        cboSUFFIX[i] = named(new QComboBox(fraSettingsItem[24]), QStringLiteral("cboSUFFIX%1").arg(i));
-        setTwipsGeometry(cboSUFFIX[i], 120 + i * 780, 600, 750, 315);
-    }
     for (int i = 0; i < 2; ++i)
         cboSENDCHAR[i] = row(fraSettingsItem[17], named(new QComboBox(fraSettingsItem[17]), QStringLiteral("cboSENDCHAR%1").arg(i)), 1200);
     for (int i = 0; i < 4; ++i) {
@@ -360,7 +343,9 @@ void frmSetting::buildControls()
         setTwipsGeometry(opt5PLC[i], 120 + i * 1100, 1800, 1080, 780);
     }
     for (int i = 0; i < 5; ++i) {
-        cboIpStep[i] = named(new QComboBox(picIPFUNC), QStringLiteral("cboIpStep%1").arg(i));
+        auto* steps = named(new WideListComboBox(picIPFUNC), QStringLiteral("cboIpStep%1").arg(i));
+        steps->setListMinimumWidth(300);
+        cboIpStep[i] = steps;
         setTwipsGeometry(cboIpStep[i], 120, 120 + i * 420, 3000, 315);
     }
     vsIPFUNC = named(new VbScrollBar(Qt::Vertical, picIPFUNC), "vsIPFUNC");
@@ -421,31 +406,12 @@ void frmSetting::fillFixedLists()
     cboLFVWAIT->setCurrentIndex(5);
     cboVWAIT->addItems(halves);
     cboVWAIT->setCurrentIndex(2);
-    cboSEPA->addItems({"0:non", "1:&", "2:,", "3:[FS]", "4:[GS]", "5:[SP]"});
-    cboSEPA->setCurrentIndex(2);
     cboDDMshutt->addItems({"0:1/60", "1:1/125", "2:1/250", "3:1/500", "4:1/1000", "5:1/2000", "6:1/4000",
                            "7:1/6000", "8:1/8000"});
     cboDDMshutt->setCurrentIndex(2);
     sldDDMshutt->setMaximum(8);
     cboLIGHT->addItems({"LIGHT=4", "LIGHT=5", "LIGHT=6"});
     cboLIGHT->setCurrentIndex(0);
-    const QStringList sortItems = symbolid::sortListItems();
-    for (int i = 0; i < 4; ++i) {
-        cboSortSymbol[i]->addItems(sortItems);
-        cboSortSymbol[i]->setCurrentIndex(0);
-        txtSortDigit[i]->setText(QStringLiteral("0"));
-        vsSortDigit[i]->setValueClamped(0);
-    }
-    for (QComboBox* c : cboPREFIX)
-        subSetByteList(c);
-    for (QComboBox* c : cboSUFFIX)
-        subSetByteList(c);
-    for (QComboBox* c : cboSYMHEAD)
-        subSetByteList(c);
-    for (QComboBox* c : cboSYMFOOT)
-        subSetByteList(c);
-    subSetByteList(cboE128GS);
-    subSetByteList(cboDMGS);
     cboSENDCHAR[0]->addItems(symbolid::sendCharItems(false));
     cboSENDCHAR[1]->addItems(symbolid::sendCharItems(true));
 

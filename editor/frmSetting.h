@@ -162,6 +162,9 @@ public:
 
     // ---- texts (frmSetting_language.cpp) ----
     void subSetLanguage();
+    // The texts of the language for the controls under root only (controls
+    // made when their page is first shown).
+    void subSetLanguageOf(QWidget* root);
 
     // ---- size and scrolling (frmSetting_layout.cpp) ----
     void subLayoutScrollBars(QWidget* panel, VbScrollBar* hBar, VbScrollBar* vBar, QWidget* corner);
@@ -214,7 +217,10 @@ public:
     QString fncSetCode93() const;
     QString fncSetComposite() const;
     QString fncSetAztecCode() const;
-    // The pages' controls and state.
+    // The pages' controls and state. A page's controls (and the list's) are
+    // made when it is first shown, or by m_symPages->ensurePage(n); until
+    // then cboSYMHEAD(n), cboSYMFOOT(n), cboDMGS, cboE128GS and
+    // lblCodeType(n) are null.
     symbology::SymbologyPages* m_symPages = nullptr;
 
     // ---- reading and output options (frmSetting_reading.cpp) ----
@@ -252,7 +258,10 @@ public:
     QString fncSetSuffixLine() const;
     // The editing mode of prefix and suffix (model check).
     void subSetAffixMode(prefix::AffixMode mode);
+    // The page's controls are made when their frames are first shown (see
+    // PrefixSuffixPage); then the design and the texts for them.
     prefix::PrefixSuffixPage* m_prefixPage = nullptr;
+    void subPrefixLabelsDesign();
 
     // ---- camera page and camera tables (frmSetting_camera.cpp, frmSetting_tables.cpp) ----
     // Builds the camera page's controls and the table controls, registers the
@@ -406,6 +415,12 @@ private:
     QString m_szTableModeTag; // the marker while the TABLE gain option is not built
 
     // ---- symbology pages (frmSetting_symbology.cpp) ----
+    // A page's controls (n), the list (-1) were made: their names and design.
+    void subCodePageBuilt(int n);
+    // The form design of a symbology page's controls and of the list
+    // (frmSetting_design.cpp).
+    void subCodePageDesign(int n);
+    void subCodeListDesign();
     // Panel state of a page: 0 switches it on, anything else off.
     void subCodePanelCode39(int16_t a);
     void subCodePanelCode128(int16_t a);

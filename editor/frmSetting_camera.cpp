@@ -179,6 +179,8 @@ void frmSetting::subSetLightGUI()
             m_readingPage->chkTBLTX->setVisible(*l.tableInfoVisible);
     }
     if (m_prefixPage) {
+        // The controls follow once, after the tags and the mode.
+        const prefix::PrefixSuffixPage::RefreshHold hold(*m_prefixPage);
         for (int i = 0; i < 2; ++i)
             if (l.affixTags)
                 m_prefixPage->affix(i).setElementTags(*l.affixTags);

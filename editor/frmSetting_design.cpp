@@ -397,44 +397,29 @@ void frmSetting::subFormDesign()
         }
     }
 
-    // Symbology list at the left of its page, the symbology's own page at the right.
+    // Symbology list at the left of its page, the symbology's own page at the
+    // right. The pages' own controls are placed when they are made
+    // (subCodePageDesign, subCodeListDesign).
     if (mstSettingsItem[1] && mstCodeType) {
         QWidget* listPage = mstSettingsItem[1]->widget(0);
         place(listPage ? listPage->findChild<QScrollArea*>(QStringLiteral("scrCodeTypeList")) : nullptr, 30, 30, 1980,
               3330);
-        // A compact list: icon and name close together.
-        if (QWidget* list = mstSettingsItem[1]->findChild<QWidget*>(QStringLiteral("picCodeTypeList")))
-            if (QLayout* l = list->layout()) {
-                l->setContentsMargins(2, 2, 2, 2);
-                l->setSpacing(2);
-            }
         place(mstCodeType, 2040, 30, 3390, 3330);
-        // The rows of the symbology pages close together; a digit box as wide
-        // as its largest number.
-        for (QScrollArea* rows : mstCodeType->findChildren<QScrollArea*>())
-            if (QWidget* w = rows->widget(); w && w->layout()) {
-                w->layout()->setContentsMargins(2, 2, 2, 2);
-                w->layout()->setSpacing(3);
-            }
-        for (PairedNumberField* fld : mstCodeType->findChildren<PairedNumberField*>())
-            fld->txt()->setMinimumWidth(fld->txt()->fontMetrics().horizontalAdvance(QStringLiteral("2047")) + 14);
-        // Captions of the symbology pages wrap rather than widen the page:
-        // the rows must fit the width of their scrolling area.
-        for (QLabel* l : mstCodeType->findChildren<QLabel*>())
-            if (!l->wordWrap() && l->text().trimmed().contains(u' '))
-                l->setWordWrap(true);
         // Each symbology's frame fills its page; its rows scroll inside it.
         for (int n = 0; n < mstCodeType->count(); ++n) {
             auto* frame = n < int(fraCodeType.size()) ? fraCodeType[size_t(n)] : nullptr;
             if (!frame || frame->parentWidget() != mstCodeType->widget(n))
                 continue;
             place(frame, 0, 0, 3390, 3300);
-            if (auto* rows = frame->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
-                place(rows, 60, 300, 3270, 2940);
         }
         // The list chooses the symbology's page.
         mstCodeType->tabBar()->hide();
         mstCodeType->setDocumentMode(true);
+        for (int n = 0; n < int(fraCodeType.size()); ++n)
+            if (m_symPages && m_symPages->isBuilt(n))
+                subCodePageDesign(n);
+        if (m_symPages && m_symPages->isListBuilt())
+            subCodeListDesign();
     }
 
     // The advanced reading frame: continuous reading, prefix and suffix at
@@ -489,36 +474,9 @@ void frmSetting::subFormDesign()
     QGroupBox* f8 = f(8);
     setTwipsGeometry(f7, 60, 60, 5460, 5220);
     setTwipsGeometry(f8, 5580, 60, 4500, 5220);
-    if (auto* p = m_prefixPage) {
-        label(f7, QStringLiteral("lblLABELS"), p->txtLABELS, 120, 300, 2400, kRow);
-        place(p->txtLABELS, 2580, 300, 450, kRow);
-        place(p->vsLABELS, 3030, 300, 240, kRow);
-        label(f7, QStringLiteral("lblSEPA"), cboSEPA, 120, 720, 2400, kRow);
-        place(cboSEPA, 2580, 705, 1500, 345);
-        for (int i = 0; i < 4; ++i)
-            place(p->optOutputOrder[i], 120 + (i % 2) * 2640, 1200 + (i / 2) * 360, 2580, kRow);
-        for (int i = 0; i < 4; ++i) {
-            const int top = 2100 + i * 720;
-            place(p->fraSortLabels[i], 120, top, 1020, kRow);
-            if (p->fraSortLabels[i])
-                if (auto* l = p->fraSortLabels[i]->findChild<QLabel*>())
-                    l->setGeometry(p->fraSortLabels[i]->rect());
-            place(cboSortSymbol[i], 1200, top - 15, 2160, 345);
-            place(txtSortDigit[i], 3420, top, 600, kRow);
-            place(vsSortDigit[i], 4020, top, 240, kRow);
-            place(p->txtSortChar1[i], 1200, top + 360, 450, kRow);
-            place(p->txtSortChar2[i], 1680, top + 360, 450, kRow);
-            place(p->txtSortChar[i], 2160, top + 360, 600, kRow);
-        }
-        for (int i = 0; i < 3; ++i)
-            place(p->optPreset[i], 120, 270 + i * 780, 4260, 720);
-        label(f8, QStringLiteral("lblPresetItem0"), p->txtPRED, 120, 2700, 4260, kRow);
-        place(p->txtPRED, 120, 3060, 4260, kRow);
-        label(f8, QStringLiteral("lblPREN"), p->txtPREN, 120, 3540, 2400, kRow);
-        place(p->txtPREN, 2580, 3540, 750, kRow);
-        label(f8, QStringLiteral("lblPresetItem2"), p->txtPREN, 3390, 3540, 990, kRow);
-        place(p->lblPRED, 120, 3960, 4260, kRow);
-    }
+    // Their controls are placed when they are made (subPrefixLabelsDesign).
+    if (m_prefixPage && m_prefixPage->labelsBuilt())
+        subPrefixLabelsDesign();
 
     // ------------------------------------------------------------ buttons under the tabs
     QGroupBox* f10 = f(10);
@@ -562,9 +520,79 @@ void frmSetting::subFormDesign()
     place(lblImage, 120, 2340, 3360, kRow);
     place(cmdMenu.value(20), 120, 2760, 1620, 375);
     place(cmdMenu.value(21), 1860, 2760, 1620, 375);
+}
 
+void frmSetting::subPrefixLabelsDesign()
+{
+    auto* p = m_prefixPage;
+    QGroupBox* f7 = fraSettingsItem.value(7);
+    QGroupBox* f8 = fraSettingsItem.value(8);
+    if (!p || !f7 || !f8)
+        return;
+    label(f7, QStringLiteral("lblLABELS"), p->txtLABELS, 120, 300, 2400, kRow);
+    place(p->txtLABELS, 2580, 300, 450, kRow);
+    place(p->vsLABELS, 3030, 300, 240, kRow);
+    label(f7, QStringLiteral("lblSEPA"), cboSEPA, 120, 720, 2400, kRow);
+    place(cboSEPA, 2580, 705, 1500, 345);
+    for (int i = 0; i < 4; ++i)
+        place(p->optOutputOrder[i], 120 + (i % 2) * 2640, 1200 + (i / 2) * 360, 2580, kRow);
+    for (int i = 0; i < 4; ++i) {
+        const int top = 2100 + i * 720;
+        place(p->fraSortLabels[i], 120, top, 1020, kRow);
+        if (p->fraSortLabels[i])
+            if (auto* l = p->fraSortLabels[i]->findChild<QLabel*>())
+                l->setGeometry(p->fraSortLabels[i]->rect());
+        place(cboSortSymbol[i], 1200, top - 15, 2160, 345);
+        place(txtSortDigit[i], 3420, top, 600, kRow);
+        place(vsSortDigit[i], 4020, top, 240, kRow);
+        place(p->txtSortChar1[i], 1200, top + 360, 450, kRow);
+        place(p->txtSortChar2[i], 1680, top + 360, 450, kRow);
+        place(p->txtSortChar[i], 2160, top + 360, 600, kRow);
+    }
+    for (int i = 0; i < 3; ++i)
+        place(p->optPreset[i], 120, 270 + i * 780, 4260, 720);
+    label(f8, QStringLiteral("lblPresetItem0"), p->txtPRED, 120, 2700, 4260, kRow);
+    place(p->txtPRED, 120, 3060, 4260, kRow);
+    label(f8, QStringLiteral("lblPREN"), p->txtPREN, 120, 3540, 2400, kRow);
+    place(p->txtPREN, 2580, 3540, 750, kRow);
+    label(f8, QStringLiteral("lblPresetItem2"), p->txtPREN, 3390, 3540, 990, kRow);
+    place(p->lblPRED, 120, 3960, 4260, kRow);
+}
+
+void frmSetting::subCodeListDesign()
+{
+    // A compact list: icon and name close together.
+    if (QWidget* list = mstSettingsItem[1] ? mstSettingsItem[1]->findChild<QWidget*>(QStringLiteral("picCodeTypeList"))
+                                           : nullptr)
+        if (QLayout* l = list->layout()) {
+            l->setContentsMargins(2, 2, 2, 2);
+            l->setSpacing(2);
+        }
+}
+
+void frmSetting::subCodePageDesign(int n)
+{
+    QGroupBox* frame = n >= 0 && n < int(fraCodeType.size()) ? fraCodeType[size_t(n)] : nullptr;
+    if (!frame)
+        return;
+    // The rows close together; a digit box as wide as its largest number.
+    auto* rows = frame->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (rows)
+        if (QWidget* w = rows->widget(); w && w->layout()) {
+            w->layout()->setContentsMargins(2, 2, 2, 2);
+            w->layout()->setSpacing(3);
+        }
+    for (PairedNumberField* fld : frame->findChildren<PairedNumberField*>())
+        fld->txt()->setMinimumWidth(fld->txt()->fontMetrics().horizontalAdvance(QStringLiteral("2047")) + 14);
+    // Captions wrap rather than widen the page: the rows must fit the width
+    // of their scrolling area.
+    for (QLabel* l : frame->findChildren<QLabel*>())
+        if (!l->wordWrap() && l->text().trimmed().contains(u' '))
+            l->setWordWrap(true);
+    if (rows && mstCodeType && n < mstCodeType->count() && frame->parentWidget() == mstCodeType->widget(n))
+        place(rows, 60, 300, 3270, 2940);
     // Options and boxes that carry only a tool tip say it as their caption.
-    for (QAbstractButton* b : mstCodeType ? mstCodeType->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
+    for (QAbstractButton* b : frame->findChildren<QAbstractButton*>())
         if (b->text().isEmpty() && !b->toolTip().isEmpty() && b->icon().isNull())
             b->setText(b->toolTip());
 }

@@ -1,6 +1,7 @@
 // Helpers the pages share: check-box state, range limits and byte lists.
 #include "editor/frmSetting.h"
 
+#include "editor/ByteNameList.h"
 #include "editor/FormColors.h"
 #include "editor/InputFilters.h"
 #include "editor/Symbology.h"
@@ -62,19 +63,7 @@ void frmSetting::subClampValue(int32_t& value, QObject* control)
 
 void frmSetting::subSetByteList(QComboBox* combo)
 {
-    if (!combo)
-        return;
-    // A list that holds the names already (a symbology page filled it) is
-    // kept: reading 256 texts costs far less than making 256 entries again.
-    const QStringList& names = symbolid::byteNames();
-    bool same = combo->count() == names.size();
-    for (int i = 0; same && i < names.size(); ++i)
-        same = combo->itemText(i) == names[i];
-    if (!same) {
-        combo->clear();
-        combo->addItems(names);
-    }
-    combo->setCurrentIndex(0);
+    bytenames::fill(combo);
 }
 
 int frmSetting::fncSelectByteName(QComboBox* combo, const QString& name)

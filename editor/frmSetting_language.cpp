@@ -8,7 +8,6 @@
 #include "platform/CodePage.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -265,15 +264,13 @@ private:
 
 } // namespace
 
-void frmSetting::subSetLanguage()
+namespace {
+
+// Step 2-3 of the language routine over the objects of one index: tab
+// captions (tabs keep their selected page), captions, tool tips and names
+// from the text table, then the captions of the form's design.
+void applyTexts(const NameIndex& byName)
 {
-    const NameIndex byName(this);
-
-    // 1.
-    Picture1->hide();
-    mstSettings->hide();
-
-    // 2-3. tabs keep their selected page; every other caption by name
     for (const TextTarget& t : kTargets) {
         const QString name = QString::fromLatin1(t.control);
         if (t.kind == Kind::Tab) {
@@ -294,6 +291,38 @@ void frmSetting::subSetLanguage()
             setCaption(o, text(t.n));
         }
     }
+}
+
+void applyDesignCaptions(const NameIndex& byName)
+{
+    const bool japanese = gLangBase == 100;
+    for (const DesignCaption& d : kDesignCaptions)
+        if (QObject* o = byName.first<QObject*>(QString::fromLatin1(d.control)))
+            setCaption(o, QString::fromUtf8(japanese ? d.ja : d.en));
+}
+
+// The preset data's length with its unit.
+void applyPresetLength(const NameIndex& byName)
+{
+    if (auto* pred = byName.first<QLabel*>(QStringLiteral("lblPRED"))) {
+        const auto* data = byName.first<QLineEdit*>(QStringLiteral("txtPRED"));
+        const qsizetype bytes = data ? platform::CodePage::fromUnicode(data->text()).size() : 0;
+        pred->setText(QString::number(bytes) + u' ' + text(133));
+    }
+}
+
+} // namespace
+
+void frmSetting::subSetLanguage()
+{
+    const NameIndex byName(this);
+
+    // 1.
+    Picture1->hide();
+    mstSettings->hide();
+
+    // 2-3. tabs keep their selected page; every other caption by name
+    applyTexts(byName);
     // Built captions.
     chkLIGHT->setText(text(chkLIGHT->isChecked() ? 69 : 68));
     // The write button and the terminal button carry their tool tips as captions.
@@ -301,24 +330,16 @@ void frmSetting::subSetLanguage()
         if (QPushButton* b = cmdMenu.value(i))
             b->setText(text(i == 6 ? 88 : 87));
     // Captions of the form's design, in the language of the texts.
-    const bool japanese = gLangBase == 100;
-    for (const DesignCaption& d : kDesignCaptions)
-        if (QObject* o = byName.first<QObject*>(QString::fromLatin1(d.control)))
-            setCaption(o, QString::fromUtf8(japanese ? d.ja : d.en));
+    applyDesignCaptions(byName);
     if (auto* f = fraSettingsItem.value(14))
         f->setTitle(gLibraryName.isEmpty() ? text(95) : gLibraryName + QStringLiteral(" - ") + text(96));
-    if (auto* pred = byName.first<QLabel*>(QStringLiteral("lblPRED"))) {
-        const auto* data = byName.first<QLineEdit*>(QStringLiteral("txtPRED"));
-        const qsizetype bytes = data ? platform::CodePage::fromUnicode(data->text()).size() : 0;
-        pred->setText(QString::number(bytes) + u' ' + text(133));
-    }
+    applyPresetLength(byName);
 
     // 4. the five step lists keep their selection; the step bar its value
     const int stepValue = vsIPFUNC->value();
     for (QComboBox* c : cboIpStep) {
         const int sel = c->count() == 0 ? 0 : std::max(0, c->currentIndex());
         c->clear();
-        c->view()->setMinimumWidth(300);
         for (int n : kStepTexts)
             c->addItem(text(n));
         c->setCurrentIndex(sel);
@@ -332,4 +353,14 @@ void frmSetting::subSetLanguage()
     Picture1->show();
     if (mstSettings->isVisible())
         mstSettings->setFocus();
+}
+
+void frmSetting::subSetLanguageOf(QWidget* root)
+{
+    if (!root)
+        return;
+    const NameIndex byName(root);
+    applyTexts(byName);
+    applyDesignCaptions(byName);
+    applyPresetLength(byName);
 }

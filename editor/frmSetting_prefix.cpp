@@ -3,6 +3,8 @@
 #include "editor/PrefixSuffixPage.h"
 #include "editor/frmSetting.h"
 
+#include <QGroupBox>
+
 using namespace prefix;
 
 void frmSetting::subPrefixPageInit(settingstext::SettingLoadRegistry& rules)
@@ -11,6 +13,13 @@ void frmSetting::subPrefixPageInit(settingstext::SettingLoadRegistry& rules)
         return;
     m_prefixPage = new PrefixSuffixPage(*this);
     PrefixSuffixPage* page = m_prefixPage;
+    page->onBuilt = [this](bool labels) {
+        if (!labels)
+            return; // the prefix and suffix boxes place themselves by editing mode
+        subPrefixLabelsDesign();
+        for (int f : {7, 8})
+            subSetLanguageOf(fraSettingsItem.value(f));
+    };
     for (int i = 0; i < 2; ++i) {
         Affix* a = &page->affix(i);
         rules.addKey(a->key(), [a](const settingstext::SettingLine& line) { a->load(line.value, line.n); });
@@ -52,6 +61,8 @@ void frmSetting::subSetAffixMode(AffixMode mode)
 {
     if (!m_prefixPage)
         return;
+    // The controls follow once, after both boxes.
+    const PrefixSuffixPage::RefreshHold hold(*m_prefixPage);
     for (int i = 0; i < 2; ++i) {
         Affix& a = m_prefixPage->affix(i);
         a.setMode(mode);

@@ -12,6 +12,7 @@
 #include "editor/PreviewChain.h"
 #include "editor/VbScrollBar.h"
 #include "macro/basJWMacro.h"
+#include "platform/CaptionStyle.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
@@ -305,7 +306,8 @@ void frmSetting::subPreviewBuild()
         QPushButton* b = cmdMenu[i];
         b->setText(QString());
         const bool save = i == 20;
-        b->setIcon(style()->standardIcon(save ? QStyle::SP_DialogSaveButton : QStyle::SP_DialogOpenButton));
+        // The page is not shown at start: the pictures are read when it is.
+        b->setIcon(platform::standardIconWhenShown(save ? QStyle::SP_DialogSaveButton : QStyle::SP_DialogOpenButton));
         b->setToolTip(save ? QStringLiteral("Save Image") : QStringLiteral("Load Image"));
         b->setAccessibleName(b->toolTip());
     }

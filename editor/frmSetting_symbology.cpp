@@ -4,6 +4,7 @@
 #include "editor/SymbologyRules.h"
 #include "editor/frmSetting.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,13 +19,11 @@ void frmSetting::subSymbologyInit(settingstext::SettingLoadRegistry& rules, sett
         return;
     SymbologyPages::Host host;
     host.mstCodeType = mstCodeType;
-    for (int n = 0; n < kPageCount; ++n) {
+    for (int n = 0; n < kPageCount; ++n)
         host.fraCodeType[n] = fraCodeType[n];
-        host.cboSYMHEAD[n] = cboSYMHEAD[n];
-        host.cboSYMFOOT[n] = cboSYMFOOT[n];
-    }
-    host.cboDMGS = cboDMGS;
-    host.cboE128GS = cboE128GS;
+    // A page's controls are made when it is first shown: the model holds
+    // what the loader gives it and what the builders write until then.
+    host.lazy = true;
     // The symbology list with its status images and cmdCodeType, on the
     // list page beside the symbology's own page (it scrolls when it is long).
     if (QWidget* listPage = mstSettingsItem[1] ? mstSettingsItem[1]->widget(0) : nullptr) {
@@ -39,19 +38,43 @@ void frmSetting::subSymbologyInit(settingstext::SettingLoadRegistry& rules, sett
         host.listHost = list;
     }
     m_symPages = new SymbologyPages(host, nullptr, this);
-    for (int n = 0; n < kPageCount; ++n) {
-        lblCodeType[n] = m_symPages->lblCodeType[n];
-        if (lblCodeType[n])
-            lblCodeType[n]->setObjectName(QStringLiteral("lblCodeType%1").arg(n));
-        if (m_symPages->imgCodeType[n])
-            m_symPages->imgCodeType[n]->setObjectName(QStringLiteral("imgCodeType%1").arg(n));
-    }
-    if (m_symPages->cmdCodeType)
-        m_symPages->cmdCodeType->setObjectName(QStringLiteral("cmdCodeType"));
+    m_symPages->onBuilt = [this](int n) { subCodePageBuilt(n); };
     // cmdCodeType goes through the loader, which keeps the shown page.
     m_symPages->settingLoad = [this](const QString& text) { subSettingLoad(text); };
     registerSymbologyRules(rules, *m_symPages->model());
     builders.add(settingstext::TextPart::Omni, [this] { return m_symPages->model()->build(); });
+}
+
+void frmSetting::subCodePageBuilt(int n)
+{
+    if (n < 0) {
+        for (int i = 0; i < kPageCount; ++i) {
+            lblCodeType[i] = m_symPages->lblCodeType[i];
+            if (lblCodeType[i])
+                lblCodeType[i]->setObjectName(QStringLiteral("lblCodeType%1").arg(i));
+            if (m_symPages->imgCodeType[i])
+                m_symPages->imgCodeType[i]->setObjectName(QStringLiteral("imgCodeType%1").arg(i));
+        }
+        if (m_symPages->cmdCodeType)
+            m_symPages->cmdCodeType->setObjectName(QStringLiteral("cmdCodeType"));
+        subCodeListDesign();
+        return;
+    }
+    cboSYMHEAD[n] = m_symPages->cboSYMHEAD[n];
+    cboSYMFOOT[n] = m_symPages->cboSYMFOOT[n];
+    if (cboSYMHEAD[n])
+        cboSYMHEAD[n]->setObjectName(QStringLiteral("cboSYMHEAD%1").arg(n));
+    if (cboSYMFOOT[n])
+        cboSYMFOOT[n]->setObjectName(QStringLiteral("cboSYMFOOT%1").arg(n));
+    if (n == kDataMatrix && m_symPages->cboDMGS) {
+        cboDMGS = m_symPages->cboDMGS;
+        cboDMGS->setObjectName(QStringLiteral("cboDMGS"));
+    }
+    if (n == kEAN128 && m_symPages->cboE128GS) {
+        cboE128GS = m_symPages->cboE128GS;
+        cboE128GS->setObjectName(QStringLiteral("cboE128GS"));
+    }
+    subCodePageDesign(n);
 }
 
 #define KOVA_SYM_PAGE(Name, Index)                                   \

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 
 namespace platform {
 
@@ -47,6 +48,20 @@ inline void moveInto(W* w, P* parent)
     const bool hidden = w->isHidden();
     w->setParent(parent);
     w->setVisible(!hidden);
+}
+
+// Controls made under a widget that is shown already stay hidden until they
+// are shown themselves: shows those that were not hidden on purpose, as
+// showing their parent would have (for controls made when a page first shows).
+inline void showMadeChildren(QWidget* parent)
+{
+    if (!parent || !parent->isVisible())
+        return;
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow() && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            w->show();
+    }
 }
 
 } // namespace platform

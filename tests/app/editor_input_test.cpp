@@ -4,12 +4,15 @@
 #include "editor/InputFilters.h"
 #include "editor/VbScrollBar.h"
 #include "editor/frmSetting.h"
+#include "platform/Twips.h"
 #include "qt_gtest_main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSlider>
 #include <QSpinBox>
+
+#include <functional>
 
 using namespace editorinput;
 
@@ -81,6 +84,16 @@ TEST(EditorInput, ByteListLookUp)
     // No such name: the list ends on its last item.
     EXPECT_EQ(frmSetting::fncSelectByteName(&combo, "[gs]"), 255);
     EXPECT_EQ(combo.currentText(), "\\FF");
+
+    // Lists filled alike keep their own selections.
+    QComboBox other;
+    frmSetting::subSetByteList(&other);
+    EXPECT_EQ(frmSetting::fncSelectByteName(&other, "[STX]"), 2);
+    EXPECT_EQ(combo.currentText(), "\\FF");
+    frmSetting::subSetByteList(&combo);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(other.currentText(), "[STX]");
+    ASSERT_EQ(other.count(), 256);
 }
 
 TEST(EditorInput, CheckBoxHelpers)
@@ -116,6 +129,59 @@ TEST(EditorInput, CheckBoxHelpers)
     EXPECT_EQ(strip.text(), "Strip");
     EXPECT_EQ(formcolors::backColor(&strip), formcolors::kChosen);
     frmSetting::Unload();
+}
+
+// A colour set again shows again, whatever changed the control's palette or
+// filling in between (the pages set their colours on every change).
+TEST(EditorInput, BackColourSetAgainAfterOtherChanges)
+{
+    using formcolors::kButtonFace;
+    const QColor other(10, 20, 30);
+    const struct {
+        const char* what;
+        uint32_t colour;
+        std::function<void(QWidget&)> between;
+    } cases[] = {
+        {"nothing", 0x80FFFF, [](QWidget&) {}},
+        {"another palette", 0x80FFFF,
+         [&](QWidget& w) {
+             QPalette p = w.palette();
+             p.setColor(QPalette::Window, other);
+             w.setPalette(p);
+         }},
+        {"disabled colour only", 0x80FFFF,
+         [&](QWidget& w) {
+             QPalette p = w.palette();
+             p.setColor(QPalette::Disabled, QPalette::Button, other);
+             w.setPalette(p);
+         }},
+        {"no filling", 0x80FFFF, [](QWidget& w) { w.setAutoFillBackground(false); }},
+        {"button face, nothing", kButtonFace, [](QWidget&) {}},
+        {"button face, another palette", kButtonFace,
+         [&](QWidget& w) {
+             QPalette p = w.palette();
+             p.setColor(QPalette::Window, other);
+             w.setPalette(p);
+         }},
+        {"button face, filling", kButtonFace, [](QWidget& w) { w.setAutoFillBackground(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QCheckBox box;
+        formcolors::setBackColor(&box, c.colour);
+        c.between(box);
+        formcolors::setBackColor(&box, c.colour);
+        EXPECT_EQ(formcolors::backColor(&box), c.colour);
+        if (c.colour == kButtonFace) {
+            EXPECT_FALSE(box.testAttribute(Qt::WA_SetPalette));
+            EXPECT_FALSE(box.autoFillBackground());
+        } else {
+            EXPECT_TRUE(box.autoFillBackground());
+            for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                for (auto r : {QPalette::Button, QPalette::Window})
+                    EXPECT_EQ(box.palette().color(g, r), platform::vbColor(c.colour)) << g << " " << r;
+        }
+    }
 }
 
 } // namespace

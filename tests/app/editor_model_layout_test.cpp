@@ -97,6 +97,8 @@ frmSetting* layOut(const char* model, const char* version)
     gModelName = QString::fromLatin1(model);
     f->m_szSystemVersion = QString::fromLatin1(version);
     f->subSetLightGUI();
+    // The prefix and suffix boxes, made as their frame shows them.
+    f->m_prefixPage->ensureAffixes();
     return f;
 }
 

@@ -28,6 +28,9 @@ frmSetting* editor()
 {
     frmSetting* form = frmSetting::instance();
     form->subReadingPageInit(form->loadRules(), form->textBuilders());
+    // The prefix page's controls, made as their frames show them.
+    form->m_prefixPage->ensureAffixes();
+    form->m_prefixPage->ensureLabels();
     return form;
 }
 

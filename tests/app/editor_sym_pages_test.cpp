@@ -225,6 +225,11 @@ TEST(SymEditor, LoaderAndBuildersReachThePages)
     EXPECT_TRUE(form->fncSetComposite().contains("SYMHEAD=e1, -CC\r\n"));
     EXPECT_TRUE(form->fncSetEAN128().contains("E128GS=1,[FS]\r\n"));
     EXPECT_TRUE(form->fncSetOmni().contains(form->fncSetCode39() + form->fncSetCode128()));
+    // The list with its button, on the decoder page as a user sees it.
+    form->show();
+    form->ui().mstSettings->setCurrentIndex(1);
+    form->ui().mstSettingsItem[1]->setCurrentIndex(0);
+    ASSERT_NE(form->m_symPages->cmdCodeType, nullptr);
     const int shown = form->ui().mstCodeType->currentIndex();
     form->m_symPages->cmdCodeType->click();
     EXPECT_TRUE(form->fncSetCode39().startsWith("SET=AM0\r\n"));

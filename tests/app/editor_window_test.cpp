@@ -12,6 +12,7 @@
 #include "platform/Prompts.h"
 #include "qt_gtest_main.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
@@ -20,6 +21,9 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -99,6 +103,13 @@ TEST_F(EditorWindow, FixedListsMenusAndKeys)
     EXPECT_EQ(f->ui().cboLFMOVELIM->currentText(), " 3.0s");
     EXPECT_EQ(f->ui().cboLFVWAIT->currentText(), " 3.0s");
     EXPECT_EQ(f->ui().cboVWAIT->currentText(), " 1.5s");
+    // The lists of the multiple-labels page and of the advanced reading
+    // frame exist once they have been shown.
+    f->show();
+    f->ui().mstSettings->setCurrentIndex(2);
+    f->ui().mstSettings->setCurrentIndex(1);
+    f->ui().fraSettingsItem[18]->show();
+    ASSERT_NE(f->ui().cboSEPA, nullptr);
     EXPECT_EQ(f->ui().cboSEPA->currentText(), "2:,");
     EXPECT_EQ(f->ui().cboDDMshutt->currentText(), "2:1/250");
     EXPECT_EQ(f->ui().cboLIGHT->currentText(), "LIGHT=4");
@@ -106,7 +117,13 @@ TEST_F(EditorWindow, FixedListsMenusAndKeys)
         EXPECT_EQ(c->count(), 16);
         EXPECT_EQ(c->currentIndex(), 0);
     }
+    // The symbology pages' lists exist once their pages have been shown.
+    f->ui().mstSettings->setCurrentIndex(1);
+    f->ui().mstSettingsItem[1]->setCurrentIndex(0);
+    for (int page : {0, 2, 10, 14})
+        f->ui().mstCodeType->setCurrentIndex(page);
     for (QComboBox* c : {f->ui().cboPREFIX[3], f->ui().cboSUFFIX[0], f->ui().cboSYMHEAD[14], f->ui().cboSYMFOOT[0], f->ui().cboE128GS, f->ui().cboDMGS}) {
+        ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->count(), 256);
         EXPECT_EQ(c->currentText(), "[NUL]");
     }
@@ -165,6 +182,23 @@ TEST_F(EditorWindow, LanguageTextsAndTheBaseWithoutTexts)
     EXPECT_EQ(f->ui().mstSettings->currentIndex(), 2);
 }
 
+// A step's list, opened from its pane, is wide enough for the filters' names.
+TEST_F(EditorWindow, StepListOpensWideEnoughForTheFilterNames)
+{
+    frmSetting* f = frmSetting::instance();
+    f->show();
+    f->ui().mstSettings->setCurrentIndex(0);
+    f->ui().mstSettingsItem[0]->setCurrentIndex(1);
+    f->picTitle_MouseUp(3, Qt::LeftButton);
+    QComboBox* list = f->ui().cboIpStep[2];
+    ASSERT_TRUE(list->isVisible());
+    list->showPopup();
+    pump();
+    EXPECT_TRUE(list->view()->isVisible());
+    EXPECT_GE(list->view()->width(), 300);
+    list->hidePopup();
+}
+
 // What a user reads, or a screen reader says, for the controls that show no
 // text of their own: the gain frame's and the save-settings frame's captions,
 // the illumination pattern button's name, the control-code frame's name (its
@@ -203,6 +237,26 @@ TEST_F(EditorWindow, NamesOfControlsWithoutTextOfTheirOwn)
         ASSERT_NE(codeLabel, nullptr);
         EXPECT_EQ(name(f->ui().fraSettingsItem[30]), codeLabel->text());
         EXPECT_FALSE(codeLabel->text().isEmpty());
+    }
+    // The picture buttons show the style's pictures (the preview's page has
+    // not been shown: its two are drawn from the style when they are).
+    const struct {
+        int button;
+        QStyle::StandardPixmap picture;
+    } pictures[] = {{12, QStyle::SP_DialogOpenButton}, {20, QStyle::SP_DialogSaveButton},
+                    {21, QStyle::SP_DialogOpenButton}};
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.button);
+        const QIcon icon = f->ui().cmdMenu[p.button]->icon();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_FALSE(icon.availableSizes().isEmpty());
+        const QImage shown = icon.pixmap(16, 16).toImage();
+        // As the platform's own style draws it (not through the program's style).
+        auto* proxy = qobject_cast<QProxyStyle*>(f->style());
+        ASSERT_NE(proxy, nullptr);
+        const QImage style = proxy->baseStyle()->standardIcon(p.picture).pixmap(16, 16).toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), style.convertToFormat(QImage::Format_ARGB32));
     }
 }
 

@@ -65,7 +65,9 @@ TEST_F(Mnemonics, TerminalOptionsAndMenusAnswerTheirOwnLetters)
     EXPECT_TRUE(desktop::waitFor([&] { return term->ui().optBitmap[0]->isChecked(); }, 3000));
 
     // Alt+S and Alt+I open their menus.
-    for (const auto& [letter, menu] : {std::pair{"s", term->ui().mnuSetup}, {"i", term->ui().mnuBitmap}}) {
+    for (const auto& entry : {std::pair{"s", term->ui().mnuSetup}, {"i", term->ui().mnuBitmap}}) {
+        const char* letter = entry.first;
+        auto* menu = entry.second;
         alt(letter);
         EXPECT_TRUE(desktop::waitFor([&] { return menu->isVisible(); }, 3000)) << "Alt+" << letter;
         desktop::screenshot(QStringLiteral("mnemonics-terminal-alt-%1").arg(QLatin1String(letter)));
