@@ -14,9 +14,25 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 status=0
-# After each step: the seconds since the start, so the CI log shows where time goes.
+# The CPU time (user + sys, in seconds) this script and the programs it ran
+# have used so far, from bash's own accounting of itself and its children.
+# `times` runs in this shell (a pipe or $(...) would run it in a subshell,
+# which counts only itself); cpu_now holds the result.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+cpu_now=0
+cpu_used() {
+  times >"$times_file"
+  cpu_now=$(awk '{ for (i = 1; i <= NF; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } }
+                 END { printf "%.0f", s }' "$times_file")
+}
+# After each step: the seconds since the start and the CPU time the step
+# used, so the CI log shows where time goes.
+cpu_last=0
 phase() {
-  echo "== $1: ${SECONDS}s since the start"
+  cpu_used
+  echo "== $1: ${SECONDS}s since the start, $((cpu_now - cpu_last)) CPU-s (user+sys)"
+  cpu_last=$cpu_now
 }
 
 # The package check below runs cpack right after this build: its install step
@@ -48,4 +64,6 @@ if ((seconds > 0)); then
   bash scripts/fuzz.sh build-asan "$seconds" || status=1
   phase "fuzz runs"
 fi
+cpu_used
+echo "== CPU time in all: ${cpu_now} CPU-s user+sys ($((cpu_now / 60)) min $((cpu_now % 60)) s), ${SECONDS}s wall"
 exit $status
