@@ -7,7 +7,7 @@
 // (KOVA_DESKTOP_GTEST_MAIN does), so the program's windows open on it through
 // Qt's xcb platform.
 #pragma once
-#include "app/qt_gtest_main.h"
+#include "support/qt_gtest_main.h"
 #include "platform/Prompts.h"
 
 #include <QApplication>

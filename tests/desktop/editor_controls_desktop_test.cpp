@@ -7,9 +7,9 @@
 #include "desktop/desktop_session.h"
 
 #include "app/basStartup.h"
-#include "app/layout_check.h"
-#include "app/program_start.h"
-#include "app/wizard_fake_editor.h"
+#include "support/layout_check.h"
+#include "support/program_start.h"
+#include "support/wizard_fake_editor.h"
 #include "editor/VbScrollBar.h"
 #include "editor/frmSetting.h"
 #include "wizards/WizardFlow.h"

@@ -4,9 +4,9 @@
 // send nothing; the terminal's Stop ends a long macro while it is prepared.
 #include "desktop/desktop_session.h"
 
-#include "app/converter_fixture.h"
-#include "app/program_start.h"
-#include "app/sim_udp_link.h"
+#include "support/converter_fixture.h"
+#include "support/program_start.h"
+#include "support/sim_udp_link.h"
 #include "app/basStartup.h"
 #include "editor/TextBoxText.h"
 #include "editor/frmSetting.h"

@@ -6,7 +6,7 @@
 
 #include "app/StringTable.h"
 #include "app/basStartup.h"
-#include "app/program_start.h"
+#include "support/program_start.h"
 #include "editor/VbScrollBar.h"
 #include "editor/frmSetting.h"
 

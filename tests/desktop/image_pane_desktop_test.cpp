@@ -5,7 +5,7 @@
 #include "desktop/desktop_session.h"
 
 #include "app/basStartup.h"
-#include "app/program_start.h"
+#include "support/program_start.h"
 #include "platform/Controls.h"
 #include "terminal/BmpBytes.h"
 #include "terminal/frmImage.h"

@@ -4,7 +4,7 @@
 #include "desktop/desktop_session.h"
 
 #include "app/basStartup.h"
-#include "app/program_start.h"
+#include "support/program_start.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
 #include "platform/IpAddressControl.h"

@@ -2,7 +2,7 @@
 // and real key presses reach the terminal's input line.
 #include "desktop/desktop_session.h"
 
-#include "app/program_start.h"
+#include "support/program_start.h"
 #include "terminal/frmTerm.h"
 
 #include <QComboBox>

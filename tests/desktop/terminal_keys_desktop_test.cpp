@@ -4,7 +4,7 @@
 #include "desktop/desktop_session.h"
 
 #include "app/basStartup.h"
-#include "app/program_start.h"
+#include "support/program_start.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "terminal/frmTerm.h"
