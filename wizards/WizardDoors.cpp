@@ -1,10 +1,10 @@
 #include "wizards/WizardDoors.h"
 
 #include "wizards/basAutoBaud.h"
-#include "wizards/frmProperties.h"
-#include "wizards/frmWizBaud.h"
-#include "wizards/frmWizRestore.h"
-#include "wizards/frmWizTransfer.h"
+#include "wizards/PortProperties.h"
+#include "wizards/CommWizard.h"
+#include "wizards/RestoreWizard.h"
+#include "wizards/TransferWizard.h"
 
 namespace wizarddoors {
 

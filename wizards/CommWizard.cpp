@@ -1,4 +1,4 @@
-#include "wizards/frmWizBaud.h"
+#include "wizards/CommWizard.h"
 
 #include "app/StringTable.h"
 #include "app/basStartup.h"

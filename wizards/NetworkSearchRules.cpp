@@ -1,4 +1,4 @@
-#include "wizards/NetSearch.h"
+#include "wizards/NetworkSearchRules.h"
 
 #include "terminal/RxView.h"
 

@@ -1,4 +1,4 @@
-#include "wizards/frmWizTransfer.h"
+#include "wizards/TransferWizard.h"
 
 #include "app/basStartup.h"
 #include "wizards/WizardPictures.h"

@@ -1,4 +1,4 @@
-#include "wizards/frmProperties.h"
+#include "wizards/PortProperties.h"
 
 #include "platform/VbConvert.h"
 #include "app/basStartup.h"

@@ -1,4 +1,4 @@
-#include "wizards/frmWizRestore.h"
+#include "wizards/RestoreWizard.h"
 
 #include "app/basStartup.h"
 #include "platform/Prompts.h"

@@ -1,4 +1,4 @@
-#include "wizards/frmAutoIP.h"
+#include "wizards/NetworkSearch.h"
 
 #include "app/basStartup.h"
 #include "app/CommandFile.h"

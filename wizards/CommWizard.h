@@ -3,9 +3,9 @@
 // scanner answers, and on RS-232C change the scanner's own baud rate and frame
 // with the hook macro buttons. Cancel puts the link back as it was.
 #pragma once
-#include "wizards/WizBaudSteps.h"
+#include "wizards/CommWizardSteps.h"
 #include "wizards/WizardForm.h"
-#include "wizards/frmAutoIP.h"
+#include "wizards/NetworkSearch.h"
 
 #include <QString>
 #include <array>

@@ -1,4 +1,4 @@
-#include "wizards/WizBaudSteps.h"
+#include "wizards/CommWizardSteps.h"
 
 #include <QStringList>
 

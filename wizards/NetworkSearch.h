@@ -4,7 +4,7 @@
 // TCP address and port, and offers a small terminal to the connected slots.
 // The rules without widgets live in NetSearch.h.
 #pragma once
-#include "wizards/NetSearch.h"
+#include "wizards/NetworkSearchRules.h"
 
 #include <QDialog>
 #include <QVector>

@@ -5,7 +5,7 @@
 // the shared state and the terminal's components and opens the link of the
 // chosen kind. Cancel closes the link of the current kind.
 #pragma once
-#include "wizards/frmAutoIP.h"
+#include "wizards/NetworkSearch.h"
 
 #include <QDialog>
 #include <QString>
