@@ -1,4 +1,4 @@
-#include "platform/channel_udpfilter.h"
+#include "platform/UdpSenderFilter.h"
 
 namespace channel {
 

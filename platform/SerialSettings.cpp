@@ -1,4 +1,4 @@
-#include "platform/channel_settings.h"
+#include "platform/SerialSettings.h"
 
 #include <QStringList>
 
