@@ -4,7 +4,8 @@
 #include "wizards/PortProperties.h"
 #include "wizards/CommWizard.h"
 #include "wizards/RestoreWizard.h"
-#include "wizards/TransferWizard.h"
+#include "wizards/ReadWizard.h"
+#include "wizards/WriteWizard.h"
 
 namespace wizarddoors {
 

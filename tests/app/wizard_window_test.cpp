@@ -15,7 +15,8 @@
 #include "wizard_fake_editor.h"
 #include "wizards/RestoreWizard.h"
 #include "wizards/WizardPictures.h"
-#include "wizards/TransferWizard.h"
+#include "wizards/ReadWizard.h"
+#include "wizards/WriteWizard.h"
 
 #include <QAccessible>
 #include <QApplication>

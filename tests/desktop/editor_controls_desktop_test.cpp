@@ -14,7 +14,7 @@
 #include "editor/frmSetting.h"
 #include "wizards/WizardFlow.h"
 #include "wizards/RestoreWizard.h"
-#include "wizards/TransferWizard.h"
+#include "wizards/WriteWizard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
