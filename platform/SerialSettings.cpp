@@ -1,3 +1,4 @@
+// The serial settings string of the serial component.
 #include "platform/SerialSettings.h"
 
 #include <QStringList>

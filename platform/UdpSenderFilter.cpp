@@ -1,3 +1,4 @@
+// Which senders a UDP link accepts.
 #include "platform/UdpSenderFilter.h"
 
 namespace channel {

@@ -1,3 +1,4 @@
+// The communication settings wizard (frmWizBaud).
 #include "wizards/CommWizard.h"
 
 #include "app/StringTable.h"

@@ -1,3 +1,4 @@
+// The pages of the communication settings wizard (frmWizBaud) and its navigation.
 #include "wizards/CommWizardSteps.h"
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// The network search without widgets (the rules of frmAutoIP).
 #include "wizards/NetworkSearchRules.h"
 
 #include "terminal/RxView.h"

@@ -1,3 +1,4 @@
+// The port property dialog (frmProperties).
 #include "wizards/PortProperties.h"
 
 #include "platform/VbConvert.h"

@@ -1,4 +1,4 @@
-// The port property dialog: the terminal's link edited directly. It shows the
+// The port property dialog (frmProperties): the terminal's link edited directly. It shows the
 // link kind and the settings of every kind (serial port, speed and frame, flow
 // control, network client columns and the server tab), offers the automatic
 // baud and frame scan and the network search, and on OK writes everything into

@@ -1,3 +1,4 @@
+// The restore wizard (frmWizRestore).
 #include "wizards/RestoreWizard.h"
 
 #include "app/basStartup.h"
