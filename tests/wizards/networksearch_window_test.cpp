@@ -2,7 +2,7 @@
 // a caller address that no local adapter holds sends nothing; a slot typed by
 // hand is probed over loopback TCP and works as a terminal; keys, closing,
 // the splitter and the layout. The search over a real subnet runs in network
-// namespaces (autoip_netns_test).
+// namespaces (networksearch_netns_test).
 #include "app/basStartup.h"
 #include "editor/FormColors.h"
 #include "layout_check.h"
