@@ -53,17 +53,16 @@ ImageRect gPreprocRect;
 int16_t gPreprocSizeOption = 0;
 QByteArray gPreprocHeader;
 std::array<QByteArray, 6> gPreprocImage;
-XModemBlock gXModemBlock;
 int16_t gAbort = 0;
 int16_t gImageState = 0;
 int16_t gXModemState = 0;
 int32_t gImageWidth = 0, gImageHeight = 0, gImageBpp = 0, gImageSize = 0, gImageCount = 0, gRdSize = 0, gRdCount = 0;
-std::array<int32_t, 1> gEndWithImage{};
+int32_t gEndWithImage = 0;
 QByteArray gImageBuffer;
 QByteArray gRdBuffer;
 std::array<QByteArray, kSlotCount + 1> gSlotImage;
 std::array<QByteArray, kSlotCount + 1> gSlotRd;
-std::array<QString, 1> gOverlayText;
+QString gOverlayText;
 
 QString programProductName()
 {

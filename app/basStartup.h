@@ -15,15 +15,6 @@ struct ImageRect {
     int32_t Width = 0;
 };
 
-// One XModem block as it arrives: SOH, number, its complement, 128 data bytes, checksum.
-struct XModemBlock {
-    uint8_t header = 0;
-    uint8_t number = 0;
-    uint8_t complement = 0;
-    std::array<uint8_t, 128> data{};
-    uint8_t checksum = 0;
-};
-
 struct ClipRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -78,17 +69,16 @@ extern ImageRect gPreprocRect;
 extern int16_t gPreprocSizeOption;
 extern QByteArray gPreprocHeader;
 extern std::array<QByteArray, 6> gPreprocImage;
-extern XModemBlock gXModemBlock;
 extern int16_t gAbort;
 extern int16_t gImageState;
 extern int16_t gXModemState;
 extern int32_t gImageWidth, gImageHeight, gImageBpp, gImageSize, gImageCount, gRdSize, gRdCount;
-extern std::array<int32_t, 1> gEndWithImage;
+extern int32_t gEndWithImage;
 extern QByteArray gImageBuffer;
 extern QByteArray gRdBuffer;
 extern std::array<QByteArray, kSlotCount + 1> gSlotImage; // 1..64 used
 extern std::array<QByteArray, kSlotCount + 1> gSlotRd;    // 1..64 used
-extern std::array<QString, 1> gOverlayText;
+extern QString gOverlayText;
 
 // Defaults of the device network (one private /24 subnet).
 inline const char* kDefaultTcpHost = "192.168.10.100";

@@ -132,7 +132,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
     const bool acquire = B == cmdAcquire;
 
     // 2. lock
-    gOverlayText[0].clear();
+    gOverlayText.clear();
     for (int i : {10, 11, 3})
         fraSettingsItem[i]->setEnabled(false);
     mstSettingsItem[1]->setEnabled(false);

@@ -54,7 +54,7 @@ public:
     // Writes the first viewer's image to a file; where that file cannot be
     // written, to orElse when it is given.
     virtual void saveImage(const QString& path, const QString& orElse) { (void)path; (void)orElse; }
-    // Draws overlay rows (already stored in gOverlayText(0)) in the viewer in use.
+    // Draws overlay rows (already stored in gOverlayText) in the viewer in use.
     virtual void showOverlay(const QString& text) { (void)text; }
     // Link indicator reads "OK".
     virtual bool linkOpen() { return false; }

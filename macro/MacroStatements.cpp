@@ -465,8 +465,8 @@ int32_t stHogera(int32_t index)
     bool keep = false;
     QString text = fncMacroOverlayText(gMacroLastRx, &keep);
     if (!keep)
-        basStartup::gOverlayText[0] = text;
-    host().showOverlay(basStartup::gOverlayText[0]);
+        basStartup::gOverlayText = text;
+    host().showOverlay(basStartup::gOverlayText);
     return index + 1;
 }
 

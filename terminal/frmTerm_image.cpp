@@ -367,7 +367,7 @@ int frmTerm::fncReceiveImage()
         img->show();
         img->repaint();
         platform::SetTag(img, QString::number(gImageBpp));
-        txtBitmap[viewer]->setPlainText(gOverlayText[0]);
+        txtBitmap[viewer]->setPlainText(gOverlayText);
         txtBitmap_LostFocus(viewer);
     } else {
         gPreprocRect = ImageRect{0, 0, gImageHeight, gImageWidth};

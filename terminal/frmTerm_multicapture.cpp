@@ -279,7 +279,7 @@ void frmTerm::subMultiTcpFeed(const QByteArray& bytes)
     if (r.started) {
         subTransferDisplayImageStart();
         gImageState = 1;
-        gEndWithImage[0] = st.tcp.endWithImage();
+        gEndWithImage = st.tcp.endWithImage();
     }
     gImageWidth = st.tcp.width();
     gImageHeight = st.tcp.height();

@@ -140,7 +140,7 @@ void frmTerm::onTcpImageData(const QByteArray& bytes)
     if (r.started) {
         subTransferDisplayImageStart();
         gImageState = 1;
-        gEndWithImage[0] = st.rx.endWithImage();
+        gEndWithImage = st.rx.endWithImage();
     }
     gImageWidth = st.rx.width();
     gImageHeight = st.rx.height();

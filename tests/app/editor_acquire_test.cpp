@@ -297,7 +297,7 @@ TEST_F(EditorAcquire, SilentCaptureOverUsbLandsInThePreview)
     EXPECT_EQ(editor->ui().imgThumbnail[0]->pixmap().size(), QSize(48, 36));
     EXPECT_TRUE(term->ui().optBitmap[0]->isChecked());
     EXPECT_FALSE(editor->ui().chkSilent->isHidden());
-    EXPECT_EQ(gOverlayText[0], "(+376,+240)(+356,+220)(+396,+220)(+396,+260)(+356,+260)(QT:77)\r");
+    EXPECT_EQ(gOverlayText, "(+376,+240)(+356,+220)(+396,+220)(+396,+260)(+356,+260)(QT:77)\r");
     ASSERT_EQ(editor->ui().linEndPoints.size(), 6);
     EXPECT_EQ(platform::Tag(editor->ui().linEndPoints[1]), "+376,+240,+376,+240");
     EXPECT_EQ(got.last(), "INVALTRIGTIM=0");

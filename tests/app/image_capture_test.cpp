@@ -67,7 +67,7 @@ protected:
         ScannerSim::pump(20);
         basJWMacro::gMacroRunning = 0;
         gCollectReply = 0;
-        gOverlayText[0].clear();
+        gOverlayText.clear();
         ASSERT_TRUE(sim.startPty(8, comDir().path())) << sim.lastError().toStdString();
         gInterface = 1;
         gComPort = 8;

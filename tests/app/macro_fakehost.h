@@ -162,7 +162,7 @@ inline void resetMacroState()
     basStartup::gCollectReply = 0;
     basStartup::gInterface = 1;
     basStartup::gComSettings = QStringLiteral("9600,N,8,1");
-    basStartup::gOverlayText[0].clear();
+    basStartup::gOverlayText.clear();
 }
 
 } // namespace macrotest

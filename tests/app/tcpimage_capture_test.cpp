@@ -105,7 +105,7 @@ TEST_F(TcpImageCapture, ImagesWithAndWithoutReadDataAndWithSmallPackets)
         EXPECT_EQ(gImageHeight, 80);
         EXPECT_EQ(gRdBuffer, c.rd);
         EXPECT_EQ(gRdSize, c.rd.size());
-        EXPECT_EQ(gEndWithImage[0], c.rd.isEmpty() ? -1 : 0);
+        EXPECT_EQ(gEndWithImage, c.rd.isEmpty() ? -1 : 0);
         EXPECT_EQ(gPacketSize, c.packetSize);
         // One request in one send, "MODE=0" at the end, nothing else.
         EXPECT_TRUE(sim.waitForReceived(framed("MODE=0"), 2000));
