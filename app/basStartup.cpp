@@ -38,8 +38,6 @@ QString gLibraryFolder;
 int16_t gLogFileNo = -1;
 int32_t gDevelop = 0;
 int32_t gSaveCommandFiles = 0;
-int32_t gCollectReply = 0;
-QString gReplyBuffer;
 QStringList gRestoreText{QString()};
 QStringList gRestoreDate{QString()};
 QStringList gRestoreTime{QString()};
@@ -151,8 +149,7 @@ void setDefaults()
     gLogFileNo = -1;
     gDevelop = 0;
     gSaveCommandFiles = 0;
-    gCollectReply = 0;
-    gReplyBuffer.clear();
+    replies().reset();
     gTxHeader = "\r";
     gTxTerminator = "\r";
     gSelLeft = gSelTop = gSelWidth = gSelHeight = 0;

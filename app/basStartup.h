@@ -1,5 +1,7 @@
 // Program-wide shared state and the start-up procedure.
 #pragma once
+#include "app/ReplyCollector.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -54,8 +56,6 @@ extern QString gLibraryFolder;
 extern int16_t gLogFileNo;
 extern int32_t gDevelop;
 extern int32_t gSaveCommandFiles;
-extern int32_t gCollectReply;
-extern QString gReplyBuffer;
 extern QStringList gRestoreText;
 extern QStringList gRestoreDate;
 extern QStringList gRestoreTime;

@@ -379,13 +379,13 @@ int32_t stWait(const QString& arg, int32_t index)
 
 int32_t stNsend(const QString& arg, int32_t index)
 {
-    basStartup::gCollectReply = 1;
+    basStartup::replies().resume();
     QString key = leadingQuotedName(arg);
     if (!key.isEmpty()) {
         host().clearInput();
         host().clickCommand(key);
     }
-    basStartup::gCollectReply = 0;
+    basStartup::replies().stop();
     return index + 1;
 }
 

@@ -500,7 +500,7 @@ bool frmTerm::picCommBusy() const
 
 void frmTerm::picComm_Click()
 {
-    if (gCollectReply != 0 || channelTransferRunning())
+    if (gCollectReply() != 0 || channelTransferRunning())
         return;
     setPicture(picComm, kPicBusy);
     m_bDblClick = false;
@@ -520,7 +520,7 @@ void frmTerm::picComm_Click()
 
 void frmTerm::picComm_DblClick()
 {
-    if (gCollectReply != 0 || channelTransferRunning())
+    if (gCollectReply() != 0 || channelTransferRunning())
         return;
     picComm->setEnabled(false);
     m_bDblClick = true;
@@ -571,7 +571,7 @@ void frmTerm::fncShowProperties()
 
 void frmTerm::mnuComProperty_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return;
     if (linkUp())
         fncComm_Close();
@@ -583,7 +583,7 @@ void frmTerm::mnuComProperty_Click()
 
 void frmTerm::mnuUSBProperty_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return;
     if (linkUp())
         fncComm_Close();
@@ -595,7 +595,7 @@ void frmTerm::mnuUSBProperty_Click()
 
 void frmTerm::mnuTCPProperty_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return;
     if (linkUp())
         fncComm_Close();
@@ -605,7 +605,7 @@ void frmTerm::mnuTCPProperty_Click()
 
 void frmTerm::mnuUDPProperty_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return;
     if (linkUp())
         fncComm_Close();
@@ -670,7 +670,7 @@ void frmTerm::picLine_MouseDown(int index)
 
 void frmTerm::mnu9600bps_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return;
     activateWindow();
     ClickCommandMenu(QStringLiteral("###9600bps###"));
@@ -679,7 +679,7 @@ void frmTerm::mnu9600bps_Click()
 
 void frmTerm::mnu115200bps_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return;
     activateWindow();
     ClickCommandMenu(QStringLiteral("###115200bps###"));

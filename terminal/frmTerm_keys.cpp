@@ -106,7 +106,7 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
     const std::optional<keytable::CommandKey> k = keytable::commandKey(strKey);
     if (!k)
         return false;
-    if (!k->anyTime && (gCollectReply != 0 || basJWMacro::gMacroRunning == -1))
+    if (!k->anyTime && (gCollectReply() != 0 || basJWMacro::gMacroRunning == -1))
         return false;
 
     EditorWindowPort* editor = editorWindow(false);
@@ -290,7 +290,7 @@ bool frmTerm::Form_KeyDown(int KeyCode, int Shift)
         subImgPositionRefresh((Shift & keytable::kShift) != 0);
         return false;
     }
-    if (basJWMacro::gMacroRunning == -1 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning == -1 || gCollectReply() != 0)
         return false;
 
     if (picHelp)

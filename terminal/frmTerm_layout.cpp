@@ -773,7 +773,7 @@ void frmTerm::tlbCmd_ButtonClick(QAction* button)
 
 void frmTerm::tlbCmd_ButtonMenuClick(QAction* parentButton, QAction* item)
 {
-    if (gCollectReply != 0 || !item)
+    if (gCollectReply() != 0 || !item)
         return;
     tlbCmd0->setEnabled(false);
     const QString key = item->property("ItemKey").toString();

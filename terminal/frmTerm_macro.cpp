@@ -473,7 +473,7 @@ void frmTerm::subExecMacroFile(const QString& pathIn)
 
 void frmTerm::mnuExecMACRO_Click()
 {
-    if (gCollectReply != 0 || gMacroRunning == -1)
+    if (gCollectReply() != 0 || gMacroRunning == -1)
         return;
     subSetTxMode(1);
     subExecMacroFile(QString());
@@ -507,7 +507,7 @@ void frmTerm::subDropFiles(const QStringList& files)
     if (auto* tool = findChild<QMenu*>(QStringLiteral("mnuTool"))) {
         if (!tool->menuAction()->isEnabled())
             return;
-    } else if (gMacroRunning != 0 || gCollectReply != 0 || (cmdCancelSend && !cmdCancelSend->isHidden())) {
+    } else if (gMacroRunning != 0 || gCollectReply() != 0 || (cmdCancelSend && !cmdCancelSend->isHidden())) {
         return;
     }
     if (files.isEmpty())

@@ -499,8 +499,8 @@ void frmTerm::wsBAR_DataArrival(int Index)
     const QByteArray bytes = sock->GetData();
     const QString text = bytes.isEmpty() ? QString() : st.barDecoder[size_t(Index)].decode(bytes);
     if (!text.isEmpty()) {
-        if (gCollectReply == 1) {
-            gReplyBuffer += text;
+        if (gCollectReply() == 1) {
+            replies().append(text);
         } else {
             const QString address = m_sBarClient[size_t(Index)][1];
             const QString now = serverslots::timeStamp(QDateTime::currentDateTime());

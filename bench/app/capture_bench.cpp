@@ -234,7 +234,7 @@ Capture ours(Link link, const QByteArray& bmp)
     term->fncComm_Close();
     sim::SimThread scanner;
     sim::XModemSender* xmodemSender = nullptr;
-    gCollectReply = 0;
+    replies().stop();
     gTxHeader = "\r";
     gTxTerminator = "\r";
     switch (link) {

@@ -165,7 +165,7 @@ Result programFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes,
     frmTerm* term = frmTerm::instance();
     term->fncComm_Close();
     gAckProtocol = 0;
-    gCollectReply = 0;
+    replies().stop();
     if (link == Tcp) {
         const quint16 port = scanner.run([](ScannerSim& s) { return s.startTcp(0); });
         gInterface = 3;
@@ -293,7 +293,7 @@ void BM_ReceiveChunks(benchmark::State& state)
     term->fncComm_Close();
     term->show();
     gAckProtocol = 0;
-    gCollectReply = 0;
+    replies().stop();
     auto feed = [&](const std::function<void(const QByteArray&)>& take) {
         const double cpu0 = threadCpuSeconds();
         for (qsizetype at = 0; at < bytes.size(); at += chunk)

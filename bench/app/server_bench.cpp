@@ -52,7 +52,7 @@ void BM_Servers64(benchmark::State& state)
         gInterface = 5;
         gServerPrefix = 3;
         gAckProtocol = 0;
-        gCollectReply = 0;
+        replies().stop();
         gTxHeader = "\r";
         gTxTerminator = "\r";
         term->ui().wsBAR[0]->LocalPort = 0;

@@ -49,7 +49,7 @@ protected:
         ASSERT_NE(term, nullptr);
         ScannerSim::pump(20);
         term->fncComm_Close();
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         ASSERT_TRUE(sim.startPty(kCom, comDir().path())) << sim.lastError().toStdString();
         tcpPort = sim.startTcp(0);
@@ -77,7 +77,7 @@ protected:
     void TearDown() override
     {
         using namespace basStartup;
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         term->fncComm_Close();
         // Whatever kind a test left behind is closed too.

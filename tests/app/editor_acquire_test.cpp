@@ -77,7 +77,7 @@ protected:
         editor->m_szSystemVersion.clear();
         editor->m_szDecodeVersion.clear();
         basJWMacro::gMacroRunning = 0;
-        gCollectReply = 0;
+        replies().stop();
         // As after a first read: the setting frames are open.
         platform::SetTag(editor->ui().fraSettingsItem[9], "True");
         editor->ui().fraSettingsItem[9]->setEnabled(true);
@@ -98,7 +98,7 @@ protected:
         scanner.stopAll();
         gInterface = 4;
         EXPECT_EQ(basJWMacro::gMacroRunning, 0);
-        EXPECT_EQ(gCollectReply, 0);
+        EXPECT_EQ(gCollectReply(), 0);
     }
 
     void openUdp()

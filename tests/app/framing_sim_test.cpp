@@ -86,8 +86,8 @@ protected:
         ScannerSim::pump(20);
         gAckProtocol = 0;
         term->ui().chkACK->setChecked(false);
-        gCollectReply = 0;
-        gReplyBuffer.clear();
+        replies().stop();
+        replies().clear();
         basJWMacro::gMacroCapture = 0;
         term->ui().mnuEditHeadItem[0]->trigger();
         term->ui().mnuEditTermItem[0]->trigger();
@@ -140,11 +140,11 @@ TEST_P(FramingSim, FramedCommandsGoOutByteExact)
 TEST_P(FramingSim, ReplyCollectionAndWaitForQuiet)
 {
     sim.setSplitReplies(7, 10);
-    gCollectReply = 1;
+    replies().resume();
     term->fncTxCmd2("?ver");
     term->fncWaitRxIdle();
-    gCollectReply = 0;
-    EXPECT_EQ(gReplyBuffer, QString::fromLatin1(ScannerSim::defaultVersionReply())) << link->name;
+    replies().stop();
+    EXPECT_EQ(gReplyBuffer(), QString::fromLatin1(ScannerSim::defaultVersionReply())) << link->name;
     EXPECT_TRUE(term->ui().txtRxData->toPlainText().isEmpty());
 }
 

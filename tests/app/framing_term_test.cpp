@@ -56,7 +56,7 @@ protected:
             term->ui().comRS232C->port()->close();
         ASSERT_TRUE(pty.attach(term->ui().comRS232C));
         gInterface = 0;
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         for (int i = 0; i < 2; ++i) {
             term->ui().txtHead[i]->clear();
@@ -245,10 +245,10 @@ TEST_F(FramingTerm, InputLineAsciiAndHex)
 
 TEST_F(FramingTerm, EnterWhileCollectingRepliesSendsNothing)
 {
-    gCollectReply = 1;
+    replies().resume();
     enter("?ver");
     EXPECT_TRUE(term->ui().txtTxData->text().isEmpty());
-    gCollectReply = 0;
+    replies().stop();
     EXPECT_EQ(sent(), QByteArray());
 }
 
@@ -302,11 +302,11 @@ TEST_F(FramingTerm, WaitRxIdleEndsOnQuietAndOnEndlessData)
         ++pushed;
     });
     chatter.start(10);
-    gCollectReply = 1; // keep the views out of it
+    replies().resume(); // keep the views out of it
     term->fncWaitRxIdle();
     chatter.stop();
-    gCollectReply = 0;
-    gReplyBuffer.clear();
+    replies().stop();
+    replies().clear();
     EXPECT_GT(pushed, 10);
     gInterface = 5;
     term->fncWaitRxIdle(); // server kind: returns at once

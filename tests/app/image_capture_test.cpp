@@ -66,7 +66,7 @@ protected:
         term->fncComm_Close();
         ScannerSim::pump(20);
         basJWMacro::gMacroRunning = 0;
-        gCollectReply = 0;
+        replies().stop();
         gOverlayText.clear();
         ASSERT_TRUE(sim.startPty(8, comDir().path())) << sim.lastError().toStdString();
         gInterface = 1;

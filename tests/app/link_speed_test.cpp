@@ -81,7 +81,7 @@ protected:
         term = frmTerm::instance();
         term->fncComm_Close();
         gAckProtocol = 0;
-        gCollectReply = 0;
+        replies().stop();
         gTxHeader = "\r";
         gTxTerminator = "\r";
         ASSERT_TRUE(link->start(scanner, term));

@@ -54,7 +54,7 @@ public:
     int progressMax = -1, progressValue = -1;
     QString progressTip;
     QString fileCaption, fileTip;
-    int collectDuringKey = -1;      // gCollectReply seen by the last key
+    int collectDuringKey = -1;      // gCollectReply() seen by the last key
 
     uint32_t elapsed() const { return clock - startClock; }
 
@@ -106,7 +106,7 @@ public:
     void sendRaw(const QString& text) override { calls << "send:" + text; }
     bool clickCommand(const QString& key) override
     {
-        collectDuringKey = basStartup::gCollectReply;
+        collectDuringKey = basStartup::gCollectReply();
         calls << "key:" + key;
         return keyHandled;
     }
@@ -159,7 +159,7 @@ inline void resetMacroState()
     gMacroFolder.clear();
     gMacroFile.clear();
     gMacroLabels.clear();
-    basStartup::gCollectReply = 0;
+    basStartup::replies().stop();
     basStartup::gInterface = 1;
     basStartup::gComSettings = QStringLiteral("9600,N,8,1");
     basStartup::gOverlayText.clear();

@@ -121,7 +121,7 @@ protected:
         term = frmTerm::instance();
         ASSERT_NE(term, nullptr);
         gMacroRunning = 0;
-        gCollectReply = 0;
+        replies().stop();
         term->ui().cmdCancelSend->hide();
     }
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -258,7 +258,7 @@ TEST_F(MacroFront, ExecMacroFileAsksAgainForAMissingFile)
     prompts.shown.clear();
     term->mnuExecMACRO_Click();
     EXPECT_EQ(prompts.count("open"), 1);
-    gCollectReply = 1;
+    replies().resume();
     term->mnuExecMACRO_Click();
     EXPECT_EQ(prompts.count("open"), 1);
 }
@@ -333,7 +333,7 @@ TEST_F(MacroEndToEnd, SpeedAndNsendRunTheTerminalsKeys)
     EXPECT_EQ(platform::Tag(term->ui().picComm), "OK");
     EXPECT_EQ(sim.ptyBaud(), 19200);
     EXPECT_TRUE(term->ui().txtTxDummy->isVisibleTo(term));
-    EXPECT_EQ(gCollectReply, 0);
+    EXPECT_EQ(gCollectReply(), 0);
     // a key the terminal does not know does nothing, and the run goes on
     term->ui().txtRxData->clear();
     term->subMacroDataExec("NSEND \"###NoSuchKey###\"\nNSEND \"###Lock###0\"\nMESSAGE \"on\"");

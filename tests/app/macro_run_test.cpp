@@ -84,13 +84,13 @@ TEST_F(MacroRun, RunStateAndCleanUp)
     int16_t capturedDuringRun = 0;
     fake.onPump = [&] {
         capturedDuringRun = gMacroCapture;
-        basStartup::gCollectReply = 1; // something left the replies diverted
+        basStartup::replies().resume(); // something left the replies diverted
     };
     run(program({"REM comment", "; also", "' and this", "REMARK too", "", "send \"x\"", "end", "SEND \"never\""}));
     EXPECT_EQ(capturedDuringRun, -1);
     EXPECT_EQ(gMacroRunning, 0);
     EXPECT_EQ(gMacroCapture, 0);
-    EXPECT_EQ(basStartup::gCollectReply, 0);
+    EXPECT_EQ(basStartup::gCollectReply(), 0);
     EXPECT_EQ(gMacroLabels.size(), 2u);
     EXPECT_EQ(fake.runBegins, 1);
     EXPECT_EQ(fake.runEnds, 1);
@@ -462,7 +462,7 @@ TEST_F(MacroRun, KeysSpeedNsendAndAutobaud)
     run("SPEED 115200\nNSEND \"###Continue###\\r\"\nNSEND \"\"\nNSEND noquote");
     EXPECT_EQ(fake.callsOf("key:"), (QStringList{"###115200bps###", "###Continue###"}));
     EXPECT_EQ(fake.collectDuringKey, 1);
-    EXPECT_EQ(basStartup::gCollectReply, 0);
+    EXPECT_EQ(basStartup::gCollectReply(), 0);
 
     fake.calls.clear();
     basStartup::gInterface = 1;

@@ -95,7 +95,7 @@ protected:
         term->fncComm_Close();
         ScannerSim::pump(20);
         gAckProtocol = 0;
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         term->ui().mnuEditHeadItem[0]->trigger(); // CR
         term->ui().mnuEditTermItem[0]->trigger(); // CR

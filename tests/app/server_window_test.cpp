@@ -125,7 +125,7 @@ protected:
         platform::doEvents();
         gTxHeader = "\r";
         gTxTerminator = "\r";
-        gCollectReply = 0;
+        replies().stop();
         gAckProtocol = 0;
         gServerPrefix = 3;
         gInterface = 5;
@@ -219,11 +219,10 @@ TEST_F(ServerWindow, AckPerTerminatorAndRepliesWhileCollecting)
 
     // While replies are collected the text goes to the reply buffer only.
     gAckProtocol = 0;
-    gReplyBuffer.clear();
-    gCollectReply = 1;
+    replies().start();
     a.send("REPLY");
-    ASSERT_TRUE(spin([] { return gReplyBuffer.contains("REPLY"); }));
-    gCollectReply = 0;
+    ASSERT_TRUE(spin([] { return gReplyBuffer().contains("REPLY"); }));
+    replies().stop();
     EXPECT_FALSE(term()->ui().txtRxData->toPlainText().contains("REPLY"));
 }
 

@@ -55,9 +55,9 @@ TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
     basJWMacro::gMacroRunning = -1;
     EXPECT_FALSE(term->Form_QueryUnload());
     basJWMacro::gMacroRunning = 0;
-    gCollectReply = 1;
+    replies().resume();
     EXPECT_FALSE(term->Form_QueryUnload());
-    gCollectReply = 0;
+    replies().stop();
     term->ui().comUSB->Tag = "1";
     EXPECT_FALSE(term->Form_QueryUnload());
     term->ui().comUSB->Tag = "0";

@@ -73,7 +73,7 @@ protected:
         ASSERT_NE(term, nullptr);
         ScannerSim::pump(20);
         term->fncComm_Close();
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         gComSettings = "9600,N,8,1";
         ASSERT_TRUE(sim.startPty(kCom, comDir().path())) << sim.lastError().toStdString();
@@ -88,7 +88,7 @@ protected:
 
     void TearDown() override
     {
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         term->ui().comRS232C->Tag = "0";
         term->fncComm_Close();
@@ -188,7 +188,7 @@ TEST_F(TermWindow, BusyRefusesKeysBelowTheLine)
 {
     for (int busy = 0; busy < 2; ++busy) {
         if (busy == 0)
-            gCollectReply = 1;
+            replies().resume();
         else
             basJWMacro::gMacroRunning = -1;
         sim.clearReceived();
@@ -206,7 +206,7 @@ TEST_F(TermWindow, BusyRefusesKeysBelowTheLine)
         // Function keys are silent while busy.
         term->Form_KeyDown(Qt::Key_F8, 2);
         EXPECT_TRUE(commandsAfter(1).isEmpty());
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
     }
     EXPECT_FALSE(term->ClickCommandMenu("###NoSuchKey###"));
@@ -285,9 +285,9 @@ TEST_F(TermWindow, BaudKeyReopensAtTheNewBaud)
     EXPECT_EQ(baud->property("Key").toString(), "###57600bps###");
 
     // While replies are collected the baud keys still run.
-    gCollectReply = 1;
+    replies().resume();
     EXPECT_FALSE(term->ClickCommandMenu("###9600bps###"));
-    gCollectReply = 0;
+    replies().stop();
     EXPECT_EQ(sim.ptyBaud(), 9600);
 
     // A port that cannot open: the settings change, the link stays down.
@@ -403,13 +403,13 @@ TEST_F(TermWindow, IndicatorClicks)
     term->fncComm_Open();
     for (int busy = 0; busy < 2; ++busy) {
         if (busy == 0)
-            gCollectReply = 1;
+            replies().resume();
         else
             term->ui().comRS232C->Tag = "1";
         term->picComm_Click();
         term->picComm_DblClick();
         EXPECT_EQ(platform::Tag(term->ui().picComm), "OK");
-        gCollectReply = 0;
+        replies().stop();
         term->ui().comRS232C->Tag = "0";
     }
     EXPECT_EQ(dialogsShown(), shown + 1);
