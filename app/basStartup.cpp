@@ -44,22 +44,11 @@ QStringList gRestoreTime{QString()};
 QStringList gRestoreDescription{QString()};
 QString gTxHeader = "\r";
 QString gTxTerminator = "\r";
-int32_t gSelLeft = 0, gSelTop = 0, gSelWidth = 0, gSelHeight = 0;
-ClipRect gClipSave;
-std::array<ImageRect, kViewerCount> gViewerRect{};
 ImageRect gPreprocRect;
 int16_t gPreprocSizeOption = 0;
 QByteArray gPreprocHeader;
 std::array<QByteArray, 6> gPreprocImage;
 int16_t gAbort = 0;
-int16_t gImageState = 0;
-int16_t gXModemState = 0;
-int32_t gImageWidth = 0, gImageHeight = 0, gImageBpp = 0, gImageSize = 0, gImageCount = 0, gRdSize = 0, gRdCount = 0;
-int32_t gEndWithImage = 0;
-QByteArray gImageBuffer;
-QByteArray gRdBuffer;
-std::array<QByteArray, kSlotCount + 1> gSlotImage;
-std::array<QByteArray, kSlotCount + 1> gSlotRd;
 QString gOverlayText;
 
 QString programProductName()
@@ -152,11 +141,7 @@ void setDefaults()
     replies().reset();
     gTxHeader = "\r";
     gTxTerminator = "\r";
-    gSelLeft = gSelTop = gSelWidth = gSelHeight = 0;
     gAbort = 0;
-    gImageState = 0;
-    gXModemState = 0;
-    gImageWidth = gImageHeight = gImageBpp = gImageSize = gImageCount = gRdSize = gRdCount = 0;
     gLibraryFolder = programFolder();
 }
 

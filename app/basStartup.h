@@ -17,13 +17,9 @@ struct ImageRect {
     int32_t Width = 0;
 };
 
-struct ClipRect {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-
 namespace basStartup {
 
-// Viewers indexed as gViewerRect: Image1, Image2, Image3, multi view.
+// The terminal's viewers (Image1, Image2, Image3, multi view) and the image server's slots.
 constexpr int kViewerCount = 4;
 constexpr int kSlotCount = 64;
 
@@ -62,22 +58,11 @@ extern QStringList gRestoreTime;
 extern QStringList gRestoreDescription;
 extern QString gTxHeader;
 extern QString gTxTerminator;
-extern int32_t gSelLeft, gSelTop, gSelWidth, gSelHeight;
-extern ClipRect gClipSave;
-extern std::array<ImageRect, kViewerCount> gViewerRect;
 extern ImageRect gPreprocRect;
 extern int16_t gPreprocSizeOption;
 extern QByteArray gPreprocHeader;
 extern std::array<QByteArray, 6> gPreprocImage;
 extern int16_t gAbort;
-extern int16_t gImageState;
-extern int16_t gXModemState;
-extern int32_t gImageWidth, gImageHeight, gImageBpp, gImageSize, gImageCount, gRdSize, gRdCount;
-extern int32_t gEndWithImage;
-extern QByteArray gImageBuffer;
-extern QByteArray gRdBuffer;
-extern std::array<QByteArray, kSlotCount + 1> gSlotImage; // 1..64 used
-extern std::array<QByteArray, kSlotCount + 1> gSlotRd;    // 1..64 used
 extern QString gOverlayText;
 
 // Defaults of the device network (one private /24 subnet).

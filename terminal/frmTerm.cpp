@@ -12,6 +12,7 @@
 #include "terminal/LayoutMath.h"
 #include "terminal/frmImage.h"
 #include "terminal/frmSplash.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -290,7 +291,7 @@ void frmTerm::Form_Load()
     m_szUdpHost = wsUDP->RemoteHost;
 
     // 14. viewers
-    for (auto& r : gViewerRect)
+    for (auto& r : termState().gViewerRect)
         r = ImageRect{0, 0, 480, 640};
     for (int i = 0; i < 4; ++i) {
         imgBitmap[i]->clear();

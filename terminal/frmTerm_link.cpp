@@ -9,6 +9,7 @@
 #include "platform/SerialComm.h"
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -454,7 +455,7 @@ void frmTerm::subUsbErrorEnd()
     subWaitWithEvents(500);
     fncUSB_Close();
     gAbort = -1;
-    gImageState = 3;
+    termState().gImageState = 3;
 }
 
 // ---------------------------------------------------------------- serial line events
@@ -510,7 +511,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
                     txtTxData->setText(QString::fromUtf8("オーバーラン エラーが発生しました。"));
                 com->ClearInput();
             } else {
-                gXModemState = 11;
+                termState().gXModemState = 11;
             }
         } else if (!terminal) {
             com->Output(QByteArray(1, '\x15'));
@@ -530,7 +531,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
             else
                 fncRS232_Close();
             gAbort = -1;
-            gImageState = 3;
+            termState().gImageState = 3;
         }
         return;
     case S::comEventTxFull:

@@ -17,6 +17,7 @@
 #include "terminal/ViewerMouseQueue.h"
 #include "terminal/basHelpers.h"
 #include "terminal/frmImage.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -339,7 +340,7 @@ int frmTerm::fncArea_Redraw(int Bank)
             l->hide();
             continue;
         }
-        const ImageRect& r = gViewerRect[bank];
+        const ImageRect& r = termState().gViewerRect[bank];
         auto line = viewermath::overlayLine(platform::Tag(l), left, top, width, height, r.Width, r.Height);
         if (!line)
             continue;
@@ -381,7 +382,7 @@ void frmTerm::subBitmapPlace(int i)
     if (picBitmap->height() * platform::kTwipsPerPixel > H)
         return;
     QLabel* img = imgBitmap[i];
-    const ImageRect& r = gViewerRect[i];
+    const ImageRect& r = termState().gViewerRect[i];
     int left = twipsLeft(img), top = twipsTop(img);
     if (!img->hasScaledContents()) {
         setTwips(img, left, top, r.Width * platform::kTwipsPerPixel, r.Height * platform::kTwipsPerPixel);
@@ -644,16 +645,16 @@ bool frmTerm::fncBitmapLoadFile(int Index, const QString& path)
     subShowBank(Index);
     fncArea_Redraw(Index);
 
-    gImageBuffer = all.left(qsizetype(h.fileSize));
+    termState().gImageBuffer = all.left(qsizetype(h.fileSize));
     if (Index <= 2) {
-        gSlotImage[Index + 1] = gImageBuffer;
+        termState().gSlotImage[Index + 1] = termState().gImageBuffer;
         lblBitmapSize[Index]->setText(QString("%1 x %2").arg(h.width).arg(h.height));
         platform::SetTag(img, QString::number(h.bpp));
     }
-    gImageWidth = h.width;
-    gImageHeight = h.height;
-    gImageBpp = h.bpp;
-    gViewerRect[Index] = ImageRect{0, 0, h.height, h.width};
+    termState().gImageWidth = h.width;
+    termState().gImageHeight = h.height;
+    termState().gImageBpp = h.bpp;
+    termState().gViewerRect[Index] = ImageRect{0, 0, h.height, h.width};
     subBitmapPlace(Index);
     return true;
 }
@@ -682,7 +683,7 @@ void frmTerm::fncBitmapSave(int Index)
 
 bool frmTerm::fncSaveDIB(const QString& Fname, int Index, const QString& orElse)
 {
-    const QByteArray& bytes = Index >= 0 && Index <= 2 ? gSlotImage[Index + 1] : gImageBuffer;
+    const QByteArray& bytes = Index >= 0 && Index <= 2 ? termState().gSlotImage[Index + 1] : termState().gImageBuffer;
     QString error;
     if (bytes.isEmpty())
         error = "There is no image to save.";
@@ -705,9 +706,9 @@ void frmTerm::subImgPositionRefresh(bool shift)
     if (!ok || i < 0 || i > 3)
         i = 0;
     const int option = platform::Tag(lblBitmapSize[i]).toInt();
-    const viewermath::Selection sel{gSelLeft, gSelTop, gSelWidth, gSelHeight};
+    const viewermath::Selection sel{termState().gSelLeft, termState().gSelTop, termState().gSelWidth, termState().gSelHeight};
     lblImgPosition->setText(
-        viewermath::positionLabel(option, sel, gViewerRect[i].Width, gViewerRect[i].Height, shift));
+        viewermath::positionLabel(option, sel, termState().gViewerRect[i].Width, termState().gViewerRect[i].Height, shift));
 }
 
 void frmTerm::imgBitmap_MouseDown(int i, Qt::MouseButton button, Qt::KeyboardModifiers mods, double x, double y)
@@ -770,12 +771,12 @@ void frmTerm::subSelectionMove(int i, double x, double y)
     static_cast<ViewerLine*>(linSelect[2])->setEnds(cx, sy, cx, cy);
     static_cast<ViewerLine*>(linSelect[3])->setEnds(sx, cy, cx, cy);
     const auto sel = viewermath::selectionToImage(std::min(sx, cx) - L, std::min(sy, cy) - T, std::abs(cx - sx),
-                                                  std::abs(cy - sy), pw, ph, gViewerRect[i].Width,
-                                                  gViewerRect[i].Height);
-    gSelLeft = sel.left;
-    gSelTop = sel.top;
-    gSelWidth = sel.width;
-    gSelHeight = sel.height;
+                                                  std::abs(cy - sy), pw, ph, termState().gViewerRect[i].Width,
+                                                  termState().gViewerRect[i].Height);
+    termState().gSelLeft = sel.left;
+    termState().gSelTop = sel.top;
+    termState().gSelWidth = sel.width;
+    termState().gSelHeight = sel.height;
     subImgPositionRefresh(false);
     lblImgPosition->show();
 }
@@ -830,7 +831,7 @@ void frmTerm::imgBitmap_MouseUp(int i, Qt::MouseButton button, Qt::KeyboardModif
         if (button == Qt::LeftButton) {
             subSelectionMove(i, x, y);
             m_bSelecting = false;
-            if (gSelWidth > 10 && gSelHeight > 10) {
+            if (termState().gSelWidth > 10 && termState().gSelHeight > 10) {
                 if (auto* z = frmImage::instance())
                     platform::SetTag(z, QString::number(i));
                 subPopupZoomMenu();

@@ -17,6 +17,7 @@
 #include "sim/xmodem_sender.h"
 #include "terminal/frmTerm.h"
 #include "xmodem_testdata.h"
+#include "terminal/TerminalState.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -289,10 +290,10 @@ Capture ours(Link link, const QByteArray& bmp)
     watch.setTimerType(Qt::PreciseTimer);
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-        if (c.transfer < 0 && gImageSize > 0 && gImageCount >= gImageSize)
+        if (c.transfer < 0 && termState().gImageSize > 0 && termState().gImageCount >= termState().gImageSize)
             c.transfer = clock.nsecsElapsed() / 1e9;
     });
-    gImageSize = gImageCount = 0;
+    termState().gImageSize = termState().gImageCount = 0;
     watch.start();
     const double cpu0 = threadCpuSeconds();
     clock.start();
@@ -309,7 +310,7 @@ Capture ours(Link link, const QByteArray& bmp)
         const qint64 doneNs = scanner.run([&](ScannerSim&) { return xmodemSender->finishedAtNs(); });
         c.transfer = doneNs > 0 ? (doneNs - startNs) / 1e9 : -1;
     }
-    const bool whole = result == 0 && gImageBuffer == bmp;
+    const bool whole = result == 0 && termState().gImageBuffer == bmp;
     term->fncComm_Close();
     scanner.run([](ScannerSim& s) { s.stopAll(); });
     if (!whole)

@@ -13,6 +13,7 @@
 #include "qt_gtest_main.h"
 #include "sim/ScannerSim.h"
 #include "terminal/frmTerm.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -155,7 +156,7 @@ TEST_F(LinkChannels, UsbFixedNumberOpensAndDroppedScannerTakesItDown)
     EXPECT_TRUE(waitUntil([] { return tagOf(term()) == "NG"; }, 3000));
     EXPECT_EQ(term()->ui().picComm->toolTip(), "USB Disconnect COM8");
     EXPECT_FALSE(term()->ui().comUSB->PortOpen());
-    EXPECT_EQ(gImageState, 3);
+    EXPECT_EQ(termState().gImageState, 3);
 }
 
 TEST_F(LinkChannels, UsbAutomaticWithoutScannerPort)

@@ -12,6 +12,7 @@
 #include "sim/tcpimage_sender.h"
 #include "terminal/frmTerm.h"
 #include "xmodem_testdata.h"
+#include "terminal/TerminalState.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -322,8 +323,8 @@ TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
     }
     ASSERT_EQ(readFile(dir.filePath("000001.BMP")), a);
     // What it left in the slot went with it.
-    EXPECT_TRUE(gSlotImage[1].isEmpty());
-    EXPECT_TRUE(gSlotRd[1].isEmpty());
+    EXPECT_TRUE(termState().gSlotImage[1].isEmpty());
+    EXPECT_TRUE(termState().gSlotRd[1].isEmpty());
 
     const struct {
         const char* name;
