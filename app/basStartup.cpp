@@ -15,7 +15,7 @@ int32_t gPlcSupported = 0;
 QString gProductName;
 QString gModelName;
 QString gLibraryName;
-int32_t gInterface = 1;
+linkkind::LinkKind gInterface = linkkind::USB;
 int32_t gComPort = 0;
 QString gComSettings = "9600,N,8,1";
 int32_t gHandshaking = 0;
@@ -116,7 +116,7 @@ void setDefaults()
     gPlcSupported = 0;
     gModelName.clear();
     gLibraryName.clear();
-    gInterface = 1;
+    gInterface = linkkind::USB;
     gComPort = 0;
     gComSettings = "9600,N,8,1";
     gHandshaking = 0;

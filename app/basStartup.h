@@ -1,6 +1,7 @@
 // Program-wide shared state and the start-up procedure.
 #pragma once
 #include "app/ReplyCollector.h"
+#include "platform/LinkKind.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,7 +30,7 @@ extern int32_t gPlcSupported;
 extern QString gProductName;
 extern QString gModelName;
 extern QString gLibraryName;
-extern int32_t gInterface;
+extern linkkind::LinkKind gInterface;
 extern int32_t gComPort;
 extern QString gComSettings;
 extern int32_t gHandshaking;

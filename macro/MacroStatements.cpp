@@ -300,7 +300,7 @@ int32_t stProtocol(const QString& arg, int32_t index)
     h.pump();
     h.sleep(5);
     int tries = h.linkOpen() ? 10 : 2;
-    const MacroChannel ch = channelForInterface(basStartup::gInterface);
+    const linkkind::LinkKind ch = channelForInterface(basStartup::gInterface);
     h.closeChannel(ch);
     h.pump();
     h.sleep(500);
@@ -450,10 +450,10 @@ int32_t stFopen(const QString& arg, int32_t index)
 
 int32_t stAutoBaud(int32_t index)
 {
-    if (basStartup::gInterface != 0)
+    if (basStartup::gInterface != linkkind::RS232C)
         return index + 1;
     MacroHost& h = host();
-    h.closeChannel(MacroChannel::RS232C);
+    h.closeChannel(linkkind::RS232C);
     basStartup::gComSettings = h.autoBaud(basStartup::gComSettings);
     h.clickCommand(QStringLiteral("###") + wholeNumberText(vb::Val(basStartup::gComSettings)) +
                    QStringLiteral("bps###"));

@@ -203,7 +203,7 @@ void frmTerm::Form_Load()
     chkDelay->setChecked(true);
     chkPacked->setChecked(false);
     if (QLocale::system().language() == QLocale::Japanese) {
-        if (gInterface == 1 || gInterface == 3) {
+        if (gInterface == linkkind::USB || gInterface == linkkind::TCPClient) {
             chkDelay->setChecked(true);
             chkPacked->setChecked(true);
         }
@@ -381,9 +381,9 @@ void frmTerm::Form_Activate()
         mnuBitmapItem[17]->setEnabled(optSize[3]->isEnabled());
     }
 
-    if (gInterface == 1 || gInterface == 3 || gInterface == 5)
+    if (gInterface == linkkind::USB || gInterface == linkkind::TCPClient || gInterface == linkkind::TCPServer)
         optMode[1]->setEnabled(false);
-    if (gInterface == 0 || gInterface == 4) {
+    if (gInterface == linkkind::RS232C || gInterface == linkkind::UDP) {
         optMode[1]->setEnabled(false);
         optMode[0]->setChecked(true);
         if (mnuBitmapItem.size() > 3) {
@@ -394,7 +394,7 @@ void frmTerm::Form_Activate()
     }
     // The framing panels, the input line and its history, in the text pane.
     const std::initializer_list<QWidget*> inputRow{picHeader, picTerminater, cboTxData};
-    if (gInterface == 5) {
+    if (gInterface == linkkind::TCPServer) {
         cmdBitmapReceive->hide();
         cmdServer->show();
         optMode[0]->setEnabled(false);

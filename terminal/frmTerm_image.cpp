@@ -331,13 +331,13 @@ int frmTerm::fncReceiveImage()
 
     int result = 1;
     switch (gInterface) {
-    case 0:
+    case linkkind::RS232C:
         result = fncReceiveImageRS232(viewer, sizeOption);
         break;
-    case 1:
+    case linkkind::USB:
         result = fncReceiveImageUSB(viewer, sizeOption);
         break;
-    case 3:
+    case linkkind::TCPClient:
         result = fncReceiveImageTCP(viewer, sizeOption);
         break;
     default:
@@ -390,7 +390,7 @@ void frmTerm::fncReceiveImage2()
 void frmTerm::tmrTimeout_Timer()
 {
     tmrTimeout->stop();
-    if (gInterface != 0)
+    if (gInterface != linkkind::RS232C)
         gAbort = -1;
 }
 
@@ -416,18 +416,18 @@ void frmTerm::cmdCancelSend_Click()
     if (termState().gImageSize != 0 && termState().gImageSize - termState().gImageCount <= 2560)
         return;
     switch (gInterface) {
-    case 3:
+    case linkkind::TCPClient:
         gAbort = -1;
         if (wsTCP->State() == platform::Winsock::sckConnected)
             wsTCP->SendData(transfer::fiveCan());
         break;
-    case 1:
+    case linkkind::USB:
         if (comUSB->PortOpen())
             comUSB->Output(transfer::fiveCan());
         else
             gAbort = -1;
         break;
-    case 0:
+    case linkkind::RS232C:
         gAbort = -1;
         if (comRS232C->PortOpen()) {
             comRS232C->Output(transfer::fiveCan());

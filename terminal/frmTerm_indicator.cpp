@@ -367,17 +367,17 @@ void frmTerm::subShowComInfo(QObject* component)
     auto* com = qobject_cast<platform::SerialComm*>(component);
     auto* ws = qobject_cast<platform::Winsock*>(component);
 
-    if (com && kind == 1) {
+    if (com && kind == linkkind::USB) {
         subSetTitle(QStringLiteral("COM") + QString::number(com->CommPort) + QStringLiteral(" [USB Virtual COM]"));
         setProperty("IconPicture", kIconUp);
-    } else if (com && kind == 0) {
+    } else if (com && kind == linkkind::RS232C) {
         subSetTitle(QStringLiteral("COM") + QString::number(com->CommPort) + QStringLiteral(" [") + com->Settings +
                     QStringLiteral("]"));
         setProperty("IconPicture", kIconUp);
     }
 
     const bool up = linkUp();
-    if (kind == 3 || kind == 4 || kind == 5) {
+    if (kind == linkkind::TCPClient || kind == linkkind::UDP || kind == linkkind::TCPServer) {
         for (int i : {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 22, 23})
             lblComInfo[i]->clear();
         if (ws)
@@ -388,10 +388,10 @@ void frmTerm::subShowComInfo(QObject* component)
             lblComInfo[3]->setText(QStringLiteral("Disconnect"));
             setProperty("IconPicture", kIconDown);
         }
-        lblComInfo[1]->setText(kind == 3   ? QStringLiteral("TCP Client")
-                               : kind == 4 ? QStringLiteral("UDP Client")
-                                           : QStringLiteral("TCP Server"));
-        if (kind == 5) {
+        lblComInfo[1]->setText(kind == linkkind::TCPClient ? QStringLiteral("TCP Client")
+                               : kind == linkkind::UDP     ? QStringLiteral("UDP Client")
+                                                           : QStringLiteral("TCP Server"));
+        if (kind == linkkind::TCPServer) {
             platform::Winsock* listener = ws ? ws : (wsBMP.isEmpty() ? nullptr : wsBMP[0]);
             if (listener)
                 lblComInfo[22]->setText(listener->LocalIP() + QStringLiteral(":") +
@@ -562,7 +562,7 @@ void frmTerm::fncShowProperties()
         wizards->showPortDialog(this);
     if (onTop)
         subSetTopMost(true);
-    if (QLocale::system().language() == QLocale::Japanese && gInterface == 3)
+    if (QLocale::system().language() == QLocale::Japanese && gInterface == linkkind::TCPClient)
         chkPacked->setChecked(true);
     fncConnectLog();
 }
@@ -577,7 +577,7 @@ void frmTerm::mnuComProperty_Click()
         fncComm_Close();
     if (gComPort == 0)
         gComPort = 1;
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
 }
 
@@ -587,9 +587,9 @@ void frmTerm::mnuUSBProperty_Click()
         return;
     if (linkUp())
         fncComm_Close();
-    if (gInterface != 1)
+    if (gInterface != linkkind::USB)
         gComPort = 0;
-    gInterface = 1;
+    gInterface = linkkind::USB;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
 }
 
@@ -599,7 +599,7 @@ void frmTerm::mnuTCPProperty_Click()
         return;
     if (linkUp())
         fncComm_Close();
-    gInterface = 3;
+    gInterface = linkkind::TCPClient;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
 }
 
@@ -609,7 +609,7 @@ void frmTerm::mnuUDPProperty_Click()
         return;
     if (linkUp())
         fncComm_Close();
-    gInterface = 4;
+    gInterface = linkkind::UDP;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
 }
 
@@ -617,7 +617,7 @@ void frmTerm::mnuServerProperty_Click()
 {
     if (linkUp())
         fncComm_Close();
-    gInterface = 5;
+    gInterface = linkkind::TCPServer;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
 }
 
@@ -631,7 +631,7 @@ void frmTerm::fncConnectLog()
         kindButton->setProperty("Image", keytable::portKindPicture(gInterface));
     if (!baudButton)
         return;
-    baudButton->setEnabled(gInterface == 0 || gInterface == 5);
+    baudButton->setEnabled(gInterface == linkkind::RS232C || gInterface == linkkind::TCPServer);
     const QString baud = gComSettings.section(u',', 0, 0);
     const int picture = keytable::baudPicture(baud);
     if (picture >= 0)
@@ -649,9 +649,9 @@ void frmTerm::picLine_MouseDown(int index)
     if (index != 3 && index != 4)
         return;
     platform::SerialComm* com = nullptr;
-    if (gInterface == 1)
+    if (gInterface == linkkind::USB)
         com = comUSB;
-    else if (gInterface == 0 || gInterface == 2)
+    else if (gInterface == linkkind::RS232C || gInterface == 2)
         com = comRS232C;
     if (!com || !com->PortOpen())
         return;

@@ -91,8 +91,8 @@ void frmTerm::subReceiveMulti()
     const int okng = tagOption(fraOKNG);
     const int sizeOption = tagOption(fraSize);
     switch (gInterface) {
-    case 3: subReceiveMultiTCP(okng, sizeOption); break;
-    case 1: subReceiveMultiUSB(okng, sizeOption); break;
+    case linkkind::TCPClient: subReceiveMultiTCP(okng, sizeOption); break;
+    case linkkind::USB: subReceiveMultiUSB(okng, sizeOption); break;
     default: platform::doEvents(); break;
     }
 }

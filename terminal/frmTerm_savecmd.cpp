@@ -54,7 +54,7 @@ void frmTerm::waitStatusReplies()
 
 void frmTerm::subSaveCommands(const QString& szCmdFile)
 {
-    if (gInterface == 5)
+    if (gInterface == linkkind::TCPServer)
         return;
 
     const bool insideMacro = picTool.size() > 1 && picTool[1] && picTool[1]->isVisible();

@@ -576,7 +576,7 @@ void frmTerm::lblDir_MouseUp(Qt::MouseButton button)
     subImageWire();
     if (button != Qt::LeftButton)
         return;
-    if (!(gInterface == 5 || !cmdBitmapReceive->isHidden()))
+    if (!(gInterface == linkkind::TCPServer || !cmdBitmapReceive->isHidden()))
         return;
     if (lblDir->text() == "Please click this.")
         platform::SetTag(lblDir, QString());
@@ -595,7 +595,7 @@ void frmTerm::lblDir_MouseUp(Qt::MouseButton button)
     }
     lblDir->setText(last + " ");
     lblDir->setToolTip(folder);
-    if (gInterface != 5)
+    if (gInterface != linkkind::TCPServer)
         cmdBitmapReceive->setEnabled(true);
 }
 

@@ -246,7 +246,7 @@ Capture ours(Link link, const QByteArray& bmp)
             sender->chunk = int(bmp.size()) * 2;
             return s.startTcp(0);
         });
-        gInterface = 3;
+        gInterface = linkkind::TCPClient;
         gPacketSize = 1280;
         term->ui().wsTCP->RemoteHost = "127.0.0.1";
         term->ui().wsTCP->RemotePort = port;
@@ -259,7 +259,7 @@ Capture ours(Link link, const QByteArray& bmp)
             sender->chunk = int(bmp.size()) * 2;
             s.startPty(8, linkbench::comDir());
         });
-        gInterface = 1;
+        gInterface = linkkind::USB;
         gComPort = 8;
         break;
     case XModem:
@@ -268,7 +268,7 @@ Capture ours(Link link, const QByteArray& bmp)
             xmodemSender->image = bmp;
             s.startPty(7, linkbench::comDir());
         });
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = 7;
         gComSettings = "115200,N,8,1";
         break;

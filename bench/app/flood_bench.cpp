@@ -168,12 +168,12 @@ Result programFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes,
     replies().stop();
     if (link == Tcp) {
         const quint16 port = scanner.run([](ScannerSim& s) { return s.startTcp(0); });
-        gInterface = 3;
+        gInterface = linkkind::TCPClient;
         term->ui().wsTCP->RemoteHost = "127.0.0.1";
         term->ui().wsTCP->RemotePort = port;
     } else {
         scanner.run([](ScannerSim& s) { return s.startPty(7, linkbench::comDir()); });
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = 7;
         gComSettings = "115200,N,8,1";
     }

@@ -81,7 +81,7 @@ void BM_ReadRoad(benchmark::State& state)
             s.startPty(7, linkbench::comDir());
             sim::installStatusReplies(s, "PRAX-4937", "K27C-V1.1h", "K27A-V1.2a");
         });
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = 7;
         gComSettings = "115200,N,8,1";
         gTxHeader = "\r";

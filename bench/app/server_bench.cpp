@@ -49,7 +49,7 @@ void BM_Servers64(benchmark::State& state)
     QTemporaryDir folder;
     for (auto _ : state) {
         term->fncComm_Close();
-        gInterface = 5;
+        gInterface = linkkind::TCPServer;
         gServerPrefix = 3;
         gAckProtocol = 0;
         replies().stop();

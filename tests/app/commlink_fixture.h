@@ -64,7 +64,7 @@ protected:
         term->ui().wsBMP[0]->LocalPort = 0;
         gTxHeader = "\r";
         gTxTerminator = "\r";
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = kCom;
         gComSettings = "9600,N,8,1";
         gHandshaking = 0;
@@ -86,7 +86,7 @@ protected:
         term->fncTCPC_Close();
         term->fncUDP_Close();
         term->fncTCPS_Close();
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         sim.stopAll();
         ScannerSim::pump(20);
     }

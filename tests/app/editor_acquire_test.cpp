@@ -96,7 +96,7 @@ protected:
             QFile::remove(h);
         term->fncComm_Close();
         scanner.stopAll();
-        gInterface = 4;
+        gInterface = linkkind::UDP;
         EXPECT_EQ(basJWMacro::gMacroRunning, 0);
         EXPECT_EQ(gCollectReply(), 0);
     }
@@ -109,7 +109,7 @@ protected:
     void openPty(int iface)
     {
         ASSERT_TRUE(scanner.startPty(7, comDir().path())) << scanner.lastError().toStdString();
-        gInterface = iface;
+        gInterface = linkkind::fromNumber(iface);
         gComPort = 7;
         gComSettings = "115200,N,8,1";
         term->fncComm_Open();

@@ -93,7 +93,7 @@ protected:
         term->ui().mnuEditTermItem[0]->trigger();
         term->mnuClearLog_Click();
         ASSERT_TRUE(link->start(sim, term)) << sim.lastError().toStdString();
-        gInterface = link->kind;
+        gInterface = linkkind::fromNumber(link->kind);
         term->fncComm_Open();
         ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
     }
@@ -102,7 +102,7 @@ protected:
     {
         term->fncComm_Close();
         sim.stopAll();
-        gInterface = 4;
+        gInterface = linkkind::UDP;
     }
 
     QByteArray simGot() const { return sim.receivedOn(link->simChannel); }

@@ -70,7 +70,7 @@ protected:
         replies().stop();
         gOverlayText.clear();
         ASSERT_TRUE(sim.startPty(8, comDir().path())) << sim.lastError().toStdString();
-        gInterface = 1;
+        gInterface = linkkind::USB;
         gComPort = 8;
         term->fncComm_Open();
         ASSERT_EQ(platform::Tag(term->ui().picComm), "OK");
@@ -85,7 +85,7 @@ protected:
     {
         term->fncComm_Close();
         sim.stopAll();
-        gInterface = 4;
+        gInterface = linkkind::UDP;
     }
 
     // Runs a capture the way the macro does (no button round).

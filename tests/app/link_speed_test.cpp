@@ -85,7 +85,7 @@ protected:
         gTxHeader = "\r";
         gTxTerminator = "\r";
         ASSERT_TRUE(link->start(scanner, term));
-        gInterface = link->kind;
+        gInterface = linkkind::fromNumber(link->kind);
         term->fncComm_Open();
         ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
         platform::doEvents();

@@ -132,8 +132,8 @@ public:
     }
     void showOverlay(const QString& t) override { calls << "overlay:" + t; }
     bool linkOpen() override { return link; }
-    void closeChannel(MacroChannel ch) override { calls << QString("close:%1").arg(int(ch)); }
-    void openChannel(MacroChannel ch) override { calls << QString("open:%1").arg(int(ch)); }
+    void closeChannel(linkkind::LinkKind ch) override { calls << QString("close:%1").arg(int(ch)); }
+    void openChannel(linkkind::LinkKind ch) override { calls << QString("open:%1").arg(int(ch)); }
     QString autoBaud(const QString& s) override
     {
         calls << "autobaud:" + s;
@@ -160,7 +160,7 @@ inline void resetMacroState()
     gMacroFile.clear();
     gMacroLabels.clear();
     basStartup::replies().stop();
-    basStartup::gInterface = 1;
+    basStartup::gInterface = linkkind::USB;
     basStartup::gComSettings = QStringLiteral("9600,N,8,1");
     basStartup::gOverlayText.clear();
 }

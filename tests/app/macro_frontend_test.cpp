@@ -272,7 +272,7 @@ protected:
     {
         MacroFront::SetUp();
         ASSERT_TRUE(sim.startPty(5, s_dir->path())) << sim.lastError().toStdString();
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = 5;
         gComSettings = "9600,N,8,1";
         gHandshaking = 0;

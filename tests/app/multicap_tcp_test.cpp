@@ -55,7 +55,7 @@ protected:
         gPacketSize = 1280;
         port = sim.startTcp(0);
         ASSERT_NE(port, 0);
-        gInterface = 3;
+        gInterface = linkkind::TCPClient;
         term()->ui().wsTCP->RemoteHost = "127.0.0.1";
         term()->ui().wsTCP->RemotePort = port;
         ASSERT_TRUE(term()->fncComm_Open());

@@ -103,7 +103,7 @@ protected:
         ASSERT_TRUE(installConverterForTest(prog));
 
         platform::SetTag(term->ui().picComm, "OK");
-        gInterface = 4;
+        gInterface = linkkind::UDP;
         gComSettings = "9600,N,8,1";
         gLangBase = 500;
         gConverterName = "Dumpwise";

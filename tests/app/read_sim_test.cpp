@@ -69,7 +69,7 @@ protected:
     // Opens the link of the given kind on the simulator.
     void openLink(int kind)
     {
-        gInterface = kind;
+        gInterface = linkkind::fromNumber(kind);
         if (kind == 0) {
             ASSERT_TRUE(scanner.startPty(7, s_comDir));
             gComPort = 7;

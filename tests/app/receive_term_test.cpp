@@ -44,7 +44,7 @@ protected:
         ASSERT_NE(term, nullptr);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         replies().stop();
         replies().clear();
         gAckProtocol = 0;
@@ -67,7 +67,7 @@ protected:
             if (c->PortOpen())
                 c->port()->close();
         }
-        gInterface = 4;
+        gInterface = linkkind::UDP;
     }
 
     QString plain() const { return term->ui().txtRxData->toPlainText(); }

@@ -103,7 +103,7 @@ protected:
         term->ui().chkPacked->setChecked(false);
         term->ui().chkDelay->setChecked(false);
         ASSERT_TRUE(link->start(sim, term)) << sim.lastError().toStdString();
-        gInterface = link->kind;
+        gInterface = linkkind::fromNumber(link->kind);
         term->fncComm_Open();
         ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
         QObject::connect(&sim, &ScannerSim::bytesReceived, &sim,
@@ -121,7 +121,7 @@ protected:
         EXPECT_EQ(gAbort, -1);
         term->fncComm_Close();
         sim.stopAll();
-        gInterface = 4;
+        gInterface = linkkind::UDP;
     }
 
     // Waits until the simulator holds `count` bytes on the link's channel.

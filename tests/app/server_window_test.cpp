@@ -129,7 +129,7 @@ protected:
         replies().stop();
         gAckProtocol = 0;
         gServerPrefix = 3;
-        gInterface = 5;
+        gInterface = linkkind::TCPServer;
         term()->ui().wsBAR[0]->LocalPort = 0;
         term()->ui().wsBMP[0]->LocalPort = 0;
         term()->fncComm_Open();

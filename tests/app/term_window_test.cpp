@@ -77,7 +77,7 @@ protected:
         basJWMacro::gMacroRunning = 0;
         gComSettings = "9600,N,8,1";
         ASSERT_TRUE(sim.startPty(kCom, comDir().path())) << sim.lastError().toStdString();
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = kCom;
         term->ui().mnuEditHeadItem[0]->trigger();
         term->ui().mnuEditTermItem[0]->trigger();
@@ -93,7 +93,7 @@ protected:
         term->ui().comRS232C->Tag = "0";
         term->fncComm_Close();
         sim.stopAll();
-        gInterface = 4;
+        gInterface = linkkind::UDP;
     }
 
     // The commands the simulator saw, once `count` arrived (or 2 s passed)
@@ -370,7 +370,7 @@ TEST_F(TermWindow, PortInformationPanel)
     EXPECT_EQ(term->ui().lblComInfo[11]->text(), "1.5");
 
     // The TCP server shows the listener's local address and port.
-    gInterface = 5;
+    gInterface = linkkind::TCPServer;
     platform::Winsock listener(platform::Winsock::sckTCPProtocol);
     listener.LocalPort = 0;
     listener.Listen();
@@ -380,7 +380,7 @@ TEST_F(TermWindow, PortInformationPanel)
     EXPECT_FALSE(term->ui().lblComInfo[22]->isHidden());
     EXPECT_TRUE(term->ui().fraComInfo[1]->isHidden());
     listener.Close();
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
 }
 
 TEST_F(TermWindow, IndicatorClicks)
@@ -605,7 +605,7 @@ TEST_F(TermWindow, SizeOptionsAreKeptEqualWithTheEditor)
 
 TEST_F(TermWindow, ServerKindActivationRules)
 {
-    gInterface = 5;
+    gInterface = linkkind::TCPServer;
     term->ui().lvwRxData->show();
     term->Form_Activate();
     EXPECT_FALSE(term->ui().picHeader->isEnabled());
@@ -623,7 +623,7 @@ TEST_F(TermWindow, ServerKindActivationRules)
     EXPECT_FALSE(term->ui().cboTxData->isHidden());
     EXPECT_FALSE(term->ui().picHeader->isEnabled());
 
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
     term->Form_Activate();
     EXPECT_TRUE(term->ui().picHeader->isEnabled());
     EXPECT_TRUE(term->ui().picTerminater->isEnabled());

@@ -112,7 +112,7 @@ protected:
 
     void open(const char* settings)
     {
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = 5;
         gComSettings = settings;
         ASSERT_TRUE(term()->fncComm_Open()) << term()->ui().comRS232C->lastError().toStdString();
