@@ -6,7 +6,8 @@
 // (private/frmSettingControls.h) belong to the editor's folder and the tests.
 //
 // Contents, in the order below:
-//   as the terminal reaches it .............. frmSetting_port.cpp
+//   loading, unloading, the controls ........ frmSetting.cpp
+//   as the terminal reaches it .............. frmSetting_windowport.cpp
 //   settings text: loader and builders ...... frmSetting_load.cpp
 //   restore points .......................... frmSetting_restore.cpp
 //   command keys, busy rule and lock ........ frmSetting_keys.cpp
@@ -64,6 +65,7 @@ namespace prefix { class PrefixSuffixPage; enum class AffixMode; } // prefix, su
 class frmSetting : public QMainWindow, public EditorWindowPort, private frmSettingControls {
     Q_OBJECT
 public:
+    // ---- loading, unloading, the controls (frmSetting.cpp) ----
     // The editor, loaded on first use.
     static frmSetting* instance();
     static bool isLoaded();
@@ -76,7 +78,7 @@ public:
     frmSettingControls& ui() { return *this; }
     const frmSettingControls& ui() const { return *this; }
 
-    // ---- the editor as the terminal reaches it (frmSetting_port.cpp) ----
+    // ---- the editor as the terminal reaches it (frmSetting_windowport.cpp) ----
     QWidget* editorWindow() override { return this; }
     void startStartupTimer() override;
     QProgressBar* captureBar() override;

@@ -1,6 +1,6 @@
 #include "platform/SerialComm.h"
 
-#include "platform/channel_settings.h"
+#include "platform/SerialSettings.h"
 #include "platform/ComPortMap.h"
 #include "platform/Timing.h"
 

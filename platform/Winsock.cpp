@@ -1,6 +1,6 @@
 #include "platform/Winsock.h"
 
-#include "platform/channel_udpfilter.h"
+#include "platform/UdpSenderFilter.h"
 
 #include <QHostInfo>
 #include <QMap>

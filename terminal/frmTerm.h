@@ -3,16 +3,17 @@
 // through TerminalPort only; this header and its controls
 // (private/frmTermControls.h) belong to the terminal's folder and the tests.
 //
-// Contents, in the order below (one file of code each):
+// Contents, in the order below, and the files that hold the code:
 //   start-up, activation, close ........ frmTerm.cpp
-//   as the other windows reach it ...... frmTerm_port.cpp
+//   as the other windows reach it ...... frmTerm_terminalport.cpp
 //   link and link channels ............. frmTerm_link.cpp
 //   receive paths ...................... frmTerm_receive.cpp
 //   framing and send path .............. frmTerm_send.cpp
 //   receive views and input line ....... frmTerm_views.cpp
 //   receive log ........................ frmTerm_log.cpp
-//   image transfers .................... frmTerm_image.cpp
-//   image viewers ...................... frmTerm_viewers.cpp
+//   image capture ...................... frmTerm_capture.cpp
+//   image viewers ...................... frmTerm_viewers.cpp, frmTerm_viewershow.cpp,
+//                                        frmTerm_viewerfiles.cpp
 //   zoom menu .......................... frmTerm_zoom.cpp
 //   save as command file ............... frmTerm_savecmd.cpp
 //   macro front end .................... frmTerm_macro.cpp
@@ -100,7 +101,7 @@ public:
     void Form_Unload();
     bool isUnloaded() const { return m_unloaded; }
 
-    // ---- the window as the editor and the wizards reach it (frmTerm_port.cpp) ----
+    // ---- the window as the editor and the wizards reach it (frmTerm_terminalport.cpp) ----
     QWidget* terminalWindow() override { return this; }
     QColor imagePaneColour() const override;
     QPixmap indicatorPicture() const override;
@@ -253,7 +254,7 @@ private:
     QString m_sLogPending;
 public:
 
-    // ---- image transfers (frmTerm_image.cpp) ----
+    // ---- image capture (frmTerm_capture.cpp) ----
     // Every byte a channel receives while its Tag is "1" (an image transfer runs) enters here.
     void onTransferData(Channel channel, const QByteArray& bytes);
     // Capture button, F9, the Bitmap menu's "&Get Image" and the macro's capture.
@@ -299,7 +300,7 @@ private:
     std::shared_ptr<class UsbImageState> m_usbImage;
 public:
 
-    // ---- image viewers (frmTerm_viewers.cpp) ----
+    // ---- image viewers (frmTerm_viewers.cpp, frmTerm_viewershow.cpp, frmTerm_viewerfiles.cpp) ----
     bool fncBitmapLoad(int Index);
     bool fncBitmapLoadFile(int Index, const QString& path);
     void fncBitmapSave(int Index);

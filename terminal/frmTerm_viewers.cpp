@@ -1,30 +1,23 @@
-// The image viewers of the terminal window: Image1-3 and the multi view,
-// fitted or one-to-one, selection rectangle and position label, overlay
-// rows, drag, double click, load, save, clear, drop and the Bitmap menu.
+// The image viewers of the terminal window (Image1-3 and the multi view):
+// wiring their controls and the Bitmap menu, and the mouse on the pictures
+// (selection rectangle, position label, drag, double click). What they show
+// is in frmTerm_viewershow.cpp, their files in frmTerm_viewerfiles.cpp.
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
-#include "terminal/EditorWindowPort.h"
 #include "platform/Controls.h"
-#include "platform/Prompts.h"
 #include "platform/SerialComm.h"
-#include "platform/Timing.h"
 #include "platform/Twips.h"
 #include "platform/Winsock.h"
-#include "terminal/BmpBytes.h"
 #include "terminal/ViewerLine.h"
 #include "terminal/ViewerMath.h"
 #include "terminal/ViewerMouseQueue.h"
-#include "terminal/basHelpers.h"
 #include "terminal/frmImage.h"
 #include "terminal/TerminalState.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCursor>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,21 +32,6 @@ using namespace basStartup;
 using platform::roundHalfEven;
 
 namespace {
-
-// A loaded file larger than this is refused.
-constexpr qint64 kMaxLoadSize = 256LL * 1024 * 1024;
-
-void setBold(QWidget* w, bool on)
-{
-    QFont f = w->font();
-    f.setBold(on);
-    w->setFont(f);
-}
-
-bool hasPicture(const QLabel* l)
-{
-    return !l->pixmap().isNull();
-}
 
 // Mouse, double click and drops of the pane, the pictures and the folder label.
 // The pictures' mouse events pass the viewer queue, so each is handled whole
@@ -277,424 +255,6 @@ void frmTerm::subImageWire()
     subOptSize_Click(ok && size >= 0 && size <= 3 ? size : 2);
 }
 
-// ---------------------------------------------------------------- overlay
-
-void frmTerm::subOverlayDestroy()
-{
-    for (qsizetype k = linEndPoints.size() - 1; k >= 1; --k)
-        delete linEndPoints[k];
-    linEndPoints.resize(1);
-}
-
-void frmTerm::txtBitmap_GotFocus(int Index)
-{
-    (void)Index;
-    subOverlayDestroy();
-}
-
-void frmTerm::txtBitmap_LostFocus(int Index)
-{
-    subImageWire();
-    if (Index < 0 || Index > 3)
-        return;
-    const QString text = txtBitmap[Index]->toPlainText();
-    if (text.isEmpty())
-        return;
-    txtBitmap[Index]->hide();
-    // QPlainTextEdit keeps line ends as LF; the rows are cut at CR.
-    QString rowsText = text;
-    rowsText.replace(QChar(0x2029), QChar('\r')).replace(QChar('\n'), QChar('\r'));
-    for (const QString& row : viewermath::overlayRows(rowsText)) {
-        auto* l = new ViewerLine(picImage, Qt::red, 1);
-        l->setObjectName(QString("linEndPoints%1").arg(linEndPoints.size()));
-        platform::SetTag(l, row);
-        l->hide();
-        linEndPoints.append(l);
-    }
-    subShowBank(Index);
-    fncArea_Redraw(Index);
-}
-
-int frmTerm::fncArea_Redraw(int Bank)
-{
-    const int given = Bank;
-    int bank = Bank;
-    if (bank >= 0 && bank < 4 && !hasPicture(imgBitmap[bank]))
-        bank = -1;
-    if (bank == 2)
-        return given;
-    if (bank < -1 || bank > 3)
-        bank = -1;
-    int left = 0, top = 0, width = 0, height = 0;
-    if (bank >= 0) {
-        platform::doEvents();
-        QLabel* img = imgBitmap[bank];
-        left = twipsLeft(img);
-        top = twipsTop(img);
-        width = twipsWidth(img);
-        height = twipsHeight(img);
-    }
-    for (qsizetype k = 1; k < linEndPoints.size(); ++k) {
-        auto* l = static_cast<ViewerLine*>(linEndPoints[k]);
-        if (bank < 0) {
-            l->hide();
-            continue;
-        }
-        const ImageRect& r = termState().gViewerRect[bank];
-        auto line = viewermath::overlayLine(platform::Tag(l), left, top, width, height, r.Width, r.Height);
-        if (!line)
-            continue;
-        l->setEnds(line->x1, line->y1, line->x2, line->y2);
-        l->show();
-        l->raise();
-    }
-    return given;
-}
-
-// ---------------------------------------------------------------- placing
-
-void frmTerm::subShowBank(int i)
-{
-    if (i < 0 || i > 3)
-        return;
-    for (auto* t : txtBitmap)
-        t->hide();
-    QLabel* img = imgBitmap[i];
-    img->setVisible(hasPicture(img));
-    img->raise();
-    for (qsizetype k = 1; k < linEndPoints.size(); ++k)
-        linEndPoints[k]->raise();
-    lblBitmapSize[i]->raise();
-    if (i <= 2) {
-        optBitmap[i]->setChecked(true);
-        platform::SetTag(fraDIB, QString::number(i));
-    }
-}
-
-void frmTerm::subBitmapPlace(int i)
-{
-    subImageWire();
-    if (i < 0 || i > 3)
-        return;
-    const QRect inner = picImage->contentsRect();
-    const int H = inner.height() * platform::kTwipsPerPixel;
-    const int W = inner.width() * platform::kTwipsPerPixel;
-    if (picBitmap->height() * platform::kTwipsPerPixel > H)
-        return;
-    QLabel* img = imgBitmap[i];
-    const ImageRect& r = termState().gViewerRect[i];
-    int left = twipsLeft(img), top = twipsTop(img);
-    if (!img->hasScaledContents()) {
-        setTwips(img, left, top, r.Width * platform::kTwipsPerPixel, r.Height * platform::kTwipsPerPixel);
-        return;
-    }
-    int usableH = H;
-    if (i == 3) {
-        usableH = H - top;
-        if (top >= H) {
-            img->hide();
-            return;
-        }
-    }
-    const bool wasVisible = !img->isHidden();
-    img->hide();
-    const auto size = viewermath::placeFitted(W, usableH, r.Width, r.Height);
-    auto* side = findChild<QWidget*>("picSplitbar1");
-    auto* stacked = findChild<QWidget*>("picSplitbar2");
-    const bool sideShown = side && !side->isHidden();
-    const bool stackedShown = stacked && !stacked->isHidden();
-    if (sideShown || stackedShown) {
-        left = 0;
-        top = i == 3 ? twipsHeight(lblDir) : 0;
-        if (i == 1 && sideShown && size.height < H)
-            top = H - size.height;
-        if (i == 1 && stackedShown && size.width < W)
-            left = W - size.width;
-    }
-    setTwips(img, left, top, size.width, size.height);
-    img->setVisible(wasVisible);
-}
-
-void TerminalPort::subFitImage(QWidget* box, QLabel* image, int width, int height, bool stretch)
-{
-    const int W = box->contentsRect().width() * platform::kTwipsPerPixel;
-    const int H = box->contentsRect().height() * platform::kTwipsPerPixel;
-    image->hide();
-    if (image->pixmap().isNull())
-        return;
-    image->setScaledContents(stretch);
-    const auto r = viewermath::fitImage(W, H, width, height, stretch);
-    if (!r)
-        return;
-    setTwips(image, r->left, r->top, r->width, r->height);
-    image->show();
-}
-
-// ---------------------------------------------------------------- choices
-
-void frmTerm::optBitmap_Click(int i)
-{
-    subImageWire();
-    for (auto* l : lblBitmapSize)
-        l->hide();
-    for (int k = 0; k < 3; ++k)
-        setBold(optBitmap[k], false);
-    if (i == -1) {
-        lblDir->show();
-        for (int k = 0; k < 3; ++k)
-            imgBitmap[k]->hide();
-        i = 3;
-        imgBitmap[3]->show();
-    } else if (i >= 0 && i <= 2) {
-        lblDir->hide();
-        setBold(optBitmap[i], true);
-        for (int k = 0; k < 3; ++k)
-            imgBitmap[k]->setVisible(hasPicture(imgBitmap[k]));
-        imgBitmap[3]->hide();
-        for (int k = 0; k < 3; ++k)
-            mnuBitmapItem[5 + k]->setChecked(k == i);
-    } else {
-        return;
-    }
-    lblBitmapSize[i]->show();
-    subOverlayDestroy();
-    txtBitmap_LostFocus(i);
-    subShowBank(i);
-    fncArea_Redraw(i);
-}
-
-void frmTerm::subOptMode_Click(int i)
-{
-    subImageWire();
-    if (i < 0 || i > 1)
-        return;
-    platform::SetTag(fraMode, QString::number(i));
-    cmdBitmapReceive->setEnabled(true);
-    setBold(optMode[i], true);
-    setBold(optMode[1 - i], false);
-    optMode[i]->setChecked(true);
-    mnuBitmapItem[2]->setChecked(i == 0);
-    mnuBitmapItem[3]->setChecked(i == 1);
-    const bool single = i == 0;
-    for (int n = 5; n <= 7; ++n)
-        mnuBitmapItem[n]->setVisible(single);
-    for (int n = 9; n <= 12; ++n)
-        mnuBitmapItem[n]->setVisible(!single);
-    picImageCount->setVisible(!single);
-    fraOKNG->setVisible(!single);
-    txtTxData->setEnabled(single);
-    cboTxData->setEnabled(single);
-    fraDIB->setVisible(single);
-    cmdBitmapSave->setEnabled(single);
-    if (single) {
-        optBitmap_Click(platform::Tag(fraDIB).toInt());
-    } else {
-        optBitmap_Click(-1);
-        if (platform::Tag(lblDir).isEmpty())
-            cmdBitmapReceive->setEnabled(false);
-        subBitmapPlace(3);
-    }
-}
-
-void frmTerm::subOptSize_Click(int i)
-{
-    subImageWire();
-    if (i < 0 || i > 3)
-        return;
-    for (int k = 0; k < 4; ++k)
-        setBold(optSize[k], k == i);
-    optSize[i]->setChecked(true);
-    // The editor's size option takes the same value; its rule mirrors it back.
-    if (EditorWindowPort* editor = editorWindow(false))
-        editor->followSizeOption(i);
-    for (int k = 0; k < 4; ++k)
-        mnuBitmapItem[14 + k]->setChecked(k == i);
-    platform::SetTag(fraSize, QString::number(i));
-}
-
-void frmTerm::mnuBitmapItem_Click(int n)
-{
-    subImageWire();
-    switch (n) {
-    case 0:
-        cmdBitmapReceive_Click();
-        break;
-    case 2:
-    case 3:
-        optMode[n - 2]->setChecked(true);
-        subOptMode_Click(n - 2);
-        break;
-    case 5:
-    case 6:
-    case 7:
-        optBitmap[n - 5]->setEnabled(true);
-        optBitmap[n - 5]->setChecked(true);
-        optBitmap_Click(n - 5);
-        break;
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-        subOptSize_Click(n - 14);
-        break;
-    case 19:
-        if (cmdBitmapSave->isEnabled())
-            cmdBitmapSave_Click();
-        break;
-    default:
-        break; // output conditions and separators
-    }
-}
-
-void frmTerm::mnuClearBmp_Click()
-{
-    subImageWire();
-    setFocus();
-    for (int i = 0; i < 4; ++i) {
-        imgBitmap[i]->clear();
-        imgBitmap[i]->hide();
-        platform::SetTag(imgBitmap[i], "0");
-        lblBitmapSize[i]->clear();
-    }
-    fncArea_Redraw(-1);
-}
-
-void frmTerm::cmdBitmapLoad_Click()
-{
-    fncBitmapLoad(platform::Tag(fraDIB).toInt());
-    cmdBitmapLoad->setFocus();
-}
-
-void frmTerm::cmdBitmapSave_Click()
-{
-    fncBitmapSave(platform::Tag(fraDIB).toInt());
-    cmdBitmapSave->setFocus();
-}
-
-void frmTerm::lblDir_MouseUp(Qt::MouseButton button)
-{
-    subImageWire();
-    if (button != Qt::LeftButton)
-        return;
-    if (!(gInterface == linkkind::TCPServer || !cmdBitmapReceive->isHidden()))
-        return;
-    if (lblDir->text() == "Please click this.")
-        platform::SetTag(lblDir, QString());
-    cmdBitmapReceive->setEnabled(false);
-    const QString folder = fncBrowseForFolder(this, "Choose a folder.", platform::Tag(lblDir));
-    platform::SetTag(lblDir, folder);
-    if (folder.isEmpty()) {
-        lblDir->setText("Please click this.");
-        lblDir->setToolTip("Please click this.");
-        return;
-    }
-    QString last = folder;
-    if (!folder.endsWith('/') && !folder.endsWith('\\')) {
-        const qsizetype cut = std::max(folder.lastIndexOf('/'), folder.lastIndexOf('\\'));
-        last = folder.mid(cut + 1);
-    }
-    lblDir->setText(last + " ");
-    lblDir->setToolTip(folder);
-    if (gInterface != linkkind::TCPServer)
-        cmdBitmapReceive->setEnabled(true);
-}
-
-// ---------------------------------------------------------------- files
-
-bool frmTerm::fncBitmapLoad(int Index)
-{
-    subImageWire();
-    if (Index == -1)
-        return false;
-    const QString path = platform::prompts().openFile(this, "Load Image", QString(), "BMP-file (*.BMP)");
-    if (path.isEmpty())
-        return false;
-    return fncBitmapLoadFile(Index, path);
-}
-
-bool frmTerm::fncBitmapLoadFile(int Index, const QString& path)
-{
-    subImageWire();
-    if (Index < 0 || Index > 3)
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    if (f.size() > kMaxLoadSize) {
-        platform::MsgBox("Cannot load the image: the file is too large.", platform::vbExclamation);
-        return false;
-    }
-    const QByteArray all = f.readAll();
-    // Checked against its real length before anything of the viewer changes.
-    bmpbytes::BmpHeader h;
-    const QString problem = bmpbytes::checkFile(all, &h);
-    if (!problem.isEmpty()) {
-        platform::MsgBox("Cannot load the image: " + problem, platform::vbExclamation);
-        return false;
-    }
-    const QImage pic = bmpbytes::fncBytesToPicture(all);
-    if (Index <= 2)
-        lblBitmapSize[Index]->clear();
-    QLabel* img = imgBitmap[Index];
-    img->clear();
-    img->hide();
-    if (pic.isNull())
-        return false;
-    img->setPixmap(QPixmap::fromImage(pic));
-    img->show();
-    subShowBank(Index);
-    fncArea_Redraw(Index);
-
-    termState().gImageBuffer = all.left(qsizetype(h.fileSize));
-    if (Index <= 2) {
-        termState().gSlotImage[Index + 1] = termState().gImageBuffer;
-        lblBitmapSize[Index]->setText(QString("%1 x %2").arg(h.width).arg(h.height));
-        platform::SetTag(img, QString::number(h.bpp));
-    }
-    termState().gImageWidth = h.width;
-    termState().gImageHeight = h.height;
-    termState().gImageBpp = h.bpp;
-    termState().gViewerRect[Index] = ImageRect{0, 0, h.height, h.width};
-    subBitmapPlace(Index);
-    return true;
-}
-
-void frmTerm::fncBitmapSave(int Index)
-{
-    subImageWire();
-    if (Index < 0 || Index > 3 || lblBitmapSize[Index]->text().isEmpty()) {
-        platform::MsgBox("Cannot save because of no image", platform::vbInformation);
-        return;
-    }
-    for (int tries = 0; tries < 100; ++tries) {
-        const QString path = platform::prompts().saveFile(this, "Save Image", QString(), "BMP-file (*.BMP)");
-        if (path.isEmpty())
-            return;
-        if (QFileInfo::exists(path)) {
-            const int a = platform::MsgBox(path + " is overwrite?", platform::vbYesNo | platform::vbQuestion);
-            if (a != platform::vbYes)
-                continue;
-            // The old file is replaced only once the new one is whole.
-        }
-        fncSaveDIB(path, Index);
-        return;
-    }
-}
-
-bool frmTerm::fncSaveDIB(const QString& Fname, int Index, const QString& orElse)
-{
-    const QByteArray& bytes = Index >= 0 && Index <= 2 ? termState().gSlotImage[Index + 1] : termState().gImageBuffer;
-    QString error;
-    if (bytes.isEmpty())
-        error = "There is no image to save.";
-    else if (subWriteBinaryFile(Fname, bytes, &error))
-        return true;
-    else if (!orElse.isEmpty() && orElse != Fname && subWriteBinaryFile(orElse, bytes, &error))
-        return true;
-    platform::MsgBox("fncSaveDIB - " + error, platform::vbOKOnly);
-    return false;
-}
-
 // ---------------------------------------------------------------- mouse
 
 void frmTerm::subImgPositionRefresh(bool shift)
@@ -856,7 +416,7 @@ void frmTerm::imgBitmap_DblClick(int i)
 {
     if (i < 0 || i > 1 || m_bImageDrag != 0 || m_iViewerButton == int(Qt::RightButton))
         return;
-    const bool fitted = isStretch(i) && hasPicture(imgBitmap[i]);
+    const bool fitted = isStretch(i) && !imgBitmap[i]->pixmap().isNull();
     setStretch(i, !fitted);
     subBitmapPlace(i);
     subShowBank(i);
@@ -881,14 +441,4 @@ void frmTerm::picImage_LostFocus()
     picPosition->hide();
     for (QFrame* l : linSelect)
         l->hide();
-}
-
-void frmTerm::picImage_Drop(int viewer, const QStringList& files)
-{
-    subImageWire();
-    if (!optMode[0]->isEnabled() || platform::Tag(fraMode) != "0" || files.isEmpty())
-        return;
-    if (viewer >= 0 && viewer <= 2)
-        platform::SetTag(fraDIB, QString::number(viewer));
-    fncBitmapLoadFile(platform::Tag(fraDIB).toInt(), files.first());
 }

@@ -1,10 +1,11 @@
 #include "wizards/WizardDoors.h"
 
 #include "wizards/basAutoBaud.h"
-#include "wizards/frmProperties.h"
-#include "wizards/frmWizBaud.h"
-#include "wizards/frmWizRestore.h"
-#include "wizards/frmWizTransfer.h"
+#include "wizards/PortProperties.h"
+#include "wizards/CommWizard.h"
+#include "wizards/RestoreWizard.h"
+#include "wizards/ReadWizard.h"
+#include "wizards/WriteWizard.h"
 
 namespace wizarddoors {
 

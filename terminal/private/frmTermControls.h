@@ -74,7 +74,7 @@ struct frmTermControls {
     // receive log (frmTerm_log.cpp)
     QAction* mnuLogFile = nullptr;              // "&Log...", checked while a log is open
 
-    // image transfers (frmTerm_image.cpp)
+    // image capture (frmTerm_capture.cpp)
     QWidget* picBitmap = nullptr;          // tool strip of the image pane
     QWidget* picTransInfo = nullptr;       // progress area
     QProgressBar* prgRxImage = nullptr;
@@ -89,7 +89,7 @@ struct frmTermControls {
     QTimer* tmrTimeout = nullptr;          // capture watchdog
     QTimer* tmrXModem = nullptr;
 
-    // image viewers (frmTerm_viewers.cpp)
+    // image viewers (frmTerm_viewers.cpp, frmTerm_viewershow.cpp, frmTerm_viewerfiles.cpp)
     QFrame* picImage = nullptr;            // the image pane
     QWidget* picPosition = nullptr;
     QLabel* lblImgPosition = nullptr;

@@ -11,8 +11,8 @@
 #include "platform/Winsock.h"
 #include "terminal/frmTerm.h"
 #include "wizards/CommControls.h"
-#include "wizards/frmProperties.h"
-#include "wizards/frmWizBaud.h"
+#include "wizards/PortProperties.h"
+#include "wizards/CommWizard.h"
 
 #include <QGroupBox>
 #include <QLabel>

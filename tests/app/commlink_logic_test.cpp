@@ -5,7 +5,7 @@
 #include "app/basStartup.h"
 #include "qt_gtest_main.h"
 #include "wizards/CommSettings.h"
-#include "wizards/WizBaudSteps.h"
+#include "wizards/CommWizardSteps.h"
 #include "wizards/basAutoBaud.h"
 
 #include <QStringList>

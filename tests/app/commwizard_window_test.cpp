@@ -5,7 +5,7 @@
 #include "qt_gtest_main.h"
 #include "editor/TextBoxText.h"
 #include "wizards/CommControls.h"
-#include "wizards/frmWizBaud.h"
+#include "wizards/CommWizard.h"
 #include "commlink_fixture.h"
 #include "layout_check.h"
 

@@ -17,7 +17,7 @@
 #include "sim/ScannerSim.h"
 #include "sim/status_replies.h"
 #include "terminal/frmTerm.h"
-#include "wizards/frmWizTransfer.h"
+#include "wizards/TransferWizard.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // Pure logic of the link channels: the serial settings string and the UDP
 // sender filter.
-#include "platform/channel_settings.h"
-#include "platform/channel_udpfilter.h"
+#include "platform/SerialSettings.h"
+#include "platform/UdpSenderFilter.h"
 
 #include <gtest/gtest.h>
 

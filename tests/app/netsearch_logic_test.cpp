@@ -1,7 +1,7 @@
 // The network search's rules without a window: address arithmetic and the
 // broadcast of the adapter that holds an address, the fixed-column answers and
 // the result list, the slot log rules and the terminal area's geometry.
-#include "wizards/NetSearch.h"
+#include "wizards/NetworkSearchRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Helpers of the network search window tests: a caller that records what the
 // search writes back, and a bounded wait for the search to end.
 #pragma once
-#include "wizards/frmAutoIP.h"
+#include "wizards/NetworkSearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

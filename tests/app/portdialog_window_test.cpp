@@ -5,7 +5,7 @@
 #include "qt_gtest_main.h"
 #include "wizards/CommControls.h"
 #include "wizards/basAutoBaud.h"
-#include "wizards/frmProperties.h"
+#include "wizards/PortProperties.h"
 #include "commlink_fixture.h"
 #include "layout_check.h"
 

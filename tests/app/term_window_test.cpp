@@ -15,7 +15,7 @@
 #include "sim/ScannerSim.h"
 #include "terminal/basKOVA.h"
 #include "terminal/frmTerm.h"
-#include "wizards/frmProperties.h"
+#include "wizards/PortProperties.h"
 
 #include <QAction>
 #include <QDir>

@@ -17,7 +17,7 @@
 #include "terminal/frmTerm.h"
 #include "wizards/WizardFlow.h"
 #include "wizards/WizardForm.h"
-#include "wizards/frmProperties.h"
+#include "wizards/PortProperties.h"
 
 #include <QCheckBox>
 #include <QDialog>

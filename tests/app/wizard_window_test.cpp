@@ -13,9 +13,10 @@
 #include "program_start.h"
 #include "qt_gtest_main.h"
 #include "wizard_fake_editor.h"
-#include "wizards/frmWizRestore.h"
+#include "wizards/RestoreWizard.h"
 #include "wizards/WizardPictures.h"
-#include "wizards/frmWizTransfer.h"
+#include "wizards/ReadWizard.h"
+#include "wizards/WriteWizard.h"
 
 #include <QAccessible>
 #include <QApplication>

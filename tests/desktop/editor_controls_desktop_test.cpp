@@ -13,8 +13,8 @@
 #include "editor/VbScrollBar.h"
 #include "editor/frmSetting.h"
 #include "wizards/WizardFlow.h"
-#include "wizards/frmWizRestore.h"
-#include "wizards/frmWizTransfer.h"
+#include "wizards/RestoreWizard.h"
+#include "wizards/WriteWizard.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -15,7 +15,7 @@
 #include "sim/ScannerSim.h"
 #include "sim/status_profile.h"
 #include "terminal/frmTerm.h"
-#include "wizards/frmWizTransfer.h"
+#include "wizards/TransferWizard.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "platform/Controls.h"
 #include "terminal/frmTerm.h"
 #include "wizards/CommControls.h"
-#include "wizards/frmProperties.h"
+#include "wizards/PortProperties.h"
 
 #include <QAction>
 #include <QLabel>

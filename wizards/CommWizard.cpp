@@ -1,4 +1,5 @@
-#include "wizards/frmWizBaud.h"
+// The communication settings wizard (frmWizBaud).
+#include "wizards/CommWizard.h"
 
 #include "app/StringTable.h"
 #include "app/basStartup.h"

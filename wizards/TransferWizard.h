@@ -1,5 +1,6 @@
-// The read wizard frmWizRead and the write wizard frmWizWrite: five pages
-// (start, choice of six options, confirmation, done, failed); Next on the
+// What the read wizard (frmWizRead, ReadWizard.h) and the write wizard
+// (frmWizWrite, WriteWizard.h) share, frmWizTransfer: five pages (start,
+// choice of six options, confirmation, done, failed); Next on the
 // confirmation page does the chosen transfer through the settings editor.
 #pragma once
 #include "wizards/WizardForm.h"
@@ -27,7 +28,8 @@ public:
     void optOption_Click(int i);
 
 protected:
-    frmWizTransfer(QWidget* owner, wizflow::EditorPort& editor, Kind kind);
+    // texts: the wizard's captions (string table numbers), count rows.
+    frmWizTransfer(QWidget* owner, wizflow::EditorPort& editor, Kind kind, const CaptionRow* texts, int count);
     void subGoStep(int& target, int direction) override;
     QAbstractButton* optionButton(int i) override;
 
@@ -36,17 +38,7 @@ private:
 
     wizflow::EditorPort& m_editor;
     Kind m_kind;
+    const CaptionRow* m_texts;
+    int m_textCount;
     QVector<QPixmap> m_ilsOption;
-};
-
-class frmWizRead : public frmWizTransfer {
-    Q_OBJECT
-public:
-    frmWizRead(QWidget* owner, wizflow::EditorPort& editor);
-};
-
-class frmWizWrite : public frmWizTransfer {
-    Q_OBJECT
-public:
-    frmWizWrite(QWidget* owner, wizflow::EditorPort& editor);
 };

@@ -1,4 +1,5 @@
-#include "wizards/frmWizRestore.h"
+// The restore wizard (frmWizRestore).
+#include "wizards/RestoreWizard.h"
 
 #include "app/basStartup.h"
 #include "platform/Prompts.h"

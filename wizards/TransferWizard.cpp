@@ -1,4 +1,5 @@
-#include "wizards/frmWizTransfer.h"
+// The part the read and write wizards share (frmWizTransfer).
+#include "wizards/TransferWizard.h"
 
 #include "app/basStartup.h"
 #include "wizards/WizardPictures.h"
@@ -8,35 +9,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-using Row = WizardForm::CaptionRow;
-
-// Texts of the read wizard (string table numbers).
-const Row kReadTexts[] = {
-    {261, Row::Caption, 0}, {262, Row::Nav, 0},    {263, Row::Nav, 1},    {264, Row::Nav, 2},
-    {265, Row::Nav, 3},     {266, Row::Nav, 4},    {267, Row::Title, 0},  {268, Row::Step, 0},
-    {269, Row::Title, 1},   {270, Row::Step, 1},   {271, Row::Title, 2},  {272, Row::Step, 2},
-    {273, Row::Title, 3},   {274, Row::Step, 3},   {275, Row::Title, 4},  {276, Row::Step, 4},
-    {277, Row::Option, 0},  {278, Row::Option, 1}, {279, Row::Option, 2}, {280, Row::Option, 3},
-    {281, Row::Option, 4},  {282, Row::Option, 5},
-};
-
-// Texts of the write wizard; its option 3 shares the read wizard's text 278.
-const Row kWriteTexts[] = {
-    {291, Row::Caption, 0}, {292, Row::Nav, 0},    {293, Row::Nav, 1},    {294, Row::Nav, 2},
-    {295, Row::Nav, 3},     {296, Row::Nav, 4},    {297, Row::Title, 0},  {298, Row::Step, 0},
-    {299, Row::Title, 1},   {300, Row::Step, 1},   {301, Row::Title, 2},  {302, Row::Step, 2},
-    {303, Row::Title, 3},   {304, Row::Step, 3},   {305, Row::Title, 4},  {306, Row::Step, 4},
-    {307, Row::Option, 0},  {308, Row::Option, 1}, {309, Row::Option, 2}, {278, Row::Option, 3},
-    {310, Row::Option, 4},  {311, Row::Option, 5},
-};
-
-} // namespace
-
-frmWizTransfer::frmWizTransfer(QWidget* owner, wizflow::EditorPort& editor, Kind kind)
+frmWizTransfer::frmWizTransfer(QWidget* owner, wizflow::EditorPort& editor, Kind kind, const CaptionRow* texts,
+                               int count)
     : WizardForm(owner, kind == Kind::Read ? QStringLiteral("frmWizRead") : QStringLiteral("frmWizWrite"), 5),
-      hookFolder(basStartup::programFolder()), m_editor(editor), m_kind(kind)
+      hookFolder(basStartup::programFolder()), m_editor(editor), m_kind(kind), m_texts(texts), m_textCount(count)
 {
     m_ilsOption = kind == Kind::Read ? wizpics::readOptionPictures() : wizpics::writeOptionPictures();
 
@@ -88,10 +64,7 @@ frmWizTransfer::frmWizTransfer(QWidget* owner, wizflow::EditorPort& editor, Kind
 
 void frmWizTransfer::subSetCaptions()
 {
-    if (m_kind == Kind::Read)
-        subApplyCaptions(kReadTexts, int(std::size(kReadTexts)));
-    else
-        subApplyCaptions(kWriteTexts, int(std::size(kWriteTexts)));
+    subApplyCaptions(m_texts, m_textCount);
 }
 
 QAbstractButton* frmWizTransfer::optionButton(int i)
@@ -129,14 +102,4 @@ void frmWizTransfer::subGoStep(int& target, int direction)
         setFinished(false);
     }
     subShowStep(target);
-}
-
-frmWizRead::frmWizRead(QWidget* owner, wizflow::EditorPort& editor)
-    : frmWizTransfer(owner, editor, Kind::Read)
-{
-}
-
-frmWizWrite::frmWizWrite(QWidget* owner, wizflow::EditorPort& editor)
-    : frmWizTransfer(owner, editor, Kind::Write)
-{
 }

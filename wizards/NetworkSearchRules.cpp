@@ -1,4 +1,5 @@
-#include "wizards/NetSearch.h"
+// The network search without widgets (the rules of frmAutoIP).
+#include "wizards/NetworkSearchRules.h"
 
 #include "terminal/RxView.h"
 

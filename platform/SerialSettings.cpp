@@ -1,4 +1,5 @@
-#include "platform/channel_settings.h"
+// The serial settings string of the serial component.
+#include "platform/SerialSettings.h"
 
 #include <QStringList>
 

@@ -1,4 +1,5 @@
-#include "platform/channel_udpfilter.h"
+// Which senders a UDP link accepts.
+#include "platform/UdpSenderFilter.h"
 
 namespace channel {
 

@@ -1,4 +1,4 @@
-// The restore wizard: restores one of the restore points into the settings
+// The restore wizard (frmWizRestore): restores one of the restore points into the settings
 // editor, or adds a new point from the editor's settings. Pages: 0 start,
 // 1 the list, 2 confirmation, 3 restored, 4 description of a new point,
 // 5 point added, 6 the chosen point holds no settings.

@@ -1,4 +1,4 @@
-// The pages of the communication settings wizard and how the navigation
+// The pages of the communication settings wizard (frmWizBaud) and how the navigation
 // buttons move between them. The work done on the way (closing the link,
 // applying the settings, asking the scanner for its model) goes through a
 // host, so the rules run against the real terminal or a stand-in.

@@ -1,11 +1,11 @@
-// The communication settings wizard: choose the link (USB, RS-232C, or a LAN
+// The communication settings wizard (frmWizBaud): choose the link (USB, RS-232C, or a LAN
 // link already set up), edit and apply its settings, check that a supported
 // scanner answers, and on RS-232C change the scanner's own baud rate and frame
 // with the hook macro buttons. Cancel puts the link back as it was.
 #pragma once
-#include "wizards/WizBaudSteps.h"
+#include "wizards/CommWizardSteps.h"
 #include "wizards/WizardForm.h"
-#include "wizards/frmAutoIP.h"
+#include "wizards/NetworkSearch.h"
 
 #include <QString>
 #include <array>

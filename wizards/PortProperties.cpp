@@ -1,4 +1,5 @@
-#include "wizards/frmProperties.h"
+// The port property dialog (frmProperties).
+#include "wizards/PortProperties.h"
 
 #include "platform/VbConvert.h"
 #include "app/basStartup.h"

@@ -1,10 +1,10 @@
-// The network search window: finds scanners on the local subnet of the
+// The network search window (frmAutoIP): finds scanners on the local subnet of the
 // caller's TCP address by UDP broadcast, lists up to 48 of them in numbered
 // slots, probes each over TCP, writes the chosen one back into the caller's
 // TCP address and port, and offers a small terminal to the connected slots.
-// The rules without widgets live in NetSearch.h.
+// The rules without widgets live in NetworkSearchRules.h.
 #pragma once
-#include "wizards/NetSearch.h"
+#include "wizards/NetworkSearchRules.h"
 
 #include <QDialog>
 #include <QVector>

@@ -1,4 +1,5 @@
-#include "wizards/WizBaudSteps.h"
+// The pages of the communication settings wizard (frmWizBaud) and its navigation.
+#include "wizards/CommWizardSteps.h"
 
 #include <QStringList>
 

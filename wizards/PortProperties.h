@@ -1,11 +1,11 @@
-// The port property dialog: the terminal's link edited directly. It shows the
+// The port property dialog (frmProperties): the terminal's link edited directly. It shows the
 // link kind and the settings of every kind (serial port, speed and frame, flow
 // control, network client columns and the server tab), offers the automatic
 // baud and frame scan and the network search, and on OK writes everything into
 // the shared state and the terminal's components and opens the link of the
 // chosen kind. Cancel closes the link of the current kind.
 #pragma once
-#include "wizards/frmAutoIP.h"
+#include "wizards/NetworkSearch.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,0 +1,11 @@
+// The read wizard (frmWizRead): its captions. Its pages and their work are
+// frmWizTransfer's (TransferWizard.h); what its six options do is
+// wizflow::readOption (WizardFlow.h).
+#pragma once
+#include "wizards/TransferWizard.h"
+
+class frmWizRead : public frmWizTransfer {
+    Q_OBJECT
+public:
+    frmWizRead(QWidget* owner, wizflow::EditorPort& editor);
+};

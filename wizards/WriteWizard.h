@@ -1,0 +1,11 @@
+// The write wizard (frmWizWrite): its captions. Its pages and their work are
+// frmWizTransfer's (TransferWizard.h); what its six options do is
+// wizflow::writeOption (WizardFlow.h).
+#pragma once
+#include "wizards/TransferWizard.h"
+
+class frmWizWrite : public frmWizTransfer {
+    Q_OBJECT
+public:
+    frmWizWrite(QWidget* owner, wizflow::EditorPort& editor);
+};
