@@ -18,6 +18,7 @@
 #include "terminal/BmpBytes.h"
 #include "terminal/ViewerLine.h"
 #include "terminal/frmTerm.h"
+#include "shared_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -322,7 +323,7 @@ class EditorPreview : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setDefaults();
+        resetSharedState();
         gLangBase = 500;
         basJWMacro::gMacroRunning = 0;
         for (QByteArray& b : gPreprocImage)
