@@ -86,18 +86,6 @@ void setPicture(QLabel* l, int picture)
     l->setPixmap(indicatorPixmap(picture));
 }
 
-void setBackColour(QWidget* w, const QColor& c)
-{
-    if (!w)
-        return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-    w->setProperty("BackColor", platform::toVbColor(c));
-}
-
 bool hasRts(int handshaking)
 {
     return handshaking == platform::SerialComm::comRTS || handshaking == platform::SerialComm::comRTSXOnXOff;
@@ -277,7 +265,7 @@ void frmTerm::subIndicatorWire()
 void frmTerm::subSetPanelColours(const QColor& colour)
 {
     const QColor face = QApplication::palette().color(QPalette::Button);
-    setBackColour(picImage, colour);
+    platform::setBackColour(picImage, colour);
     EditorWindowPort* e = editorWindow(false);
     if (e && (!imgCopylight->pixmap().isNull() || !frmSplash::instance())) {
         e->setPanelColour(colour);
@@ -285,17 +273,17 @@ void frmTerm::subSetPanelColours(const QColor& colour)
     }
     for (QWidget* w : std::initializer_list<QWidget*>{cmdBitmapReceive, cmdServer, cmdBitmapSave, cmdBitmapLoad,
                                                       picBitmap, fraMode, fraDIB, fraOKNG, fraSize, fraServer})
-        setBackColour(w, face);
+        platform::setBackColour(w, face);
     if (auto* fra = findChild<QWidget*>(QStringLiteral("fra")))
-        setBackColour(fra, face);
+        platform::setBackColour(fra, face);
     for (QRadioButton* o : optMode)
-        setBackColour(o, face);
+        platform::setBackColour(o, face);
     for (QRadioButton* o : optBitmap)
-        setBackColour(o, face);
+        platform::setBackColour(o, face);
     for (QRadioButton* o : optSize)
-        setBackColour(o, face);
+        platform::setBackColour(o, face);
     for (QLabel* l : lblBitmapSize)
-        setBackColour(l, face);
+        platform::setBackColour(l, face);
 }
 
 void frmTerm::subSetConnectState(int state, const QString& text)
