@@ -116,7 +116,7 @@ void applyIniKey(const QString& key, const QString& value)
     } else if (key == u"Interface") {
         auto n = vb::CLng(value);
         if (n && (*n == 0 || *n == 1 || *n == 3 || *n == 4 || *n == 5))
-            gInterface = *n;
+            gInterface = linkkind::fromNumber(*n);
     } else if (key == u"COM") {
         takeNumber(value, gComPort, true);
     } else if (key == u"Frame") {

@@ -15,7 +15,7 @@ int32_t gPlcSupported = 0;
 QString gProductName;
 QString gModelName;
 QString gLibraryName;
-int32_t gInterface = 1;
+linkkind::LinkKind gInterface = linkkind::USB;
 int32_t gComPort = 0;
 QString gComSettings = "9600,N,8,1";
 int32_t gHandshaking = 0;
@@ -38,32 +38,18 @@ QString gLibraryFolder;
 int16_t gLogFileNo = -1;
 int32_t gDevelop = 0;
 int32_t gSaveCommandFiles = 0;
-int32_t gCollectReply = 0;
-QString gReplyBuffer;
 QStringList gRestoreText{QString()};
 QStringList gRestoreDate{QString()};
 QStringList gRestoreTime{QString()};
 QStringList gRestoreDescription{QString()};
 QString gTxHeader = "\r";
 QString gTxTerminator = "\r";
-int32_t gSelLeft = 0, gSelTop = 0, gSelWidth = 0, gSelHeight = 0;
-ClipRect gClipSave;
-std::array<ImageRect, kViewerCount> gViewerRect{};
 ImageRect gPreprocRect;
 int16_t gPreprocSizeOption = 0;
 QByteArray gPreprocHeader;
 std::array<QByteArray, 6> gPreprocImage;
-XModemBlock gXModemBlock;
 int16_t gAbort = 0;
-int16_t gImageState = 0;
-int16_t gXModemState = 0;
-int32_t gImageWidth = 0, gImageHeight = 0, gImageBpp = 0, gImageSize = 0, gImageCount = 0, gRdSize = 0, gRdCount = 0;
-std::array<int32_t, 1> gEndWithImage{};
-QByteArray gImageBuffer;
-QByteArray gRdBuffer;
-std::array<QByteArray, kSlotCount + 1> gSlotImage;
-std::array<QByteArray, kSlotCount + 1> gSlotRd;
-std::array<QString, 1> gOverlayText;
+QString gOverlayText;
 
 QString programProductName()
 {
@@ -130,7 +116,7 @@ void setDefaults()
     gPlcSupported = 0;
     gModelName.clear();
     gLibraryName.clear();
-    gInterface = 1;
+    gInterface = linkkind::USB;
     gComPort = 0;
     gComSettings = "9600,N,8,1";
     gHandshaking = 0;
@@ -152,15 +138,10 @@ void setDefaults()
     gLogFileNo = -1;
     gDevelop = 0;
     gSaveCommandFiles = 0;
-    gCollectReply = 0;
-    gReplyBuffer.clear();
+    replies().reset();
     gTxHeader = "\r";
     gTxTerminator = "\r";
-    gSelLeft = gSelTop = gSelWidth = gSelHeight = 0;
     gAbort = 0;
-    gImageState = 0;
-    gXModemState = 0;
-    gImageWidth = gImageHeight = gImageBpp = gImageSize = gImageCount = gRdSize = gRdCount = 0;
     gLibraryFolder = programFolder();
 }
 

@@ -1,5 +1,8 @@
 // Program-wide shared state and the start-up procedure.
 #pragma once
+#include "app/ReplyCollector.h"
+#include "platform/LinkKind.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,22 +18,9 @@ struct ImageRect {
     int32_t Width = 0;
 };
 
-// One XModem block as it arrives: SOH, number, its complement, 128 data bytes, checksum.
-struct XModemBlock {
-    uint8_t header = 0;
-    uint8_t number = 0;
-    uint8_t complement = 0;
-    std::array<uint8_t, 128> data{};
-    uint8_t checksum = 0;
-};
-
-struct ClipRect {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-
 namespace basStartup {
 
-// Viewers indexed as gViewerRect: Image1, Image2, Image3, multi view.
+// The terminal's viewers (Image1, Image2, Image3, multi view) and the image server's slots.
 constexpr int kViewerCount = 4;
 constexpr int kSlotCount = 64;
 
@@ -40,7 +30,7 @@ extern int32_t gPlcSupported;
 extern QString gProductName;
 extern QString gModelName;
 extern QString gLibraryName;
-extern int32_t gInterface;
+extern linkkind::LinkKind gInterface;
 extern int32_t gComPort;
 extern QString gComSettings;
 extern int32_t gHandshaking;
@@ -63,32 +53,18 @@ extern QString gLibraryFolder;
 extern int16_t gLogFileNo;
 extern int32_t gDevelop;
 extern int32_t gSaveCommandFiles;
-extern int32_t gCollectReply;
-extern QString gReplyBuffer;
 extern QStringList gRestoreText;
 extern QStringList gRestoreDate;
 extern QStringList gRestoreTime;
 extern QStringList gRestoreDescription;
 extern QString gTxHeader;
 extern QString gTxTerminator;
-extern int32_t gSelLeft, gSelTop, gSelWidth, gSelHeight;
-extern ClipRect gClipSave;
-extern std::array<ImageRect, kViewerCount> gViewerRect;
 extern ImageRect gPreprocRect;
 extern int16_t gPreprocSizeOption;
 extern QByteArray gPreprocHeader;
 extern std::array<QByteArray, 6> gPreprocImage;
-extern XModemBlock gXModemBlock;
 extern int16_t gAbort;
-extern int16_t gImageState;
-extern int16_t gXModemState;
-extern int32_t gImageWidth, gImageHeight, gImageBpp, gImageSize, gImageCount, gRdSize, gRdCount;
-extern std::array<int32_t, 1> gEndWithImage;
-extern QByteArray gImageBuffer;
-extern QByteArray gRdBuffer;
-extern std::array<QByteArray, kSlotCount + 1> gSlotImage; // 1..64 used
-extern std::array<QByteArray, kSlotCount + 1> gSlotRd;    // 1..64 used
-extern std::array<QString, 1> gOverlayText;
+extern QString gOverlayText;
 
 // Defaults of the device network (one private /24 subnet).
 inline const char* kDefaultTcpHost = "192.168.10.100";

@@ -106,7 +106,7 @@ void frmSetting::cmdAcquire_Click()
 void frmSetting::cmdMacro_Click()
 {
     cmdMacro->setEnabled(false);
-    if (gInterface == 0 || gInterface == 1) {
+    if (gInterface == linkkind::RS232C || gInterface == linkkind::USB) {
         if (TerminalPort* term = terminalPort())
             term->cmdCancelSend_Click();
     } else {
@@ -132,7 +132,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
     const bool acquire = B == cmdAcquire;
 
     // 2. lock
-    gOverlayText[0].clear();
+    gOverlayText.clear();
     for (int i : {10, 11, 3})
         fraSettingsItem[i]->setEnabled(false);
     mstSettingsItem[1]->setEnabled(false);
@@ -173,7 +173,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
     if (!editortext::textBoxText(txtMacroData).isEmpty() && isLoaded() && term) {
         gMacroRunning = -1;
         mstSettings->setCurrentIndex(0);
-        if (gInterface == 0 && !optSize[3]->isChecked())
+        if (gInterface == linkkind::RS232C && !optSize[3]->isChecked())
             optSize_Click(3);
         for (int i = 0; i < 4; ++i)
             if (optSize[i]->isChecked())

@@ -409,7 +409,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     } else if (strKey == QLatin1String("###WSETS###") || strKey == QLatin1String("###WSETS1###")
                || strKey == QLatin1String("###WSETS2###")) {
         // The keep button carries the key of the chosen write target.
-        if (gMacroRunning == 0 && gCollectReply == 0) {
+        if (gMacroRunning == 0 && gCollectReply() == 0) {
             if (strKey == QLatin1String("###WSETS1###"))
                 word = QStringLiteral("WMYSET1");
             else if (strKey == QLatin1String("###WSETS2###"))

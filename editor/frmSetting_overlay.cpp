@@ -1,6 +1,6 @@
 // The editor's image view: the shown preview step in picImage, fitted or one
 // to one (panned with the mouse), the decode overlay drawn over it from
-// gOverlayText(0), the transfer size options and the overlay switch. The
+// gOverlayText, the transfer size options and the overlay switch. The
 // overlay rows and their placing are OverlayView.
 #include "editor/frmSetting.h"
 
@@ -117,7 +117,7 @@ void frmSetting::imgBitmap_InfoSet()
     for (qsizetype k = linEndPoints.size() - 1; k >= 1; --k)
         delete linEndPoints[k];
     linEndPoints.resize(1);
-    for (const QString& tag : overlayview::lineTags(gOverlayText[0])) {
+    for (const QString& tag : overlayview::lineTags(gOverlayText)) {
         auto* l = new ViewerLine(picImage, Qt::red, 3);
         l->setObjectName(QStringLiteral("linEndPoints%1").arg(linEndPoints.size()));
         platform::SetTag(l, tag);

@@ -69,7 +69,7 @@ public:
     explicit ReadGuard(QProgressBar* bar) : m_bar(bar) {}
     ~ReadGuard()
     {
-        gCollectReply = 0;
+        replies().stop();
         if (m_bar)
             m_bar->setVisible(false);
     }
@@ -108,18 +108,17 @@ void frmSetting::subGetVersionInfo(const QString& text)
         source = text;
     } else {
         const uint32_t t0 = platform::timeGetTime();
-        gReplyBuffer.clear();
-        gCollectReply = 1;
+        replies().start();
         if (TerminalPort* term = terminalPort())
             term->sendStatusQuery(QStringLiteral("?ver"));
         modelcheck::VerReplyWait wait(gInterface, gComSettings);
         do {
             platform::sleepMs(40);
             platform::doEvents();
-        } while (wait.keepWaiting(platform::elapsedSince(t0), gReplyBuffer));
-        source = gReplyBuffer;
+        } while (wait.keepWaiting(platform::elapsedSince(t0), gReplyBuffer()));
+        source = gReplyBuffer();
     }
-    gCollectReply = 0;
+    replies().stop();
 
     const modelcheck::VersionInfo info = modelcheck::parseVersionText(source);
     gModelName = info.model;
@@ -268,7 +267,7 @@ QString frmSetting::fncGetModelName2(int bSilent)
 
 QString frmSetting::fncReadReaderSettings()
 {
-    gReplyBuffer.clear();
+    replies().clear();
     if (fncGetModelName(0, QString()).isEmpty())
         return QString();
 
@@ -283,8 +282,8 @@ QString frmSetting::fncReadReaderSettings()
     ReadGuard guard(bar);
 
     // The model reply stays in the buffer: only growth means the scanner answered.
-    const qsizetype afterModelCheck = gReplyBuffer.size();
-    gCollectReply = 1;
+    const qsizetype afterModelCheck = gReplyBuffer().size();
+    replies().resume();
     const uint32_t t0 = platform::timeGetTime();
     platform::sleepMs(50);
     platform::doEvents();
@@ -308,7 +307,7 @@ QString frmSetting::fncReadReaderSettings()
     }
     guard.set(10);
 
-    if (gReplyBuffer.size() <= afterModelCheck)
+    if (gReplyBuffer().size() <= afterModelCheck)
         return QString();
 
     while (linkOk()) {
@@ -319,9 +318,9 @@ QString frmSetting::fncReadReaderSettings()
             break;
     }
     guard.set(10);
-    gCollectReply = 0;
+    replies().stop();
 
-    QString replies = gReplyBuffer;
+    QString replies = gReplyBuffer();
     const QString override = controlText(findChild<QObject*>(QStringLiteral("Text1")));
     if (!override.isEmpty())
         replies = override;

@@ -2,6 +2,7 @@
 #include "editor/frmSetting.h"
 
 #include "editor/ReadingOptionsPage.h"
+#include "platform/Controls.h"
 #include "platform/Twips.h"
 
 #include <QAction>
@@ -23,18 +24,6 @@ void setWidgetEnabled(QWidget* w, bool on)
 {
     if (w)
         w->setEnabled(on);
-}
-
-void setBackColour(QWidget* w, const QColor& c)
-{
-    if (!w)
-        return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-    w->setProperty("BackColor", platform::toVbColor(c));
 }
 
 } // namespace
@@ -121,8 +110,8 @@ void frmSetting::mirrorIndicatorToolTip(const QString& toolTip)
 
 void frmSetting::setPanelColour(const QColor& colour)
 {
-    setBackColour(picImage, colour);
-    setBackColour(picTableSet, colour);
+    platform::setBackColour(picImage, colour);
+    platform::setBackColour(picTableSet, colour);
 }
 
 bool frmSetting::readKeyEnabled()

@@ -1,5 +1,6 @@
 #include "link/ReadSettings.h"
 
+#include "platform/LinkKind.h"
 #include "platform/VbConvert.h"
 #include "platform/Twips.h"
 
@@ -36,7 +37,7 @@ int32_t expectedReplyBytes(bool tableMode, int32_t plcSupported)
 
 int32_t replyBaudRate(int32_t interfaceKind, const QString& comSettings)
 {
-    if (interfaceKind == 1 || interfaceKind == 3 || interfaceKind == 4)
+    if (interfaceKind == linkkind::USB || interfaceKind == linkkind::TCPClient || interfaceKind == linkkind::UDP)
         return 115200;
     const double lead = vb::Val(comSettings);
     for (int32_t rate : {115200, 57600, 38400, 19200, 9600, 4800, 2400, 1200})

@@ -10,16 +10,16 @@ namespace sendpacking {
 
 int binaryBlockSize(int iface)
 {
-    return (iface == UDP || iface == TCPClient) ? kSocketBlock : kSerialBlock;
+    return (iface == linkkind::UDP || iface == linkkind::TCPClient) ? kSocketBlock : kSerialBlock;
 }
 
 int pauseEvery(int iface, bool txDelay)
 {
     if (txDelay)
         return 1;
-    if (iface == UDP)
+    if (iface == linkkind::UDP)
         return 4;
-    if (iface == TCPClient)
+    if (iface == linkkind::TCPClient)
         return 8;
     return 32;
 }
@@ -78,10 +78,10 @@ Packet FilePacker::next(qint64 sentBefore)
         p.lineChars += l.chars;
         packetChars += m_frameChars + l.chars;
         ++p.lines;
-        if (!m_packed || m_iface == UDP || packetChars >= kPackChars)
+        if (!m_packed || m_iface == linkkind::UDP || packetChars >= kPackChars)
             break;
         // 85 % of the file: the rest goes line by line.
-        if (m_iface == USB && (sentBefore + p.lineChars) * 100 >= m_fileSize * 85)
+        if (m_iface == linkkind::USB && (sentBefore + p.lineChars) * 100 >= m_fileSize * 85)
             break;
     }
     return p;

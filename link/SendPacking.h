@@ -3,6 +3,8 @@
 // the link busy without overfilling it. No window, no link: the terminal's
 // senders (frmTerm_sendfile.cpp) feed these with lines and bytes.
 #pragma once
+#include "platform/LinkKind.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,9 +17,6 @@ constexpr int kPackChars = 680;
 // Binary block sizes: sockets (UDP, TCP client) and serial ports.
 constexpr int kSocketBlock = 1460;
 constexpr int kSerialBlock = 2048;
-
-// Link kinds as gInterface numbers them.
-enum LinkKind : int { RS232C = 0, USB = 1, TCPClient = 3, UDP = 4, TCPServer = 5 };
 
 // Block size of a binary send on the link kind (anything but UDP and TCP is a
 // serial port).

@@ -30,7 +30,7 @@ constexpr int kBlockTimerMs = 800;
 constexpr int kMaxRetries = 6;
 constexpr int kRetryPauseMs = 100;
 
-// Receiver states (the shared gXModemState takes the same values).
+// Receiver states (the terminal's gXModemState takes the same values).
 enum State : int16_t {
     kIdle = 0,          // received bytes are dropped
     kWaitAnnounce = 1,  // waiting for "IMG" CR

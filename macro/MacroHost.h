@@ -2,18 +2,17 @@
 // host binds these calls to the terminal window; tests install a fake host
 // with a fake clock so the interpreter's waits run without real time passing.
 #pragma once
+#include "platform/LinkKind.h"
+
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
 
 namespace basJWMacro {
 
-// The link kinds as gInterface numbers them (open/close dispatch).
-enum class MacroChannel { RS232C, USB, TCPClient, UDP, TCPServer };
-
-// Channel to open or close for a gInterface value: 5 TCP server, 4 UDP,
-// 3 TCP client, 1 USB, anything else RS-232C.
-MacroChannel channelForInterface(int32_t iface);
+// Link to open or close for a gInterface value: TCP server, UDP, TCP client
+// and USB are themselves, anything else is RS-232C.
+linkkind::LinkKind channelForInterface(int32_t iface);
 
 class MacroHost {
 public:
@@ -54,12 +53,12 @@ public:
     // Writes the first viewer's image to a file; where that file cannot be
     // written, to orElse when it is given.
     virtual void saveImage(const QString& path, const QString& orElse) { (void)path; (void)orElse; }
-    // Draws overlay rows (already stored in gOverlayText(0)) in the viewer in use.
+    // Draws overlay rows (already stored in gOverlayText) in the viewer in use.
     virtual void showOverlay(const QString& text) { (void)text; }
     // Link indicator reads "OK".
     virtual bool linkOpen() { return false; }
-    virtual void closeChannel(MacroChannel ch) { (void)ch; }
-    virtual void openChannel(MacroChannel ch) { (void)ch; }
+    virtual void closeChannel(linkkind::LinkKind ch) { (void)ch; }
+    virtual void openChannel(linkkind::LinkKind ch) { (void)ch; }
     // The first settings string at which the scanner answers (RS-232C).
     virtual QString autoBaud(const QString& settings) { return settings; }
 

@@ -96,7 +96,7 @@ struct RunCleanup {
         gMacroCapture = 0;
         gMacroRunning = 0;
         // NSEND's diversion of replies never outlives the run
-        basStartup::gCollectReply = 0;
+        basStartup::replies().stop();
         gMacroLabels.resize(2);
         host().runEnd();
     }

@@ -300,7 +300,7 @@ int32_t stProtocol(const QString& arg, int32_t index)
     h.pump();
     h.sleep(5);
     int tries = h.linkOpen() ? 10 : 2;
-    const MacroChannel ch = channelForInterface(basStartup::gInterface);
+    const linkkind::LinkKind ch = channelForInterface(basStartup::gInterface);
     h.closeChannel(ch);
     h.pump();
     h.sleep(500);
@@ -379,13 +379,13 @@ int32_t stWait(const QString& arg, int32_t index)
 
 int32_t stNsend(const QString& arg, int32_t index)
 {
-    basStartup::gCollectReply = 1;
+    basStartup::replies().resume();
     QString key = leadingQuotedName(arg);
     if (!key.isEmpty()) {
         host().clearInput();
         host().clickCommand(key);
     }
-    basStartup::gCollectReply = 0;
+    basStartup::replies().stop();
     return index + 1;
 }
 
@@ -450,10 +450,10 @@ int32_t stFopen(const QString& arg, int32_t index)
 
 int32_t stAutoBaud(int32_t index)
 {
-    if (basStartup::gInterface != 0)
+    if (basStartup::gInterface != linkkind::RS232C)
         return index + 1;
     MacroHost& h = host();
-    h.closeChannel(MacroChannel::RS232C);
+    h.closeChannel(linkkind::RS232C);
     basStartup::gComSettings = h.autoBaud(basStartup::gComSettings);
     h.clickCommand(QStringLiteral("###") + wholeNumberText(vb::Val(basStartup::gComSettings)) +
                    QStringLiteral("bps###"));
@@ -465,8 +465,8 @@ int32_t stHogera(int32_t index)
     bool keep = false;
     QString text = fncMacroOverlayText(gMacroLastRx, &keep);
     if (!keep)
-        basStartup::gOverlayText[0] = text;
-    host().showOverlay(basStartup::gOverlayText[0]);
+        basStartup::gOverlayText = text;
+    host().showOverlay(basStartup::gOverlayText);
     return index + 1;
 }
 

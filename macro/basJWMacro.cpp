@@ -56,14 +56,14 @@ void subMacroInit()
 
 // ---------------------------------------------------------------- host
 
-MacroChannel channelForInterface(int32_t iface)
+linkkind::LinkKind channelForInterface(int32_t iface)
 {
     switch (iface) {
-    case 5: return MacroChannel::TCPServer;
-    case 4: return MacroChannel::UDP;
-    case 3: return MacroChannel::TCPClient;
-    case 1: return MacroChannel::USB;
-    default: return MacroChannel::RS232C;
+    case linkkind::TCPServer:
+    case linkkind::UDP:
+    case linkkind::TCPClient:
+    case linkkind::USB: return linkkind::fromNumber(iface);
+    default: return linkkind::RS232C;
     }
 }
 

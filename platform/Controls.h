@@ -1,6 +1,9 @@
 // Small helpers that give Qt widgets the properties the forms rely on.
 #pragma once
+#include "platform/Twips.h"
+
 #include <QObject>
+#include <QPalette>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -62,6 +65,20 @@ inline void showMadeChildren(QWidget* parent)
         if (w && !w->isWindow() && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
             w->show();
     }
+}
+
+// Paints a panel or button in one colour and keeps the colour as its
+// BackColor, as the forms read it back.
+inline void setBackColour(QWidget* w, const QColor& c)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+    w->setProperty("BackColor", toVbColor(c));
 }
 
 } // namespace platform

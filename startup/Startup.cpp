@@ -28,7 +28,7 @@ void prepareState(const QString& commandLine)
     if (opts.comPort)
         gComPort = *opts.comPort;
     if (opts.interfaceKind)
-        gInterface = *opts.interfaceKind;
+        gInterface = linkkind::fromNumber(*opts.interfaceKind);
 
     if (gConverterName.right(4).toUpper() == QLatin1String(".EXE"))
         gConverterName.chop(4);

@@ -3,6 +3,8 @@
 // keeps it busy, its send paths and its capture options. frmTerm implements
 // it; nothing above the terminal includes frmTerm.h.
 #pragma once
+#include "platform/LinkKind.h"
+
 #include <QString>
 #include <optional>
 
@@ -43,10 +45,9 @@ public:
     // Opens or closes the link of gInterface.
     virtual bool fncComm_Open() = 0;
     virtual bool fncComm_Close() = 0;
-    // Opens or closes one link kind (gInterface numbering: 0 RS-232C, 1 USB,
-    // 3 TCP client, 4 UDP, 5 TCP server).
-    virtual void openLinkKind(int kind) = 0;
-    virtual void closeLinkKind(int kind) = 0;
+    // Opens or closes one link kind (an unknown kind is RS-232C).
+    virtual void openLinkKind(linkkind::LinkKind kind) = 0;
+    virtual void closeLinkKind(linkkind::LinkKind kind) = 0;
     // Refreshes the toolbar's port buttons.
     virtual void fncConnectLog() = 0;
     // The Setup menu's link items: only the item of that link kind checked.
@@ -57,7 +58,10 @@ public:
     // option of the port dialog and the wizard, stay offered: a user who tried
     // a serial port can always go back to the network link.
     struct LanKindsHad {
-        static bool isLan(int kind) { return kind == 3 || kind == 4 || kind == 5; }
+        static bool isLan(int kind)
+        {
+            return kind == linkkind::TCPClient || kind == linkkind::UDP || kind == linkkind::TCPServer;
+        }
         void note(int kind)
         {
             if (isLan(kind))

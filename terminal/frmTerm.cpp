@@ -12,6 +12,7 @@
 #include "terminal/LayoutMath.h"
 #include "terminal/frmImage.h"
 #include "terminal/frmSplash.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,7 +203,7 @@ void frmTerm::Form_Load()
     chkDelay->setChecked(true);
     chkPacked->setChecked(false);
     if (QLocale::system().language() == QLocale::Japanese) {
-        if (gInterface == 1 || gInterface == 3) {
+        if (gInterface == linkkind::USB || gInterface == linkkind::TCPClient) {
             chkDelay->setChecked(true);
             chkPacked->setChecked(true);
         }
@@ -290,7 +291,7 @@ void frmTerm::Form_Load()
     m_szUdpHost = wsUDP->RemoteHost;
 
     // 14. viewers
-    for (auto& r : gViewerRect)
+    for (auto& r : termState().gViewerRect)
         r = ImageRect{0, 0, 480, 640};
     for (int i = 0; i < 4; ++i) {
         imgBitmap[i]->clear();
@@ -380,9 +381,9 @@ void frmTerm::Form_Activate()
         mnuBitmapItem[17]->setEnabled(optSize[3]->isEnabled());
     }
 
-    if (gInterface == 1 || gInterface == 3 || gInterface == 5)
+    if (gInterface == linkkind::USB || gInterface == linkkind::TCPClient || gInterface == linkkind::TCPServer)
         optMode[1]->setEnabled(false);
-    if (gInterface == 0 || gInterface == 4) {
+    if (gInterface == linkkind::RS232C || gInterface == linkkind::UDP) {
         optMode[1]->setEnabled(false);
         optMode[0]->setChecked(true);
         if (mnuBitmapItem.size() > 3) {
@@ -393,7 +394,7 @@ void frmTerm::Form_Activate()
     }
     // The framing panels, the input line and its history, in the text pane.
     const std::initializer_list<QWidget*> inputRow{picHeader, picTerminater, cboTxData};
-    if (gInterface == 5) {
+    if (gInterface == linkkind::TCPServer) {
         cmdBitmapReceive->hide();
         cmdServer->show();
         optMode[0]->setEnabled(false);
@@ -432,7 +433,7 @@ void frmTerm::Form_Activate()
 
 bool frmTerm::Form_QueryUnload()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return false;
     // A serial port still holding output is closed through its own link close
     // (whatever link kind is selected) and the close is refused this once.

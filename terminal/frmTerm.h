@@ -106,8 +106,8 @@ public:
     QColor imagePaneColour() const override;
     QPixmap indicatorPicture() const override;
     LinkState linkState() const override;
-    void openLinkKind(int kind) override;
-    void closeLinkKind(int kind) override;
+    void openLinkKind(linkkind::LinkKind kind) override;
+    void closeLinkKind(linkkind::LinkKind kind) override;
     void checkSetupItem(int kind) override;
     const LanKindsHad& lanKindsHad() const override { return m_lanKindsHad; }
     platform::SerialComm* serialPort() override { return comRS232C; }
@@ -132,7 +132,9 @@ public:
     bool fncComm_Close() override;
     // Refreshes the toolbar's port buttons.
     void fncConnectLog() override;
-    // The channels whose received bytes reach the receive paths.
+    // The channels whose received bytes reach the receive paths: the serial
+    // ports and the client sockets of the RS-232C, USB, TCP client and UDP
+    // link kinds. The TCP server's connections have receive paths of their own.
     enum class Channel { RS232C, USB, TCP, UDP };
 
     // ---- link channels (frmTerm_link.cpp) ----

@@ -17,6 +17,7 @@
 #include "terminal/ViewerLine.h"
 #include "terminal/ViewerMath.h"
 #include "terminal/basKOVA.h"
+#include "terminal/TerminalState.h"
 
 #include <QApplication>
 #include <QAction>
@@ -231,8 +232,8 @@ void frmTerm::cmdBitmapReceive_Click()
     const bool hadCursor = oldCursor != nullptr;
     // Menus, drops and the other windows' keys stay out until the capture ended.
     subLockControls();
-    gImageState = 0;
-    gXModemState = 0;
+    termState().gImageState = 0;
+    termState().gXModemState = 0;
 
     // The editor's stop button, shown disabled by its acquisition buttons,
     // becomes the way to stop the run once its first capture starts.
@@ -325,18 +326,18 @@ int frmTerm::fncReceiveImage()
         imgBitmap[viewer]->clear();
         imgBitmap[viewer]->hide();
         txtBitmap_GotFocus(viewer);
-        gImageBuffer = QByteArray(1, '\0');
+        termState().gImageBuffer = QByteArray(1, '\0');
     }
 
     int result = 1;
     switch (gInterface) {
-    case 0:
+    case linkkind::RS232C:
         result = fncReceiveImageRS232(viewer, sizeOption);
         break;
-    case 1:
+    case linkkind::USB:
         result = fncReceiveImageUSB(viewer, sizeOption);
         break;
-    case 3:
+    case linkkind::TCPClient:
         result = fncReceiveImageTCP(viewer, sizeOption);
         break;
     default:
@@ -347,15 +348,15 @@ int frmTerm::fncReceiveImage()
     if (result != 0)
         return result;
 
-    const QByteArray image = gImageBuffer.left(gImageSize);
+    const QByteArray image = termState().gImageBuffer.left(termState().gImageSize);
     if (!optBitmap[2]->isChecked()) {
-        gViewerRect[viewer] = ImageRect{0, 0, gImageHeight, gImageWidth};
-        lblBitmapSize[viewer]->setText(QString("%1 x %2").arg(gImageWidth).arg(gImageHeight));
+        termState().gViewerRect[viewer] = ImageRect{0, 0, termState().gImageHeight, termState().gImageWidth};
+        lblBitmapSize[viewer]->setText(QString("%1 x %2").arg(termState().gImageWidth).arg(termState().gImageHeight));
         platform::SetTag(lblBitmapSize[viewer], QString::number(sizeOption));
-        gSlotImage[viewer + 1] = image;
+        termState().gSlotImage[viewer + 1] = image;
         QLabel* img = imgBitmap[viewer];
         img->hide();
-        const QImage pic = bmpbytes::fncBytesToPicture(gImageBuffer);
+        const QImage pic = bmpbytes::fncBytesToPicture(termState().gImageBuffer);
         if (pic.isNull())
             img->clear();
         else
@@ -363,20 +364,20 @@ int frmTerm::fncReceiveImage()
         if (isStretch(viewer))
             subBitmapPlace(viewer);
         else if (!pic.isNull())
-            setTwips(img, twipsLeft(img), twipsTop(img), gImageWidth * 15, gImageHeight * 15);
+            setTwips(img, twipsLeft(img), twipsTop(img), termState().gImageWidth * 15, termState().gImageHeight * 15);
         img->show();
         img->repaint();
-        platform::SetTag(img, QString::number(gImageBpp));
-        txtBitmap[viewer]->setPlainText(gOverlayText[0]);
+        platform::SetTag(img, QString::number(termState().gImageBpp));
+        txtBitmap[viewer]->setPlainText(gOverlayText);
         txtBitmap_LostFocus(viewer);
     } else {
-        gPreprocRect = ImageRect{0, 0, gImageHeight, gImageWidth};
+        gPreprocRect = ImageRect{0, 0, termState().gImageHeight, termState().gImageWidth};
         gPreprocSizeOption = int16_t(sizeOption);
         gPreprocImage[0] = image;
         // The editor's preview runs its steps on it; a macro's next image of
         // the same size keeps the view's place.
         if (EditorWindowPort* editor = editorWindow(false))
-            editor->imageCaptured(macro && keepW == gImageWidth && keepH == gImageHeight);
+            editor->imageCaptured(macro && keepW == termState().gImageWidth && keepH == termState().gImageHeight);
     }
     return 0;
 }
@@ -389,7 +390,7 @@ void frmTerm::fncReceiveImage2()
 void frmTerm::tmrTimeout_Timer()
 {
     tmrTimeout->stop();
-    if (gInterface != 0)
+    if (gInterface != linkkind::RS232C)
         gAbort = -1;
 }
 
@@ -412,21 +413,21 @@ void frmTerm::cmdCancelSend_Click()
         return;
     }
     // Nearly there: the image finishes by itself.
-    if (gImageSize != 0 && gImageSize - gImageCount <= 2560)
+    if (termState().gImageSize != 0 && termState().gImageSize - termState().gImageCount <= 2560)
         return;
     switch (gInterface) {
-    case 3:
+    case linkkind::TCPClient:
         gAbort = -1;
         if (wsTCP->State() == platform::Winsock::sckConnected)
             wsTCP->SendData(transfer::fiveCan());
         break;
-    case 1:
+    case linkkind::USB:
         if (comUSB->PortOpen())
             comUSB->Output(transfer::fiveCan());
         else
             gAbort = -1;
         break;
-    case 0:
+    case linkkind::RS232C:
         gAbort = -1;
         if (comRS232C->PortOpen()) {
             comRS232C->Output(transfer::fiveCan());
@@ -436,7 +437,7 @@ void frmTerm::cmdCancelSend_Click()
     default:
         break;
     }
-    if (gImageState != 1)
+    if (termState().gImageState != 1)
         gAbort = -1;
 }
 
@@ -481,14 +482,14 @@ void frmTerm::subTransferDisplayImageStart()
 
 void frmTerm::subTransferDisplaySize()
 {
-    lblSize[1]->setText(" Bytes / " + thousands(gImageSize) + " Bytes");
-    prgRxImage->setMaximum(std::max<int32_t>(gImageSize, 1));
+    lblSize[1]->setText(" Bytes / " + thousands(termState().gImageSize) + " Bytes");
+    prgRxImage->setMaximum(std::max<int32_t>(termState().gImageSize, 1));
 }
 
 void frmTerm::subTransferDisplayProgress()
 {
-    prgRxImage->setValue(std::min(gImageCount, prgRxImage->maximum()));
-    lblSize[0]->setText(thousands(gImageCount));
+    prgRxImage->setValue(std::min(termState().gImageCount, prgRxImage->maximum()));
+    lblSize[0]->setText(thousands(termState().gImageCount));
     // The elapsed time from a steady clock (cheap to read, unlike the wall
     // clock); the label is written only when its second changes.
     const qint64 secs = m_tStartTx.isValid() ? m_tStartTx.elapsed() / 1000 : 0;
@@ -528,9 +529,9 @@ void frmTerm::subPrgImgTimeHide()
 void frmTerm::subMovePrgImgTime()
 {
     // The editor's capture bar follows bytes stored x 50 / size.
-    if (gImageSize <= 0)
+    if (termState().gImageSize <= 0)
         return;
-    const int v = int(platform::roundHalfEven(double(gImageCount) * 50.0 / gImageSize));
+    const int v = int(platform::roundHalfEven(double(termState().gImageCount) * 50.0 / termState().gImageSize));
     if (v == m_iPrgImgTime)
         return;
     m_iPrgImgTime = v;
@@ -569,12 +570,12 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     link.write(transfer::framed({"MODE=1", "i"}));
     transfer::waitOutEmpty(link, 500, 10);
 
-    gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
-    gImageCount = 0;
-    gImageSize = 0;
-    gImageWidth = gImageHeight = gImageBpp = 0;
+    termState().gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
+    termState().gImageCount = 0;
+    termState().gImageSize = 0;
+    termState().gImageWidth = termState().gImageHeight = termState().gImageBpp = 0;
     m_iProgressCountdown = sizeOption;
-    gImageState = usbimage::kWaiting;
+    termState().gImageState = usbimage::kWaiting;
     m_usbImage->rx.reset(sizeOption, m_iProgressInterval);
     subTransferDisplayStart(" Capturing Image");
 
@@ -586,8 +587,8 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     // of the message loop then hands all of it to the receiver.
     transfer::Pacer pacer = transfer::Pacer::standard();
     pacer.sleep = [this](int ms) { comUSB->SleepReceiving(ms); };
-    transfer::pollUntil([] { return gImageState != usbimage::kWaiting; }, 20, kWaitBackstopMs, true, pacer);
-    if (gAbort == 0 && gImageState != usbimage::kWaiting) {
+    transfer::pollUntil([] { return termState().gImageState != usbimage::kWaiting; }, 20, kWaitBackstopMs, true, pacer);
+    if (gAbort == 0 && termState().gImageState != usbimage::kWaiting) {
         subPrgImgTimeStart();
         transfer::pollUntil(
             [this] {
@@ -599,22 +600,22 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
 
     tmrTimeout->stop();
     platform::doEvents();
-    if (gImageSize != 0 && gImageCount >= gImageSize)
-        gImageState = usbimage::kComplete;
-    if (gImageState == usbimage::kWaiting || gImageState == usbimage::kReceiving)
-        gImageState = usbimage::kFailed;
-    m_usbImage->rx.setState(gImageState);
-    const int result = gImageState == usbimage::kComplete ? 0 : 1;
+    if (termState().gImageSize != 0 && termState().gImageCount >= termState().gImageSize)
+        termState().gImageState = usbimage::kComplete;
+    if (termState().gImageState == usbimage::kWaiting || termState().gImageState == usbimage::kReceiving)
+        termState().gImageState = usbimage::kFailed;
+    m_usbImage->rx.setState(termState().gImageState);
+    const int result = termState().gImageState == usbimage::kComplete ? 0 : 1;
     if (result != 0)
         basJWMacro::gMacroRunning = 0;
 
     // End phase; errors are ignored.
-    if (gImageSize == 0 || gImageCount < gImageSize) {
+    if (termState().gImageSize == 0 || termState().gImageCount < termState().gImageSize) {
         m_bUsbDraining = true;
         link.write(transfer::fiveCan());
         transfer::waitOutEmpty(link, 21, 10);
         tmrXModem->stop();
-        if (gImageSize != 0 && viewer >= 0 && viewer < 4) {
+        if (termState().gImageSize != 0 && viewer >= 0 && viewer < 4) {
             lblBitmapSize[viewer]->clear();
             platform::SetTag(lblBitmapSize[viewer], QString());
         }
@@ -654,27 +655,27 @@ void frmTerm::onTransferData(Channel channel, const QByteArray& bytes)
 void frmTerm::subApplyUsbFeed(const usbimage::UsbImageReceiver& rx, const usbimage::FeedResult& r)
 {
     if (r.started) {
-        gImageState = usbimage::kReceiving;
+        termState().gImageState = usbimage::kReceiving;
         subTransferDisplayImageStart();
     }
-    gImageWidth = rx.width();
-    gImageHeight = rx.height();
-    gImageBpp = rx.bpp();
+    termState().gImageWidth = rx.width();
+    termState().gImageHeight = rx.height();
+    termState().gImageBpp = rx.bpp();
     if (r.sizeKnown) {
-        gImageSize = rx.size();
+        termState().gImageSize = rx.size();
         subTransferDisplaySize();
     }
-    gImageCount = rx.count();
+    termState().gImageCount = rx.count();
     if (r.refused) {
         // A size outside what an image can be, or endless data without one.
-        gImageState = usbimage::kFailed;
+        termState().gImageState = usbimage::kFailed;
         gAbort = -1;
     }
     if (r.completed) {
-        gImageBuffer = rx.image();
+        termState().gImageBuffer = rx.image();
         m_iProgressCountdown = 0;
         gAbort = -1;
-        gImageState = usbimage::kComplete;
+        termState().gImageState = usbimage::kComplete;
     } else {
         m_iProgressCountdown = rx.countdown();
     }
@@ -686,7 +687,7 @@ void frmTerm::onUsbTransferData(const QByteArray& bytes)
 {
     tmrTimeout->stop();
     usbimage::UsbImageReceiver& rx = m_usbImage->rx;
-    if (m_bUsbDraining || gImageState > usbimage::kReceiving || rx.state() > usbimage::kReceiving) {
+    if (m_bUsbDraining || termState().gImageState > usbimage::kReceiving || rx.state() > usbimage::kReceiving) {
         m_iUsbDrainBytes += int(bytes.size());
     } else {
         const usbimage::FeedResult r = rx.feed(bytes);

@@ -86,18 +86,6 @@ void setPicture(QLabel* l, int picture)
     l->setPixmap(indicatorPixmap(picture));
 }
 
-void setBackColour(QWidget* w, const QColor& c)
-{
-    if (!w)
-        return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-    w->setProperty("BackColor", platform::toVbColor(c));
-}
-
 bool hasRts(int handshaking)
 {
     return handshaking == platform::SerialComm::comRTS || handshaking == platform::SerialComm::comRTSXOnXOff;
@@ -277,7 +265,7 @@ void frmTerm::subIndicatorWire()
 void frmTerm::subSetPanelColours(const QColor& colour)
 {
     const QColor face = QApplication::palette().color(QPalette::Button);
-    setBackColour(picImage, colour);
+    platform::setBackColour(picImage, colour);
     EditorWindowPort* e = editorWindow(false);
     if (e && (!imgCopylight->pixmap().isNull() || !frmSplash::instance())) {
         e->setPanelColour(colour);
@@ -285,17 +273,17 @@ void frmTerm::subSetPanelColours(const QColor& colour)
     }
     for (QWidget* w : std::initializer_list<QWidget*>{cmdBitmapReceive, cmdServer, cmdBitmapSave, cmdBitmapLoad,
                                                       picBitmap, fraMode, fraDIB, fraOKNG, fraSize, fraServer})
-        setBackColour(w, face);
+        platform::setBackColour(w, face);
     if (auto* fra = findChild<QWidget*>(QStringLiteral("fra")))
-        setBackColour(fra, face);
+        platform::setBackColour(fra, face);
     for (QRadioButton* o : optMode)
-        setBackColour(o, face);
+        platform::setBackColour(o, face);
     for (QRadioButton* o : optBitmap)
-        setBackColour(o, face);
+        platform::setBackColour(o, face);
     for (QRadioButton* o : optSize)
-        setBackColour(o, face);
+        platform::setBackColour(o, face);
     for (QLabel* l : lblBitmapSize)
-        setBackColour(l, face);
+        platform::setBackColour(l, face);
 }
 
 void frmTerm::subSetConnectState(int state, const QString& text)
@@ -367,17 +355,17 @@ void frmTerm::subShowComInfo(QObject* component)
     auto* com = qobject_cast<platform::SerialComm*>(component);
     auto* ws = qobject_cast<platform::Winsock*>(component);
 
-    if (com && kind == 1) {
+    if (com && kind == linkkind::USB) {
         subSetTitle(QStringLiteral("COM") + QString::number(com->CommPort) + QStringLiteral(" [USB Virtual COM]"));
         setProperty("IconPicture", kIconUp);
-    } else if (com && kind == 0) {
+    } else if (com && kind == linkkind::RS232C) {
         subSetTitle(QStringLiteral("COM") + QString::number(com->CommPort) + QStringLiteral(" [") + com->Settings +
                     QStringLiteral("]"));
         setProperty("IconPicture", kIconUp);
     }
 
     const bool up = linkUp();
-    if (kind == 3 || kind == 4 || kind == 5) {
+    if (kind == linkkind::TCPClient || kind == linkkind::UDP || kind == linkkind::TCPServer) {
         for (int i : {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 22, 23})
             lblComInfo[i]->clear();
         if (ws)
@@ -388,10 +376,10 @@ void frmTerm::subShowComInfo(QObject* component)
             lblComInfo[3]->setText(QStringLiteral("Disconnect"));
             setProperty("IconPicture", kIconDown);
         }
-        lblComInfo[1]->setText(kind == 3   ? QStringLiteral("TCP Client")
-                               : kind == 4 ? QStringLiteral("UDP Client")
-                                           : QStringLiteral("TCP Server"));
-        if (kind == 5) {
+        lblComInfo[1]->setText(kind == linkkind::TCPClient ? QStringLiteral("TCP Client")
+                               : kind == linkkind::UDP     ? QStringLiteral("UDP Client")
+                                                           : QStringLiteral("TCP Server"));
+        if (kind == linkkind::TCPServer) {
             platform::Winsock* listener = ws ? ws : (wsBMP.isEmpty() ? nullptr : wsBMP[0]);
             if (listener)
                 lblComInfo[22]->setText(listener->LocalIP() + QStringLiteral(":") +
@@ -500,7 +488,7 @@ bool frmTerm::picCommBusy() const
 
 void frmTerm::picComm_Click()
 {
-    if (gCollectReply != 0 || channelTransferRunning())
+    if (gCollectReply() != 0 || channelTransferRunning())
         return;
     setPicture(picComm, kPicBusy);
     m_bDblClick = false;
@@ -520,7 +508,7 @@ void frmTerm::picComm_Click()
 
 void frmTerm::picComm_DblClick()
 {
-    if (gCollectReply != 0 || channelTransferRunning())
+    if (gCollectReply() != 0 || channelTransferRunning())
         return;
     picComm->setEnabled(false);
     m_bDblClick = true;
@@ -562,7 +550,7 @@ void frmTerm::fncShowProperties()
         wizards->showPortDialog(this);
     if (onTop)
         subSetTopMost(true);
-    if (QLocale::system().language() == QLocale::Japanese && gInterface == 3)
+    if (QLocale::system().language() == QLocale::Japanese && gInterface == linkkind::TCPClient)
         chkPacked->setChecked(true);
     fncConnectLog();
 }
@@ -571,45 +559,45 @@ void frmTerm::fncShowProperties()
 
 void frmTerm::mnuComProperty_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return;
     if (linkUp())
         fncComm_Close();
     if (gComPort == 0)
         gComPort = 1;
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
 }
 
 void frmTerm::mnuUSBProperty_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return;
     if (linkUp())
         fncComm_Close();
-    if (gInterface != 1)
+    if (gInterface != linkkind::USB)
         gComPort = 0;
-    gInterface = 1;
+    gInterface = linkkind::USB;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
 }
 
 void frmTerm::mnuTCPProperty_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return;
     if (linkUp())
         fncComm_Close();
-    gInterface = 3;
+    gInterface = linkkind::TCPClient;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
 }
 
 void frmTerm::mnuUDPProperty_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return;
     if (linkUp())
         fncComm_Close();
-    gInterface = 4;
+    gInterface = linkkind::UDP;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
 }
 
@@ -617,7 +605,7 @@ void frmTerm::mnuServerProperty_Click()
 {
     if (linkUp())
         fncComm_Close();
-    gInterface = 5;
+    gInterface = linkkind::TCPServer;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
 }
 
@@ -631,7 +619,7 @@ void frmTerm::fncConnectLog()
         kindButton->setProperty("Image", keytable::portKindPicture(gInterface));
     if (!baudButton)
         return;
-    baudButton->setEnabled(gInterface == 0 || gInterface == 5);
+    baudButton->setEnabled(gInterface == linkkind::RS232C || gInterface == linkkind::TCPServer);
     const QString baud = gComSettings.section(u',', 0, 0);
     const int picture = keytable::baudPicture(baud);
     if (picture >= 0)
@@ -649,9 +637,9 @@ void frmTerm::picLine_MouseDown(int index)
     if (index != 3 && index != 4)
         return;
     platform::SerialComm* com = nullptr;
-    if (gInterface == 1)
+    if (gInterface == linkkind::USB)
         com = comUSB;
-    else if (gInterface == 0 || gInterface == 2)
+    else if (gInterface == linkkind::RS232C || gInterface == 2)
         com = comRS232C;
     if (!com || !com->PortOpen())
         return;
@@ -670,7 +658,7 @@ void frmTerm::picLine_MouseDown(int index)
 
 void frmTerm::mnu9600bps_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return;
     activateWindow();
     ClickCommandMenu(QStringLiteral("###9600bps###"));
@@ -679,7 +667,7 @@ void frmTerm::mnu9600bps_Click()
 
 void frmTerm::mnu115200bps_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
         return;
     activateWindow();
     ClickCommandMenu(QStringLiteral("###115200bps###"));

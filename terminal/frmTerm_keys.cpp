@@ -12,6 +12,7 @@
 #include "platform/Winsock.h"
 #include "terminal/KeyTable.h"
 #include "terminal/frmAbout.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,7 +107,7 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
     const std::optional<keytable::CommandKey> k = keytable::commandKey(strKey);
     if (!k)
         return false;
-    if (!k->anyTime && (gCollectReply != 0 || basJWMacro::gMacroRunning == -1))
+    if (!k->anyTime && (gCollectReply() != 0 || basJWMacro::gMacroRunning == -1))
         return false;
 
     EditorWindowPort* editor = editorWindow(false);
@@ -279,7 +280,7 @@ void frmTerm::subSelectViewerForKey(int viewer)
 
 bool frmTerm::Form_KeyDown(int KeyCode, int Shift)
 {
-    if (gSelWidth == 0 && gSelHeight == 0 && Shift != 0) {
+    if (termState().gSelWidth == 0 && termState().gSelHeight == 0 && Shift != 0) {
         if (picPosition)
             picPosition->hide();
         for (QFrame* l : linBitmap)
@@ -290,7 +291,7 @@ bool frmTerm::Form_KeyDown(int KeyCode, int Shift)
         subImgPositionRefresh((Shift & keytable::kShift) != 0);
         return false;
     }
-    if (basJWMacro::gMacroRunning == -1 || gCollectReply != 0)
+    if (basJWMacro::gMacroRunning == -1 || gCollectReply() != 0)
         return false;
 
     if (picHelp)
@@ -335,17 +336,17 @@ bool frmTerm::Form_KeyDown(int KeyCode, int Shift)
     }
 
     if (lblImgPosition && !lblImgPosition->isHidden()) {
-        double x = gSelLeft;
-        double y = gSelTop;
+        double x = termState().gSelLeft;
+        double y = termState().gSelTop;
         if (Shift & keytable::kShift) {
             const int v = std::clamp(platform::Tag(fraDIB).toInt(), 0, kViewerCount - 1);
-            x = gSelLeft - gViewerRect[size_t(v)].Width / 2.0;
-            y = gViewerRect[size_t(v)].Height / 2.0 - gSelTop;
+            x = termState().gSelLeft - termState().gViewerRect[size_t(v)].Width / 2.0;
+            y = termState().gViewerRect[size_t(v)].Height / 2.0 - termState().gSelTop;
         }
         lblImgPosition->setText(QStringLiteral("XY( ") + vbNumber(x) + QStringLiteral(",") + vbNumber(y) +
-                                QStringLiteral(") (") + vbNumber(x + gSelWidth) + QStringLiteral(",") +
-                                vbNumber(y + gSelHeight) + QStringLiteral(" Pixels: ") + QString::number(gSelWidth) +
-                                QStringLiteral(",") + QString::number(gSelHeight) + QStringLiteral(")"));
+                                QStringLiteral(") (") + vbNumber(x + termState().gSelWidth) + QStringLiteral(",") +
+                                vbNumber(y + termState().gSelHeight) + QStringLiteral(" Pixels: ") + QString::number(termState().gSelWidth) +
+                                QStringLiteral(",") + QString::number(termState().gSelHeight) + QStringLiteral(")"));
     }
     return false;
 }

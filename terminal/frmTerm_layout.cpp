@@ -13,6 +13,7 @@
 #include "terminal/KeyTable.h"
 #include "terminal/WindowHooks.h"
 #include "terminal/frmImage.h"
+#include "terminal/TerminalState.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -619,7 +620,7 @@ void frmTerm::picSplitbar_MouseDown(int index)
     }
     // The cursor stays in the window: the bar keeps the mouse until the release.
     const QRect screen = geometry();
-    gClipSave = ClipRect{screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1};
+    termState().gClipSave = ClipRect{screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1};
     picSplitbar[size_t(index)]->grabMouse();
 }
 
@@ -773,7 +774,7 @@ void frmTerm::tlbCmd_ButtonClick(QAction* button)
 
 void frmTerm::tlbCmd_ButtonMenuClick(QAction* parentButton, QAction* item)
 {
-    if (gCollectReply != 0 || !item)
+    if (gCollectReply() != 0 || !item)
         return;
     tlbCmd0->setEnabled(false);
     const QString key = item->property("ItemKey").toString();

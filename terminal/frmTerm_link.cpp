@@ -9,6 +9,7 @@
 #include "platform/SerialComm.h"
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -213,7 +214,7 @@ void frmTerm::subSetMenuState(int kind, bool opening)
     auto checkOnly = [this, kind](QAction* which) {
         for (QAction* a : {mnuComProperty, mnuUSBProperty, mnuTCPProperty, mnuUDPProperty, mnuServerProperty}) {
             // The RS-232C close leaves the server item as it is.
-            if (a == mnuServerProperty && kind == 0 && which == mnuComProperty && m_linkMenuClosing)
+            if (a == mnuServerProperty && kind == linkkind::RS232C && which == mnuComProperty && m_linkMenuClosing)
                 continue;
             a->setChecked(a == which);
         }
@@ -221,7 +222,7 @@ void frmTerm::subSetMenuState(int kind, bool opening)
     m_linkMenuClosing = !opening;
     m_lanKindsHad.note(kind);
     switch (kind) {
-    case 0:
+    case linkkind::RS232C:
         checkOnly(mnuComProperty);
         mnu9600bps->setEnabled(true);
         mnu115200bps->setEnabled(true);
@@ -229,7 +230,7 @@ void frmTerm::subSetMenuState(int kind, bool opening)
         mnu115200bps->setChecked(baud == QLatin1String("115200"));
         picLine[0]->setEnabled(true);
         break;
-    case 1:
+    case linkkind::USB:
         checkOnly(mnuUSBProperty);
         mnu9600bps->setEnabled(false);
         mnu115200bps->setEnabled(false);
@@ -238,7 +239,7 @@ void frmTerm::subSetMenuState(int kind, bool opening)
         picLine[0]->setEnabled(true);
         break;
     default:
-        checkOnly(kind == 3 ? mnuTCPProperty : kind == 4 ? mnuUDPProperty : mnuServerProperty);
+        checkOnly(kind == linkkind::TCPClient ? mnuTCPProperty : kind == linkkind::UDP ? mnuUDPProperty : mnuServerProperty);
         mnu9600bps->setEnabled(false);
         mnu115200bps->setEnabled(false);
         mnu9600bps->setChecked(!opening && baud == QLatin1String("9600"));
@@ -271,10 +272,10 @@ bool frmTerm::fncComm_Open()
 {
     subWireLink();
     switch (gInterface) {
-    case 5: fncTCPS_Open(); break;
-    case 4: fncUDP_Open(); break;
-    case 3: fncTCPC_Open(); break;
-    case 1: fncUSB_Open(); break;
+    case linkkind::TCPServer: fncTCPS_Open(); break;
+    case linkkind::UDP: fncUDP_Open(); break;
+    case linkkind::TCPClient: fncTCPC_Open(); break;
+    case linkkind::USB: fncUSB_Open(); break;
     default: fncRS232_Open(); break;
     }
     return linkUp();
@@ -284,10 +285,10 @@ bool frmTerm::fncComm_Close()
 {
     subWireLink();
     switch (gInterface) {
-    case 5: fncTCPS_Close(); break;
-    case 4: fncUDP_Close(); break;
-    case 3: fncTCPC_Close(); break;
-    case 1: fncUSB_Close(); break;
+    case linkkind::TCPServer: fncTCPS_Close(); break;
+    case linkkind::UDP: fncUDP_Close(); break;
+    case linkkind::TCPClient: fncTCPC_Close(); break;
+    case linkkind::USB: fncUSB_Close(); break;
     default: fncRS232_Close(); break;
     }
     return true;
@@ -408,7 +409,7 @@ void frmTerm::fncUSB_Open()
             platform::doEvents();
             platform::sleepMs(kDsrTestGapMs);
         }
-        if (!dsr && gInterface != 0) {
+        if (!dsr && gInterface != linkkind::RS232C) {
             comUSB->Close();
             opened = false;
         }
@@ -454,7 +455,7 @@ void frmTerm::subUsbErrorEnd()
     subWaitWithEvents(500);
     fncUSB_Close();
     gAbort = -1;
-    gImageState = 3;
+    termState().gImageState = 3;
 }
 
 // ---------------------------------------------------------------- serial line events
@@ -510,7 +511,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
                     txtTxData->setText(QString::fromUtf8("オーバーラン エラーが発生しました。"));
                 com->ClearInput();
             } else {
-                gXModemState = 11;
+                termState().gXModemState = 11;
             }
         } else if (!terminal) {
             com->Output(QByteArray(1, '\x15'));
@@ -530,7 +531,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
             else
                 fncRS232_Close();
             gAbort = -1;
-            gImageState = 3;
+            termState().gImageState = 3;
         }
         return;
     case S::comEventTxFull:

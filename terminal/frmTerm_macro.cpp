@@ -208,26 +208,24 @@ public:
         m_w->txtBitmap_LostFocus(v);
     }
     bool linkOpen() override { return m_w->linkUp(); }
-    void closeChannel(basJWMacro::MacroChannel ch) override
+    void closeChannel(linkkind::LinkKind ch) override
     {
-        using basJWMacro::MacroChannel;
         switch (ch) {
-        case MacroChannel::TCPServer: m_w->fncTCPS_Close(); break;
-        case MacroChannel::UDP: m_w->fncUDP_Close(); break;
-        case MacroChannel::TCPClient: m_w->fncTCPC_Close(); break;
-        case MacroChannel::USB: m_w->fncUSB_Close(); break;
-        case MacroChannel::RS232C: m_w->fncRS232_Close(); break;
+        case linkkind::TCPServer: m_w->fncTCPS_Close(); break;
+        case linkkind::UDP: m_w->fncUDP_Close(); break;
+        case linkkind::TCPClient: m_w->fncTCPC_Close(); break;
+        case linkkind::USB: m_w->fncUSB_Close(); break;
+        case linkkind::RS232C: m_w->fncRS232_Close(); break;
         }
     }
-    void openChannel(basJWMacro::MacroChannel ch) override
+    void openChannel(linkkind::LinkKind ch) override
     {
-        using basJWMacro::MacroChannel;
         switch (ch) {
-        case MacroChannel::TCPServer: m_w->fncTCPS_Open(); break;
-        case MacroChannel::UDP: m_w->fncUDP_Open(); break;
-        case MacroChannel::TCPClient: m_w->fncTCPC_Open(); break;
-        case MacroChannel::USB: m_w->fncUSB_Open(); break;
-        case MacroChannel::RS232C: m_w->fncRS232_Open(); break;
+        case linkkind::TCPServer: m_w->fncTCPS_Open(); break;
+        case linkkind::UDP: m_w->fncUDP_Open(); break;
+        case linkkind::TCPClient: m_w->fncTCPC_Open(); break;
+        case linkkind::USB: m_w->fncUSB_Open(); break;
+        case linkkind::RS232C: m_w->fncRS232_Open(); break;
         }
     }
     QString autoBaud(const QString& settings) override
@@ -473,7 +471,7 @@ void frmTerm::subExecMacroFile(const QString& pathIn)
 
 void frmTerm::mnuExecMACRO_Click()
 {
-    if (gCollectReply != 0 || gMacroRunning == -1)
+    if (gCollectReply() != 0 || gMacroRunning == -1)
         return;
     subSetTxMode(1);
     subExecMacroFile(QString());
@@ -507,7 +505,7 @@ void frmTerm::subDropFiles(const QStringList& files)
     if (auto* tool = findChild<QMenu*>(QStringLiteral("mnuTool"))) {
         if (!tool->menuAction()->isEnabled())
             return;
-    } else if (gMacroRunning != 0 || gCollectReply != 0 || (cmdCancelSend && !cmdCancelSend->isHidden())) {
+    } else if (gMacroRunning != 0 || gCollectReply() != 0 || (cmdCancelSend && !cmdCancelSend->isHidden())) {
         return;
     }
     if (files.isEmpty())

@@ -16,6 +16,7 @@
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
 #include "terminal/BmpBytes.h"
+#include "terminal/TerminalState.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -90,8 +91,8 @@ void frmTerm::subReceiveMulti()
     const int okng = tagOption(fraOKNG);
     const int sizeOption = tagOption(fraSize);
     switch (gInterface) {
-    case 3: subReceiveMultiTCP(okng, sizeOption); break;
-    case 1: subReceiveMultiUSB(okng, sizeOption); break;
+    case linkkind::TCPClient: subReceiveMultiTCP(okng, sizeOption); break;
+    case linkkind::USB: subReceiveMultiUSB(okng, sizeOption); break;
     default: platform::doEvents(); break;
     }
 }
@@ -110,8 +111,8 @@ QString frmTerm::fncNextImageFile(bool* temporary)
 
 void frmTerm::subShowMultiImage(const QString& path, bool deleteTemporary, bool temporary)
 {
-    gViewerRect[3] = ImageRect{0, 0, gImageHeight, gImageWidth};
-    lblBitmapSize[3]->setText(QStringLiteral("%1 x %2").arg(gImageWidth).arg(gImageHeight));
+    termState().gViewerRect[3] = ImageRect{0, 0, termState().gImageHeight, termState().gImageWidth};
+    lblBitmapSize[3]->setText(QStringLiteral("%1 x %2").arg(termState().gImageWidth).arg(termState().gImageHeight));
     QLabel* view = imgBitmap[3];
     if (!path.isEmpty()) {
         QFile::remove(path);
@@ -136,7 +137,7 @@ void frmTerm::subShowMultiImage(const QString& path, bool deleteTemporary, bool 
         view->clear();
     }
     view->repaint();
-    platform::SetTag(view, QString::number(gImageBpp));
+    platform::SetTag(view, QString::number(termState().gImageBpp));
     platform::doEvents();
     if (deleteTemporary && temporary && !path.isEmpty())
         QFile::remove(path);
@@ -176,7 +177,7 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
     if (gAbort == 0) {
         wsTCP->Tag = QStringLiteral("1");
         wsTCP->SendData(transfer::framed({modeCmd, sizeCmd}));
-        gImageState = 0;
+        termState().gImageState = 0;
         gAbort = 0;
         st.tcpRunning = true;
         gPacketSize = tcpimage::effectivePacketSize(gPacketSize);
@@ -184,20 +185,20 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
         do {
             // 1. the next image
             wsTCP->Tag = QStringLiteral("1");
-            gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
-            gImageCount = gImageSize = gRdCount = gRdSize = 0;
-            gImageWidth = gImageHeight = gImageBpp = 0;
+            termState().gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
+            termState().gImageCount = termState().gImageSize = termState().gRdCount = termState().gRdSize = 0;
+            termState().gImageWidth = termState().gImageHeight = termState().gImageBpp = 0;
             m_iProgressCountdown = option;
             tmrTimeout->stop();
             subTransferDisplayStart(capturingStatus(txtMultiCount[0]->text()));
             // 2. the previous image was saved: answer it, take what already came
-            const bool next = gImageState != 0;
+            const bool next = termState().gImageState != 0;
             QByteArray early = st.tcp.takePending();
             early += st.held;
             st.held.clear();
             st.tcp.reset(gPacketSize, option, m_iProgressInterval);
             if (next) {
-                gImageState = 0;
+                termState().gImageState = 0;
                 if (chkFIN->isChecked())
                     wsTCP->SendData(transfer::framed(QStringLiteral("FIN")));
             }
@@ -215,34 +216,34 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
             }
             // 4.
             tmrTimeout->stop();
-            if (gImageState == 0) {
+            if (termState().gImageState == 0) {
                 if (tcpConnected(wsTCP))
                     wsTCP->SendData(QByteArray(1, transfer::kCAN));
                 break;
             }
             // 5.
-            if (gImageSize != 0 && gImageCount >= gImageSize)
-                gImageState = 2;
+            if (termState().gImageSize != 0 && termState().gImageCount >= termState().gImageSize)
+                termState().gImageState = 2;
             // 6. the read data that came with the image
-            if (gRdSize != 0 && gRdCount >= gRdSize) {
-                const QString text = platform::CodePage::toUnicode(gRdBuffer.left(gRdSize));
+            if (termState().gRdSize != 0 && termState().gRdCount >= termState().gRdSize) {
+                const QString text = platform::CodePage::toUnicode(termState().gRdBuffer.left(termState().gRdSize));
                 ShowRtfData(rtfRxData, text);
                 ShowTxtData(txtRxData, text);
             }
             // 7.
             showMultiViewEmpty(imgBitmap);
             // 8.
-            if (gImageState == 2) {
-                if (gImageSize != 0) {
+            if (termState().gImageState == 2) {
+                if (termState().gImageSize != 0) {
                     bool temporary = false;
                     const QString path = fncNextImageFile(&temporary);
                     subShowMultiImage(path, true, temporary);
                 }
                 gAbort = 0;
-                gImageState = 7;
+                termState().gImageState = 7;
                 platform::doEvents();
             }
-        } while (gImageState == 7);
+        } while (termState().gImageState == 7);
     }
 
     // End; errors are ignored.
@@ -252,7 +253,7 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
         for (int i = 0; i < 300 && !m_bSendComplete; ++i)
             pass(10);
     }
-    if (gImageState == 2)
+    if (termState().gImageState == 2)
         imgBitmap[3]->clear();
     gAbort = -1;
     wsTCP->Tag = QStringLiteral("0");
@@ -271,41 +272,41 @@ void frmTerm::subMultiTcpFeed(const QByteArray& bytes)
     if (cmdCancelSend && cmdCancelSend->isEnabled())
         tmrTimeout->stop();
     // Between images, and once stopped, the bytes wait.
-    if ((gImageState != 0 && gImageState != 1) || gAbort != 0) {
+    if ((termState().gImageState != 0 && termState().gImageState != 1) || gAbort != 0) {
         st.held += bytes;
         return;
     }
     const tcpimage::FeedResult r = st.tcp.feed(bytes);
     if (r.started) {
         subTransferDisplayImageStart();
-        gImageState = 1;
-        gEndWithImage[0] = st.tcp.endWithImage();
+        termState().gImageState = 1;
+        termState().gEndWithImage = st.tcp.endWithImage();
     }
-    gImageWidth = st.tcp.width();
-    gImageHeight = st.tcp.height();
-    gImageBpp = st.tcp.bpp();
+    termState().gImageWidth = st.tcp.width();
+    termState().gImageHeight = st.tcp.height();
+    termState().gImageBpp = st.tcp.bpp();
     if (r.sizeKnown) {
-        gImageSize = st.tcp.size();
+        termState().gImageSize = st.tcp.size();
         subTransferDisplaySize();
     }
-    gImageCount = st.tcp.count();
-    gRdSize = st.tcp.rdSize();
-    gRdCount = st.tcp.rdCount();
+    termState().gImageCount = st.tcp.count();
+    termState().gRdSize = st.tcp.rdSize();
+    termState().gRdCount = st.tcp.rdCount();
     if (r.completed) {
-        gImageBuffer = st.tcp.image();
-        gRdBuffer = st.tcp.rd();
+        termState().gImageBuffer = st.tcp.image();
+        termState().gRdBuffer = st.tcp.rd();
         // A transfer completed by its read data keeps no image.
         if (st.tcp.endWithImage() == 0)
-            gImageSize = 0;
+            termState().gImageSize = 0;
         m_iProgressCountdown = 0;
-        gImageState = 2;
+        termState().gImageState = 2;
         gAbort = -1;
     } else {
         m_iProgressCountdown = st.tcp.countdown();
     }
     if (r.refresh)
         subTransferDisplayProgress();
-    if (!r.completed && gImageState == 1) {
+    if (!r.completed && termState().gImageState == 1) {
         tmrTimeout->setInterval(3000);
         tmrTimeout->start();
     }
@@ -368,21 +369,21 @@ void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
         waitOut(comUSB, 1, kOutputWaitMs, false);
         gAbort = 0;
         tmrTimeout->stop();
-        gImageState = 0;
+        termState().gImageState = 0;
         st.usb.reset(option, m_iProgressInterval);
         st.usbRunning = true;
         while (gAbort == 0) {
             // 4.1
             comUSB->Tag = QStringLiteral("1");
-            gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
-            gImageCount = gImageSize = 0;
-            gImageWidth = gImageHeight = gImageBpp = 0;
+            termState().gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
+            termState().gImageCount = termState().gImageSize = 0;
+            termState().gImageWidth = termState().gImageHeight = termState().gImageBpp = 0;
             m_iProgressCountdown = option;
             subTransferDisplayStart(capturingStatus(txtMultiCount[0]->text()));
             // 4.2 the next image: wait for "IMG" again, answer the saved one
-            if (gImageState == usbimage::kNextImage) {
+            if (termState().gImageState == usbimage::kNextImage) {
                 tmrTimeout->stop();
-                gImageState = usbimage::kWaiting;
+                termState().gImageState = usbimage::kWaiting;
                 gAbort = 0;
                 st.usb.reset(option, m_iProgressInterval);
                 if (chkFIN->isChecked())
@@ -401,7 +402,7 @@ void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
             // 4.4
             tmrTimeout->stop();
             platform::doEvents();
-            if (gImageState == usbimage::kWaiting) {
+            if (termState().gImageState == usbimage::kWaiting) {
                 if (comUSB->PortOpen()) {
                     comUSB->Output(transfer::framed(QStringLiteral("MODE=0")));
                     for (int i = 0; i < 11 && comUSB->PortOpen() && comUSB->OutBufferCount() > 0; ++i)
@@ -413,16 +414,16 @@ void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
             showMultiViewEmpty(imgBitmap);
             platform::doEvents();
             // 4.6
-            if (gImageSize != 0 && gImageCount >= gImageSize)
-                gImageState = usbimage::kComplete;
-            if (gImageState == usbimage::kWaiting || gImageState == usbimage::kReceiving)
-                gImageState = usbimage::kFailed;
+            if (termState().gImageSize != 0 && termState().gImageCount >= termState().gImageSize)
+                termState().gImageState = usbimage::kComplete;
+            if (termState().gImageState == usbimage::kWaiting || termState().gImageState == usbimage::kReceiving)
+                termState().gImageState = usbimage::kFailed;
             // 4.7
-            if (gImageState == usbimage::kComplete) {
+            if (termState().gImageState == usbimage::kComplete) {
                 bool temporary = false;
                 const QString path = fncNextImageFile(&temporary);
                 subShowMultiImage(path, false, temporary);
-                gImageState = usbimage::kNextImage;
+                termState().gImageState = usbimage::kNextImage;
                 gAbort = 0;
             } else if (comUSB->PortOpen()) {
                 comUSB->Output(transfer::fiveCan());
@@ -451,7 +452,7 @@ void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
     comUSB->RThreshold = 1;
     comUSB->SThreshold = 1;
     comUSB->setRTSEnable(true);
-    if (gImageState == usbimage::kComplete)
+    if (termState().gImageState == usbimage::kComplete)
         imgBitmap[3]->clear();
 }
 
@@ -464,7 +465,7 @@ void frmTerm::subMultiUsbFeed(const QByteArray& bytes)
     // Fed up to the next announce or packet boundary at a time, so that what
     // follows a finished image is kept for the next one.
     while (at < bytes.size()) {
-        if (gImageState > usbimage::kReceiving || rx.state() > usbimage::kReceiving || gAbort != 0) {
+        if (termState().gImageState > usbimage::kReceiving || rx.state() > usbimage::kReceiving || gAbort != 0) {
             st.held += bytes.mid(at);
             break;
         }
@@ -474,7 +475,7 @@ void frmTerm::subMultiUsbFeed(const QByteArray& bytes)
         at += std::max<qsizetype>(n, 1);
         subApplyUsbFeed(rx, r);
     }
-    if (gImageState == usbimage::kReceiving && gAbort == 0) {
+    if (termState().gImageState == usbimage::kReceiving && gAbort == 0) {
         tmrTimeout->setInterval(3000);
         tmrTimeout->start();
     }

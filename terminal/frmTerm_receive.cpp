@@ -68,11 +68,11 @@ void frmTerm::onChannelData(Channel channel, const QByteArray& bytes)
     if (text.isEmpty())
         return;
 
-    const RxRoute r = routeReceivedText(basJWMacro::gMacroCapture, gCollectReply);
+    const RxRoute r = routeReceivedText(basJWMacro::gMacroCapture, gCollectReply());
     if (r.macro)
         basJWMacro::gMacroRxBuf += text;
     if (r.reply)
-        gReplyBuffer += text;
+        replies().append(text);
     if (r.views) {
         ShowRtfData(rtfRxData, text);
         ShowTxtData(txtRxData, text);

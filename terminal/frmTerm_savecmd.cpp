@@ -54,7 +54,7 @@ void frmTerm::waitStatusReplies()
 
 void frmTerm::subSaveCommands(const QString& szCmdFile)
 {
-    if (gInterface == 5)
+    if (gInterface == linkkind::TCPServer)
         return;
 
     const bool insideMacro = picTool.size() > 1 && picTool[1] && picTool[1]->isVisible();
@@ -84,7 +84,7 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
                 picTool[1]->setVisible(false);
             QApplication::restoreOverrideCursor();
         }
-        gReplyBuffer.clear();
+        replies().clear();
     };
 
     // The file. An existing one is replaced only once a new configuration is
@@ -139,18 +139,17 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
         subLockControls();
     }
 
-    gReplyBuffer.clear();
-    gCollectReply = 1;
+    replies().start();
     for (const QString& q : readsettings::terminalQueries())
         sendStatusQuery(q);
     waitStatusReplies();
-    gCollectReply = 0;
+    replies().stop();
 
-    if (gReplyBuffer.isEmpty()) {
+    if (gReplyBuffer().isEmpty()) {
         finish();
         return;
     }
-    const QString dump = readsettings::cleanReplies(gReplyBuffer);
+    const QString dump = readsettings::cleanReplies(gReplyBuffer());
 
     const QString folder = converterrun::converterFolder();
     if (!converterrun::converterExists(folder, gConverterName)) {

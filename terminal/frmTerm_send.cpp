@@ -28,21 +28,21 @@ namespace {
 void sendOnLink(frmTerm* w, const QByteArray& bytes, bool txCharTable)
 {
     switch (gInterface) {
-    case 4:
+    case linkkind::UDP:
         if (w->ui().wsUDP->State() == platform::Winsock::sckOpen) {
             w->ui().wsUDP->RemoteHost = w->m_szUdpHost;
             w->ui().wsUDP->SendData(bytes);
         }
         return;
-    case 3:
+    case linkkind::TCPClient:
         if (w->ui().wsTCP->State() == platform::Winsock::sckConnected)
             w->ui().wsTCP->SendData(bytes);
         return;
-    case 1:
+    case linkkind::USB:
         if (w->ui().comUSB->PortOpen())
             w->ui().comUSB->Output(bytes);
         return;
-    case 0:
+    case linkkind::RS232C:
         break;
     default:
         if (txCharTable)
@@ -125,9 +125,9 @@ void frmTerm::fncSetupCancel()
 
 void frmTerm::fncWaitRxIdle()
 {
-    if (gInterface == 5)
+    if (gInterface == linkkind::TCPServer)
         return;
-    const int step = gInterface == 0 ? 50 : 25;
+    const int step = gInterface == linkkind::RS232C ? 50 : 25;
     // A scanner that never pauses would keep the caller here for ever.
     constexpr uint32_t kLimitMs = 5000;
     const uint32_t start = platform::timeGetTime();
@@ -139,16 +139,16 @@ void frmTerm::fncWaitRxIdle()
         qint64 n = m_sRxCarry.arrived - seen;
         seen = m_sRxCarry.arrived;
         switch (gInterface) {
-        case 0:
+        case linkkind::RS232C:
             n += comRS232C->PortOpen() ? comRS232C->InBufferCount() : 0;
             break;
-        case 1:
+        case linkkind::USB:
             n += comUSB->PortOpen() ? comUSB->InBufferCount() : 0;
             break;
-        case 3:
+        case linkkind::TCPClient:
             n += wsTCP->BytesReceived();
             break;
-        case 4:
+        case linkkind::UDP:
             n += wsUDP->BytesReceived();
             break;
         default:

@@ -80,9 +80,9 @@ QString thousands(qint64 v)
 bool frmTerm::subSendLinkOpen() const
 {
     switch (gInterface) {
-    case sendpacking::UDP: return wsUDP && wsUDP->State() == platform::Winsock::sckOpen;
-    case sendpacking::TCPClient: return wsTCP && wsTCP->State() == platform::Winsock::sckConnected;
-    case sendpacking::USB: return comUSB && comUSB->PortOpen();
+    case linkkind::UDP: return wsUDP && wsUDP->State() == platform::Winsock::sckOpen;
+    case linkkind::TCPClient: return wsTCP && wsTCP->State() == platform::Winsock::sckConnected;
+    case linkkind::USB: return comUSB && comUSB->PortOpen();
     default: return comRS232C && comRS232C->PortOpen();
     }
 }
@@ -94,12 +94,12 @@ bool frmTerm::subSendPacket(const QByteArray& bytes)
     if (bytes.isEmpty())
         return true;
     switch (gInterface) {
-    case sendpacking::UDP:
+    case linkkind::UDP:
         wsUDP->RemoteHost = m_szUdpHost;
         wsUDP->SendData(bytes);
         return true;
-    case sendpacking::TCPClient: wsTCP->SendData(bytes); return true;
-    case sendpacking::USB: return comUSB->Output(bytes);
+    case linkkind::TCPClient: wsTCP->SendData(bytes); return true;
+    case linkkind::USB: return comUSB->Output(bytes);
     default: return comRS232C->Output(bytes);
     }
 }
@@ -112,12 +112,12 @@ void frmTerm::subSendPause(int packetNo, int pendingBytes)
     const bool delay = chkDelay && chkDelay->isChecked();
     if (!sendpacking::pauseAfter(packetNo, gInterface, delay))
         return;
-    if (gInterface == sendpacking::UDP || gInterface == sendpacking::TCPClient) {
+    if (gInterface == linkkind::UDP || gInterface == linkkind::TCPClient) {
         platform::doEvents();
         platform::sleepMs(10);
         return;
     }
-    platform::SerialComm* port = gInterface == sendpacking::USB ? comUSB : comRS232C;
+    platform::SerialComm* port = gInterface == linkkind::USB ? comUSB : comRS232C;
     const uint32_t t0 = platform::timeGetTime();
     while (port && port->PortOpen() && gAbort == 0 && port->OutBufferCount() > pendingBytes
            && platform::elapsedSince(t0) < kDrainLimitMs) {
@@ -310,9 +310,9 @@ int frmTerm::fncSendTextFile(const QString& szFilename, int intFilterIndex, QStr
 
     // The serial ports use RTS handshaking while a macro's strip is shown.
     platform::SerialComm* serial = nullptr;
-    if (gInterface == sendpacking::USB)
+    if (gInterface == linkkind::USB)
         serial = comUSB;
-    else if (gInterface != sendpacking::UDP && gInterface != sendpacking::TCPClient)
+    else if (gInterface != linkkind::UDP && gInterface != linkkind::TCPClient)
         serial = comRS232C;
     const int savedHandshaking = serial ? serial->Handshaking : 0;
     if (serial && picTool.size() > 1 && picTool[1] && picTool[1]->isVisible())
@@ -364,9 +364,9 @@ int frmTerm::fncSendBinary(const QString& szFilename, int intFilterIndex, QStrin
     subSendFileDisplay(path, size);
 
     platform::SerialComm* serial = nullptr;
-    if (gInterface == sendpacking::USB)
+    if (gInterface == linkkind::USB)
         serial = comUSB;
-    else if (gInterface != sendpacking::UDP && gInterface != sendpacking::TCPClient)
+    else if (gInterface != linkkind::UDP && gInterface != linkkind::TCPClient)
         serial = comRS232C;
     const int savedHandshaking = serial ? serial->Handshaking : 0;
     if (serial && picTool.size() > 1 && picTool[1] && picTool[1]->isVisible())

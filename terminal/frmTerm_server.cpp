@@ -18,6 +18,7 @@
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
 #include "terminal/BmpBytes.h"
+#include "terminal/TerminalState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -218,8 +219,8 @@ void frmTerm::subServerFreeImageSlot(int slot)
 {
     serverslots::ImageSlotReceiver& rx = m_server->bmp[size_t(slot)];
     if (rx.filledBuffers()) {
-        gSlotImage[size_t(slot)].clear();
-        gSlotRd[size_t(slot)].clear();
+        termState().gSlotImage[size_t(slot)].clear();
+        termState().gSlotRd[size_t(slot)].clear();
     }
     rx.reset();
 }
@@ -499,8 +500,8 @@ void frmTerm::wsBAR_DataArrival(int Index)
     const QByteArray bytes = sock->GetData();
     const QString text = bytes.isEmpty() ? QString() : st.barDecoder[size_t(Index)].decode(bytes);
     if (!text.isEmpty()) {
-        if (gCollectReply == 1) {
-            gReplyBuffer += text;
+        if (gCollectReply() == 1) {
+            replies().append(text);
         } else {
             const QString address = m_sBarClient[size_t(Index)][1];
             const QString now = serverslots::timeStamp(QDateTime::currentDateTime());
@@ -570,7 +571,7 @@ void frmTerm::wsBMP_DataArrival(int Index)
     if (rx.phase() == 0)
         gPacketSize = serverslots::kPacket;
 
-    const serverslots::ImageEvent e = rx.dataArrival(gSlotImage[size_t(Index)], gSlotRd[size_t(Index)]);
+    const serverslots::ImageEvent e = rx.dataArrival(termState().gSlotImage[size_t(Index)], termState().gSlotRd[size_t(Index)]);
     // An image whose size never came on this connection has nothing of its
     // own to save: the slot's buffers hold someone else's bytes, if any.
     if (e.imageEnded && e.sized) {
@@ -592,7 +593,7 @@ void frmTerm::wsBMP_DataArrival(int Index)
                 QFile::remove(txt);
                 QFile f(txt);
                 if (f.open(QIODevice::WriteOnly)) {
-                    f.write(gSlotRd[size_t(Index)]);
+                    f.write(termState().gSlotRd[size_t(Index)]);
                     f.close();
                 }
             }
@@ -639,7 +640,7 @@ void frmTerm::subShowServerImage(int Index, const QString& path)
 
 void frmTerm::subSaveChannelDIB(const QString& Fname, int slot)
 {
-    const QByteArray& bytes = validSlot(slot) ? gSlotImage[size_t(slot)] : gImageBuffer;
+    const QByteArray& bytes = validSlot(slot) ? termState().gSlotImage[size_t(slot)] : termState().gImageBuffer;
     QFile::remove(Fname);
     QFile f(Fname);
     if (!f.open(QIODevice::WriteOnly)) {

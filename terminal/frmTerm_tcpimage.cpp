@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
+#include "terminal/TerminalState.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -51,12 +52,12 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
     int result = 1;
 
     if (gAbort == 0) {
-        gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
-        gImageCount = gImageSize = gRdCount = gRdSize = 0;
-        gImageWidth = gImageHeight = gImageBpp = 0;
-        gRdBuffer.clear();
+        termState().gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
+        termState().gImageCount = termState().gImageSize = termState().gRdCount = termState().gRdSize = 0;
+        termState().gImageWidth = termState().gImageHeight = termState().gImageBpp = 0;
+        termState().gRdBuffer.clear();
         m_iProgressCountdown = sizeOption;
-        gImageState = 0;
+        termState().gImageState = 0;
         subTransferDisplayStart(QStringLiteral(" Capturing Image"));
         subPrgImgTimeStart();
         gPacketSize = tcpimage::effectivePacketSize(gPacketSize);
@@ -84,14 +85,14 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
         tmrTimeout->stop();
         platform::doEvents();
         if (st.rx.imageComplete()) {
-            gImageState = 2;
-            gImageBuffer = st.rx.image();
-            gImageCount = st.rx.count();
-        } else if (gImageState == 0 || gImageState == 1 || gImageState == 2) {
+            termState().gImageState = 2;
+            termState().gImageBuffer = st.rx.image();
+            termState().gImageCount = st.rx.count();
+        } else if (termState().gImageState == 0 || termState().gImageState == 1 || termState().gImageState == 2) {
             // A transfer that ended without the whole image has failed.
-            gImageState = 6;
+            termState().gImageState = 6;
         }
-        if (gImageState == 2 && gImageSize != 0) {
+        if (termState().gImageState == 2 && termState().gImageSize != 0) {
             result = 0;
         } else {
             basJWMacro::gMacroRunning = 0;
@@ -101,7 +102,7 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
     }
 
     subPrgImgTimeHide();
-    if (gImageState != 2 && viewer >= 0 && viewer < 4)
+    if (termState().gImageState != 2 && viewer >= 0 && viewer < 4)
         lblBitmapSize[viewer]->clear();
 
     if (connected(wsTCP)) {
@@ -132,33 +133,33 @@ void frmTerm::onTcpImageData(const QByteArray& bytes)
     TcpImageState& st = *m_tcpImage;
     if (cmdCancelSend && cmdCancelSend->isEnabled())
         tmrTimeout->stop();
-    if (gImageState != 0 && gImageState != 1) {
+    if (termState().gImageState != 0 && termState().gImageState != 1) {
         st.after += bytes;
         return;
     }
     const tcpimage::FeedResult r = st.rx.feed(bytes);
     if (r.started) {
         subTransferDisplayImageStart();
-        gImageState = 1;
-        gEndWithImage[0] = st.rx.endWithImage();
+        termState().gImageState = 1;
+        termState().gEndWithImage = st.rx.endWithImage();
     }
-    gImageWidth = st.rx.width();
-    gImageHeight = st.rx.height();
-    gImageBpp = st.rx.bpp();
+    termState().gImageWidth = st.rx.width();
+    termState().gImageHeight = st.rx.height();
+    termState().gImageBpp = st.rx.bpp();
     if (r.sizeKnown) {
-        gImageSize = st.rx.size();
+        termState().gImageSize = st.rx.size();
         subTransferDisplaySize();
     }
-    gImageCount = st.rx.count();
-    gRdSize = st.rx.rdSize();
-    gRdCount = st.rx.rdCount();
+    termState().gImageCount = st.rx.count();
+    termState().gRdSize = st.rx.rdSize();
+    termState().gRdCount = st.rx.rdCount();
     if (r.packets > 0)
         subMovePrgImgTime();
     if (r.completed) {
-        gImageBuffer = st.rx.image();
-        gRdBuffer = st.rx.rd();
+        termState().gImageBuffer = st.rx.image();
+        termState().gRdBuffer = st.rx.rd();
         m_iProgressCountdown = 0;
-        gImageState = 2;
+        termState().gImageState = 2;
         gAbort = -1;
     } else {
         m_iProgressCountdown = st.rx.countdown();

@@ -46,24 +46,24 @@ LinkState frmTerm::linkState() const
     return platform::Tag(picComm) == QLatin1String("OK") ? LinkState::Up : LinkState::Down;
 }
 
-void frmTerm::openLinkKind(int kind)
+void frmTerm::openLinkKind(linkkind::LinkKind kind)
 {
     switch (kind) {
-    case 5: fncTCPS_Open(); break;
-    case 4: fncUDP_Open(); break;
-    case 3: fncTCPC_Open(); break;
-    case 1: fncUSB_Open(); break;
+    case linkkind::TCPServer: fncTCPS_Open(); break;
+    case linkkind::UDP: fncUDP_Open(); break;
+    case linkkind::TCPClient: fncTCPC_Open(); break;
+    case linkkind::USB: fncUSB_Open(); break;
     default: fncRS232_Open(); break;
     }
 }
 
-void frmTerm::closeLinkKind(int kind)
+void frmTerm::closeLinkKind(linkkind::LinkKind kind)
 {
     switch (kind) {
-    case 5: fncTCPS_Close(); break;
-    case 4: fncUDP_Close(); break;
-    case 3: fncTCPC_Close(); break;
-    case 1: fncUSB_Close(); break;
+    case linkkind::TCPServer: fncTCPS_Close(); break;
+    case linkkind::UDP: fncUDP_Close(); break;
+    case linkkind::TCPClient: fncTCPC_Close(); break;
+    case linkkind::USB: fncUSB_Close(); break;
     default: fncRS232_Close(); break;
     }
 }
@@ -74,10 +74,10 @@ void frmTerm::checkSetupItem(int kind)
                        mnu9600bps, mnu115200bps})
         a->setChecked(false);
     switch (kind) {
-    case 1: mnuUSBProperty->setChecked(true); break;
-    case 3: mnuTCPProperty->setChecked(true); break;
-    case 4: mnuUDPProperty->setChecked(true); break;
-    case 5: mnuServerProperty->setChecked(true); break;
+    case linkkind::USB: mnuUSBProperty->setChecked(true); break;
+    case linkkind::TCPClient: mnuTCPProperty->setChecked(true); break;
+    case linkkind::UDP: mnuUDPProperty->setChecked(true); break;
+    case linkkind::TCPServer: mnuServerProperty->setChecked(true); break;
     default: mnuComProperty->setChecked(true); break;
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/Prompts.h"
 #include "terminal/BmpBytes.h"
 #include "terminal/basHelpers.h"
+#include "terminal/TerminalState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ void frmTerm::lblDir_MouseUp(Qt::MouseButton button)
     subImageWire();
     if (button != Qt::LeftButton)
         return;
-    if (!(gInterface == 5 || !cmdBitmapReceive->isHidden()))
+    if (!(gInterface == linkkind::TCPServer || !cmdBitmapReceive->isHidden()))
         return;
     if (lblDir->text() == "Please click this.")
         platform::SetTag(lblDir, QString());
@@ -61,7 +62,7 @@ void frmTerm::lblDir_MouseUp(Qt::MouseButton button)
     }
     lblDir->setText(last + " ");
     lblDir->setToolTip(folder);
-    if (gInterface != 5)
+    if (gInterface != linkkind::TCPServer)
         cmdBitmapReceive->setEnabled(true);
 }
 
@@ -111,16 +112,16 @@ bool frmTerm::fncBitmapLoadFile(int Index, const QString& path)
     subShowBank(Index);
     fncArea_Redraw(Index);
 
-    gImageBuffer = all.left(qsizetype(h.fileSize));
+    termState().gImageBuffer = all.left(qsizetype(h.fileSize));
     if (Index <= 2) {
-        gSlotImage[Index + 1] = gImageBuffer;
+        termState().gSlotImage[Index + 1] = termState().gImageBuffer;
         lblBitmapSize[Index]->setText(QString("%1 x %2").arg(h.width).arg(h.height));
         platform::SetTag(img, QString::number(h.bpp));
     }
-    gImageWidth = h.width;
-    gImageHeight = h.height;
-    gImageBpp = h.bpp;
-    gViewerRect[Index] = ImageRect{0, 0, h.height, h.width};
+    termState().gImageWidth = h.width;
+    termState().gImageHeight = h.height;
+    termState().gImageBpp = h.bpp;
+    termState().gViewerRect[Index] = ImageRect{0, 0, h.height, h.width};
     subBitmapPlace(Index);
     return true;
 }
@@ -149,7 +150,7 @@ void frmTerm::fncBitmapSave(int Index)
 
 bool frmTerm::fncSaveDIB(const QString& Fname, int Index, const QString& orElse)
 {
-    const QByteArray& bytes = Index >= 0 && Index <= 2 ? gSlotImage[Index + 1] : gImageBuffer;
+    const QByteArray& bytes = Index >= 0 && Index <= 2 ? termState().gSlotImage[Index + 1] : termState().gImageBuffer;
     QString error;
     if (bytes.isEmpty())
         error = "There is no image to save.";

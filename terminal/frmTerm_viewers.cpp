@@ -13,6 +13,7 @@
 #include "terminal/ViewerMath.h"
 #include "terminal/ViewerMouseQueue.h"
 #include "terminal/frmImage.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QCursor>
@@ -265,9 +266,9 @@ void frmTerm::subImgPositionRefresh(bool shift)
     if (!ok || i < 0 || i > 3)
         i = 0;
     const int option = platform::Tag(lblBitmapSize[i]).toInt();
-    const viewermath::Selection sel{gSelLeft, gSelTop, gSelWidth, gSelHeight};
+    const viewermath::Selection sel{termState().gSelLeft, termState().gSelTop, termState().gSelWidth, termState().gSelHeight};
     lblImgPosition->setText(
-        viewermath::positionLabel(option, sel, gViewerRect[i].Width, gViewerRect[i].Height, shift));
+        viewermath::positionLabel(option, sel, termState().gViewerRect[i].Width, termState().gViewerRect[i].Height, shift));
 }
 
 void frmTerm::imgBitmap_MouseDown(int i, Qt::MouseButton button, Qt::KeyboardModifiers mods, double x, double y)
@@ -330,12 +331,12 @@ void frmTerm::subSelectionMove(int i, double x, double y)
     static_cast<ViewerLine*>(linSelect[2])->setEnds(cx, sy, cx, cy);
     static_cast<ViewerLine*>(linSelect[3])->setEnds(sx, cy, cx, cy);
     const auto sel = viewermath::selectionToImage(std::min(sx, cx) - L, std::min(sy, cy) - T, std::abs(cx - sx),
-                                                  std::abs(cy - sy), pw, ph, gViewerRect[i].Width,
-                                                  gViewerRect[i].Height);
-    gSelLeft = sel.left;
-    gSelTop = sel.top;
-    gSelWidth = sel.width;
-    gSelHeight = sel.height;
+                                                  std::abs(cy - sy), pw, ph, termState().gViewerRect[i].Width,
+                                                  termState().gViewerRect[i].Height);
+    termState().gSelLeft = sel.left;
+    termState().gSelTop = sel.top;
+    termState().gSelWidth = sel.width;
+    termState().gSelHeight = sel.height;
     subImgPositionRefresh(false);
     lblImgPosition->show();
 }
@@ -390,7 +391,7 @@ void frmTerm::imgBitmap_MouseUp(int i, Qt::MouseButton button, Qt::KeyboardModif
         if (button == Qt::LeftButton) {
             subSelectionMove(i, x, y);
             m_bSelecting = false;
-            if (gSelWidth > 10 && gSelHeight > 10) {
+            if (termState().gSelWidth > 10 && termState().gSelHeight > 10) {
                 if (auto* z = frmImage::instance())
                     platform::SetTag(z, QString::number(i));
                 subPopupZoomMenu();

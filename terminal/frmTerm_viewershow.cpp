@@ -10,6 +10,7 @@
 #include "platform/Twips.h"
 #include "terminal/ViewerLine.h"
 #include "terminal/ViewerMath.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -101,7 +102,7 @@ int frmTerm::fncArea_Redraw(int Bank)
             l->hide();
             continue;
         }
-        const ImageRect& r = gViewerRect[bank];
+        const ImageRect& r = termState().gViewerRect[bank];
         auto line = viewermath::overlayLine(platform::Tag(l), left, top, width, height, r.Width, r.Height);
         if (!line)
             continue;
@@ -143,7 +144,7 @@ void frmTerm::subBitmapPlace(int i)
     if (picBitmap->height() * platform::kTwipsPerPixel > H)
         return;
     QLabel* img = imgBitmap[i];
-    const ImageRect& r = gViewerRect[i];
+    const ImageRect& r = termState().gViewerRect[i];
     int left = twipsLeft(img), top = twipsTop(img);
     if (!img->hasScaledContents()) {
         setTwips(img, left, top, r.Width * platform::kTwipsPerPixel, r.Height * platform::kTwipsPerPixel);

@@ -348,7 +348,7 @@ void frmTerm::mnuClearLog_Click()
 bool frmTerm::txtTxData_Send()
 {
     subWireTextControls();
-    if (gCollectReply == 1) {
+    if (gCollectReply() == 1) {
         txtTxData->clear();
         return true;
     }

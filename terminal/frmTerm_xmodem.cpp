@@ -14,6 +14,7 @@
 #include "platform/Controls.h"
 #include "platform/SerialComm.h"
 #include "platform/Timing.h"
+#include "terminal/TerminalState.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -126,18 +127,18 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     st.readyRead = connect(com, &platform::SerialComm::DataWaiting, this, [this] { subXModemReceive(); });
     st.timer = connect(tmrXModem, &QTimer::timeout, this, [this] { tmrXModem_Timer(); });
 
-    gXModemState = xmodem::kIdle;
+    termState().gXModemState = xmodem::kIdle;
     link.write(transfer::framed(QStringLiteral("i")));
     transfer::waitOutEmpty(link, 200, 25);
     rx.expectAnnounce();
-    gXModemState = xmodem::kWaitAnnounce;
+    termState().gXModemState = xmodem::kWaitAnnounce;
     link.write(transfer::framed(outCmd));
     transfer::waitOutEmpty(link, 200, 25);
 
     m_iProgressCountdown = 0;
-    gImageSize = 0;
-    gImageCount = 0;
-    gImageWidth = gImageHeight = gImageBpp = 0;
+    termState().gImageSize = 0;
+    termState().gImageCount = 0;
+    termState().gImageWidth = termState().gImageHeight = termState().gImageBpp = 0;
     subTransferDisplayStart(QStringLiteral(" Capturing Image"));
     subPrgImgTimeStart();
 
@@ -155,14 +156,14 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
         if (a.restartTimer)
             tmrXModem->start(xmodem::kBlockTimerMs);
         if (a.sizeKnown) {
-            gImageSize = rx.size();
-            gImageWidth = rx.width();
-            gImageHeight = rx.height();
-            gImageBpp = rx.bpp();
+            termState().gImageSize = rx.size();
+            termState().gImageWidth = rx.width();
+            termState().gImageHeight = rx.height();
+            termState().gImageBpp = rx.bpp();
             subTransferDisplaySize();
         }
         if (a.stored) {
-            gImageCount = rx.count();
+            termState().gImageCount = rx.count();
             // The labels follow every block (the bar too, here).
             subTransferDisplayProgress();
             picTransInfo->setVisible(prgRxImage->isVisible());
@@ -171,7 +172,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
             basJWMacro::gMacroRunning = 0;
         if (a.failed)
             gAbort = -1;
-        gXModemState = rx.state();
+        termState().gXModemState = rx.state();
     };
     st.apply = apply;
 
@@ -183,7 +184,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     while (gAbort == 0 && !ended) {
         subMovePrgImgTime();
         // The overrun event of the line sets the state from outside.
-        if (gXModemState == xmodem::kRetry && rx.state() != xmodem::kRetry)
+        if (termState().gXModemState == xmodem::kRetry && rx.state() != xmodem::kRetry)
             apply(rx.overrun());
         const xmodem::Actions a = rx.step();
         if (a.retry) {
@@ -210,8 +211,8 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     }
     const bool complete = ended && rx.state() == xmodem::kEnd && rx.complete();
     if (complete) {
-        gImageBuffer = rx.image();
-        gImageCount = rx.count();
+        termState().gImageBuffer = rx.image();
+        termState().gImageCount = rx.count();
     }
 
     // The end: errors are ignored from here on. The receiver lets go of the
@@ -223,7 +224,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
         link.write(transfer::fiveCan());
         transfer::waitOutEmpty(link, 21, 10);
         tmrXModem->stop();
-        if (gImageSize != 0 && viewer >= 0 && viewer < 4) {
+        if (termState().gImageSize != 0 && viewer >= 0 && viewer < 4) {
             lblBitmapSize[viewer]->clear();
             platform::SetTag(lblBitmapSize[viewer], QString());
         }

@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "terminal/ViewerMath.h"
 #include "terminal/frmImage.h"
+#include "terminal/TerminalState.h"
 
 #include <QCursor>
 #include <QFrame>
@@ -29,13 +30,13 @@ void frmTerm::mnuZoomItem_Click(int index)
     const int factor = viewermath::zoomFactor(index);
     if (!z || factor == 0)
         return;
-    if (gSelWidth == 0 || gSelHeight == 0) {
+    if (termState().gSelWidth == 0 || termState().gSelHeight == 0) {
         for (QFrame* l : linSelect)
             l->hide();
         return;
     }
     const viewermath::ZoomGeometry g = viewermath::zoomGeometry(
-        factor, gSelWidth, gSelHeight, platform::kTwipsPerPixel, platform::kTwipsPerPixel, frmImage::menuBarTwips());
+        factor, termState().gSelWidth, termState().gSelHeight, platform::kTwipsPerPixel, platform::kTwipsPerPixel, frmImage::menuBarTwips());
     z->imgBitmap->hide();
     setTwips(z->imgBitmap, 0, 0, g.picture.width, g.picture.height);
     z->imgBitmap->show();
@@ -45,7 +46,7 @@ void frmTerm::mnuZoomItem_Click(int index)
     if (!shown && !reuse) {
         const int viewer = platform::Tag(z).toInt();
         const QPixmap source = viewer >= 0 && viewer < 4 ? imgBitmap[size_t(viewer)]->pixmap() : QPixmap();
-        z->imgBitmap->setPixmap(frmImage::clpImage(source, gSelLeft, gSelTop, gSelWidth, gSelHeight));
+        z->imgBitmap->setPixmap(frmImage::clpImage(source, termState().gSelLeft, termState().gSelTop, termState().gSelWidth, termState().gSelHeight));
     }
 
     const QSize oldOuter = z->outerTwips();

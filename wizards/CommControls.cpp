@@ -263,7 +263,7 @@ void CommControls::beginLoad(bool udpAddressEnabled)
 {
     ipRemote[0]->setEnabled(true);
     ipRemote[1]->setEnabled(udpAddressEnabled);
-    if (gInterface == 0)
+    if (gInterface == linkkind::RS232C)
         setScanPicture(kScanIdle);
 }
 
@@ -277,7 +277,7 @@ void CommControls::chooseUsb()
 {
     showSerialFrames(true);
     chkACK->setChecked(false);
-    if (gInterface != 1)
+    if (gInterface != linkkind::USB)
         selectPortItem(0);
     enableSerialLists(false);
     cboSpeed->setEditText(QStringLiteral("9600"));

@@ -289,7 +289,7 @@ void frmWizBaud::optPort_Click(int index)
     case 1: // RS-232C
         comm->showSerialFrames(true);
         comm->chkACK->setChecked(false);
-        if (gInterface == 1)
+        if (gInterface == linkkind::USB)
             comm->selectPortItem(1);
         if (comm->cboPort->currentIndex() != gComPort)
             comm->selectPortItem(1);
@@ -300,7 +300,7 @@ void frmWizBaud::optPort_Click(int index)
     case 3: // LAN
         comm->showSerialFrames(false);
         comm->selectTcpUnlessChosen();
-        if (gInterface != 5) {
+        if (gInterface != linkkind::TCPServer) {
             comm->mstNet->setCurrentIndex(0);
             comm->chkACK->setChecked(false);
         } else {
@@ -401,18 +401,18 @@ void frmWizBaud::subApplyComm()
         comm->writeClientColumns(term, &failure);
         if (comm->mstNet->currentIndex() == 0) {
             if (comm->optSock[1]->isChecked()) {
-                gInterface = 4;
+                gInterface = linkkind::UDP;
             } else {
-                gInterface = 3;
+                gInterface = linkkind::TCPClient;
                 gPacketSize = comm->chkLSize->isChecked() ? 128 : 1280;
             }
         }
     }
     // 3.
     if (comm->optPort[1]->isChecked()) {
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
     } else if (comm->optPort[0]->isChecked()) {
-        gInterface = 1;
+        gInterface = linkkind::USB;
         comm->setFrame8N1();
     }
     // 4.
@@ -461,7 +461,7 @@ void frmWizBaud::subRestoreComm()
     TerminalPort* term = terminalPort();
     if (term->linkUp())
         term->fncComm_Close();
-    gInterface = m_snapshot.interfaceKind;
+    gInterface = linkkind::fromNumber(m_snapshot.interfaceKind);
     gComPort = m_snapshot.comPort;
     gComSettings = m_snapshot.comSettings;
     gHandshaking = m_snapshot.handshaking;

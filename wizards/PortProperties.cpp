@@ -264,8 +264,8 @@ void frmProperties::optPort_Click(int index)
     case 3: // LAN
         comm->showSerialFrames(false);
         comm->selectTcpUnlessChosen();
-        comm->mstNet->setCurrentWidget(gInterface == 5 ? tabServer : comm->tabClient);
-        comm->chkACK->setChecked(gInterface == 5);
+        comm->mstNet->setCurrentWidget(gInterface == linkkind::TCPServer ? tabServer : comm->tabClient);
+        comm->chkACK->setChecked(gInterface == linkkind::TCPServer);
         comm->enableSerialLists(false);
         break;
     default:
@@ -329,16 +329,16 @@ void frmProperties::cmdOK_Click()
         comm->writeClientColumns(term, &failure);
         gServerPrefix = commsettings::serverPrefix({chServ[0]->isChecked(), chServ[1]->isChecked()});
         if (comm->mstNet->currentWidget() == tabServer) {
-            gInterface = 5;
+            gInterface = linkkind::TCPServer;
         } else if (comm->optSock[1]->isChecked()) {
-            gInterface = 4;
+            gInterface = linkkind::UDP;
         } else {
-            gInterface = 3;
+            gInterface = linkkind::TCPClient;
             gPacketSize = comm->chkLSize->isChecked() ? 128 : 1280;
         }
     } else {
         // 3.
-        gInterface = comm->optPort[1]->isChecked() ? 0 : 1;
+        gInterface = comm->optPort[1]->isChecked() ? linkkind::RS232C : linkkind::USB;
     }
     // 4.-6.
     gComPort = comm->autoSelected() ? 0 : comm->selectedPortNumber();

@@ -17,6 +17,7 @@
 #include "sim/xmodem_sender.h"
 #include "terminal/frmTerm.h"
 #include "xmodem_testdata.h"
+#include "terminal/TerminalState.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -234,7 +235,7 @@ Capture ours(Link link, const QByteArray& bmp)
     term->fncComm_Close();
     sim::SimThread scanner;
     sim::XModemSender* xmodemSender = nullptr;
-    gCollectReply = 0;
+    replies().stop();
     gTxHeader = "\r";
     gTxTerminator = "\r";
     switch (link) {
@@ -245,7 +246,7 @@ Capture ours(Link link, const QByteArray& bmp)
             sender->chunk = int(bmp.size()) * 2;
             return s.startTcp(0);
         });
-        gInterface = 3;
+        gInterface = linkkind::TCPClient;
         gPacketSize = 1280;
         term->ui().wsTCP->RemoteHost = "127.0.0.1";
         term->ui().wsTCP->RemotePort = port;
@@ -258,7 +259,7 @@ Capture ours(Link link, const QByteArray& bmp)
             sender->chunk = int(bmp.size()) * 2;
             s.startPty(8, linkbench::comDir());
         });
-        gInterface = 1;
+        gInterface = linkkind::USB;
         gComPort = 8;
         break;
     case XModem:
@@ -267,7 +268,7 @@ Capture ours(Link link, const QByteArray& bmp)
             xmodemSender->image = bmp;
             s.startPty(7, linkbench::comDir());
         });
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = 7;
         gComSettings = "115200,N,8,1";
         break;
@@ -289,10 +290,10 @@ Capture ours(Link link, const QByteArray& bmp)
     watch.setTimerType(Qt::PreciseTimer);
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-        if (c.transfer < 0 && gImageSize > 0 && gImageCount >= gImageSize)
+        if (c.transfer < 0 && termState().gImageSize > 0 && termState().gImageCount >= termState().gImageSize)
             c.transfer = clock.nsecsElapsed() / 1e9;
     });
-    gImageSize = gImageCount = 0;
+    termState().gImageSize = termState().gImageCount = 0;
     watch.start();
     const double cpu0 = threadCpuSeconds();
     clock.start();
@@ -309,7 +310,7 @@ Capture ours(Link link, const QByteArray& bmp)
         const qint64 doneNs = scanner.run([&](ScannerSim&) { return xmodemSender->finishedAtNs(); });
         c.transfer = doneNs > 0 ? (doneNs - startNs) / 1e9 : -1;
     }
-    const bool whole = result == 0 && gImageBuffer == bmp;
+    const bool whole = result == 0 && termState().gImageBuffer == bmp;
     term->fncComm_Close();
     scanner.run([](ScannerSim& s) { s.stopAll(); });
     if (!whole)

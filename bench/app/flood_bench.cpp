@@ -165,15 +165,15 @@ Result programFlood(Link link, sim::SimThread& scanner, const QByteArray& bytes,
     frmTerm* term = frmTerm::instance();
     term->fncComm_Close();
     gAckProtocol = 0;
-    gCollectReply = 0;
+    replies().stop();
     if (link == Tcp) {
         const quint16 port = scanner.run([](ScannerSim& s) { return s.startTcp(0); });
-        gInterface = 3;
+        gInterface = linkkind::TCPClient;
         term->ui().wsTCP->RemoteHost = "127.0.0.1";
         term->ui().wsTCP->RemotePort = port;
     } else {
         scanner.run([](ScannerSim& s) { return s.startPty(7, linkbench::comDir()); });
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = 7;
         gComSettings = "115200,N,8,1";
     }
@@ -293,7 +293,7 @@ void BM_ReceiveChunks(benchmark::State& state)
     term->fncComm_Close();
     term->show();
     gAckProtocol = 0;
-    gCollectReply = 0;
+    replies().stop();
     auto feed = [&](const std::function<void(const QByteArray&)>& take) {
         const double cpu0 = threadCpuSeconds();
         for (qsizetype at = 0; at < bytes.size(); at += chunk)

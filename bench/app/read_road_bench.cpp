@@ -45,12 +45,12 @@ bool readIsWhole(sim::SimThread& scanner, int delayMs, bool sendsAtNextPass)
         frmTerm::setStatusQueryHooks(
             [term](const QString& q) { QTimer::singleShot(0, term, [term, q] { term->fncTxCmd2(q); }); }, {});
     }
-    gReplyBuffer.clear();
+    replies().clear();
     frmSetting::instance()->fncReadReaderSettings();
     frmTerm::setStatusQueryHooks({}, {});
     // What arrives after the read goes to the terminal.
     linkbench::runLoopUntil([] { return false; }, delayMs + 700);
-    return gReplyBuffer.endsWith(wholeDump());
+    return gReplyBuffer().endsWith(wholeDump());
 }
 
 // The longest delay, in steps of kStepMs, at which the dump arrives whole
@@ -81,12 +81,12 @@ void BM_ReadRoad(benchmark::State& state)
             s.startPty(7, linkbench::comDir());
             sim::installStatusReplies(s, "PRAX-4937", "K27C-V1.1h", "K27A-V1.2a");
         });
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = 7;
         gComSettings = "115200,N,8,1";
         gTxHeader = "\r";
         gTxTerminator = "\r";
-        gCollectReply = 0;
+        replies().stop();
         term->fncComm_Open();
         if (!term->linkUp()) {
             state.SkipWithError("the link did not open");

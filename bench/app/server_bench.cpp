@@ -49,10 +49,10 @@ void BM_Servers64(benchmark::State& state)
     QTemporaryDir folder;
     for (auto _ : state) {
         term->fncComm_Close();
-        gInterface = 5;
+        gInterface = linkkind::TCPServer;
         gServerPrefix = 3;
         gAckProtocol = 0;
-        gCollectReply = 0;
+        replies().stop();
         gTxHeader = "\r";
         gTxTerminator = "\r";
         term->ui().wsBAR[0]->LocalPort = 0;

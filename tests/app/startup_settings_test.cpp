@@ -237,3 +237,49 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+
+// The reply collection: received text lands in the buffer only while a caller
+// collects; resuming keeps what the model check left, starting empties it.
+TEST(ReplyCollection, CollectsOnlyWhileOn)
+{
+    ReplyCollector c;
+    EXPECT_FALSE(c.append("early\r"));
+    EXPECT_EQ(c.text(), "");
+
+    c.start();
+    EXPECT_TRUE(c.collecting());
+    EXPECT_TRUE(c.append("SAA"));
+    EXPECT_TRUE(c.append("1\r"));
+    c.stop();
+    EXPECT_FALSE(c.append("late\r"));
+    EXPECT_EQ(c.text(), "SAA1\r");
+
+    c.resume();
+    c.append("SAB0\r");
+    EXPECT_EQ(c.take(), "SAA1\rSAB0\r");
+    EXPECT_EQ(c.text(), "");
+    EXPECT_TRUE(c.collecting());
+
+    c.append("old\r");
+    c.start();
+    EXPECT_EQ(c.text(), "");
+    c.reset();
+    EXPECT_FALSE(c.collecting());
+}
+
+TEST(ReplyCollection, SharedNamesFollowTheCollector)
+{
+    setDefaults();
+    EXPECT_EQ(gCollectReply(), 0);
+    replies().start();
+    replies().append("?ver reply\r");
+    EXPECT_EQ(gCollectReply(), 1);
+    EXPECT_EQ(gReplyBuffer(), "?ver reply\r");
+    setDefaults();
+    EXPECT_EQ(gCollectReply(), 0);
+    EXPECT_EQ(gReplyBuffer(), "");
+}
+
+} // namespace

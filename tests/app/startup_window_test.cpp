@@ -8,6 +8,7 @@
 #include "platform/Winsock.h"
 #include "qt_gtest_main.h"
 #include "terminal/frmTerm.h"
+#include "terminal/TerminalState.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -45,8 +46,8 @@ TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
     EXPECT_EQ(term->ui().cboChar->currentText(), "ETX");
     EXPECT_EQ(term->ui().linArea.size(), 37);
     EXPECT_EQ(term->ui().linBitmap.size(), 4);
-    EXPECT_EQ(gViewerRect[3].Width, 640);
-    EXPECT_EQ(gViewerRect[3].Height, 480);
+    EXPECT_EQ(termState().gViewerRect[3].Width, 640);
+    EXPECT_EQ(termState().gViewerRect[3].Height, 480);
     EXPECT_EQ(gTxHeader, "\r");
     EXPECT_EQ(term->ui().wsUDP->RemoteHost, "127.0.0.1");
     EXPECT_EQ(platform::Tag(term->ui().picCopylight), "1");
@@ -55,9 +56,9 @@ TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
     basJWMacro::gMacroRunning = -1;
     EXPECT_FALSE(term->Form_QueryUnload());
     basJWMacro::gMacroRunning = 0;
-    gCollectReply = 1;
+    replies().resume();
     EXPECT_FALSE(term->Form_QueryUnload());
-    gCollectReply = 0;
+    replies().stop();
     term->ui().comUSB->Tag = "1";
     EXPECT_FALSE(term->Form_QueryUnload());
     term->ui().comUSB->Tag = "0";

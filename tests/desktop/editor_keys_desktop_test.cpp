@@ -79,7 +79,7 @@ protected:
         p.fixedGain = true;
         sim::installProfileReplies(scanner, p);
         ASSERT_TRUE(openUdpLinkToSim(term, scanner));
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         ASSERT_TRUE(desktop::bringUp(editor));
     }

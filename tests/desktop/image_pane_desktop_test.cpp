@@ -10,6 +10,7 @@
 #include "terminal/BmpBytes.h"
 #include "terminal/frmImage.h"
 #include "terminal/frmTerm.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QFile>
@@ -181,8 +182,8 @@ TEST_F(ImagePane, SelectionOnAFittedPictureOpensTheZoomWindow)
     ASSERT_TRUE(desktop::waitFor([&] { return term->ui().mnuZoom->isVisible(); }, 2000));
     EXPECT_FALSE(term->ui().picPosition->isVisible());
     // About a quarter of the picture each way.
-    EXPECT_NEAR(basStartup::gSelWidth, kWidth / 4, kWidth / 20);
-    EXPECT_NEAR(basStartup::gSelHeight, kHeight / 4, kHeight / 20);
+    EXPECT_NEAR(termState().gSelWidth, kWidth / 4, kWidth / 20);
+    EXPECT_NEAR(termState().gSelHeight, kHeight / 4, kHeight / 20);
     desktop::screenshot(QStringLiteral("image-pane-zoom-menu"));
 
     // " 200% (&1)" chosen with the mouse.
@@ -193,7 +194,7 @@ TEST_F(ImagePane, SelectionOnAFittedPictureOpensTheZoomWindow)
     frmImage* zoom = frmImage::instance();
     ASSERT_NE(zoom, nullptr);
     ASSERT_TRUE(desktop::waitFor([&] { return zoom->isVisible(); }, 2000));
-    EXPECT_EQ(zoom->imgBitmap->size(), QSize(2 * basStartup::gSelWidth, 2 * basStartup::gSelHeight));
+    EXPECT_EQ(zoom->imgBitmap->size(), QSize(2 * termState().gSelWidth, 2 * termState().gSelHeight));
     desktop::screenshot(QStringLiteral("image-pane-zoom-window"));
     zoom->hide();
 }

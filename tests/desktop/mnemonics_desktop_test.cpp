@@ -93,7 +93,7 @@ TEST_F(Mnemonics, TerminalOptionsAndMenusAnswerTheirOwnLetters)
 TEST_F(Mnemonics, PropertyDialogTellsTheUdpColumnFromTheTcpColumnAndUsb)
 {
     // Opened on the UDP link the program starts with.
-    gInterface = 4;
+    gInterface = linkkind::UDP;
     frmProperties d(term);
     ASSERT_TRUE(desktop::bringUp(&d));
     ASSERT_TRUE(d.comm->optSock[1]->isChecked());
@@ -120,7 +120,7 @@ TEST_F(Mnemonics, PropertyDialogTellsTheUdpColumnFromTheTcpColumnAndUsb)
 TEST_F(Mnemonics, WizardGoesBackWithAltBWhileItsFramesTakeOtherLetters)
 {
     term->fncComm_Close();
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
     for (int lang : {500, 100}) {
         SCOPED_TRACE(lang);
         gLangBase = lang;

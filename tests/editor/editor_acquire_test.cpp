@@ -77,7 +77,7 @@ protected:
         editor->m_szSystemVersion.clear();
         editor->m_szDecodeVersion.clear();
         basJWMacro::gMacroRunning = 0;
-        gCollectReply = 0;
+        replies().stop();
         // As after a first read: the setting frames are open.
         platform::SetTag(editor->ui().fraSettingsItem[9], "True");
         editor->ui().fraSettingsItem[9]->setEnabled(true);
@@ -96,9 +96,9 @@ protected:
             QFile::remove(h);
         term->fncComm_Close();
         scanner.stopAll();
-        gInterface = 4;
+        gInterface = linkkind::UDP;
         EXPECT_EQ(basJWMacro::gMacroRunning, 0);
-        EXPECT_EQ(gCollectReply, 0);
+        EXPECT_EQ(gCollectReply(), 0);
     }
 
     void openUdp()
@@ -109,7 +109,7 @@ protected:
     void openPty(int iface)
     {
         ASSERT_TRUE(scanner.startPty(7, comDir().path())) << scanner.lastError().toStdString();
-        gInterface = iface;
+        gInterface = linkkind::fromNumber(iface);
         gComPort = 7;
         gComSettings = "115200,N,8,1";
         term->fncComm_Open();
@@ -297,7 +297,7 @@ TEST_F(EditorAcquire, SilentCaptureOverUsbLandsInThePreview)
     EXPECT_EQ(editor->ui().imgThumbnail[0]->pixmap().size(), QSize(48, 36));
     EXPECT_TRUE(term->ui().optBitmap[0]->isChecked());
     EXPECT_FALSE(editor->ui().chkSilent->isHidden());
-    EXPECT_EQ(gOverlayText[0], "(+376,+240)(+356,+220)(+396,+220)(+396,+260)(+356,+260)(QT:77)\r");
+    EXPECT_EQ(gOverlayText, "(+376,+240)(+356,+220)(+396,+220)(+396,+260)(+356,+260)(QT:77)\r");
     ASSERT_EQ(editor->ui().linEndPoints.size(), 6);
     EXPECT_EQ(platform::Tag(editor->ui().linEndPoints[1]), "+376,+240,+376,+240");
     EXPECT_EQ(got.last(), "INVALTRIGTIM=0");

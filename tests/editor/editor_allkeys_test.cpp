@@ -93,7 +93,7 @@ TEST(EditorAllKeys, EveryTabAndEveryCommandKeyRunsWithoutCallsByName)
         editor->ClickCommandMenu(key);
         pump();
         // Every key leaves the editor free for the next one.
-        EXPECT_EQ(gCollectReply, 0);
+        EXPECT_EQ(gCollectReply(), 0);
         EXPECT_NE(basJWMacro::gMacroRunning, 1);
         basJWMacro::gMacroRunning = 0;
     }

@@ -6,6 +6,7 @@
 #include "editor/frmSetting.h"
 #include "platform/Twips.h"
 #include "qt_gtest_main.h"
+#include "shared_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,7 +99,7 @@ TEST(EditorInput, ByteListLookUp)
 
 TEST(EditorInput, CheckBoxHelpers)
 {
-    basStartup::setDefaults();
+    resetSharedState();
     frmSetting* f = frmSetting::instance();
     QCheckBox captioned(QStringLiteral("NO"), f);
     QCheckBox bare(f);

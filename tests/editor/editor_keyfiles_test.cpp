@@ -12,6 +12,7 @@
 #include "editor/frmSetting.h"
 #include "qt_gtest_main.h"
 #include "sim/status_replies.h"
+#include "shared_state.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -81,7 +82,7 @@ class KeyFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        basStartup::setDefaults();
+        resetSharedState();
         editor = frmSetting::instance();
         ASSERT_NE(editor, nullptr);
     }

@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "qt_gtest_main.h"
 #include "sim/status_replies.h"
+#include "shared_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,7 +89,7 @@ class LazyPages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setDefaults();
+        resetSharedState();
         gLangBase = 500;
     }
     void TearDown() override

@@ -15,6 +15,7 @@
 #include "layout_check.h"
 #include "qt_gtest_main.h"
 #include "terminal/BmpBytes.h"
+#include "shared_state.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -210,7 +211,7 @@ class EditorLibrary : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setDefaults();
+        resetSharedState();
         gLangBase = 500;
         basJWMacro::gMacroRunning = 0;
         // The model's folder in the program folder, made for this test.

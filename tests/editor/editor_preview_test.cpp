@@ -18,6 +18,7 @@
 #include "terminal/BmpBytes.h"
 #include "terminal/ViewerLine.h"
 #include "terminal/frmTerm.h"
+#include "shared_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -322,12 +323,12 @@ class EditorPreview : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setDefaults();
+        resetSharedState();
         gLangBase = 500;
         basJWMacro::gMacroRunning = 0;
         for (QByteArray& b : gPreprocImage)
             b.clear();
-        gOverlayText[0].clear();
+        gOverlayText.clear();
         editor = frmSetting::instance();
         if (binDir().isEmpty() || !editor->m_imageLib.load(binDir()))
             GTEST_SKIP() << "no built image library";
@@ -490,7 +491,7 @@ TEST_F(EditorPreview, OverlayDrawnOnTheShownImageAndPictures)
     if (editor->ui().imgBitmap->hasScaledContents())
         editor->imgBitmap_DblClick();
     ASSERT_FALSE(editor->ui().imgBitmap->hasScaledContents());
-    gOverlayText[0] = "(+640,+480)(+600,+440)(+680,+440)(+680,+520)(+600,+520)(QT:90)\r";
+    gOverlayText = "(+640,+480)(+600,+440)(+680,+440)(+680,+520)(+600,+520)(QT:90)\r";
     editor->imgBitmap_InfoSet();
     ASSERT_EQ(editor->ui().linEndPoints.size(), 6);
     const QRect img = editor->ui().imgBitmap->geometry();

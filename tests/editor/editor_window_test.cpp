@@ -11,6 +11,7 @@
 #include "macro/basJWMacro.h"
 #include "platform/Prompts.h"
 #include "qt_gtest_main.h"
+#include "shared_state.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -48,7 +49,7 @@ class EditorWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setDefaults();
+        resetSharedState();
         gLangBase = 500;
     }
     void TearDown() override

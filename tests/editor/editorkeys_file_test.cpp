@@ -119,7 +119,7 @@ protected:
         editor->m_szSystemVersion = "K27C-V1.1h";
         editor->m_szDecodeVersion = "K27A-V1.2a";
         basJWMacro::gMacroRunning = 0;
-        gCollectReply = 0;
+        replies().stop();
     }
 
     void TearDown() override

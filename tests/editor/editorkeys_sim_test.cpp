@@ -76,7 +76,7 @@ protected:
         editor->m_szSystemVersion.clear();
         editor->m_szDecodeVersion.clear();
         basJWMacro::gMacroRunning = 0;
-        gCollectReply = 0;
+        replies().stop();
     }
 
     void TearDown() override
@@ -84,7 +84,7 @@ protected:
         converterrun::setConverterFolder(QString());
         term->fncComm_Close();
         scanner.stopAll();
-        EXPECT_EQ(gCollectReply, 0);
+        EXPECT_EQ(gCollectReply(), 0);
     }
 
     // The commands the scanner saw since the last clear, without the queries.

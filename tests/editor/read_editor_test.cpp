@@ -66,8 +66,8 @@ private:
         sent << q;
         for (const Chunk& c : replies.value(q))
             QTimer::singleShot(c.delayMs, this, [b = c.bytes] {
-                if (gCollectReply != 0)
-                    gReplyBuffer += platform::CodePage::toUnicode(b);
+                if (gCollectReply() != 0)
+                    basStartup::replies().append(platform::CodePage::toUnicode(b));
             });
     }
 };
@@ -103,7 +103,7 @@ protected:
         ASSERT_TRUE(installConverterForTest(prog));
 
         platform::SetTag(term->ui().picComm, "OK");
-        gInterface = 4;
+        gInterface = linkkind::UDP;
         gComSettings = "9600,N,8,1";
         gLangBase = 500;
         gConverterName = "Dumpwise";
@@ -111,14 +111,14 @@ protected:
         gModelName = "PRAX-4937";
         editor->m_szSystemVersion.clear();
         editor->m_szDecodeVersion.clear();
-        gReplyBuffer.clear();
-        gCollectReply = 0;
+        replies().clear();
+        replies().stop();
     }
 
     void TearDown() override
     {
         converterrun::setConverterFolder(QString());
-        EXPECT_EQ(gCollectReply, 0);
+        EXPECT_EQ(gCollectReply(), 0);
         if (auto* bar = editor->findChild<QProgressBar*>("prgRxTime"))
             EXPECT_FALSE(bar->isVisible());
     }
@@ -350,7 +350,7 @@ TEST_F(ReadEditor, SaveCommandsWritesTheConvertedConfiguration)
     EXPECT_TRUE(saved.contains("CAPX=2\r\n"));
     EXPECT_FALSE(saved.contains("EDITDDMTBL"));
     EXPECT_TRUE(saved.endsWith("\r\n"));
-    EXPECT_EQ(gReplyBuffer, "");
+    EXPECT_EQ(gReplyBuffer(), "");
 }
 
 TEST_F(ReadEditor, FailedSaveKeepsTheExistingFile)
@@ -378,7 +378,7 @@ TEST_F(ReadEditor, FailedSaveKeepsTheExistingFile)
         term->subSaveCommands(target);
         EXPECT_EQ(int(prompts.shown.size()), c.messages);
         EXPECT_EQ(readAll(target), "OLD\r\n");
-        EXPECT_EQ(gCollectReply, 0);
+        EXPECT_EQ(gCollectReply(), 0);
     }
 }
 

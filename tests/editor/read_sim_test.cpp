@@ -54,7 +54,7 @@ protected:
         gLangBase = 500;
         gRestoreText = QStringList{""};
         basJWMacro::gMacroRunning = 0;
-        gCollectReply = 0;
+        replies().stop();
         term->fncComm_Close();
     }
 
@@ -63,13 +63,13 @@ protected:
         converterrun::setConverterFolder(QString());
         term->fncComm_Close();
         scanner.stopAll();
-        EXPECT_EQ(gCollectReply, 0);
+        EXPECT_EQ(gCollectReply(), 0);
     }
 
     // Opens the link of the given kind on the simulator.
     void openLink(int kind)
     {
-        gInterface = kind;
+        gInterface = linkkind::fromNumber(kind);
         if (kind == 0) {
             ASSERT_TRUE(scanner.startPty(7, s_comDir));
             gComPort = 7;

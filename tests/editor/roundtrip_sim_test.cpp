@@ -215,7 +215,7 @@ protected:
         editor->m_szSystemVersion.clear();
         editor->m_szDecodeVersion.clear();
         basJWMacro::gMacroRunning = 0;
-        gCollectReply = 0;
+        replies().stop();
     }
 
     void TearDown() override

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     subMacroInterpret(platform::CodePage::toUnicode(QByteArray(program.data(), qsizetype(program.size()))));
     FUZZ_CHECK(gMacroRunning == 0);
     FUZZ_CHECK(gMacroCapture == 0);
-    FUZZ_CHECK(basStartup::gCollectReply == 0);
+    FUZZ_CHECK(basStartup::gCollectReply() == 0);
     FUZZ_CHECK(fake.runBegins == fake.runEnds);
     return 0;
 }

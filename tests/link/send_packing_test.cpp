@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace sendpacking;
+using namespace linkkind;
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include "editor/frmSetting.h"
+#include "terminal/TerminalState.h"
 
 #include <QTimer>
 #include <termios.h>
@@ -121,7 +122,7 @@ protected:
         term = frmTerm::instance();
         ASSERT_NE(term, nullptr);
         gMacroRunning = 0;
-        gCollectReply = 0;
+        replies().stop();
         term->ui().cmdCancelSend->hide();
     }
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -228,19 +229,19 @@ TEST_F(MacroFront, DropsRunMacrosAndAreRefusedWhileBusy)
 TEST_F(MacroFront, ImgSaveWritesTheFirstViewersBytes)
 {
     const QString out = dir.path() + "/saved.bmp";
-    const QByteArray saved = gSlotImage[1];
-    gSlotImage[1] = QByteArray("BM\0\x01raw", 7);
+    const QByteArray saved = termState().gSlotImage[1];
+    termState().gSlotImage[1] = QByteArray("BM\0\x01raw", 7);
     term->subMacroDataExec("IMGSAVE \"" + out + "\"");
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("BM\0\x01raw", 7));
 
     // nothing in the viewer: the viewer's own message, no file
-    gSlotImage[1].clear();
+    termState().gSlotImage[1].clear();
     term->subMacroDataExec("IMGSAVE \"" + dir.path() + "/none.bmp\"");
     EXPECT_FALSE(QFile::exists(dir.path() + "/none.bmp"));
     ASSERT_EQ(prompts.count("msgbox"), 1);
-    gSlotImage[1] = saved;
+    termState().gSlotImage[1] = saved;
 }
 
 TEST_F(MacroFront, ExecMacroFileAsksAgainForAMissingFile)
@@ -258,7 +259,7 @@ TEST_F(MacroFront, ExecMacroFileAsksAgainForAMissingFile)
     prompts.shown.clear();
     term->mnuExecMACRO_Click();
     EXPECT_EQ(prompts.count("open"), 1);
-    gCollectReply = 1;
+    replies().resume();
     term->mnuExecMACRO_Click();
     EXPECT_EQ(prompts.count("open"), 1);
 }
@@ -271,7 +272,7 @@ protected:
     {
         MacroFront::SetUp();
         ASSERT_TRUE(sim.startPty(5, s_dir->path())) << sim.lastError().toStdString();
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = 5;
         gComSettings = "9600,N,8,1";
         gHandshaking = 0;
@@ -333,7 +334,7 @@ TEST_F(MacroEndToEnd, SpeedAndNsendRunTheTerminalsKeys)
     EXPECT_EQ(platform::Tag(term->ui().picComm), "OK");
     EXPECT_EQ(sim.ptyBaud(), 19200);
     EXPECT_TRUE(term->ui().txtTxDummy->isVisibleTo(term));
-    EXPECT_EQ(gCollectReply, 0);
+    EXPECT_EQ(gCollectReply(), 0);
     // a key the terminal does not know does nothing, and the run goes on
     term->ui().txtRxData->clear();
     term->subMacroDataExec("NSEND \"###NoSuchKey###\"\nNSEND \"###Lock###0\"\nMESSAGE \"on\"");
@@ -386,13 +387,13 @@ TEST_F(MacroEndToEnd, GetbmpCapturesOneImageAndTheRunGoesOn)
 {
     sim::XModemSender sender(sim);
     sender.image = testdata::greyBmp(16, 8);
-    gImageBuffer.clear();
+    termState().gImageBuffer.clear();
     term->ui().optMode[1]->setChecked(true);
     term->ui().txtRxData->clear();
     term->subMacroDataExec("GETBMP\nMESSAGE \"captured\"");
     EXPECT_TRUE(term->ui().optMode[0]->isChecked());
     EXPECT_TRUE(sender.finished());
-    EXPECT_EQ(gImageBuffer, sender.image);
+    EXPECT_EQ(termState().gImageBuffer, sender.image);
     EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("captured"));
 }
 
@@ -470,14 +471,14 @@ TEST_F(MacroEndToEnd, ImgSaveFallsBackOnTheMacrosFolder)
     // "b.bmp" can be written where the program runs, and goes there.
     writeFile("job/shots/keep.txt", "");
     const QString prm = writeFile("job/save.prm", "IMGSAVE \"shots/a.bmp\"\nIMGSAVE \"b.bmp\"\n");
-    const QByteArray saved = gSlotImage[1];
-    gSlotImage[1] = QByteArray("BM\0\x02img", 7);
+    const QByteArray saved = termState().gSlotImage[1];
+    termState().gSlotImage[1] = QByteArray("BM\0\x02img", 7);
     QTemporaryDir here;
     const QString before = QDir::currentPath();
     QDir::setCurrent(here.path());
     term->subRunMacroFile(prm);
     QDir::setCurrent(before);
-    gSlotImage[1] = saved;
+    termState().gSlotImage[1] = saved;
     EXPECT_EQ(prompts.count("msgbox"), 0);
     QFile a(dir.path() + "/job/shots/a.bmp");
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));

@@ -89,22 +89,22 @@ TEST(MacroOverlay, StatementWritesSharedTextAndShowsIt)
     macrotest::resetMacroState();
     FakeHost fake;
     ScopedMacroHost scoped(&fake);
-    basStartup::gOverlayText[0] = "previous";
+    basStartup::gOverlayText = "previous";
 
     gMacroLastRx = points(2);
     subMacroInterpret("HOGERA");
-    EXPECT_EQ(basStartup::gOverlayText[0], "previous"); // 2 points keep it
+    EXPECT_EQ(basStartup::gOverlayText, "previous"); // 2 points keep it
     EXPECT_EQ(fake.callsOf("overlay:"), QStringList{"previous"});
 
     fake.calls.clear();
     gMacroRxBuf = points(5) + "(QT:87)";
     subMacroInterpret("CASE \"QT\"\nHOGERA");
-    EXPECT_EQ(basStartup::gOverlayText[0], P(1) + P(2) + P(3) + P(4) + P(5) + "(QT:87)\r");
-    EXPECT_EQ(fake.callsOf("overlay:"), QStringList{basStartup::gOverlayText[0]});
+    EXPECT_EQ(basStartup::gOverlayText, P(1) + P(2) + P(3) + P(4) + P(5) + "(QT:87)\r");
+    EXPECT_EQ(fake.callsOf("overlay:"), QStringList{basStartup::gOverlayText});
 
     gMacroLastRx = points(6);
     subMacroInterpret("HOGERA");
-    EXPECT_EQ(basStartup::gOverlayText[0], "");
+    EXPECT_EQ(basStartup::gOverlayText, "");
 }
 
 } // namespace

@@ -84,13 +84,13 @@ TEST_F(MacroRun, RunStateAndCleanUp)
     int16_t capturedDuringRun = 0;
     fake.onPump = [&] {
         capturedDuringRun = gMacroCapture;
-        basStartup::gCollectReply = 1; // something left the replies diverted
+        basStartup::replies().resume(); // something left the replies diverted
     };
     run(program({"REM comment", "; also", "' and this", "REMARK too", "", "send \"x\"", "end", "SEND \"never\""}));
     EXPECT_EQ(capturedDuringRun, -1);
     EXPECT_EQ(gMacroRunning, 0);
     EXPECT_EQ(gMacroCapture, 0);
-    EXPECT_EQ(basStartup::gCollectReply, 0);
+    EXPECT_EQ(basStartup::gCollectReply(), 0);
     EXPECT_EQ(gMacroLabels.size(), 2u);
     EXPECT_EQ(fake.runBegins, 1);
     EXPECT_EQ(fake.runEnds, 1);
@@ -390,19 +390,19 @@ TEST_F(MacroRun, KeyWaitStoresTheKeys)
 
 TEST_F(MacroRun, ProtocolReopensWithTheNewFrame)
 {
-    basStartup::gInterface = 0;
+    basStartup::gInterface = linkkind::RS232C;
     basStartup::gComSettings = "9600,N,8,1";
     run("PROTOCOL \"N82\"");
     EXPECT_EQ(basStartup::gComSettings, "9600,N,8,1.5");
     EXPECT_EQ(fake.calls, (QStringList{"close:0", "open:0"})); // link came up at once
 
     fake.calls.clear();
-    basStartup::gInterface = 3;
+    basStartup::gInterface = linkkind::TCPClient;
     basStartup::gComSettings = "38400,N,8,1";
     fake.link = false; // down: two tries
     run("protocol \"E71\"");
     EXPECT_EQ(basStartup::gComSettings, "38400,E,7,1");
-    EXPECT_EQ(fake.calls, (QStringList{"close:2", "open:2", "open:2"}));
+    EXPECT_EQ(fake.calls, (QStringList{"close:3", "open:3", "open:3"}));
 
     fake.calls.clear();
     int opens = 0;
@@ -412,7 +412,7 @@ TEST_F(MacroRun, ProtocolReopensWithTheNewFrame)
         if (!fake.callsOf("close:").isEmpty())
             fake.link = opens >= 4; // the link comes up on the 4th open
     };
-    basStartup::gInterface = 1;
+    basStartup::gInterface = linkkind::USB;
     run("PROTOCOL \"O73\"");
     EXPECT_EQ(basStartup::gComSettings, "38400,O,7,2");
     EXPECT_EQ(fake.callsOf("open:").size(), 4);
@@ -434,7 +434,7 @@ TEST_F(MacroRun, ProtocolTakesTheStringsCharactersAsTheyAre)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        basStartup::gInterface = 0;
+        basStartup::gInterface = linkkind::RS232C;
         basStartup::gComSettings = "9600,N,8,1";
         fake.calls.clear();
         fake.asked.clear();
@@ -462,14 +462,14 @@ TEST_F(MacroRun, KeysSpeedNsendAndAutobaud)
     run("SPEED 115200\nNSEND \"###Continue###\\r\"\nNSEND \"\"\nNSEND noquote");
     EXPECT_EQ(fake.callsOf("key:"), (QStringList{"###115200bps###", "###Continue###"}));
     EXPECT_EQ(fake.collectDuringKey, 1);
-    EXPECT_EQ(basStartup::gCollectReply, 0);
+    EXPECT_EQ(basStartup::gCollectReply(), 0);
 
     fake.calls.clear();
-    basStartup::gInterface = 1;
+    basStartup::gInterface = linkkind::USB;
     run("AUTOBAUD");
     EXPECT_TRUE(fake.calls.isEmpty()); // only on RS-232C
 
-    basStartup::gInterface = 0;
+    basStartup::gInterface = linkkind::RS232C;
     basStartup::gComSettings = "9600,N,8,1";
     fake.autoBaudResult = "38400,N,8,1";
     run("AUTOBAUD");

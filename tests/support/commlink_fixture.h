@@ -49,7 +49,7 @@ protected:
         ASSERT_NE(term, nullptr);
         ScannerSim::pump(20);
         term->fncComm_Close();
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         ASSERT_TRUE(sim.startPty(kCom, comDir().path())) << sim.lastError().toStdString();
         tcpPort = sim.startTcp(0);
@@ -64,7 +64,7 @@ protected:
         term->ui().wsBMP[0]->LocalPort = 0;
         gTxHeader = "\r";
         gTxTerminator = "\r";
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = kCom;
         gComSettings = "9600,N,8,1";
         gHandshaking = 0;
@@ -77,7 +77,7 @@ protected:
     void TearDown() override
     {
         using namespace basStartup;
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         term->fncComm_Close();
         // Whatever kind a test left behind is closed too.
@@ -86,7 +86,7 @@ protected:
         term->fncTCPC_Close();
         term->fncUDP_Close();
         term->fncTCPS_Close();
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         sim.stopAll();
         ScannerSim::pump(20);
     }

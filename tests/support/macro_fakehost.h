@@ -54,7 +54,7 @@ public:
     int progressMax = -1, progressValue = -1;
     QString progressTip;
     QString fileCaption, fileTip;
-    int collectDuringKey = -1;      // gCollectReply seen by the last key
+    int collectDuringKey = -1;      // gCollectReply() seen by the last key
 
     uint32_t elapsed() const { return clock - startClock; }
 
@@ -106,7 +106,7 @@ public:
     void sendRaw(const QString& text) override { calls << "send:" + text; }
     bool clickCommand(const QString& key) override
     {
-        collectDuringKey = basStartup::gCollectReply;
+        collectDuringKey = basStartup::gCollectReply();
         calls << "key:" + key;
         return keyHandled;
     }
@@ -132,8 +132,8 @@ public:
     }
     void showOverlay(const QString& t) override { calls << "overlay:" + t; }
     bool linkOpen() override { return link; }
-    void closeChannel(MacroChannel ch) override { calls << QString("close:%1").arg(int(ch)); }
-    void openChannel(MacroChannel ch) override { calls << QString("open:%1").arg(int(ch)); }
+    void closeChannel(linkkind::LinkKind ch) override { calls << QString("close:%1").arg(int(ch)); }
+    void openChannel(linkkind::LinkKind ch) override { calls << QString("open:%1").arg(int(ch)); }
     QString autoBaud(const QString& s) override
     {
         calls << "autobaud:" + s;
@@ -159,10 +159,10 @@ inline void resetMacroState()
     gMacroFolder.clear();
     gMacroFile.clear();
     gMacroLabels.clear();
-    basStartup::gCollectReply = 0;
-    basStartup::gInterface = 1;
+    basStartup::replies().stop();
+    basStartup::gInterface = linkkind::USB;
     basStartup::gComSettings = QStringLiteral("9600,N,8,1");
-    basStartup::gOverlayText[0].clear();
+    basStartup::gOverlayText.clear();
 }
 
 } // namespace macrotest

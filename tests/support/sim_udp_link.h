@@ -21,7 +21,7 @@ inline bool openUdpLinkToSim(frmTerm* term, ScannerSim& scanner)
         return false;
     term->ui().wsUDP->RemoteHost = "127.0.0.1";
     term->ui().wsUDP->RemotePort = port;
-    basStartup::gInterface = 4;
+    basStartup::gInterface = linkkind::UDP;
     basStartup::gComSettings = "9600,N,8,1";
     term->fncComm_Open();
     if (platform::Tag(term->ui().picComm) != QLatin1String("OK"))

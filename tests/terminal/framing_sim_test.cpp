@@ -86,14 +86,14 @@ protected:
         ScannerSim::pump(20);
         gAckProtocol = 0;
         term->ui().chkACK->setChecked(false);
-        gCollectReply = 0;
-        gReplyBuffer.clear();
+        replies().stop();
+        replies().clear();
         basJWMacro::gMacroCapture = 0;
         term->ui().mnuEditHeadItem[0]->trigger();
         term->ui().mnuEditTermItem[0]->trigger();
         term->mnuClearLog_Click();
         ASSERT_TRUE(link->start(sim, term)) << sim.lastError().toStdString();
-        gInterface = link->kind;
+        gInterface = linkkind::fromNumber(link->kind);
         term->fncComm_Open();
         ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
     }
@@ -102,7 +102,7 @@ protected:
     {
         term->fncComm_Close();
         sim.stopAll();
-        gInterface = 4;
+        gInterface = linkkind::UDP;
     }
 
     QByteArray simGot() const { return sim.receivedOn(link->simChannel); }
@@ -140,11 +140,11 @@ TEST_P(FramingSim, FramedCommandsGoOutByteExact)
 TEST_P(FramingSim, ReplyCollectionAndWaitForQuiet)
 {
     sim.setSplitReplies(7, 10);
-    gCollectReply = 1;
+    replies().resume();
     term->fncTxCmd2("?ver");
     term->fncWaitRxIdle();
-    gCollectReply = 0;
-    EXPECT_EQ(gReplyBuffer, QString::fromLatin1(ScannerSim::defaultVersionReply())) << link->name;
+    replies().stop();
+    EXPECT_EQ(gReplyBuffer(), QString::fromLatin1(ScannerSim::defaultVersionReply())) << link->name;
     EXPECT_TRUE(term->ui().txtRxData->toPlainText().isEmpty());
 }
 

@@ -55,8 +55,8 @@ protected:
         if (term->ui().comRS232C->PortOpen())
             term->ui().comRS232C->port()->close();
         ASSERT_TRUE(pty.attach(term->ui().comRS232C));
-        gInterface = 0;
-        gCollectReply = 0;
+        gInterface = linkkind::RS232C;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         for (int i = 0; i < 2; ++i) {
             term->ui().txtHead[i]->clear();
@@ -75,7 +75,7 @@ protected:
     {
         if (term && term->ui().comRS232C->PortOpen())
             term->ui().comRS232C->port()->close();
-        gInterface = 4;
+        gInterface = linkkind::UDP;
     }
 
     QByteArray sent() { return pty.take(term->ui().comRS232C); }
@@ -185,20 +185,20 @@ TEST_F(FramingTerm, ControlByteButtons)
 TEST_F(FramingTerm, LinkKindsThatSendNothing)
 {
     // Each send is checked on its own: nothing may reach the line after it.
-    gInterface = 3; // TCP client, not connected
+    gInterface = linkkind::TCPClient; // TCP client, not connected
     term->fncTxCmd2("?ver");
     EXPECT_EQ(sent(), QByteArray());
     term->fncTxChar(QByteArray("A"));
     EXPECT_EQ(sent(), QByteArray());
     EXPECT_NE(term->ui().wsTCP->State(), platform::Winsock::sckConnected);
-    gInterface = 5; // TCP server: control bytes have no link
+    gInterface = linkkind::TCPServer; // TCP server: control bytes have no link
     term->fncTxChar(QByteArray("B"));
     EXPECT_EQ(sent(), QByteArray());
     // Framed commands fall back to the RS-232C port, which the server link keeps closed.
     term->ui().comRS232C->port()->close();
     term->fncTxCmd2("?ver");
     EXPECT_EQ(sent(), QByteArray());
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
     term->fncTxCmd2("?ver");
     EXPECT_EQ(sent(), QByteArray());
     EXPECT_FALSE(term->ui().comRS232C->PortOpen());
@@ -245,10 +245,10 @@ TEST_F(FramingTerm, InputLineAsciiAndHex)
 
 TEST_F(FramingTerm, EnterWhileCollectingRepliesSendsNothing)
 {
-    gCollectReply = 1;
+    replies().resume();
     enter("?ver");
     EXPECT_TRUE(term->ui().txtTxData->text().isEmpty());
-    gCollectReply = 0;
+    replies().stop();
     EXPECT_EQ(sent(), QByteArray());
 }
 
@@ -302,13 +302,13 @@ TEST_F(FramingTerm, WaitRxIdleEndsOnQuietAndOnEndlessData)
         ++pushed;
     });
     chatter.start(10);
-    gCollectReply = 1; // keep the views out of it
+    replies().resume(); // keep the views out of it
     term->fncWaitRxIdle();
     chatter.stop();
-    gCollectReply = 0;
-    gReplyBuffer.clear();
+    replies().stop();
+    replies().clear();
     EXPECT_GT(pushed, 10);
-    gInterface = 5;
+    gInterface = linkkind::TCPServer;
     term->fncWaitRxIdle(); // server kind: returns at once
 }
 

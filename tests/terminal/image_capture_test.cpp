@@ -15,6 +15,7 @@
 #include "terminal/BmpBytes.h"
 #include "terminal/ViewerLine.h"
 #include "terminal/frmTerm.h"
+#include "terminal/TerminalState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,10 +67,10 @@ protected:
         term->fncComm_Close();
         ScannerSim::pump(20);
         basJWMacro::gMacroRunning = 0;
-        gCollectReply = 0;
-        gOverlayText[0].clear();
+        replies().stop();
+        gOverlayText.clear();
         ASSERT_TRUE(sim.startPty(8, comDir().path())) << sim.lastError().toStdString();
-        gInterface = 1;
+        gInterface = linkkind::USB;
         gComPort = 8;
         term->fncComm_Open();
         ASSERT_EQ(platform::Tag(term->ui().picComm), "OK");
@@ -84,7 +85,7 @@ protected:
     {
         term->fncComm_Close();
         sim.stopAll();
-        gInterface = 4;
+        gInterface = linkkind::UDP;
     }
 
     // Runs a capture the way the macro does (no button round).
@@ -110,15 +111,15 @@ TEST_F(ImageCapture, WholeImageOverUsbForEachSize)
         term->subOptSize_Click(c.option);
         sim.clearReceived();
         term->cmdBitmapReceive_Click();
-        EXPECT_EQ(gImageState, 2);
+        EXPECT_EQ(termState().gImageState, 2);
         EXPECT_EQ(gAbort, -1);
-        EXPECT_EQ(gImageBuffer.left(gImageSize), sender.image);
-        EXPECT_EQ(gSlotImage[1], sender.image);
+        EXPECT_EQ(termState().gImageBuffer.left(termState().gImageSize), sender.image);
+        EXPECT_EQ(termState().gSlotImage[1], sender.image);
         EXPECT_EQ(term->ui().lblBitmapSize[0]->text(), QString("%1 x %2").arg(c.w).arg(c.h));
         EXPECT_EQ(platform::Tag(term->ui().lblBitmapSize[0]), QString::number(c.option));
         EXPECT_EQ(term->ui().imgBitmap[0]->pixmap().size(), QSize(c.w, c.h));
         EXPECT_EQ(platform::Tag(term->ui().imgBitmap[0]), "8");
-        EXPECT_EQ(gViewerRect[0].Width, c.w);
+        EXPECT_EQ(termState().gViewerRect[0].Width, c.w);
         EXPECT_EQ(term->ui().comUSB->Tag, "0");
         EXPECT_TRUE(term->ui().cmdBitmapReceive->isEnabled());
         ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
@@ -173,12 +174,12 @@ TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
         term->ui().lblBitmapSize[0]->setText("old");
         sim.clearReceived();
         EXPECT_NE(capture(), 0);
-        EXPECT_EQ(gImageState, 6);
+        EXPECT_EQ(termState().gImageState, 6);
         EXPECT_EQ(gAbort, -1);
         EXPECT_EQ(term->ui().comUSB->Tag, "0");
         EXPECT_TRUE(term->ui().lblBitmapSize[0]->text().isEmpty());
         if (c.sizeByte >= 0)
-            EXPECT_EQ(gImageCount, 0); // nothing stored
+            EXPECT_EQ(termState().gImageCount, 0); // nothing stored
         ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
         const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
         const qsizetype can = got.indexOf(kFiveCan);
@@ -212,7 +213,7 @@ TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
     } seen;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (seen.sampled || gImageState != 1 || gImageCount < 1000)
+        if (seen.sampled || termState().gImageState != 1 || termState().gImageCount < 1000)
             return;
         seen.sampled = true;
         seen.toolMenu = term->ui().mnuTool->menuAction()->isEnabled();
@@ -226,7 +227,7 @@ TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
     term->cmdBitmapReceive_Click();
     watcher.stop();
 
-    EXPECT_EQ(gImageState, 2);
+    EXPECT_EQ(termState().gImageState, 2);
     ASSERT_TRUE(seen.sampled);
     EXPECT_FALSE(seen.toolMenu);
     EXPECT_FALSE(seen.toolbar);
@@ -255,13 +256,13 @@ TEST_F(ImageCapture, SilentScannerIsWaitedForUntilCancel)
     sender.silent = true;
     bool waitingAtCancel = false;
     QTimer::singleShot(4500, [&] {
-        waitingAtCancel = gImageState == 0 && gAbort == 0 && term->ui().comUSB->Tag == "1";
+        waitingAtCancel = termState().gImageState == 0 && gAbort == 0 && term->ui().comUSB->Tag == "1";
         term->cmdCancelSend_Click();
     });
     sim.clearReceived();
     EXPECT_NE(capture(), 0);
     EXPECT_TRUE(waitingAtCancel);
-    EXPECT_EQ(gImageState, 6);
+    EXPECT_EQ(termState().gImageState, 6);
     EXPECT_EQ(term->ui().comUSB->Tag, "0");
     ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
     const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
@@ -285,10 +286,10 @@ TEST_F(ImageCapture, CancelDependsOnWhatIsLeft)
         bool cancelled = false;
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            if (cancelled || gImageSize == 0)
+            if (cancelled || termState().gImageSize == 0)
                 return;
-            const int left = gImageSize - gImageCount;
-            if ((c.nearEnd && left <= 2560) || (!c.nearEnd && gImageCount > 1000 && left > 2560)) {
+            const int left = termState().gImageSize - termState().gImageCount;
+            if ((c.nearEnd && left <= 2560) || (!c.nearEnd && termState().gImageCount > 1000 && left > 2560)) {
                 cancelled = true;
                 term->cmdCancelSend_Click();
             }
@@ -303,7 +304,7 @@ TEST_F(ImageCapture, CancelDependsOnWhatIsLeft)
         const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
         if (c.result == 0) {
             EXPECT_FALSE(got.contains('\x18'));
-            EXPECT_EQ(gSlotImage[1], sender.image);
+            EXPECT_EQ(termState().gSlotImage[1], sender.image);
         } else {
             EXPECT_TRUE(got.contains(kFiveCan));
             EXPECT_TRUE(sender.stoppedByCancel());
@@ -334,8 +335,8 @@ TEST_F(ImageViewers, LoadSaveRoundTripAndRefusals)
     }
     ASSERT_TRUE(term->fncBitmapLoadFile(1, src));
     EXPECT_EQ(term->ui().lblBitmapSize[1]->text(), "33 x 17");
-    EXPECT_EQ(gSlotImage[2], bmp);
-    EXPECT_EQ(gViewerRect[1].Height, 17);
+    EXPECT_EQ(termState().gSlotImage[2], bmp);
+    EXPECT_EQ(termState().gViewerRect[1].Height, 17);
 
     const QString out = dir.filePath("out.bmp");
     prompts.files.push_back(out);
@@ -355,7 +356,7 @@ TEST_F(ImageViewers, LoadSaveRoundTripAndRefusals)
     EXPECT_FALSE(term->fncBitmapLoadFile(1, cut));
     EXPECT_TRUE(prompts.lastText().startsWith("Cannot load the image"));
     EXPECT_EQ(term->ui().lblBitmapSize[1]->text(), "33 x 17");
-    EXPECT_EQ(gSlotImage[2], bmp);
+    EXPECT_EQ(termState().gSlotImage[2], bmp);
 
     // Saving where it cannot be written keeps the old file and says why.
     EXPECT_FALSE(term->fncSaveDIB(dir.filePath("no/such/folder.bmp"), 1));
@@ -379,7 +380,7 @@ TEST_F(ImageViewers, LoadSaveRoundTripAndRefusals)
 
     // After "&Clear Image" the bytes are still held but saving is refused.
     term->mnuClearBmp_Click();
-    EXPECT_EQ(gSlotImage[2], bmp);
+    EXPECT_EQ(termState().gSlotImage[2], bmp);
     const size_t before = prompts.shown.size();
     term->fncBitmapSave(1);
     ASSERT_EQ(prompts.shown.size(), before + 1);
@@ -428,10 +429,10 @@ TEST_F(ImageViewers, OverlayRowsAndSelection)
         term->setZoomPopup([&] { ++popups; });
         term->imgBitmap_MouseDown(0, Qt::LeftButton, {}, 75, 150);
         term->imgBitmap_MouseMove(0, Qt::LeftButton, {}, 75 + s.wPx * 7.5, 150 + s.hPx * 7.5);
-        EXPECT_EQ(gSelLeft, 10);
-        EXPECT_EQ(gSelTop, 20);
-        EXPECT_EQ(gSelWidth, s.wPx);
-        EXPECT_EQ(gSelHeight, s.hPx);
+        EXPECT_EQ(termState().gSelLeft, 10);
+        EXPECT_EQ(termState().gSelTop, 20);
+        EXPECT_EQ(termState().gSelWidth, s.wPx);
+        EXPECT_EQ(termState().gSelHeight, s.hPx);
         term->imgBitmap_MouseUp(0, Qt::LeftButton, {}, 75 + s.wPx * 7.5, 150 + s.hPx * 7.5);
         EXPECT_EQ(popups, s.zoom ? 1 : 0) << s.wPx << "x" << s.hPx;
         EXPECT_TRUE(term->ui().picPosition->isHidden());

@@ -13,6 +13,7 @@
 #include "qt_gtest_main.h"
 #include "sim/ScannerSim.h"
 #include "terminal/frmTerm.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -80,7 +81,7 @@ protected:
 TEST_F(LinkChannels, Rs232OpensAtTheSettingsBaudAndCloses)
 {
     ASSERT_TRUE(sim.startPty(4, comDir)) << sim.lastError().toStdString();
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
     gComPort = 4;
     gComSettings = "38400,N,8,1";
     EXPECT_TRUE(term()->fncComm_Open());
@@ -110,7 +111,7 @@ TEST_F(LinkChannels, Rs232OpensAtTheSettingsBaudAndCloses)
 TEST_F(LinkChannels, Rs232GoesDownWhenThePortDisappears)
 {
     ASSERT_TRUE(sim.startPty(2, comDir));
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
     gComPort = 2;
     ASSERT_TRUE(term()->fncComm_Open());
     sim.dropLink();
@@ -129,7 +130,7 @@ TEST_F(LinkChannels, Rs232FailuresLeaveTheLinkDown)
     // No device behind COM12; bad settings on a good port.
     for (const Case& c : {Case{12, "9600,N,8,1"}, Case{6, "9600,X,8,1"}, Case{6, "fast,N,8,1"}}) {
         SCOPED_TRACE(c.settings);
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = c.com;
         gComSettings = c.settings;
         EXPECT_FALSE(term()->fncComm_Open());
@@ -142,7 +143,7 @@ TEST_F(LinkChannels, Rs232FailuresLeaveTheLinkDown)
 TEST_F(LinkChannels, UsbFixedNumberOpensAndDroppedScannerTakesItDown)
 {
     ASSERT_TRUE(sim.startPty(8, comDir));
-    gInterface = 1;
+    gInterface = linkkind::USB;
     gComPort = 8;
     EXPECT_TRUE(term()->fncComm_Open());
     EXPECT_EQ(tagOf(term()), "OK");
@@ -155,12 +156,12 @@ TEST_F(LinkChannels, UsbFixedNumberOpensAndDroppedScannerTakesItDown)
     EXPECT_TRUE(waitUntil([] { return tagOf(term()) == "NG"; }, 3000));
     EXPECT_EQ(term()->ui().picComm->toolTip(), "USB Disconnect COM8");
     EXPECT_FALSE(term()->ui().comUSB->PortOpen());
-    EXPECT_EQ(gImageState, 3);
+    EXPECT_EQ(termState().gImageState, 3);
 }
 
 TEST_F(LinkChannels, UsbAutomaticWithoutScannerPort)
 {
-    gInterface = 1;
+    gInterface = linkkind::USB;
     gComPort = 0;
     EXPECT_FALSE(term()->fncComm_Open());
     EXPECT_EQ(tagOf(term()), "NG");
@@ -173,7 +174,7 @@ TEST_F(LinkChannels, UsbAutomaticWithoutThePortFinderLibraryTellsWhy)
     const QString missing = tmp.path() + "/nolib/libPortlume.so";
     frmTerm::setPortFinderLibrary(missing);
     platform::ScriptedPrompts prompts;
-    gInterface = 1;
+    gInterface = linkkind::USB;
     gComPort = 0;
     EXPECT_FALSE(term()->fncComm_Open());
     frmTerm::setPortFinderLibrary(QString());
@@ -186,7 +187,7 @@ TEST_F(LinkChannels, UsbAutomaticWithoutThePortFinderLibraryTellsWhy)
 TEST_F(LinkChannels, Rs232TakesTheParityLetterInLowerCase)
 {
     ASSERT_TRUE(sim.startPty(3, comDir));
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
     gComPort = 3;
     gComSettings = "19200,n,8,1"; // a pty takes no parity bit; the letter's case is what counts
     EXPECT_TRUE(term()->fncComm_Open());
@@ -222,7 +223,7 @@ TEST_F(LinkChannels, UsbAutomaticFindsTheScannerThroughThePortFinder)
     qputenv("KOVA_SYSROOT", tree.root().toLocal8Bit());
     qputenv("KOVA_COM_DIR", tree.comDir().toLocal8Bit());
 
-    gInterface = 1;
+    gInterface = linkkind::USB;
     gComPort = 0;
     EXPECT_TRUE(term()->fncComm_Open());
     EXPECT_EQ(tagOf(term()), "OK");
@@ -242,7 +243,7 @@ TEST_F(LinkChannels, TcpClientConnectsSendsAndSeesThePeerClose)
 {
     const quint16 port = sim.startTcp(0);
     ASSERT_NE(port, 0);
-    gInterface = 3;
+    gInterface = linkkind::TCPClient;
     term()->ui().wsTCP->RemoteHost = "127.0.0.1";
     term()->ui().wsTCP->RemotePort = port;
     EXPECT_TRUE(term()->fncComm_Open());
@@ -272,7 +273,7 @@ TEST_F(LinkChannels, TcpClientWithoutListenerGivesUp)
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         port = probe.serverPort();
     }
-    gInterface = 3;
+    gInterface = linkkind::TCPClient;
     term()->ui().wsTCP->RemoteHost = "127.0.0.1";
     term()->ui().wsTCP->RemotePort = port;
     EXPECT_FALSE(term()->fncComm_Open());
@@ -285,7 +286,7 @@ TEST_F(LinkChannels, UdpBindsSendsAndRestoresTheRemoteHostOnClose)
 {
     const quint16 port = sim.startUdp(0);
     ASSERT_NE(port, 0);
-    gInterface = 4;
+    gInterface = linkkind::UDP;
     term()->ui().wsUDP->RemoteHost = "127.0.0.1";
     term()->ui().wsUDP->RemotePort = port;
     EXPECT_TRUE(term()->fncComm_Open());
@@ -304,7 +305,7 @@ TEST_F(LinkChannels, UdpBindsSendsAndRestoresTheRemoteHostOnClose)
 
 TEST_F(LinkChannels, TcpServerListensOnBothPortsAndCloses)
 {
-    gInterface = 5;
+    gInterface = linkkind::TCPServer;
     term()->ui().wsBAR[0]->LocalPort = 0;
     term()->ui().wsBMP[0]->LocalPort = 0;
     EXPECT_TRUE(term()->fncComm_Open());
@@ -354,7 +355,7 @@ TEST_F(LinkChannels, SetupMenuFollowsTheKindAndTheBaud)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " " << c.settings << " open " << c.opening);
         gComSettings = c.settings;
-        gInterface = c.kind;
+        gInterface = linkkind::fromNumber(c.kind);
         gComPort = 30; // nothing there: the serial opens fail quickly
         term()->ui().wsTCP->RemoteHost = "127.0.0.1";
         term()->ui().wsTCP->RemotePort = tcpPort;
@@ -401,7 +402,7 @@ TEST_F(LinkChannels, SetupMenuOffersTheNetworkKindsThisRunHad)
                           {5, true, true, true},    {0, true, true, true}};
     for (const Step& st : steps) {
         SCOPED_TRACE(testing::Message() << "kind " << st.kind);
-        gInterface = st.kind;
+        gInterface = linkkind::fromNumber(st.kind);
         term()->fncComm_Open();
         term()->fncComm_Close();
         EXPECT_TRUE(term()->ui().mnuComProperty->isEnabled());
@@ -411,7 +412,7 @@ TEST_F(LinkChannels, SetupMenuOffersTheNetworkKindsThisRunHad)
         EXPECT_EQ(term()->ui().mnuServerProperty->isEnabled(), st.server);
         EXPECT_EQ(term()->ui().mnuServerProperty->isVisible(), st.server);
     }
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
     term()->fncComm_Close();
 }
 

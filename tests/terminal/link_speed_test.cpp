@@ -81,11 +81,11 @@ protected:
         term = frmTerm::instance();
         term->fncComm_Close();
         gAckProtocol = 0;
-        gCollectReply = 0;
+        replies().stop();
         gTxHeader = "\r";
         gTxTerminator = "\r";
         ASSERT_TRUE(link->start(scanner, term));
-        gInterface = link->kind;
+        gInterface = linkkind::fromNumber(link->kind);
         term->fncComm_Open();
         ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
         platform::doEvents();

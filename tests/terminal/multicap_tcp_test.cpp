@@ -14,6 +14,7 @@
 #include "sim/server_client.h"
 #include "terminal/frmTerm.h"
 #include "xmodem_testdata.h"
+#include "terminal/TerminalState.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -54,7 +55,7 @@ protected:
         gPacketSize = 1280;
         port = sim.startTcp(0);
         ASSERT_NE(port, 0);
-        gInterface = 3;
+        gInterface = linkkind::TCPClient;
         term()->ui().wsTCP->RemoteHost = "127.0.0.1";
         term()->ui().wsTCP->RemotePort = port;
         ASSERT_TRUE(term()->fncComm_Open());
@@ -122,7 +123,7 @@ TEST_F(MultiCaptureTcp, NumbersWrapFromMaxToMinAndEachImageIsAnsweredWithFin)
     EXPECT_FALSE(QFile::exists(file("000004.BMP")));
     EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "2");
     EXPECT_EQ(term()->ui().lblBitmapSize[3]->text(), "43 x 30");
-    EXPECT_EQ(gViewerRect[3].Width, 43);
+    EXPECT_EQ(termState().gViewerRect[3].Width, 43);
     ASSERT_TRUE(sim.waitForReceived("\rMODE=0\r", 3000));
     EXPECT_EQ(scanner.commands(),
               QStringList({"MODE=3", "GOUTSIZE=2", "FIN", "FIN", "FIN", "FIN", "\x18", "MODE=0"}));

@@ -44,9 +44,9 @@ protected:
         ASSERT_NE(term, nullptr);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        gInterface = 0;
-        gCollectReply = 0;
-        gReplyBuffer.clear();
+        gInterface = linkkind::RS232C;
+        replies().stop();
+        replies().clear();
         gAckProtocol = 0;
         basJWMacro::gMacroCapture = 0;
         basJWMacro::gMacroRunning = 0;
@@ -67,7 +67,7 @@ protected:
             if (c->PortOpen())
                 c->port()->close();
         }
-        gInterface = 4;
+        gInterface = linkkind::UDP;
     }
 
     QString plain() const { return term->ui().txtRxData->toPlainText(); }
@@ -88,23 +88,23 @@ TEST_F(ReceiveTerm, RoutingIntoViewsReplyAndMacroBuffers)
     const Channel channels[] = {Channel::RS232C, Channel::USB, Channel::TCP, Channel::UDP};
     for (Channel ch : channels) {
         term->mnuClearLog_Click();
-        gReplyBuffer.clear();
+        replies().clear();
         basJWMacro::gMacroRxBuf.clear();
 
         term->onChannelData(ch, "one\r");
         EXPECT_EQ(plain(), "one\n");
 
-        gCollectReply = 1;
+        replies().resume();
         basJWMacro::gMacroCapture = -1;
         term->onChannelData(ch, "two\r");
-        EXPECT_EQ(gReplyBuffer, "two\r");
+        EXPECT_EQ(gReplyBuffer(), "two\r");
         EXPECT_EQ(basJWMacro::gMacroRxBuf, "two\r");
         EXPECT_EQ(plain(), "one\n"); // nothing shown while collecting
 
-        gCollectReply = 0;
+        replies().stop();
         term->onChannelData(ch, "three");
         EXPECT_EQ(basJWMacro::gMacroRxBuf, "two\rthree");
-        EXPECT_EQ(gReplyBuffer, "two\r");
+        EXPECT_EQ(gReplyBuffer(), "two\r");
         EXPECT_EQ(plain(), "one\nthree");
         EXPECT_EQ(rich(), "one\nthree");
         basJWMacro::gMacroCapture = 0;
@@ -242,9 +242,9 @@ TEST_F(ReceiveTerm, LogGetsExactlyThePlainViewText)
     EXPECT_TRUE(term->windowTitle().startsWith(path + " - "));
 
     term->onChannelData(Channel::RS232C, QByteArray("A\r\nB\nC\r\0D", 9));
-    gCollectReply = 1;
+    replies().resume();
     term->onChannelData(Channel::RS232C, "hidden");
-    gCollectReply = 0;
+    replies().stop();
     term->fncTxCmd("silent"); // Silent: not shown, not logged
     term->ui().optTerminal[1]->setChecked(true);
     term->fncTxCmd("shown");

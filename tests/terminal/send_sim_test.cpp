@@ -12,6 +12,7 @@
 #include "qt_gtest_main.h"
 #include "sim/ScannerSim.h"
 #include "terminal/frmTerm.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -95,14 +96,14 @@ protected:
         term->fncComm_Close();
         ScannerSim::pump(20);
         gAckProtocol = 0;
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         term->ui().mnuEditHeadItem[0]->trigger(); // CR
         term->ui().mnuEditTermItem[0]->trigger(); // CR
         term->ui().chkPacked->setChecked(false);
         term->ui().chkDelay->setChecked(false);
         ASSERT_TRUE(link->start(sim, term)) << sim.lastError().toStdString();
-        gInterface = link->kind;
+        gInterface = linkkind::fromNumber(link->kind);
         term->fncComm_Open();
         ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
         QObject::connect(&sim, &ScannerSim::bytesReceived, &sim,
@@ -120,7 +121,7 @@ protected:
         EXPECT_EQ(gAbort, -1);
         term->fncComm_Close();
         sim.stopAll();
-        gInterface = 4;
+        gInterface = linkkind::UDP;
     }
 
     // Waits until the simulator holds `count` bytes on the link's channel.
@@ -227,8 +228,8 @@ TEST_P(SendSim, CancelStopsTheSendEvenAfterACapture)
     // Left over from a capture: the capture's own Cancel rule would let an
     // image this close to complete finish, and so never stop the send.
     term->ui().lblStatus->setText(" Capturing Image");
-    gImageSize = 10000;
-    gImageCount = 9500;
+    termState().gImageSize = 10000;
+    termState().gImageCount = 9500;
     QTimer clicker;
     clicker.setInterval(2);
     QObject::connect(&clicker, &QTimer::timeout, term, [this] {
@@ -242,8 +243,8 @@ TEST_P(SendSim, CancelStopsTheSendEvenAfterACapture)
     EXPECT_FALSE(*r);
     ScannerSim::pump(50);
     EXPECT_LT(sim.receivedOn(link->simChannel).size(), text.size());
-    gImageSize = 0;
-    gImageCount = 0;
+    termState().gImageSize = 0;
+    termState().gImageCount = 0;
     term->ui().lblStatus->clear();
 }
 

@@ -12,6 +12,7 @@
 #include "sim/tcpimage_sender.h"
 #include "terminal/frmTerm.h"
 #include "xmodem_testdata.h"
+#include "terminal/TerminalState.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -125,10 +126,10 @@ protected:
         platform::doEvents();
         gTxHeader = "\r";
         gTxTerminator = "\r";
-        gCollectReply = 0;
+        replies().stop();
         gAckProtocol = 0;
         gServerPrefix = 3;
-        gInterface = 5;
+        gInterface = linkkind::TCPServer;
         term()->ui().wsBAR[0]->LocalPort = 0;
         term()->ui().wsBMP[0]->LocalPort = 0;
         term()->fncComm_Open();
@@ -219,11 +220,10 @@ TEST_F(ServerWindow, AckPerTerminatorAndRepliesWhileCollecting)
 
     // While replies are collected the text goes to the reply buffer only.
     gAckProtocol = 0;
-    gReplyBuffer.clear();
-    gCollectReply = 1;
+    replies().start();
     a.send("REPLY");
-    ASSERT_TRUE(spin([] { return gReplyBuffer.contains("REPLY"); }));
-    gCollectReply = 0;
+    ASSERT_TRUE(spin([] { return gReplyBuffer().contains("REPLY"); }));
+    replies().stop();
     EXPECT_FALSE(term()->ui().txtRxData->toPlainText().contains("REPLY"));
 }
 
@@ -323,8 +323,8 @@ TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
     }
     ASSERT_EQ(readFile(dir.filePath("000001.BMP")), a);
     // What it left in the slot went with it.
-    EXPECT_TRUE(gSlotImage[1].isEmpty());
-    EXPECT_TRUE(gSlotRd[1].isEmpty());
+    EXPECT_TRUE(termState().gSlotImage[1].isEmpty());
+    EXPECT_TRUE(termState().gSlotRd[1].isEmpty());
 
     const struct {
         const char* name;

@@ -17,6 +17,7 @@
 #include "terminal/frmImage.h"
 #include "terminal/frmSplash.h"
 #include "terminal/frmTerm.h"
+#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -145,10 +146,10 @@ TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)
     const QImage source = pattern(160, 120);
     term->ui().imgBitmap[0]->setPixmap(QPixmap::fromImage(source));
     platform::SetTag(z, "0");
-    gSelLeft = 10;
-    gSelTop = 20;
-    gSelWidth = 40;
-    gSelHeight = 30;
+    termState().gSelLeft = 10;
+    termState().gSelTop = 20;
+    termState().gSelWidth = 40;
+    termState().gSelHeight = 30;
 
     term->ui().mnuZoomItem[2]->trigger(); // 400 %
     ASSERT_TRUE(z->isVisible());
@@ -180,7 +181,7 @@ TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)
     EXPECT_EQ(z->imgBitmap->pixmap().cacheKey(), shownPicture);
 
     // Zero width: every item only hides the selection lines.
-    gSelWidth = 0;
+    termState().gSelWidth = 0;
     for (QFrame* l : term->ui().linSelect)
         l->show();
     const QSize size = z->size();
@@ -188,7 +189,7 @@ TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)
     for (QFrame* l : term->ui().linSelect)
         EXPECT_TRUE(l->isHidden());
     EXPECT_EQ(z->size(), size);
-    gSelWidth = 40;
+    termState().gSelWidth = 40;
 
     // Function keys go to the terminal; other keys do nothing.
     term->ui().txtTxData->clear();

@@ -12,6 +12,7 @@
 #include "sim/tcpimage_sender.h"
 #include "terminal/frmTerm.h"
 #include "xmodem_testdata.h"
+#include "terminal/TerminalState.h"
 
 #include <QFile>
 #include <QLabel>
@@ -46,7 +47,7 @@ protected:
         gPacketSize = 1280;
         port = sim.startTcp(0);
         ASSERT_NE(port, 0);
-        gInterface = 3;
+        gInterface = linkkind::TCPClient;
         term()->ui().wsTCP->RemoteHost = "127.0.0.1";
         term()->ui().wsTCP->RemotePort = port;
         ASSERT_TRUE(term()->fncComm_Open());
@@ -58,7 +59,7 @@ protected:
     int capture(int viewer = 0, int sizeOption = 0)
     {
         gAbort = 0;
-        gImageState = 0;
+        termState().gImageState = 0;
         term()->ui().cmdCancelSend->setEnabled(true);
         const int r = term()->fncReceiveImageTCP(viewer, sizeOption);
         term()->ui().cmdCancelSend->setEnabled(false);
@@ -98,14 +99,14 @@ TEST_F(TcpImageCapture, ImagesWithAndWithoutReadDataAndWithSmallPackets)
         sender.rd = c.rd;
         gPacketSize = c.packetSize;
         EXPECT_EQ(capture(0, c.sizeOption), 0);
-        EXPECT_EQ(gImageState, 2);
-        EXPECT_EQ(gImageBuffer, sender.image);
-        EXPECT_EQ(gImageSize, sender.image.size());
-        EXPECT_EQ(gImageWidth, 120);
-        EXPECT_EQ(gImageHeight, 80);
-        EXPECT_EQ(gRdBuffer, c.rd);
-        EXPECT_EQ(gRdSize, c.rd.size());
-        EXPECT_EQ(gEndWithImage[0], c.rd.isEmpty() ? -1 : 0);
+        EXPECT_EQ(termState().gImageState, 2);
+        EXPECT_EQ(termState().gImageBuffer, sender.image);
+        EXPECT_EQ(termState().gImageSize, sender.image.size());
+        EXPECT_EQ(termState().gImageWidth, 120);
+        EXPECT_EQ(termState().gImageHeight, 80);
+        EXPECT_EQ(termState().gRdBuffer, c.rd);
+        EXPECT_EQ(termState().gRdSize, c.rd.size());
+        EXPECT_EQ(termState().gEndWithImage, c.rd.isEmpty() ? -1 : 0);
         EXPECT_EQ(gPacketSize, c.packetSize);
         // One request in one send, "MODE=0" at the end, nothing else.
         EXPECT_TRUE(sim.waitForReceived(framed("MODE=0"), 2000));
@@ -123,7 +124,7 @@ TEST_F(TcpImageCapture, AnyPacketSizeButSmallBecomesFull)
     sender.packetSize = 1280;
     EXPECT_EQ(capture(2, 0), 0);
     EXPECT_EQ(gPacketSize, 1280);
-    EXPECT_EQ(gImageBuffer, sender.image);
+    EXPECT_EQ(termState().gImageBuffer, sender.image);
 }
 
 TEST_F(TcpImageCapture, CancelStallAndSilenceFailWithCanAndModeZero)
@@ -156,7 +157,7 @@ TEST_F(TcpImageCapture, CancelStallAndSilenceFailWithCanAndModeZero)
             });
         }
         EXPECT_EQ(capture(), 1);
-        EXPECT_EQ(gImageState, 6);
+        EXPECT_EQ(termState().gImageState, 6);
         EXPECT_TRUE(term()->ui().lblBitmapSize[0]->text().isEmpty());
         const QByteArray expected = framed("MODE=1") + framed("i") + framed("o1") +
                                     QByteArray(5 * c.cancelRuns, kCAN) + framed("MODE=0");

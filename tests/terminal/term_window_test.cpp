@@ -73,11 +73,11 @@ protected:
         ASSERT_NE(term, nullptr);
         ScannerSim::pump(20);
         term->fncComm_Close();
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         gComSettings = "9600,N,8,1";
         ASSERT_TRUE(sim.startPty(kCom, comDir().path())) << sim.lastError().toStdString();
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = kCom;
         term->ui().mnuEditHeadItem[0]->trigger();
         term->ui().mnuEditTermItem[0]->trigger();
@@ -88,12 +88,12 @@ protected:
 
     void TearDown() override
     {
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
         term->ui().comRS232C->Tag = "0";
         term->fncComm_Close();
         sim.stopAll();
-        gInterface = 4;
+        gInterface = linkkind::UDP;
     }
 
     // The commands the simulator saw, once `count` arrived (or 2 s passed)
@@ -188,7 +188,7 @@ TEST_F(TermWindow, BusyRefusesKeysBelowTheLine)
 {
     for (int busy = 0; busy < 2; ++busy) {
         if (busy == 0)
-            gCollectReply = 1;
+            replies().resume();
         else
             basJWMacro::gMacroRunning = -1;
         sim.clearReceived();
@@ -206,7 +206,7 @@ TEST_F(TermWindow, BusyRefusesKeysBelowTheLine)
         // Function keys are silent while busy.
         term->Form_KeyDown(Qt::Key_F8, 2);
         EXPECT_TRUE(commandsAfter(1).isEmpty());
-        gCollectReply = 0;
+        replies().stop();
         basJWMacro::gMacroRunning = 0;
     }
     EXPECT_FALSE(term->ClickCommandMenu("###NoSuchKey###"));
@@ -285,9 +285,9 @@ TEST_F(TermWindow, BaudKeyReopensAtTheNewBaud)
     EXPECT_EQ(baud->property("Key").toString(), "###57600bps###");
 
     // While replies are collected the baud keys still run.
-    gCollectReply = 1;
+    replies().resume();
     EXPECT_FALSE(term->ClickCommandMenu("###9600bps###"));
-    gCollectReply = 0;
+    replies().stop();
     EXPECT_EQ(sim.ptyBaud(), 9600);
 
     // A port that cannot open: the settings change, the link stays down.
@@ -370,7 +370,7 @@ TEST_F(TermWindow, PortInformationPanel)
     EXPECT_EQ(term->ui().lblComInfo[11]->text(), "1.5");
 
     // The TCP server shows the listener's local address and port.
-    gInterface = 5;
+    gInterface = linkkind::TCPServer;
     platform::Winsock listener(platform::Winsock::sckTCPProtocol);
     listener.LocalPort = 0;
     listener.Listen();
@@ -380,7 +380,7 @@ TEST_F(TermWindow, PortInformationPanel)
     EXPECT_FALSE(term->ui().lblComInfo[22]->isHidden());
     EXPECT_TRUE(term->ui().fraComInfo[1]->isHidden());
     listener.Close();
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
 }
 
 TEST_F(TermWindow, IndicatorClicks)
@@ -403,13 +403,13 @@ TEST_F(TermWindow, IndicatorClicks)
     term->fncComm_Open();
     for (int busy = 0; busy < 2; ++busy) {
         if (busy == 0)
-            gCollectReply = 1;
+            replies().resume();
         else
             term->ui().comRS232C->Tag = "1";
         term->picComm_Click();
         term->picComm_DblClick();
         EXPECT_EQ(platform::Tag(term->ui().picComm), "OK");
-        gCollectReply = 0;
+        replies().stop();
         term->ui().comRS232C->Tag = "0";
     }
     EXPECT_EQ(dialogsShown(), shown + 1);
@@ -605,7 +605,7 @@ TEST_F(TermWindow, SizeOptionsAreKeptEqualWithTheEditor)
 
 TEST_F(TermWindow, ServerKindActivationRules)
 {
-    gInterface = 5;
+    gInterface = linkkind::TCPServer;
     term->ui().lvwRxData->show();
     term->Form_Activate();
     EXPECT_FALSE(term->ui().picHeader->isEnabled());
@@ -623,7 +623,7 @@ TEST_F(TermWindow, ServerKindActivationRules)
     EXPECT_FALSE(term->ui().cboTxData->isHidden());
     EXPECT_FALSE(term->ui().picHeader->isEnabled());
 
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
     term->Form_Activate();
     EXPECT_TRUE(term->ui().picHeader->isEnabled());
     EXPECT_TRUE(term->ui().picTerminater->isEnabled());

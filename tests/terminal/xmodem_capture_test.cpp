@@ -14,6 +14,7 @@
 #include "sim/xmodem_sender.h"
 #include "terminal/frmTerm.h"
 #include "xmodem_testdata.h"
+#include "terminal/TerminalState.h"
 
 #include <QDir>
 #include <functional>
@@ -111,7 +112,7 @@ protected:
 
     void open(const char* settings)
     {
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         gComPort = 5;
         gComSettings = settings;
         ASSERT_TRUE(term()->fncComm_Open()) << term()->ui().comRS232C->lastError().toStdString();
@@ -194,11 +195,11 @@ TEST_F(XModemCapture, At9600N81TheSequenceIsByteExactAndThePortEndsAt9600)
     const int blocks = int((sender.image.size() + 127) / 128);
 
     EXPECT_EQ(capture(), 0);
-    EXPECT_EQ(gImageBuffer, sender.image);
-    EXPECT_EQ(gImageSize, sender.image.size());
-    EXPECT_EQ(gImageWidth, 50);
-    EXPECT_EQ(gImageHeight, 30);
-    EXPECT_EQ(gImageBpp, 8);
+    EXPECT_EQ(termState().gImageBuffer, sender.image);
+    EXPECT_EQ(termState().gImageSize, sender.image.size());
+    EXPECT_EQ(termState().gImageWidth, 50);
+    EXPECT_EQ(termState().gImageHeight, 30);
+    EXPECT_EQ(termState().gImageBpp, 8);
     EXPECT_EQ(baudAtRequest, 115200);
     // The transfer labels: the bytes stored and the time since the image began (mm:ss).
     EXPECT_EQ(term()->ui().lblSize[0]->text(), QLocale(QLocale::English).toString(int(sender.image.size())));
@@ -226,7 +227,7 @@ void XModemCapture::frameCase(const FrameCase& c)
     sender.image = testdata::greyBmp(32, 32); // 1078 + 1024: a partial last block
     const int blocks = int((sender.image.size() + 127) / 128);
     EXPECT_EQ(capture(1, c.sizeOption), 0);
-    EXPECT_EQ(gImageBuffer, sender.image);
+    EXPECT_EQ(termState().gImageBuffer, sender.image);
     EXPECT_EQ(baudAtRequest, 115200);
     const QByteArray expected = framed("MODE=1") + framed("BAUD=115200") + framed("FRAME=4") + framed("i") +
                                 framed(c.output) + QByteArray(1, kNAK) + QByteArray(blocks + 1, kACK) +
@@ -269,7 +270,7 @@ TEST_F(XModemCapture, BadBlocksGetNakTheResentOnesAckAndRepeatsAreNotStoredTwice
     const int blocks = int((sender.image.size() + 127) / 128);
 
     EXPECT_EQ(capture(), 0);
-    EXPECT_EQ(gImageBuffer, sender.image);
+    EXPECT_EQ(termState().gImageBuffer, sender.image);
     // One NAK starts the transfer, one answers each damaged block.
     EXPECT_EQ(sender.naksSeen(), 3);
     // Every block once, the repeated one, the lone CAN and the final answer to EOT.
@@ -306,7 +307,7 @@ TEST_F(XModemCapture, FailuresCancelDrainAndRestore)
         bool waitingAtCancel = false;
         if (c.cancelAfterMs > 0)
             QTimer::singleShot(c.cancelAfterMs, [&] {
-                waitingAtCancel = gXModemState == 1 && gAbort == 0;
+                waitingAtCancel = termState().gXModemState == 1 && gAbort == 0;
                 term()->cmdCancelSend_Click();
             });
         EXPECT_EQ(capture(), 1);
@@ -376,7 +377,7 @@ TEST_F(XModemCapture, ImageFromSxAfterTheImgLine)
     });
 
     EXPECT_EQ(capture(), 0);
-    EXPECT_EQ(gImageBuffer, image);
+    EXPECT_EQ(termState().gImageBuffer, image);
     // A grey BMP never fills its last block, so the receiver ends on that
     // block: its ACK and the answer to the EOT still to come leave together.
     // sx clears its input before it sends EOT and so never sees the second

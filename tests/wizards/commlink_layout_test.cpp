@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         gLangBase = 500;
-        gInterface = 4;
+        gInterface = linkkind::UDP;
     }
     QString lang() const { return GetParam() == 100 ? QStringLiteral("ja") : QStringLiteral("en"); }
     platform::ScriptedPrompts prompts;
@@ -76,7 +76,7 @@ TEST_P(Layout, WizardPages)
         const char* name;
     } links[] = {{0, "rs232c"}, {1, "usb"}, {3, "tcp"}, {5, "server"}};
     for (const auto& link : links) {
-        gInterface = link.kind;
+        gInterface = linkkind::fromNumber(link.kind);
         frmWizBaud w(frmSetting::instance());
         w.show();
         // The button frames without a caption are named by their page's
@@ -102,7 +102,7 @@ TEST_P(Layout, PropertyDialogViews)
         const char* name;
     } links[] = {{0, "rs232c"}, {1, "usb"}, {3, "tcp"}, {4, "udp"}, {5, "server"}};
     for (const auto& link : links) {
-        gInterface = link.kind;
+        gInterface = linkkind::fromNumber(link.kind);
         frmProperties d(frmTerm::instance());
         d.show();
         expectClean(&d, QStringLiteral("properties-%1-%2").arg(lang(), QLatin1String(link.name)));

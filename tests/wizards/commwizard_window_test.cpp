@@ -159,7 +159,7 @@ TEST_F(Wizard, TcpAndUdpLinksGoToTheDonePage)
 {
     for (int kind : {3, 4}) {
         SCOPED_TRACE(kind);
-        gInterface = kind;
+        gInterface = linkkind::fromNumber(kind);
         sim.clearReceived();
         frmWizBaud w(editor);
         EXPECT_TRUE(w.comm->optPort[3]->isChecked());
@@ -219,7 +219,7 @@ TEST_F(Wizard, EndPagesForNoLinkNoAnswerAndAnotherDevice)
 
 TEST_F(Wizard, AFailingApplyStepIsShownAndOpensNoLink)
 {
-    gInterface = 3;
+    gInterface = linkkind::TCPClient;
     frmWizBaud w(editor);
     w.comm->txtRemotePort[0]->setText("70000"); // never left, so never limited
     nextTwice(w);
@@ -360,7 +360,7 @@ TEST_F(Wizard, EditorKeyShowsTheWizardAndEndsTheMacroState)
 
 TEST_F(Wizard, NetworkSearchTargetFillsTheTcpColumn)
 {
-    gInterface = 3;
+    gInterface = linkkind::TCPClient;
     frmWizBaud w(editor);
     w.setSearchResult("127.0.0.1", "9100");
     EXPECT_EQ(w.comm->ipRemote[0]->addressText(), "127.0.0.1");
@@ -399,10 +399,10 @@ TEST_F(Wizard, LanIsOfferedOnceTheRunHadANetworkLink)
     }
     // After a TCP link, the wizard opened on RS-232C offers LAN, and LAN with
     // Next applies the TCP link.
-    gInterface = 3;
+    gInterface = linkkind::TCPClient;
     ASSERT_TRUE(term->fncComm_Open());
     term->fncComm_Close();
-    gInterface = 0;
+    gInterface = linkkind::RS232C;
     frmWizBaud w(editor);
     EXPECT_TRUE(w.comm->optPort[1]->isChecked());
     EXPECT_TRUE(w.comm->optPort[3]->isEnabled());
@@ -422,7 +422,7 @@ TEST_F(Wizard, ApplyKeepsTheImagePacketSizeOfTheTcpLink)
     for (int packet : {128, 1280}) {
         SCOPED_TRACE(packet);
         gPacketSize = packet;
-        gInterface = 3;
+        gInterface = linkkind::TCPClient;
         frmWizBaud w(editor);
         // The wizard carries the size in its hidden box.
         EXPECT_TRUE(w.comm->chkLSize->isHidden());

@@ -61,7 +61,7 @@ TEST_F(Dialog, OpensOnTheCurrentLinkKind)
                  {5, "LAN Property", 3, true}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
-        gInterface = k.kind;
+        gInterface = linkkind::fromNumber(k.kind);
         gAckProtocol = 1;
         frmProperties d(term);
         EXPECT_EQ(d.windowTitle(), k.caption);
@@ -78,7 +78,7 @@ TEST_F(Dialog, OpensOnTheCurrentLinkKind)
 
 TEST_F(Dialog, LoadsTheServerFieldsAndPrefixBits)
 {
-    gInterface = 5;
+    gInterface = linkkind::TCPServer;
     gServerPrefix = 2;
     term->ui().wsBAR[0]->LocalPort = 27120;
     term->ui().wsBAR[0]->Tag = "0";
@@ -114,7 +114,7 @@ TEST_F(Dialog, LoadsTheServerFieldsAndPrefixBits)
 
 TEST_F(Dialog, FieldLimitsWhenABoxLosesTheFocus)
 {
-    gInterface = 5;
+    gInterface = linkkind::TCPServer;
     frmProperties d(term);
     d.comm->txtRemotePort[0]->setText("70000");
     loseFocus(d.comm->txtRemotePort[0]);
@@ -155,7 +155,7 @@ TEST_F(Dialog, OkOpensEveryLinkKind)
                  {"UDP", 3, 1, 4, 4},     {"server", 3, 0, 5, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        gInterface = c.startKind;
+        gInterface = linkkind::fromNumber(c.startKind);
         gComPort = kCom;
         frmProperties d(term);
         if (c.option != 3) {
@@ -183,7 +183,7 @@ TEST_F(Dialog, OkOpensEveryLinkKind)
 
 TEST_F(Dialog, OkWritesTheServerSideAndThePrefix)
 {
-    gInterface = 5;
+    gInterface = linkkind::TCPServer;
     gServerPrefix = 3;
     frmProperties d(term);
     d.chServ[0]->setChecked(false);
@@ -207,7 +207,7 @@ TEST_F(Dialog, OkWritesTheServerSideAndThePrefix)
 
 TEST_F(Dialog, AFailingStepIsShownAndNoLinkOpens)
 {
-    gInterface = 3;
+    gInterface = linkkind::TCPClient;
     frmProperties d(term);
     d.comm->txtRemotePort[0]->setText("70000"); // Enter took OK before the box lost the focus
     d.cmdOK_Click();
@@ -344,7 +344,7 @@ TEST_F(Dialog, ScanButtonFindsTheBaudAndUnlocks)
 
 TEST_F(Dialog, NetworkSearchTargetFillsTheTcpColumn)
 {
-    gInterface = 3;
+    gInterface = linkkind::TCPClient;
     frmProperties d(term);
     d.setSearchResult("127.0.0.1", QString::number(tcpPort));
     d.cmdOK_Click();
@@ -385,7 +385,7 @@ TEST_F(Dialog, LanIsOfferedAgainAfterASerialPropertyWasCancelled)
     }
 
     // A TCP link, then Setup > COM Property and Cancel: the link is COM now.
-    gInterface = 3;
+    gInterface = linkkind::TCPClient;
     ASSERT_TRUE(term->fncComm_Open());
     frmProperties::setShowHook([](frmProperties* d) { d->cmdCancel_Click(); });
     term->mnuComProperty_Click();
@@ -442,7 +442,7 @@ TEST_F(Dialog, UsbCompatSetsTheImagePacketSize)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         gPacketSize = c.packetBefore;
-        gInterface = c.udp ? 4 : 3;
+        gInterface = c.udp ? linkkind::UDP : linkkind::TCPClient;
         frmProperties d(term);
         d.show();
         // On the client tab, beside the search button, and a user can click it.
@@ -470,7 +470,7 @@ TEST_F(Dialog, PanelShowsTheKindAndStateOfTheNetworkLinkTheDialogClosed)
     } kinds[] = {{3, "TCP Client"}, {4, "UDP Client"}, {5, "TCP Server"}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
-        gInterface = k.kind;
+        gInterface = linkkind::fromNumber(k.kind);
         ASSERT_TRUE(term->fncComm_Open());
         term->fncShowProperties();
         EXPECT_FALSE(linkUp());
@@ -490,7 +490,7 @@ TEST_F(Dialog, PanelShowsTheKindAndStateOfTheNetworkLinkTheDialogClosed)
 
         // A serial link shows its whole settings frame again (the values of a
         // pseudo-terminal's driver stay empty).
-        gInterface = 0;
+        gInterface = linkkind::RS232C;
         term->fncComm_Open();
         EXPECT_TRUE(term->ui().lblComInfo[5]->isVisible());
         EXPECT_TRUE(term->ui().fraComInfo[1]->isVisible());

@@ -1,0 +1,7 @@
+#include "terminal/TerminalState.h"
+
+TerminalState& termState()
+{
+    static TerminalState state;
+    return state;
+}
