@@ -27,8 +27,11 @@ step() {
 }
 
 # ELF files of a program folder that name a library missing or the build folder.
+# Each tool's output is taken whole before it is searched: with pipefail, a
+# "grep -q" that stops at its first match would fail the pipe by closing it
+# while ldd still writes.
 check_program_folder() {
-  local folder=$1 what=$2 f dyn
+  local folder=$1 what=$2 f dyn libs
   local own="libkova_platform.so libkova_app.so libkova_link.so libkova_macro.so libkova_terminal.so
              libkova_editor.so libkova_wizards.so libkova_startup.so"
   # shellcheck disable=SC2086 # the list splits into names
@@ -38,16 +41,19 @@ check_program_folder() {
     if grep -q -- "$build" <<<"$dyn"; then
       fail "$what: $f refers to the build folder"
     fi
-    if ldd "$folder/$f" | grep -q "not found"; then
-      fail "$what: $f misses a library: $(ldd "$folder/$f" | grep 'not found' | tr '\n' ' ')"
+    libs=$(ldd "$folder/$f")
+    if grep -q "not found" <<<"$libs"; then
+      fail "$what: $f misses a library: $(grep 'not found' <<<"$libs" | tr '\n' ' ')"
     fi
   done
   # shellcheck disable=SC2016 # the literal text $ORIGIN
-  if ! readelf -d "$folder/KOVA4937" | grep -qF '[$ORIGIN]'; then
+  dyn=$(readelf -d "$folder/KOVA4937")
+  if ! grep -qF '[$ORIGIN]' <<<"$dyn"; then
     fail "$what: the program's library search path is not \$ORIGIN"
   fi
+  libs=$(ldd "$folder/KOVA4937")
   for f in $own; do
-    if ! ldd "$folder/KOVA4937" | grep -q "$f => $folder/$f"; then
+    if ! grep -q "$f => $folder/$f" <<<"$libs"; then
       fail "$what: the program does not take $f from its own folder"
     fi
   done
@@ -78,7 +84,7 @@ for f in usr/bin/kova4937 usr/bin/dumpwise usr/share/applications/kova4937.deskt
          usr/share/man/man1/kova4937.1.gz usr/share/man/man1/dumpwise.1.gz; do
   [[ -f "$work/deb/$f" ]] || fail "package: /$f is missing"
 done
-if file "$work/deb/usr/lib/kova4937/libkova_terminal.so" | grep -q "not stripped"; then
+if [[ $(file "$work/deb/usr/lib/kova4937/libkova_terminal.so") == *"not stripped"* ]]; then
   fail "package: the libraries are not stripped"
 fi
 
