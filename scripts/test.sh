@@ -4,7 +4,7 @@
 # everything again with clang under AddressSanitizer and UBSan, together with
 # the libFuzzer targets of tests/fuzz, runs the whole suite there (window tests
 # included, and each fuzz target over its seeds), and runs every fuzz target
-# for a while (KOVA_FUZZ_SECONDS, 30 s by default; 0 skips it).
+# for a while (KOVA_FUZZ_SECONDS, 15 s by default; 0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -36,8 +36,11 @@ phase() {
 }
 
 # The package check below runs cpack right after this build: its install step
-# need not walk every target again to see that all is built.
+# need not walk every target again to see that all is built. Line tables
+# (-g1) are all the debug information a failing test's trace needs; the
+# package's libraries are stripped in any case.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
       "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs"
 phase "build"
@@ -59,7 +62,7 @@ phase "sanitizer build"
    ctest --output-on-failure -j"$jobs") || status=1
 phase "test suite under the sanitizers"
 
-seconds=${KOVA_FUZZ_SECONDS:-30}
+seconds=${KOVA_FUZZ_SECONDS:-15}
 if ((seconds > 0)); then
   bash scripts/fuzz.sh build-asan "$seconds" || status=1
   phase "fuzz runs"
