@@ -71,12 +71,6 @@ void PlcPage::build()
         picPLC[n] = f;
         return f;
     };
-    auto rowLayout = [](QWidget* f) {
-        auto* h = new QHBoxLayout(f);
-        h->setContentsMargins(4, 1, 4, 1);
-        h->setSpacing(6);
-        return h;
-    };
 
     // Each row: its caption above, its controls below.
     auto rowWithCaption = [&](int n, const QString& caption) {

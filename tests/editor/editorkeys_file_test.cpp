@@ -9,7 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
-#include "program_start.h"
+#include "running_program.h"
 #include "qt_gtest_main.h"
 #include "terminal/frmTerm.h"
 
@@ -100,19 +100,13 @@ TEST(CommandFileText, WriteIsExactAndAFailedWriteKeepsTheOldFile)
 
 namespace {
 
-class EditorKeys : public ::testing::Test {
+class EditorKeys : public RunningProgram<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!frmTerm::instance())
-            ASSERT_TRUE(startProgramForTest());
-    }
-
     void SetUp() override
     {
-        term = frmTerm::instance();
-        ASSERT_NE(term, nullptr);
-        editor = frmSetting::instance();
+        RunningProgram::SetUp();
+        if (HasFatalFailure())
+            return;
         gLangBase = 500;
         gRestoreText = QStringList{""};
         gModelName = "PRAX-4937";
@@ -129,8 +123,6 @@ protected:
         basJWMacro::gMacroRunning = 0;
     }
 
-    frmTerm* term = nullptr;
-    frmSetting* editor = nullptr;
     QTemporaryDir dir;
 };
 

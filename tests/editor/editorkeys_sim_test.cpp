@@ -3,7 +3,7 @@
 // them back unchanged, keep them with WSETS, and send a command file straight
 // to the scanner.
 #include "converter_fixture.h"
-#include "program_start.h"
+#include "running_program.h"
 #include "sim_udp_link.h"
 #include "app/ConverterRun.h"
 #include "app/basStartup.h"
@@ -48,19 +48,13 @@ QStringList lines(const QString& text)
     return l;
 }
 
-class EditorKeysSim : public ::testing::Test {
+class EditorKeysSim : public RunningProgram<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!frmTerm::instance())
-            ASSERT_TRUE(startProgramForTest());
-    }
-
     void SetUp() override
     {
-        term = frmTerm::instance();
-        ASSERT_NE(term, nullptr);
-        editor = frmSetting::instance();
+        RunningProgram::SetUp();
+        if (HasFatalFailure())
+            return;
 
         ASSERT_TRUE(prog.isValid());
         ASSERT_TRUE(installConverterForTest(prog));
@@ -90,8 +84,6 @@ protected:
     // The commands the scanner saw since the last clear, without the queries.
     QStringList settingCommands() const { return settingCommandsSeen(scanner); }
 
-    frmTerm* term = nullptr;
-    frmSetting* editor = nullptr;
     ScannerSim scanner;
     QTemporaryDir prog;
 };

@@ -2,7 +2,7 @@
 // against a stand-in scanner that answers the status queries with the
 // simulator's replies, and the real converter.
 #include "converter_fixture.h"
-#include "program_start.h"
+#include "running_program.h"
 #include "app/ConverterRun.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
@@ -86,19 +86,13 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 const QStringList kBase = {"?", "??", "???", "?4", "?pre", "?LF", "?PROC", "?IMG"};
 
-class ReadEditor : public ::testing::Test {
+class ReadEditor : public RunningProgram<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!frmTerm::instance())
-            ASSERT_TRUE(startProgramForTest());
-    }
-
     void SetUp() override
     {
-        term = frmTerm::instance();
-        ASSERT_NE(term, nullptr);
-        editor = frmSetting::instance();
+        RunningProgram::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(prog.isValid());
         ASSERT_TRUE(installConverterForTest(prog));
 
@@ -123,8 +117,6 @@ protected:
             EXPECT_FALSE(bar->isVisible());
     }
 
-    frmTerm* term = nullptr;
-    frmSetting* editor = nullptr;
     QTemporaryDir prog;
 };
 

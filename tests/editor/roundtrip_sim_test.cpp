@@ -6,7 +6,7 @@
 // reach the scanner with the same value, and the write may add only the keys
 // no read can deliver.
 #include "converter_fixture.h"
-#include "program_start.h"
+#include "running_program.h"
 #include "sim_udp_link.h"
 #include "app/basStartup.h"
 #include "editor/CameraPage.h"
@@ -188,19 +188,13 @@ QString piece(const QString& value, int part)
 
 // ---------------------------------------------------------------- the test
 
-class RoundTrip : public ::testing::TestWithParam<sim::StatusProfile> {
+class RoundTrip : public RunningProgram<::testing::TestWithParam<sim::StatusProfile>> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!frmTerm::instance())
-            ASSERT_TRUE(startProgramForTest());
-    }
-
     void SetUp() override
     {
-        term = frmTerm::instance();
-        ASSERT_NE(term, nullptr);
-        editor = frmSetting::instance();
+        RunningProgram::SetUp();
+        if (HasFatalFailure())
+            return;
         editor->ui().tmrStartup->stop();
         ASSERT_TRUE(prog.isValid());
         ASSERT_TRUE(installConverterForTest(prog));
@@ -227,8 +221,6 @@ protected:
 
     QStringList settingCommands() const { return settingCommandsSeen(scanner); }
 
-    frmTerm* term = nullptr;
-    frmSetting* editor = nullptr;
     ScannerSim scanner;
     QTemporaryDir prog;
 };
