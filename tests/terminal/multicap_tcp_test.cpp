@@ -3,6 +3,7 @@
 // window saves them as numbered files, answers "FIN" and ends on Cancel or
 // when an image stops half way.
 #include "program_start.h"
+#include "sim_tcp_link.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
@@ -49,16 +50,8 @@ protected:
 
     void SetUp() override
     {
-        gTxHeader = "\r";
-        gTxTerminator = "\r";
-        basJWMacro::gMacroRunning = 0;
-        gPacketSize = 1280;
-        port = sim.startTcp(0);
+        port = openTcpLinkToSim(term(), sim);
         ASSERT_NE(port, 0);
-        gInterface = linkkind::TCPClient;
-        term()->ui().wsTCP->RemoteHost = "127.0.0.1";
-        term()->ui().wsTCP->RemotePort = port;
-        ASSERT_TRUE(term()->fncComm_Open());
         platform::SetTag(term()->ui().fraMode, "1");
         platform::SetTag(term()->ui().fraOKNG, "0");
         platform::SetTag(term()->ui().fraSize, "2");

@@ -2,6 +2,7 @@
 // client connection to the simulated scanner, which sends the header block,
 // the typed packets and, when asked, a read-data block.
 #include "program_start.h"
+#include "sim_tcp_link.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
@@ -41,16 +42,8 @@ protected:
 
     void SetUp() override
     {
-        gTxHeader = "\r";
-        gTxTerminator = "\r";
-        basJWMacro::gMacroRunning = 0;
-        gPacketSize = 1280;
-        port = sim.startTcp(0);
+        port = openTcpLinkToSim(term(), sim);
         ASSERT_NE(port, 0);
-        gInterface = linkkind::TCPClient;
-        term()->ui().wsTCP->RemoteHost = "127.0.0.1";
-        term()->ui().wsTCP->RemotePort = port;
-        ASSERT_TRUE(term()->fncComm_Open());
         ASSERT_EQ(term()->ui().wsTCP->State(), platform::Winsock::sckConnected);
         sim.clearReceived();
     }
