@@ -12,6 +12,7 @@
 #include "editor/VbScrollBar.h"
 #include "macro/HookMacro.h"
 #include "macro/basJWMacro.h"
+#include "platform/Controls.h"
 #include "platform/WaitCursor.h"
 #include "terminal/basKOVA.h"
 #include "terminal/TerminalPort.h"
@@ -29,15 +30,6 @@
 
 using namespace basStartup;
 using basJWMacro::gMacroRunning;
-
-namespace {
-
-bool shown(const QWidget* w)
-{
-    return w && !w->isHidden();
-}
-
-} // namespace
 
 void frmSetting::subImagePagesInit(settingstext::SettingLoadRegistry& rules)
 {
@@ -193,7 +185,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
                 return;
             const int r = camtable::rowOfTable(page->grid, page->vsEDITDMTBL->value());
             if (r >= 0)
-                page->grid.select(r, 0, shown(page->lblENABLEDDMTBL) ? camtable::kCols - 1 : 0);
+                page->grid.select(r, 0, platform::shown(page->lblENABLEDDMTBL) ? camtable::kCols - 1 : 0);
             page->showGrid();
         };
         lockTableBoxes(true);

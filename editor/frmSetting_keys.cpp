@@ -64,12 +64,6 @@ void setBoxText(QPlainTextEdit* box, const QString& text)
     box->setPlainText(t);
 }
 
-// A control's own Visible flag (the terminal window itself may be hidden).
-bool shown(const QWidget* w)
-{
-    return w && !w->isHidden();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- busy and lock
@@ -89,7 +83,7 @@ bool frmSetting::fncCommandKeysBusy() const
     }
     // A macro that this window's acquisition buttons started leaves their stop
     // button shown and does not block the keys.
-    return gMacroRunning == -1 && !shown(cmdMacro);
+    return gMacroRunning == -1 && !platform::shown(cmdMacro);
 }
 
 frmSetting::KeyLockState frmSetting::subKeysLock(const QString& strKey)
@@ -423,7 +417,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
             term->fncSendTextData(boxText(txtSendData), prgTxTime);
         enableControl(cmdMenu[19], true);
     } else if (strKey == QLatin1String("###Close###")) {
-        if (!shown(cmdMacro))
+        if (!platform::shown(cmdMacro))
             postTerminalClose();
     } else if (strKey == QLatin1String("###$$$$$###")) {
         if (picDebug) {

@@ -67,6 +67,13 @@ inline void showMadeChildren(QWidget* parent)
     }
 }
 
+// Whether a control is shown as far as the form is concerned: made and not
+// hidden (its window may still be hidden).
+inline bool shown(const QWidget* w)
+{
+    return w && !w->isHidden();
+}
+
 // Paints a panel or button in one colour and keeps the colour as its
 // BackColor, as the forms read it back.
 inline void setBackColour(QWidget* w, const QColor& c)

@@ -2,6 +2,7 @@
 // dispatch by link, the watchdog, Cancel, the transfer display and the image
 // side of the USB port's receive event.
 #include "terminal/frmTerm.h"
+#include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
 #include "terminal/EditorWindowPort.h"
@@ -108,8 +109,7 @@ private:
     frmTerm* m_w;
 };
 
-// A hard backstop for the waits that the watchdog normally ends.
-constexpr uint32_t kWaitBackstopMs = 10 * 60 * 1000;
+using termconst::kWaitBackstopMs;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // property dialog, the toolbar's port and baud buttons and the modem-line
 // lamps.
 #include "terminal/frmTerm.h"
+#include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
 #include "terminal/EditorWindowPort.h"
@@ -38,14 +39,7 @@ using namespace basStartup;
 
 namespace {
 
-// Pictures of the indicator's image list.
-constexpr int kPicDown = 1;
-constexpr int kPicUp = 2;
-constexpr int kPicBusy = 3;
-constexpr int kIconOpening = 5;
-constexpr int kIconDown = 6;
-constexpr int kPicCtsLow = 9;
-constexpr int kIconUp = 10;
+using namespace termconst;
 
 constexpr uint32_t kColourDown = 0x00C0C0FF; // light red
 constexpr uint32_t kColourUp = 0x00FFFFC0;   // light cyan

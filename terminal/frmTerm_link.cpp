@@ -2,6 +2,7 @@
 // concern the link itself (socket closes and errors, modem lines, break and
 // line errors). Received data goes on to the receive paths.
 #include "terminal/frmTerm.h"
+#include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
 #include "platform/Controls.h"
@@ -33,10 +34,9 @@ constexpr int kTcpConnectPollMs = 188;
 constexpr int kDsrTests = 150;
 constexpr int kDsrTestGapMs = 10;
 
-// Indicator pictures (image list indexes).
-constexpr int kPicDown = 1;
-constexpr int kPicUp = 2;
-constexpr int kPicCtsLow = 9;
+using termconst::kPicCtsLow;
+using termconst::kPicDown;
+using termconst::kPicUp;
 
 // The port finder library, bound at its first call.
 struct PortFinder {

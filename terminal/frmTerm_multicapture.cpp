@@ -4,6 +4,7 @@
 // and, with "Image FIN Tx" on, answered with "FIN". Over the TCP client and
 // the USB virtual COM port, until Cancel, the watchdog or the link ends it.
 #include "terminal/frmTerm.h"
+#include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
 #include "link/NumberedFiles.h"
@@ -42,9 +43,9 @@ public:
 
 namespace {
 
-// A hard backstop for the waits that Cancel, the watchdog or the link end
-// normally end (the wait for the next image has no time-out of its own).
-constexpr uint32_t kWaitBackstopMs = 10 * 60 * 1000;
+// The wait for the next image has no time-out of its own: the backstop
+// ends it when Cancel, the watchdog or the link's end do not.
+using termconst::kWaitBackstopMs;
 constexpr uint32_t kOutputWaitMs = 5000;
 
 int tagOption(QObject* o)

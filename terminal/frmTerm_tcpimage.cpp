@@ -2,6 +2,7 @@
 // and waits for the transfer, and the image side of wsTCP's data arrival
 // (header block, typed packets, read-data block).
 #include "terminal/frmTerm.h"
+#include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
 #include "link/TcpImagePacket.h"
@@ -28,8 +29,7 @@ public:
 
 namespace {
 
-// A hard backstop for the waits that the watchdog normally ends.
-constexpr uint32_t kWaitBackstopMs = 10 * 60 * 1000;
+using termconst::kWaitBackstopMs;
 
 bool connected(platform::Winsock* ws)
 {

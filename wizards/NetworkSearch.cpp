@@ -72,7 +72,7 @@ frmAutoIP::frmAutoIP(QWidget* owner, AutoIPCaller* caller)
 frmAutoIP::~frmAutoIP()
 {
     m_unloaded = true;
-    for (int i = 1; i <= kSlotCount; ++i)
+    for (int i = 1; i <= kSearchSlotCount; ++i)
         if (wsTCP.value(i))
             wsTCP[i]->Close();
     if (wsUDP)
@@ -221,7 +221,7 @@ void frmAutoIP::Form_Load()
         picIPInfo[i]->setAddressText(QString());
         lblPortInfo[i]->clear();
     }
-    for (int i = 1; i <= kSlotCount; ++i) {
+    for (int i = 1; i <= kSearchSlotCount; ++i) {
         platform::SetTag(picWS[i], QStringLiteral("NG"));
         formcolors::setBackColor(optWS[i], slotButtonColor(false, false));
         m_sendDone[i] = true;
@@ -259,7 +259,7 @@ void frmAutoIP::closeEvent(QCloseEvent* e)
         return;
     }
     tmrFormLoad->stop();
-    for (int i = 1; i <= kSlotCount; ++i)
+    for (int i = 1; i <= kSearchSlotCount; ++i)
         wsTCP[i]->Close();
     e->accept();
     QDialog::closeEvent(e);
@@ -372,7 +372,7 @@ bool frmAutoIP::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            for (int i = 1; i <= kSlotCount; ++i) {
+            for (int i = 1; i <= kSearchSlotCount; ++i) {
                 if (watched == picWS[i]) {
                     if (picWS[i]->isEnabled())
                         picWS_Click(i);

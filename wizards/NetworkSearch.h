@@ -150,9 +150,9 @@ private:
     QString m_phaseText;
     QString m_udpHost;
     autoip::ResultList m_results;
-    std::array<bool, autoip::kSlotCount + 1> m_connected{};
-    std::array<bool, autoip::kSlotCount + 1> m_sendDone{};
-    std::array<QString, autoip::kSlotCount + 1> m_slotLog;
+    std::array<bool, autoip::kSearchSlotCount + 1> m_connected{};
+    std::array<bool, autoip::kSearchSlotCount + 1> m_sendDone{};
+    std::array<QString, autoip::kSearchSlotCount + 1> m_slotLog;
     QStringList m_sent;
     bool m_dragging = false;
     int m_dragStartX = 0;

@@ -32,7 +32,7 @@ void frmAutoIP::cmdPing_Click()
     cmdPing->hide();
     cmdPingCancel->show();
     cmdPingCancel->setFocus();
-    for (int i = 1; i <= kSlotCount; ++i) {
+    for (int i = 1; i <= kSearchSlotCount; ++i) {
         fncTCPClose(i);
         picRemoteIP[i]->setAddressText(QString());
         txtRemotePort[i]->clear();
@@ -73,7 +73,7 @@ void frmAutoIP::cmdPing_Click()
         subWriteBack(1);
     QApplication::restoreOverrideCursor();
 
-    for (int i = 1; i <= kSlotCount; ++i) {
+    for (int i = 1; i <= kSearchSlotCount; ++i) {
         if (slotStatus(i) != QLatin1String("NG") && !slotPort(i).trimmed().isEmpty()) {
             optWS_Click(i);
             break;

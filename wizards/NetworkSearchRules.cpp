@@ -221,7 +221,7 @@ bool ResultList::takeAnswer(const QString& sender, int phase, const QString& tex
         if (r.address == address)
             row = &r;
     if (!row) {
-        if (m_rows.size() >= kSlotCount)
+        if (m_rows.size() >= kSearchSlotCount)
             return false;
         m_rows.append(ResultRow{});
         row = &m_rows.last();
@@ -244,7 +244,7 @@ QVector<SlotFill> slotFills(const QVector<ResultRow>& rows)
         if (!r.address.contains(QLatin1Char('.')))
             continue;
         out.append({r.address, r.port.trimmed()});
-        if (out.size() == kSlotCount)
+        if (out.size() == kSearchSlotCount)
             break;
     }
     return out;

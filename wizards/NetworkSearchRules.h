@@ -14,7 +14,7 @@
 namespace autoip {
 
 constexpr int kSearchPort = 49460;  // the scanners' search port (UDP)
-constexpr int kSlotCount = 48;      // numbered slots, and the most rows a search keeps
+constexpr int kSearchSlotCount = 48;      // numbered slots, and the most rows a search keeps
 constexpr int kQuietMs = 250;       // a phase ends this long after its last answer
 constexpr int kPhaseLimitMs = 3000; // and at the latest this long after its query
 constexpr int kLogMax = 32767;      // a log longer than this first drops...

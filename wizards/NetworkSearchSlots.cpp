@@ -64,12 +64,12 @@ void frmAutoIP::buildSlots()
     const int margin = 6;
     const int headerH = edit.fontMetrics().height() + 6;
 
-    optWS.fill(nullptr, kSlotCount + 1);
-    picWS.fill(nullptr, kSlotCount + 1);
-    picRemoteIP.fill(nullptr, kSlotCount + 1);
-    txtRemotePort.fill(nullptr, kSlotCount + 1);
-    wsTCP.fill(nullptr, kSlotCount + 1);
-    tmrTCP.fill(nullptr, kSlotCount + 1);
+    optWS.fill(nullptr, kSearchSlotCount + 1);
+    picWS.fill(nullptr, kSearchSlotCount + 1);
+    picRemoteIP.fill(nullptr, kSearchSlotCount + 1);
+    txtRemotePort.fill(nullptr, kSearchSlotCount + 1);
+    wsTCP.fill(nullptr, kSearchSlotCount + 1);
+    tmrTCP.fill(nullptr, kSearchSlotCount + 1);
 
     for (int c = 0; c < 3; ++c) {
         const int x = margin + c * colW;
@@ -82,7 +82,7 @@ void frmAutoIP::buildSlots()
     }
 
     const QPixmap notConnected = statusImage(1);
-    for (int i = 1; i <= kSlotCount; ++i) {
+    for (int i = 1; i <= kSearchSlotCount; ++i) {
         const int x = margin + ((i - 1) / 16) * colW;
         const int y = headerH + 4 + ((i - 1) % 16) * rowH;
         auto* b = new QPushButton(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), picImage);
@@ -122,11 +122,11 @@ void frmAutoIP::buildSlots()
     picImage->resize(margin + 3 * colW, headerH + 4 + 16 * rowH + bottom);
 
     // Sockets: element 0 carries the selected slot in its Tag.
-    for (int i = 0; i <= kSlotCount; ++i) {
+    for (int i = 0; i <= kSearchSlotCount; ++i) {
         wsTCP[i] = new platform::Winsock(platform::Winsock::sckTCPProtocol, this);
         wsTCP[i]->setObjectName(QStringLiteral("wsTCP%1").arg(i));
     }
-    for (int i = 1; i <= kSlotCount; ++i) {
+    for (int i = 1; i <= kSearchSlotCount; ++i) {
         platform::Winsock* s = wsTCP[i];
         connect(s, &platform::Winsock::Connect, this, [this, i] { wsTCP_Connect(i); });
         connect(s, &platform::Winsock::DataArrival, this, [this, i](int) { wsTCP_DataArrival(i); });
@@ -162,7 +162,7 @@ int frmAutoIP::selectedSlot() const
 {
     bool ok = false;
     const int i = platform::Tag(wsTCP[0]).toInt(&ok);
-    return ok && i >= 1 && i <= kSlotCount ? i : 1;
+    return ok && i >= 1 && i <= kSearchSlotCount ? i : 1;
 }
 
 void frmAutoIP::subSetStatus(int i, bool ok)
@@ -175,7 +175,7 @@ void frmAutoIP::subSetStatus(int i, bool ok)
 
 void frmAutoIP::fncTCPOpen(int i)
 {
-    if (i < 1 || i > kSlotCount)
+    if (i < 1 || i > kSearchSlotCount)
         return;
     subSetStatus(i, false);
     const bool wasClosed = wsTCP[i]->State() == platform::Winsock::sckClosed;
@@ -219,7 +219,7 @@ void frmAutoIP::fncTCPOpen(int i)
 
 void frmAutoIP::fncTCPClose(int i)
 {
-    if (i < 1 || i > kSlotCount || m_unloaded)
+    if (i < 1 || i > kSearchSlotCount || m_unloaded)
         return;
     subSetStatus(i, false);
     wsTCP[i]->Close();
@@ -232,13 +232,13 @@ void frmAutoIP::fncTCPClose(int i)
 
 void frmAutoIP::fncTCPALLOpen()
 {
-    for (int i = 1; i <= kSlotCount; ++i)
+    for (int i = 1; i <= kSearchSlotCount; ++i)
         fncTCPOpen(i);
 }
 
 void frmAutoIP::fncTCPALLClose()
 {
-    for (int i = 1; i <= kSlotCount; ++i)
+    for (int i = 1; i <= kSearchSlotCount; ++i)
         fncTCPClose(i);
 }
 
@@ -280,7 +280,7 @@ void frmAutoIP::wsTCP_Close(int i)
 void frmAutoIP::picWS_Click(int i)
 {
     // One probe at a time: not during a search or another slot's probe.
-    if (i < 1 || i > kSlotCount || searching() || m_probing > 0)
+    if (i < 1 || i > kSearchSlotCount || searching() || m_probing > 0)
         return;
     ++m_probing;
     picWS[i]->setPixmap(statusImage(3));
@@ -300,13 +300,13 @@ void frmAutoIP::picWS_Click(int i)
 
 void frmAutoIP::subSelectButton(int i)
 {
-    for (int j = 1; j <= kSlotCount; ++j)
+    for (int j = 1; j <= kSearchSlotCount; ++j)
         optWS[j]->setChecked(j == i);
 }
 
 void frmAutoIP::optWS_Click(int i)
 {
-    if (i < 1 || i > kSlotCount)
+    if (i < 1 || i > kSearchSlotCount)
         return;
     if (i != selectedSlot()) {
         txtRxData->setPlainText(QString(m_slotLog[i]).replace(QLatin1String("\r\n"), QLatin1String("\n")));
@@ -324,7 +324,7 @@ void frmAutoIP::optWS_Click(int i)
 
 void frmAutoIP::subSlotColors(int i)
 {
-    for (int j = 1; j <= kSlotCount; ++j)
+    for (int j = 1; j <= kSearchSlotCount; ++j)
         formcolors::setBackColor(optWS[j], slotButtonColor(m_connected[j], j == i));
     subShowInfo(i);
 }
@@ -357,7 +357,7 @@ void frmAutoIP::fncTxData(const QString& text)
 {
     const QByteArray bytes =
         platform::CodePage::fromUnicode(basStartup::gTxHeader + text + basStartup::gTxTerminator);
-    for (int i = 1; i <= kSlotCount; ++i) {
+    for (int i = 1; i <= kSearchSlotCount; ++i) {
         if (wsTCP[i]->State() != platform::Winsock::sckConnected)
             continue;
         m_sendDone[i] = false;
@@ -367,7 +367,7 @@ void frmAutoIP::fncTxData(const QString& text)
 
 void frmAutoIP::fncTxLog(const QString& text)
 {
-    for (int i = 1; i <= kSlotCount; ++i) {
+    for (int i = 1; i <= kSearchSlotCount; ++i) {
         QString t = text + u'\r';
         fncLogString(m_slotLog[i], t);
     }

@@ -175,8 +175,8 @@ TEST(NetSearchAnswers, FiftyDevicesFillFortyEightRowsAndSlots)
     for (int host = 10; host < 60; ++host)
         taken += list.takeAnswer(QStringLiteral("198.51.100.%1").arg(host), kPhaseWho,
                                  whoAnswer(QString::number(9000 + host), "", 30), now);
-    EXPECT_EQ(taken, kSlotCount);
-    ASSERT_EQ(list.rows().size(), kSlotCount);
+    EXPECT_EQ(taken, kSearchSlotCount);
+    ASSERT_EQ(list.rows().size(), kSearchSlotCount);
     EXPECT_EQ(list.rows().last().address, "198.51.100.57");
     // A device already listed is still updated.
     EXPECT_TRUE(list.takeAnswer("198.51.100.10", kPhaseNetstat, QString(50, u' ') + "BUSY\r", now));
@@ -185,7 +185,7 @@ TEST(NetSearchAnswers, FiftyDevicesFillFortyEightRowsAndSlots)
     QVector<ResultRow> rows = list.rows();
     rows.prepend(ResultRow{"no-dot", "", "", "", ""});
     const QVector<SlotFill> fills = slotFills(rows);
-    ASSERT_EQ(fills.size(), kSlotCount);
+    ASSERT_EQ(fills.size(), kSearchSlotCount);
     EXPECT_EQ(fills.first().address, "198.51.100.10");
 }
 

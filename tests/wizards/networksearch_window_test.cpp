@@ -68,7 +68,7 @@ TEST_F(NetSearchWindow, NoAdapterHoldsTheAddressNothingIsSent)
     EXPECT_FALSE(w->searchedSubnet().isValid());
     EXPECT_TRUE(w->txtRxData->toPlainText().contains("nothing was sent")) << w->txtRxData->toPlainText().toStdString();
     EXPECT_TRUE(w->results().rows().isEmpty());
-    for (int i = 1; i <= autoip::kSlotCount; ++i) {
+    for (int i = 1; i <= autoip::kSearchSlotCount; ++i) {
         EXPECT_EQ(w->slotStatus(i), "NG");
         EXPECT_EQ(w->slotAddress(i), "0.0.0.0");
         EXPECT_EQ(w->slotPort(i), "");
