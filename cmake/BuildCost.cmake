@@ -1,12 +1,20 @@
 # What the build spends its CPU on, and what it need not spend.
 #
 # Most of a translation unit's time goes into parsing the Qt headers and into
-# optimising. The program's libraries and the tests share one list of Qt and
-# standard headers, precompiled once per library and once per test folder.
-# Test code is built without optimisation and with line tables only: it is
-# not what a benchmark or a user runs, and a failing test still gets a stack
-# trace with file and line. The program, the libraries and the benchmarks keep
-# the build type's flags.
+# optimising. The program's libraries are built several sources to a
+# translation unit, so the headers are parsed once for each batch. Each test
+# program is one source: the Qt test programs share one precompiled header of
+# the Qt, GoogleTest and standard headers. Test code is built without
+# optimisation and with line tables only: it is not what a benchmark or a
+# user runs, and a failing test still gets a stack trace with file and line.
+# The program, the libraries and the benchmarks keep the build type's flags.
+# Linking goes through lld where it is installed: it links the hundred-odd
+# test programs in a fraction of the time GNU ld takes.
+
+find_program(KOVA_LLD NAMES ld.lld)
+if(KOVA_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 # ccache caches precompiled headers and the files using them only when told
 # that the header's time stamp and its macros may be trusted.
@@ -49,12 +57,6 @@ function(kova_cxx_only out)
   set(${out} ${r} PARENT_SCOPE)
 endfunction()
 
-# The Qt headers above, precompiled for one of the program's libraries.
-function(kova_qt_pch target)
-  kova_cxx_only(headers ${KOVA_PCH_QT})
-  target_precompile_headers(${target} PRIVATE ${headers})
-endfunction()
-
 # Flags of test code: no optimisation, line tables only; under the fuzz
 # build, no coverage instrumentation (only the fuzz targets need it, and they
 # see the libraries' coverage).
@@ -63,17 +65,36 @@ if(KOVA_FUZZ)
   list(APPEND KOVA_TEST_CODE_OPTIONS -fno-sanitize=fuzzer-no-link)
 endif()
 
+# Qt Test gives each target the folders it was defined in as definitions
+# (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR), for QFINDTESTDATA, which
+# no test uses (they find their data through KOVA_TEST_DATA). Without them
+# the Qt test programs of every folder have the same definitions and can
+# share one precompiled header.
+if(TARGET Qt6::Test)
+  set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+endif()
+
+# A library built a batch of sources to a translation unit: the Qt headers
+# are parsed once per batch instead of once per source, and most of a small
+# source's time is just that (a precompiled header costs about as much to
+# load as such a batch takes to parse them). Names at file scope of the
+# sources of one folder must therefore differ, or be one shared declaration.
+function(kova_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+endfunction()
+
 # A test program or test library: the test flags, and the Qt, GoogleTest and
-# Qt Test headers precompiled once per test folder. The first Qt test target
-# of a folder (pch_from unset) makes the precompiled header, the others reuse
-# it: their flags and definitions must match, which holds within a folder.
-# QT_TEST names whether the target links Qt Test and the Qt libraries.
+# Qt Test headers precompiled once for all Qt test programs. The first Qt
+# test program makes the precompiled header, the others reuse it: their
+# flags and definitions match (the same test flags, the same libraries, the
+# same KOVA_TEST_DATA). QT names whether the target links Qt Test and the
+# Qt libraries.
 #
 # A test program runs moc only when one of its sources declares a QObject:
 # otherwise moc's empty output would still be compiled, with the precompiled
 # header, once per test program.
 function(kova_test_code target)
-  cmake_parse_arguments(K "QT" "PCH_FROM" "" ${ARGN})
+  cmake_parse_arguments(K "QT" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE ${KOVA_TEST_CODE_OPTIONS})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
@@ -95,11 +116,13 @@ function(kova_test_code target)
     set_target_properties(${target} PROPERTIES AUTOMOC ${moc})
   endif()
   if(K_QT)
-    if(K_PCH_FROM)
-      target_precompile_headers(${target} REUSE_FROM ${K_PCH_FROM})
+    get_property(owner GLOBAL PROPERTY KOVA_TEST_PCH_OWNER)
+    if(owner)
+      target_precompile_headers(${target} REUSE_FROM ${owner})
     else()
       kova_cxx_only(headers ${KOVA_PCH_QT} <gtest/gtest.h> <QtTest/QTest>)
       target_precompile_headers(${target} PRIVATE ${headers})
+      set_property(GLOBAL PROPERTY KOVA_TEST_PCH_OWNER ${target})
     endif()
   endif()
 endfunction()

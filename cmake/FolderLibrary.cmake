@@ -18,7 +18,7 @@ function(kova_folder_library folder)
   endforeach()
   set(target kova_${folder})
   add_library(${target} SHARED ${sources})
-  kova_qt_pch(${target})
+  kova_unity(${target})
 
   set(root ${CMAKE_BINARY_DIR}/include/${folder})
   file(REMOVE_RECURSE ${root})

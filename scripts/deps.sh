@@ -4,9 +4,10 @@
 # The Japanese font lets the default (Japanese) texts show; the window tests
 # measure captions in both fonts. The package check (scripts/package-check.sh)
 # builds the Debian package (dpkg-dev, file), validates the desktop entry and
-# the AppStream file and renders the manual pages.
+# the AppStream file and renders the manual pages. Ninja and lld make the
+# build quicker (scripts/test.sh, cmake/BuildCost.cmake).
 set -euo pipefail
-pkgs=(cmake make g++ pkg-config
+pkgs=(cmake make ninja-build lld g++ pkg-config
       qt6-base-dev qt6-serialport-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       lrzsz dmtx-utils libdmtx-dev

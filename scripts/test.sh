@@ -14,6 +14,15 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 status=0
+# A new build folder is made for Ninja (less work per step than make); one
+# made earlier keeps the generator it was made with.
+generator() {
+  if [[ -f "$1/CMakeCache.txt" ]]; then
+    gen=()
+  else
+    gen=(-G Ninja)
+  fi
+}
 # The CPU time (user + sys, in seconds) this script and the programs it ran
 # have used so far, from bash's own accounting of itself and its children.
 # `times` runs in this shell (a pipe or $(...) would run it in a subshell,
@@ -39,7 +48,8 @@ phase() {
 # need not walk every target again to see that all is built. Line tables
 # (-g1) are all the debug information a failing test's trace needs; the
 # package's libraries are stripped in any case.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+generator build
+cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
       "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs"
@@ -51,7 +61,8 @@ phase "package check"
 
 # -O1 keeps the sanitizer build and its run quick; Debug keeps assertions on.
 # Everything but the benchmarks.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
+generator build-asan
+cmake -S . -B build-asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKOVA_COMPONENTS="dumpwise;pixfold;portlume;app" \
