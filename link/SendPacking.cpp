@@ -8,12 +8,12 @@
 
 namespace sendpacking {
 
-int binaryBlockSize(int iface)
+int binaryBlockSize(linkkind::LinkKind iface)
 {
     return (iface == linkkind::UDP || iface == linkkind::TCPClient) ? kSocketBlock : kSerialBlock;
 }
 
-int pauseEvery(int iface, bool txDelay)
+int pauseEvery(linkkind::LinkKind iface, bool txDelay)
 {
     if (txDelay)
         return 1;
@@ -24,7 +24,7 @@ int pauseEvery(int iface, bool txDelay)
     return 32;
 }
 
-bool pauseAfter(int packetNo, int iface, bool txDelay)
+bool pauseAfter(int packetNo, linkkind::LinkKind iface, bool txDelay)
 {
     return packetNo > 0 && packetNo % pauseEvery(iface, txDelay) == 0;
 }

@@ -20,13 +20,13 @@ constexpr int kSerialBlock = 2048;
 
 // Block size of a binary send on the link kind (anything but UDP and TCP is a
 // serial port).
-int binaryBlockSize(int iface);
+int binaryBlockSize(linkkind::LinkKind iface);
 
 // After which packets the sender pauses: every 4th on UDP, every 8th on TCP,
 // every 32nd on the serial ports; every packet with "Tx Delay (1ms)".
-int pauseEvery(int iface, bool txDelay);
+int pauseEvery(linkkind::LinkKind iface, bool txDelay);
 // Whether packet number `packetNo` (1 for the first) is followed by a pause.
-bool pauseAfter(int packetNo, int iface, bool txDelay);
+bool pauseAfter(int packetNo, linkkind::LinkKind iface, bool txDelay);
 
 // ---- text files ----
 

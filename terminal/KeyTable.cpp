@@ -198,14 +198,15 @@ ComSettingsParts parseComSettings(const QString& s)
     return r;
 }
 
-int portKindPicture(int kind)
+int portKindPicture(linkkind::LinkKind kind)
 {
     switch (kind) {
-    case 1: return 10;
-    case 2: return 12;
-    case 3: return 13;
-    case 4: return 14;
-    default: return 11;
+    case linkkind::USB: return 10;
+    case linkkind::TCPClient: return 13;
+    case linkkind::UDP: return 14;
+    default:
+        // Number 2 names no link kind; it keeps the picture it always had.
+        return kind == linkkind::fromNumber(2) ? 12 : 11;
     }
 }
 

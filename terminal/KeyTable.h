@@ -3,6 +3,8 @@
 // of the port information panel). The window's dispatcher acts on what these
 // return; nothing here touches a widget.
 #pragma once
+#include "platform/LinkKind.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtCore/qnamespace.h>
@@ -127,7 +129,7 @@ struct ComSettingsParts {
 ComSettingsParts parseComSettings(const QString& settings);
 
 // Toolbar pictures of fncConnectLog.
-int portKindPicture(int kind);
+int portKindPicture(linkkind::LinkKind kind);
 // Picture of the baud button for a baud; -1 leaves the picture as it is.
 int baudPicture(const QString& baud);
 

@@ -51,23 +51,23 @@ public:
     // Refreshes the toolbar's port buttons.
     virtual void fncConnectLog() = 0;
     // The Setup menu's link items: only the item of that link kind checked.
-    virtual void checkSetupItem(int kind) = 0;
+    virtual void checkSetupItem(linkkind::LinkKind kind) = 0;
 
-    // The LAN link kinds (3 TCP client, 4 UDP, 5 TCP server) the program has
+    // The LAN link kinds (TCP client, UDP, TCP server) the program has
     // had in this run, started with or chosen. Their Setup items, and the LAN
     // option of the port dialog and the wizard, stay offered: a user who tried
     // a serial port can always go back to the network link.
     struct LanKindsHad {
-        static bool isLan(int kind)
+        static bool isLan(linkkind::LinkKind kind)
         {
             return kind == linkkind::TCPClient || kind == linkkind::UDP || kind == linkkind::TCPServer;
         }
-        void note(int kind)
+        void note(linkkind::LinkKind kind)
         {
             if (isLan(kind))
                 bits |= 1u << kind;
         }
-        bool had(int kind) const { return isLan(kind) && (bits & (1u << kind)) != 0; }
+        bool had(linkkind::LinkKind kind) const { return isLan(kind) && (bits & (1u << kind)) != 0; }
         bool any() const { return bits != 0; }
         unsigned bits = 0;
     };

@@ -108,7 +108,7 @@ public:
     LinkState linkState() const override;
     void openLinkKind(linkkind::LinkKind kind) override;
     void closeLinkKind(linkkind::LinkKind kind) override;
-    void checkSetupItem(int kind) override;
+    void checkSetupItem(linkkind::LinkKind kind) override;
     const LanKindsHad& lanKindsHad() const override { return m_lanKindsHad; }
     platform::SerialComm* serialPort() override { return comRS232C; }
     platform::SerialComm* spareSerialPort() override { return comRS232C2; }
@@ -165,7 +165,7 @@ public:
 private:
     void buildLinkControls();
     void subWireLink();
-    void subSetMenuState(int kind, bool opening);
+    void subSetMenuState(linkkind::LinkKind kind, bool opening);
     void subSetLamp(int index, bool on);
     void comm_OnComm(platform::SerialComm* com, int commEvent);
     void subUsbErrorEnd();
@@ -500,7 +500,7 @@ private:
     void subIndicatorBuild();
     void subIndicatorWire();
     void subSetPanelColours(const QColor& colour);
-    int subLinkKindOf(QObject* component) const;
+    linkkind::LinkKind subLinkKindOf(QObject* component) const;
     bool channelTransferRunning() const;
     bool m_bIndicatorWired = false;
 public:

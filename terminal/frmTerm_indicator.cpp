@@ -327,7 +327,7 @@ void frmTerm::subSetConnectState(int state, const QString& text)
         editor->mirrorIndicatorToolTip(picComm->toolTip());
 }
 
-int frmTerm::subLinkKindOf(QObject* component) const
+linkkind::LinkKind frmTerm::subLinkKindOf(QObject* component) const
 {
     (void)component;
     return gInterface;
@@ -345,7 +345,7 @@ void frmTerm::subShowComInfo(QObject* component)
 {
     for (int i = 1; i <= 4; ++i)
         subSetLamp(i, false);
-    const int kind = subLinkKindOf(component);
+    const linkkind::LinkKind kind = subLinkKindOf(component);
     auto* com = qobject_cast<platform::SerialComm*>(component);
     auto* ws = qobject_cast<platform::Winsock*>(component);
 

@@ -208,7 +208,7 @@ void frmTerm::subSetLamp(int index, bool on)
 
 // The Setup menu for a link kind; the same for open and close except where
 // the network kinds check the baud item on close.
-void frmTerm::subSetMenuState(int kind, bool opening)
+void frmTerm::subSetMenuState(linkkind::LinkKind kind, bool opening)
 {
     const QString baud = gComSettings.section(u',', 0, 0);
     auto checkOnly = [this, kind](QAction* which) {
@@ -250,10 +250,10 @@ void frmTerm::subSetMenuState(int kind, bool opening)
     }
     // The network items are offered for the kinds this run has had (the
     // server item, hidden otherwise, shows with them).
-    mnuTCPProperty->setEnabled(m_lanKindsHad.had(3));
-    mnuUDPProperty->setEnabled(m_lanKindsHad.had(4));
-    mnuServerProperty->setEnabled(m_lanKindsHad.had(5));
-    mnuServerProperty->setVisible(m_lanKindsHad.had(5));
+    mnuTCPProperty->setEnabled(m_lanKindsHad.had(linkkind::TCPClient));
+    mnuUDPProperty->setEnabled(m_lanKindsHad.had(linkkind::UDP));
+    mnuServerProperty->setEnabled(m_lanKindsHad.had(linkkind::TCPServer));
+    mnuServerProperty->setVisible(m_lanKindsHad.had(linkkind::TCPServer));
     m_linkMenuClosing = false;
 }
 
@@ -299,7 +299,7 @@ bool frmTerm::fncComm_Close()
 void frmTerm::fncRS232_Open()
 {
     subWireLink();
-    subSetMenuState(0, true);
+    subSetMenuState(linkkind::RS232C, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
     bool ok = true;
     if (comRS232C->PortOpen()) {
@@ -330,7 +330,7 @@ void frmTerm::fncRS232_Open()
 void frmTerm::fncRS232_Close()
 {
     subWireLink();
-    subSetMenuState(0, false);
+    subSetMenuState(linkkind::RS232C, false);
     subSetConnectState(0, QStringLiteral("RS232C Disconnect COM") + QString::number(gComPort));
     comRS232C->setRTSEnable(false);
     comRS232C->setDTREnable(false);
@@ -351,7 +351,7 @@ void frmTerm::fncUSB_Open()
     // one cannot be written, so the user's own data folder stands in.
     if (automatic)
         QDir::setCurrent(workFolder());
-    subSetMenuState(1, true);
+    subSetMenuState(linkkind::USB, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
     if (comUSB->PortOpen()) {
         comUSB->setRTSEnable(false);
@@ -434,7 +434,7 @@ void frmTerm::fncUSB_Open()
 void frmTerm::fncUSB_Close()
 {
     subWireLink();
-    subSetMenuState(1, false);
+    subSetMenuState(linkkind::USB, false);
     picComm->setToolTip(gComPort == 0 ? QStringLiteral("USB Disconnect (AUTO)")
                                       : QStringLiteral("USB Disconnect COM") + QString::number(gComPort));
     comUSB->setRTSEnable(false);
@@ -549,7 +549,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
 void frmTerm::fncTCPC_Open()
 {
     subWireLink();
-    subSetMenuState(3, true);
+    subSetMenuState(linkkind::TCPClient, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
     if (wsTCP->State() != platform::Winsock::sckClosed)
         wsTCP->Close();
@@ -583,7 +583,7 @@ void frmTerm::fncTCPC_Open()
 void frmTerm::fncTCPC_Close()
 {
     subWireLink();
-    subSetMenuState(3, false);
+    subSetMenuState(linkkind::TCPClient, false);
     wsTCP->Close();
     m_bTcpConnected = false;
     m_bSendComplete = true;
@@ -599,7 +599,7 @@ void frmTerm::fncTCPC_Close()
 void frmTerm::fncUDP_Open()
 {
     subWireLink();
-    subSetMenuState(4, true);
+    subSetMenuState(linkkind::UDP, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
     if (wsUDP->State() != platform::Winsock::sckClosed)
         wsUDP->Close();
@@ -622,7 +622,7 @@ void frmTerm::fncUDP_Open()
 void frmTerm::fncUDP_Close()
 {
     subWireLink();
-    subSetMenuState(4, false);
+    subSetMenuState(linkkind::UDP, false);
     wsUDP->Close();
     // A datagram that arrived may have changed the remote host.
     if (!m_szUdpHost.isEmpty())
@@ -639,7 +639,7 @@ void frmTerm::fncUDP_Close()
 void frmTerm::fncTCPS_Open()
 {
     subWireLink();
-    subSetMenuState(5, true);
+    subSetMenuState(linkkind::TCPServer, true);
     subSetConnectState(-1, QStringLiteral("TCP Server Open"));
     auto listen = [this](platform::Winsock* ws) {
         ws->Close();
@@ -671,7 +671,7 @@ void frmTerm::fncTCPS_Open()
 void frmTerm::fncTCPS_Close()
 {
     subWireLink();
-    subSetMenuState(5, false);
+    subSetMenuState(linkkind::TCPServer, false);
     subSetConnectState(0, QStringLiteral("TCP Server Closed"));
     auto closeAll = [](QVector<platform::Winsock*>& ws, QVector<QTimer*>& tmr) {
         if (!ws.isEmpty() && ws[0])

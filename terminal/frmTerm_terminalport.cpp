@@ -68,7 +68,7 @@ void frmTerm::closeLinkKind(linkkind::LinkKind kind)
     }
 }
 
-void frmTerm::checkSetupItem(int kind)
+void frmTerm::checkSetupItem(linkkind::LinkKind kind)
 {
     for (QAction* a : {mnuComProperty, mnuUSBProperty, mnuTCPProperty, mnuUDPProperty, mnuServerProperty,
                        mnu9600bps, mnu115200bps})

@@ -245,16 +245,16 @@ void CommControls::loadLinkSettings(TerminalPort* term, const QString& udpAddres
     chkCmd->setChecked(gSaveCommandFiles != 0);
 }
 
-void CommControls::selectLinkKind(int kind)
+void CommControls::selectLinkKind(linkkind::LinkKind kind)
 {
     switch (kind) {
-    case 1: optPort[0]->setChecked(true); break;
-    case 3:
-    case 4:
+    case linkkind::USB: optPort[0]->setChecked(true); break;
+    case linkkind::TCPClient:
+    case linkkind::UDP:
         optPort[3]->setChecked(true);
-        optSock[kind == 4 ? 1 : 0]->setChecked(true);
+        optSock[kind == linkkind::UDP ? 1 : 0]->setChecked(true);
         break;
-    case 5: optPort[3]->setChecked(true); break;
+    case linkkind::TCPServer: optPort[3]->setChecked(true); break;
     default: optPort[1]->setChecked(true); break;
     }
 }

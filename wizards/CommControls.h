@@ -4,6 +4,7 @@
 // command-file boxes. Each window places them in its own layout and adds the
 // rules in which the two differ.
 #pragma once
+#include "platform/LinkKind.h"
 #include "wizards/CommSettings.h"
 #include "wizards/basAutoBaud.h"
 
@@ -112,7 +113,7 @@ public:
     void loadLinkSettings(TerminalPort* term, const QString& udpAddress);
     // Selects the interface option of a link kind (which runs its Click): 1
     // USB; 3 LAN with TCP; 4 LAN with UDP; 5 LAN; any other RS-232C.
-    void selectLinkKind(int kind);
+    void selectLinkKind(linkkind::LinkKind kind);
     // The load steps both windows share: before their own load the address
     // controls (the UDP one as given) and the scan button's picture for an
     // RS-232C link; after it the option of the current link and the ACK box.

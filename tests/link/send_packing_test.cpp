@@ -163,7 +163,7 @@ TEST(SendPacking, BlocksAndPauses)
     EXPECT_EQ(binaryBlockSize(TCPServer), 2048);
 
     struct Case {
-        int iface;
+        linkkind::LinkKind iface;
         bool delay;
         QList<int> pausesIn1to32;
     };

@@ -230,12 +230,9 @@ TEST(TermKeyTable, ComSettingsSplit)
 
 TEST(TermKeyTable, ToolbarPortPictures)
 {
-    EXPECT_EQ(portKindPicture(0), 11);
-    EXPECT_EQ(portKindPicture(1), 10);
-    EXPECT_EQ(portKindPicture(2), 12);
-    EXPECT_EQ(portKindPicture(3), 13);
-    EXPECT_EQ(portKindPicture(4), 14);
-    EXPECT_EQ(portKindPicture(5), 11);
+    const std::pair<int, int> pictures[] = {{0, 11}, {1, 10}, {2, 12}, {3, 13}, {4, 14}, {5, 11}, {9, 11}};
+    for (auto [number, picture] : pictures)
+        EXPECT_EQ(portKindPicture(linkkind::fromNumber(number)), picture) << number;
     EXPECT_EQ(baudPicture("1200"), 15);
     EXPECT_EQ(baudPicture("57600"), 21);
     EXPECT_EQ(baudPicture("115200"), 22);
