@@ -36,7 +36,7 @@
 #include <QVBoxLayout>
 
 using namespace basStartup;
-using wizbaud::Direction;
+using commwizard::Direction;
 
 namespace {
 
@@ -77,9 +77,9 @@ QPixmap stepPicture(int page)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QColor mark(40, 90, 170);
-    if (page == wizbaud::kPageDone)
+    if (page == commwizard::kPageDone)
         mark = QColor(40, 160, 60);
-    else if (page > wizbaud::kPageDone)
+    else if (page > commwizard::kPageDone)
         mark = QColor(200, 60, 50);
     p.setPen(QPen(mark, 3));
     p.setBrush(Qt::NoBrush);
@@ -108,7 +108,7 @@ bool terminalBusy()
 } // namespace
 
 // What the step procedure does on the way, against the terminal and the editor.
-class frmWizBaud::Steps : public wizbaud::StepHost {
+class frmWizBaud::Steps : public commwizard::StepHost {
 public:
     explicit Steps(frmWizBaud* w) : m_w(w) {}
     bool linkUp() override
@@ -136,7 +136,7 @@ private:
 
 // ---------------------------------------------------------------- load
 
-frmWizBaud::frmWizBaud(QWidget* owner) : WizardForm(owner, QStringLiteral("frmWizBaud"), wizbaud::kPageCount)
+frmWizBaud::frmWizBaud(QWidget* owner) : WizardForm(owner, QStringLiteral("frmWizBaud"), commwizard::kPageCount)
 {
     comm = new CommControls(this, CommControls::Variant::Wizard);
     comm->optSock[1]->setEnabled(false); // UDP only for a UDP link already set up
@@ -169,7 +169,7 @@ frmWizBaud::~frmWizBaud()
 
 void frmWizBaud::buildPages()
 {
-    for (int i = 0; i < wizbaud::kPageCount; ++i)
+    for (int i = 0; i < commwizard::kPageCount; ++i)
         imgStep[i]->setPixmap(stepPicture(i));
 
     // Page 0: the interface options.
@@ -335,18 +335,18 @@ void frmWizBaud::cmdNav_Click(int index)
         unload();
         break;
     case wizflow::kNavBack:
-        target = wizbaud::backTarget(currentStep(), comm->optPort[1]->isChecked());
+        target = commwizard::backTarget(currentStep(), comm->optPort[1]->isChecked());
         subGoStep(target, wizflow::kBack);
         break;
     case wizflow::kNavNext:
-        target = wizbaud::nextTarget(currentStep());
+        target = commwizard::nextTarget(currentStep());
         subGoStep(target, wizflow::kForward);
         break;
     case wizflow::kNavFinish:
-        if (wizbaud::finishClosesWizard(currentStep())) {
+        if (commwizard::finishClosesWizard(currentStep())) {
             unload();
         } else {
-            target = wizbaud::kPageDone;
+            target = commwizard::kPageDone;
             subGoStep(target, wizflow::kForward);
         }
         break;
@@ -361,8 +361,8 @@ void frmWizBaud::subGoStep(int& target, int direction)
         comm->enableAddressBoxes(false);
     picNav->setEnabled(false);
     Steps host(this);
-    const wizbaud::StepOutcome out =
-        wizbaud::subGoStep(target, direction == wizflow::kBack ? Direction::Back : Direction::Forward, host);
+    const commwizard::StepOutcome out =
+        commwizard::subGoStep(target, direction == wizflow::kBack ? Direction::Back : Direction::Forward, host);
     setFinished(out.finished);
     const bool finishWas = cmdNav[wizflow::kNavFinish]->isEnabled();
     target = out.page;
@@ -373,9 +373,9 @@ void frmWizBaud::subGoStep(int& target, int direction)
     cmdNav[wizflow::kNavNext]->setEnabled(out.nextEnabled);
     cmdNav[wizflow::kNavFinish]->setEnabled(out.finishEnabled.value_or(finishWas));
     switch (out.focus) {
-    case wizbaud::StepOutcome::Focus::Back: cmdNav[wizflow::kNavBack]->setFocus(); break;
-    case wizbaud::StepOutcome::Focus::Next: cmdNav[wizflow::kNavNext]->setFocus(); break;
-    case wizbaud::StepOutcome::Focus::Finish: cmdNav[wizflow::kNavFinish]->setFocus(); break;
+    case commwizard::StepOutcome::Focus::Back: cmdNav[wizflow::kNavBack]->setFocus(); break;
+    case commwizard::StepOutcome::Focus::Next: cmdNav[wizflow::kNavNext]->setFocus(); break;
+    case commwizard::StepOutcome::Focus::Finish: cmdNav[wizflow::kNavFinish]->setFocus(); break;
     }
     if (out.page == 1)
         comm->enableAddressBoxes(true);

@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-namespace wizbaud {
+namespace commwizard {
 
 bool isSupportedModel(const QString& model)
 {
@@ -86,4 +86,4 @@ bool finishClosesWizard(int current)
     return !(current == 2 || current == 3 || current == 4);
 }
 
-} // namespace wizbaud
+} // namespace commwizard

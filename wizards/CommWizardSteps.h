@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace wizbaud {
+namespace commwizard {
 
 // Pages: 0 start, 1 the application's link, 2 scanner baud rate, 3 scanner
 // frame, 4 unused network page, 5 done, 6 cannot connect, 7 cannot
@@ -56,4 +56,4 @@ int nextTarget(int current);
 // Finish on pages 2, 3 and 4 goes to the done page; elsewhere the wizard closes.
 bool finishClosesWizard(int current);
 
-} // namespace wizbaud
+} // namespace commwizard

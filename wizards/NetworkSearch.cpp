@@ -28,7 +28,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace autoip;
+using namespace networksearch;
 
 namespace {
 

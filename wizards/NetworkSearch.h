@@ -77,11 +77,11 @@ public:
     QString slotStatus(int i) const;     // the Tag of picWS(i): "NG" or "OK"
     QString slotAddress(int i) const;    // "0.0.0.0" when empty
     QString slotPort(int i) const;       // the port box's text
-    const autoip::ResultList& results() const { return m_results; }
+    const networksearch::ResultList& results() const { return m_results; }
     // The destinations (address:port) of every datagram the window sent.
     const QStringList& sentDatagrams() const { return m_sent; }
     // The subnet the last search used (invalid when no adapter held szNetID).
-    const autoip::Subnet& searchedSubnet() const { return m_results.subnet(); }
+    const networksearch::Subnet& searchedSubnet() const { return m_results.subnet(); }
 
     // ---- controls ----
     QFrame* picCmd = nullptr;
@@ -146,13 +146,13 @@ private:
     void splitterMouse(QEvent* e);
 
     AutoIPCaller* m_caller = nullptr;
-    int m_phase = autoip::kPhaseIdle;
+    int m_phase = networksearch::kPhaseIdle;
     QString m_phaseText;
     QString m_udpHost;
-    autoip::ResultList m_results;
-    std::array<bool, autoip::kSearchSlotCount + 1> m_connected{};
-    std::array<bool, autoip::kSearchSlotCount + 1> m_sendDone{};
-    std::array<QString, autoip::kSearchSlotCount + 1> m_slotLog;
+    networksearch::ResultList m_results;
+    std::array<bool, networksearch::kSearchSlotCount + 1> m_connected{};
+    std::array<bool, networksearch::kSearchSlotCount + 1> m_sendDone{};
+    std::array<QString, networksearch::kSearchSlotCount + 1> m_slotLog;
     QStringList m_sent;
     bool m_dragging = false;
     int m_dragStartX = 0;

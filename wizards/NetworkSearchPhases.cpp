@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-using namespace autoip;
+using namespace networksearch;
 
 // ---------------------------------------------------------------- search
 

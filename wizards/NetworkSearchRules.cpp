@@ -10,7 +10,7 @@
 #include <array>
 #include <cmath>
 
-namespace autoip {
+namespace networksearch {
 
 namespace {
 
@@ -336,4 +336,4 @@ int splitterDragLeft(int startLeft, int mouseDx, int panelRight, int splitterWid
     return std::max(left, 0);
 }
 
-} // namespace autoip
+} // namespace networksearch

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace autoip {
+namespace networksearch {
 
 constexpr int kSearchPort = 49460;  // the scanners' search port (UDP)
 constexpr int kSearchSlotCount = 48;      // numbered slots, and the most rows a search keeps
@@ -176,4 +176,4 @@ TermLayout termLayout(const QSize& area, int splitterLeft, int splitterWidth, in
 // right edge less the splitter's width.
 int splitterDragLeft(int startLeft, int mouseDx, int panelRight, int splitterWidth);
 
-} // namespace autoip
+} // namespace networksearch

@@ -23,7 +23,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
-using namespace autoip;
+using namespace networksearch;
 
 namespace {
 
@@ -377,7 +377,7 @@ void frmAutoIP::fncTxLog(const QString& text)
 
 void frmAutoIP::fncLogString(QString& log, QString& text)
 {
-    autoip::fncLogString(log, text);
+    networksearch::fncLogString(log, text);
 }
 
 void frmAutoIP::fncLogData(QPlainTextEdit* box, QString& text)

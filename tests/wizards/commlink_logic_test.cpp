@@ -167,7 +167,7 @@ TEST(CommSettingsFields, ServerPrefixBitsAndCaption)
 
 // ---------------------------------------------------------------- page transitions
 
-class FakeTerminal : public wizbaud::StepHost {
+class FakeTerminal : public commwizard::StepHost {
 public:
     bool up = false;
     bool upAfterApply = true;
@@ -195,7 +195,7 @@ public:
 
 TEST(WizardPages, TransitionsOfEveryButton)
 {
-    using wizbaud::Direction;
+    using commwizard::Direction;
     enum Button { Back, Next, Finish };
     const struct {
         const char* what;
@@ -245,19 +245,19 @@ TEST(WizardPages, TransitionsOfEveryButton)
         Direction dir = Direction::Forward;
         switch (c.button) {
         case Back:
-            target = wizbaud::backTarget(c.from, c.rs232c);
+            target = commwizard::backTarget(c.from, c.rs232c);
             dir = Direction::Back;
             break;
-        case Next: target = wizbaud::nextTarget(c.from); break;
+        case Next: target = commwizard::nextTarget(c.from); break;
         case Finish:
-            if (wizbaud::finishClosesWizard(c.from)) {
+            if (commwizard::finishClosesWizard(c.from)) {
                 EXPECT_EQ(c.to, -1);
                 continue;
             }
-            target = wizbaud::kPageDone;
+            target = commwizard::kPageDone;
             break;
         }
-        const wizbaud::StepOutcome out = wizbaud::subGoStep(target, dir, host);
+        const commwizard::StepOutcome out = commwizard::subGoStep(target, dir, host);
         EXPECT_EQ(out.page, c.to);
         EXPECT_EQ(host.calls.join(','), QString::fromLatin1(c.calls));
         EXPECT_EQ(out.finishEnabled, c.finish);
@@ -266,11 +266,11 @@ TEST(WizardPages, TransitionsOfEveryButton)
         EXPECT_EQ(out.nextEnabled, !end);
         EXPECT_EQ(out.backEnabled, c.to != 0);
         if (end)
-            EXPECT_EQ(out.focus, wizbaud::StepOutcome::Focus::Finish);
+            EXPECT_EQ(out.focus, commwizard::StepOutcome::Focus::Finish);
         else if (dir == Direction::Back && c.to != 0)
-            EXPECT_EQ(out.focus, wizbaud::StepOutcome::Focus::Back);
+            EXPECT_EQ(out.focus, commwizard::StepOutcome::Focus::Back);
         else
-            EXPECT_EQ(out.focus, wizbaud::StepOutcome::Focus::Next);
+            EXPECT_EQ(out.focus, commwizard::StepOutcome::Focus::Next);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace autoip;
+using namespace networksearch;
 
 namespace {
 

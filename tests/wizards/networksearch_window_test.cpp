@@ -34,7 +34,7 @@ class NetSearchWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (autoip::findSubnet(kNoSubnet, autoip::localAdapterAddresses()).isValid())
+        if (networksearch::findSubnet(kNoSubnet, networksearch::localAdapterAddresses()).isValid())
             GTEST_SKIP() << "an adapter of this machine holds " << kNoSubnet.toStdString();
         basStartup::gTxHeader = "[";
         basStartup::gTxTerminator = "]";
@@ -68,7 +68,7 @@ TEST_F(NetSearchWindow, NoAdapterHoldsTheAddressNothingIsSent)
     EXPECT_FALSE(w->searchedSubnet().isValid());
     EXPECT_TRUE(w->txtRxData->toPlainText().contains("nothing was sent")) << w->txtRxData->toPlainText().toStdString();
     EXPECT_TRUE(w->results().rows().isEmpty());
-    for (int i = 1; i <= autoip::kSearchSlotCount; ++i) {
+    for (int i = 1; i <= networksearch::kSearchSlotCount; ++i) {
         EXPECT_EQ(w->slotStatus(i), "NG");
         EXPECT_EQ(w->slotAddress(i), "0.0.0.0");
         EXPECT_EQ(w->slotPort(i), "");
