@@ -11,6 +11,7 @@
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "program_start.h"
+#include "running_program.h"
 #include "qt_gtest_main.h"
 #include "sim_udp_link.h"
 #include "sim/ScannerSim.h"
@@ -55,21 +56,19 @@ QStringList lines(const QString& text)
     return QString(text).replace("\r\n", "\r").split('\r', Qt::SkipEmptyParts);
 }
 
-class EditorAcquire : public ::testing::Test {
+class EditorAcquire : public RunningProgram<::testing::Test> {
 protected:
     static void SetUpTestSuite()
     {
         qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
-        if (frmTerm::instance())
-            return;
-        ASSERT_TRUE(startProgramForTest());
+        RunningProgram::SetUpTestSuite();
     }
 
     void SetUp() override
     {
-        term = frmTerm::instance();
-        ASSERT_NE(term, nullptr);
-        editor = frmSetting::instance();
+        RunningProgram::SetUp();
+        if (HasFatalFailure())
+            return;
         term->fncComm_Close();
         gLangBase = 500;
         gRestoreText = QStringList{""};
@@ -132,8 +131,6 @@ protected:
         return out;
     }
 
-    frmTerm* term = nullptr;
-    frmSetting* editor = nullptr;
     ScannerSim scanner;
     QStringList hooks;
     platform::ScriptedPrompts prompts;

@@ -1,6 +1,8 @@
 // Framed commands and replies end to end against the scanner simulator on
 // RS-232C, USB (given COM number), TCP client and UDP.
 #include "program_start.h"
+#include "running_program.h"
+#include "sim_client_links.h"
 #include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "macro/basJWMacro.h"
@@ -26,62 +28,22 @@ using namespace basStartup;
 
 namespace {
 
-QTemporaryDir& comDir()
-{
-    static QTemporaryDir d;
-    return d;
-}
+const auto kLinks = simlinks::clientLinks(5);
 
-struct LinkKind {
-    const char* name;
-    int kind;
-    ScannerSim::Channel simChannel;
-    bool acks;
-    std::function<bool(ScannerSim&, frmTerm*)> start;
-};
-
-const LinkKind kLinks[] = {
-    {"RS-232C", 0, ScannerSim::Channel::Pty, true,
-     [](ScannerSim& sim, frmTerm*) {
-         gComPort = 5;
-         return sim.startPty(5, comDir().path());
-     }},
-    {"USB COM6", 1, ScannerSim::Channel::Pty, true,
-     [](ScannerSim& sim, frmTerm*) {
-         gComPort = 6;
-         return sim.startPty(6, comDir().path());
-     }},
-    {"TCP client", 3, ScannerSim::Channel::Tcp, true,
-     [](ScannerSim& sim, frmTerm* t) {
-         const quint16 p = sim.startTcp(0);
-         t->ui().wsTCP->RemoteHost = "127.0.0.1";
-         t->ui().wsTCP->RemotePort = p;
-         return p != 0;
-     }},
-    {"UDP", 4, ScannerSim::Channel::Udp, false,
-     [](ScannerSim& sim, frmTerm* t) {
-         const quint16 p = sim.startUdp(0);
-         t->ui().wsUDP->RemoteHost = "127.0.0.1";
-         t->ui().wsUDP->RemotePort = p;
-         return p != 0;
-     }},
-};
-
-class FramingSim : public ::testing::TestWithParam<int> {
+class FramingSim : public RunningProgram<::testing::TestWithParam<int>> {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
-        if (frmTerm::instance())
-            return;
-        ASSERT_TRUE(startProgramForTest());
+        simlinks::useComDir();
+        RunningProgram::SetUpTestSuite();
     }
 
     void SetUp() override
     {
+        RunningProgram::SetUp();
+        if (HasFatalFailure())
+            return;
         link = &kLinks[GetParam()];
-        term = frmTerm::instance();
-        ASSERT_NE(term, nullptr);
         term->fncComm_Close();
         ScannerSim::pump(20);
         gAckProtocol = 0;
@@ -92,8 +54,7 @@ protected:
         term->ui().mnuEditHeadItem[0]->trigger();
         term->ui().mnuEditTermItem[0]->trigger();
         term->mnuClearLog_Click();
-        ASSERT_TRUE(link->start(sim, term)) << sim.lastError().toStdString();
-        gInterface = linkkind::fromNumber(link->kind);
+        ASSERT_TRUE(simlinks::startAndAim(*link, sim, term)) << sim.lastError().toStdString();
         term->fncComm_Open();
         ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
     }
@@ -105,7 +66,7 @@ protected:
         gInterface = linkkind::UDP;
     }
 
-    QByteArray simGot() const { return sim.receivedOn(link->simChannel); }
+    QByteArray simGot() const { return sim.receivedOn(link->channel); }
 
     bool waitView(const QString& needle, int ms = 2000)
     {
@@ -115,8 +76,7 @@ protected:
         return term->ui().txtRxData->toPlainText().contains(needle);
     }
 
-    const LinkKind* link = nullptr;
-    frmTerm* term = nullptr;
+    const simlinks::ClientLink* link = nullptr;
     ScannerSim sim;
 };
 

@@ -1,6 +1,7 @@
 // The send path of the terminal window against a pseudo-terminal on the
 // RS-232C component: framing boxes, presets, control bytes, the input line.
 #include "program_start.h"
+#include "running_program.h"
 #include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "framing_pty.h"
@@ -36,19 +37,13 @@ QByteArray bytes(std::initializer_list<int> v)
     return b;
 }
 
-class FramingTerm : public ::testing::Test {
+class FramingTerm : public RunningProgram<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (frmTerm::instance())
-            return;
-        ASSERT_TRUE(startProgramForTest());
-    }
-
     void SetUp() override
     {
-        term = frmTerm::instance();
-        ASSERT_NE(term, nullptr);
+        RunningProgram::SetUp();
+        if (HasFatalFailure())
+            return;
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         ASSERT_TRUE(pty.ok());
@@ -92,7 +87,6 @@ protected:
         QTest::keyClick(term->ui().txtTxData, Qt::Key_Return);
     }
 
-    frmTerm* term = nullptr;
     FramingPty pty;
 };
 

@@ -2,6 +2,7 @@
 // on a pty, and the viewers around it: load, save, clear, overlay rows and
 // the selection's zoom offer.
 #include "program_start.h"
+#include "running_program.h"
 #include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "macro/basJWMacro.h"
@@ -50,20 +51,19 @@ QByteArray greyBmp(int w, int h)
 
 const QByteArray kFiveCan(5, '\x18');
 
-class ImageCapture : public ::testing::Test {
+class ImageCapture : public RunningProgram<::testing::Test> {
 protected:
     static void SetUpTestSuite()
     {
         qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
-        if (frmTerm::instance())
-            return;
-        ASSERT_TRUE(startProgramForTest());
+        RunningProgram::SetUpTestSuite();
     }
 
     void SetUp() override
     {
-        term = frmTerm::instance();
-        ASSERT_NE(term, nullptr);
+        RunningProgram::SetUp();
+        if (HasFatalFailure())
+            return;
         term->fncComm_Close();
         ScannerSim::pump(20);
         basJWMacro::gMacroRunning = 0;
@@ -91,7 +91,6 @@ protected:
     // Runs a capture the way the macro does (no button round).
     int capture() { return term->fncReceiveImage(); }
 
-    frmTerm* term = nullptr;
     ScannerSim sim;
 };
 

@@ -2,6 +2,7 @@
 // ACK, reaches a scanner that runs on its own thread while the sender sleeps
 // through its first wait round without passing the message loop.
 #include "program_start.h"
+#include "sim_client_links.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
@@ -21,46 +22,7 @@ using Clock = ScannerSim::Clock;
 
 namespace {
 
-QTemporaryDir& comDir()
-{
-    static QTemporaryDir d;
-    return d;
-}
-
-struct LinkKind {
-    const char* name;
-    int kind;
-    ScannerSim::Channel channel;
-    std::function<bool(sim::SimThread&, frmTerm*)> start;
-};
-
-const LinkKind kLinks[] = {
-    {"RS-232C", 0, ScannerSim::Channel::Pty,
-     [](sim::SimThread& s, frmTerm*) {
-         gComPort = 7;
-         gComSettings = "115200,N,8,1";
-         return s.run([](ScannerSim& sim) { return sim.startPty(7, comDir().path()); });
-     }},
-    {"USB COM8", 1, ScannerSim::Channel::Pty,
-     [](sim::SimThread& s, frmTerm*) {
-         gComPort = 8;
-         return s.run([](ScannerSim& sim) { return sim.startPty(8, comDir().path()); });
-     }},
-    {"TCP client", 3, ScannerSim::Channel::Tcp,
-     [](sim::SimThread& s, frmTerm* t) {
-         const quint16 p = s.run([](ScannerSim& sim) { return sim.startTcp(0); });
-         t->ui().wsTCP->RemoteHost = "127.0.0.1";
-         t->ui().wsTCP->RemotePort = p;
-         return p != 0;
-     }},
-    {"UDP", 4, ScannerSim::Channel::Udp,
-     [](sim::SimThread& s, frmTerm* t) {
-         const quint16 p = s.run([](ScannerSim& sim) { return sim.startUdp(0); });
-         t->ui().wsUDP->RemoteHost = "127.0.0.1";
-         t->ui().wsUDP->RemotePort = p;
-         return p != 0;
-     }},
-};
+const auto kLinks = simlinks::clientLinks(7);
 
 // The first wait round of a sender such as the model check: 40 ms asleep,
 // no pass of the message loop.
@@ -70,7 +32,7 @@ class LinkSpeed : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+        simlinks::useComDir();
         if (!frmTerm::instance())
             ASSERT_TRUE(startProgramForTest());
     }
@@ -84,8 +46,11 @@ protected:
         replies().stop();
         gTxHeader = "\r";
         gTxTerminator = "\r";
-        ASSERT_TRUE(link->start(scanner, term));
-        gInterface = linkkind::fromNumber(link->kind);
+        const quint16 port = scanner.run([this](ScannerSim& s) { return simlinks::startSimEnd(*link, s); });
+        ASSERT_NE(port, 0) << link->name;
+        simlinks::aimTerminal(*link, term, port);
+        if (link->kind == linkkind::RS232C)
+            gComSettings = "115200,N,8,1";
         term->fncComm_Open();
         ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
         platform::doEvents();
@@ -115,7 +80,7 @@ protected:
         return true;
     }
 
-    const LinkKind* link = nullptr;
+    const simlinks::ClientLink* link = nullptr;
     frmTerm* term = nullptr;
     sim::SimThread scanner;
 };
@@ -134,7 +99,7 @@ TEST_P(LinkSpeed, ACommandReachesTheScannerBeforeTheFirstWaitRoundEnds)
 
 TEST_P(LinkSpeed, AnAckLeavesWithinTheReceiveEvent)
 {
-    if (link->kind == 4)
+    if (link->kind == linkkind::UDP)
         GTEST_SKIP() << "UDP answers nothing with ACK";
     gAckProtocol = 1;
     scanner.run([&](ScannerSim& s) { s.sendRaw(link->channel, "CODE\r"); });

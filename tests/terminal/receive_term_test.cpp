@@ -1,5 +1,6 @@
 // Receive paths, views, key routing and the receive log of the terminal window.
 #include "program_start.h"
+#include "running_program.h"
 #include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "framing_pty.h"
@@ -29,19 +30,13 @@ using Channel = frmTerm::Channel;
 
 namespace {
 
-class ReceiveTerm : public ::testing::Test {
+class ReceiveTerm : public RunningProgram<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (frmTerm::instance())
-            return;
-        ASSERT_TRUE(startProgramForTest());
-    }
-
     void SetUp() override
     {
-        term = frmTerm::instance();
-        ASSERT_NE(term, nullptr);
+        RunningProgram::SetUp();
+        if (HasFatalFailure())
+            return;
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         gInterface = linkkind::RS232C;
@@ -79,7 +74,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
-    frmTerm* term = nullptr;
     QTemporaryDir tmp;
 };
 

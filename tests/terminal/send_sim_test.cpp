@@ -2,6 +2,7 @@
 // USB (given COM number), TCP client and UDP: the bytes on the wire, datagram
 // sizes, cut links, Cancel and the failures that must not read as success.
 #include "program_start.h"
+#include "sim_client_links.h"
 #include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "macro/basJWMacro.h"
@@ -29,45 +30,7 @@ using namespace basStartup;
 
 namespace {
 
-QTemporaryDir& comDir()
-{
-    static QTemporaryDir d;
-    return d;
-}
-
-struct LinkKind {
-    const char* name;
-    int kind;
-    ScannerSim::Channel simChannel;
-    std::function<bool(ScannerSim&, frmTerm*)> start;
-};
-
-const LinkKind kLinks[] = {
-    {"RS-232C", 0, ScannerSim::Channel::Pty,
-     [](ScannerSim& sim, frmTerm*) {
-         gComPort = 7;
-         return sim.startPty(7, comDir().path());
-     }},
-    {"USB COM8", 1, ScannerSim::Channel::Pty,
-     [](ScannerSim& sim, frmTerm*) {
-         gComPort = 8;
-         return sim.startPty(8, comDir().path());
-     }},
-    {"TCP client", 3, ScannerSim::Channel::Tcp,
-     [](ScannerSim& sim, frmTerm* t) {
-         const quint16 p = sim.startTcp(0);
-         t->ui().wsTCP->RemoteHost = "127.0.0.1";
-         t->ui().wsTCP->RemotePort = p;
-         return p != 0;
-     }},
-    {"UDP", 4, ScannerSim::Channel::Udp,
-     [](ScannerSim& sim, frmTerm* t) {
-         const quint16 p = sim.startUdp(0);
-         t->ui().wsUDP->RemoteHost = "127.0.0.1";
-         t->ui().wsUDP->RemotePort = p;
-         return p != 0;
-     }},
-};
+const auto kLinks = simlinks::clientLinks(7);
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -78,7 +41,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 // Starts the program once (UDP needs no peer, so start-up waits on nothing).
 void ensureProgram()
 {
-    qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+    simlinks::useComDir();
     if (frmTerm::instance())
         return;
     ASSERT_TRUE(startProgramForTest());
@@ -102,8 +65,7 @@ protected:
         term->ui().mnuEditTermItem[0]->trigger(); // CR
         term->ui().chkPacked->setChecked(false);
         term->ui().chkDelay->setChecked(false);
-        ASSERT_TRUE(link->start(sim, term)) << sim.lastError().toStdString();
-        gInterface = linkkind::fromNumber(link->kind);
+        ASSERT_TRUE(simlinks::startAndAim(*link, sim, term)) << sim.lastError().toStdString();
         term->fncComm_Open();
         ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
         QObject::connect(&sim, &ScannerSim::bytesReceived, &sim,
@@ -128,13 +90,13 @@ protected:
     QByteArray simGot(qsizetype count)
     {
         const uint32_t t0 = platform::timeGetTime();
-        while (sim.receivedOn(link->simChannel).size() < count && platform::elapsedSince(t0) < 5000)
+        while (sim.receivedOn(link->channel).size() < count && platform::elapsedSince(t0) < 5000)
             ScannerSim::pump(5);
         ScannerSim::pump(30); // nothing more may follow
-        return sim.receivedOn(link->simChannel);
+        return sim.receivedOn(link->channel);
     }
 
-    const LinkKind* link = nullptr;
+    const simlinks::ClientLink* link = nullptr;
     frmTerm* term = nullptr;
     ScannerSim sim;
     QList<qsizetype> datagrams;
@@ -159,7 +121,7 @@ TEST_P(SendSim, TextBlockFramedPerLineEmptyLinesSkipped)
         EXPECT_EQ(bar.maximum(), 10);
         EXPECT_EQ(bar.value(), 6);
         EXPECT_TRUE(bar.isHidden());
-        if (link->kind == 4) {
+        if (link->kind == linkkind::UDP) {
             EXPECT_EQ(datagrams, packed ? QList<qsizetype>{15} : (QList<qsizetype>{5, 5, 5}));
         }
     }
@@ -180,7 +142,7 @@ TEST_P(SendSim, TextFileLinesWithEmptyBoxesAndPacking)
     const QByteArray expected = "A=1\r\rB=2\r";
     EXPECT_EQ(simGot(expected.size()), expected);
     // UDP: one line per datagram whatever the packing.
-    if (link->kind == 4) {
+    if (link->kind == linkkind::UDP) {
         EXPECT_EQ(datagrams, (QList<qsizetype>{4, 1, 4}));
     }
     EXPECT_EQ(gTxHeader, "\r");
@@ -200,7 +162,7 @@ TEST_P(SendSim, BinaryOneByteOverASocketBlock)
     EXPECT_EQ(term->fncSendBinary(path, 2, &chosen), -1);
     EXPECT_EQ(chosen, path);
     EXPECT_EQ(simGot(bytes.size()), bytes);
-    if (link->kind == 4) {
+    if (link->kind == linkkind::UDP) {
         EXPECT_EQ(datagrams, (QList<qsizetype>{1460, 1}));
     }
 }
@@ -216,7 +178,7 @@ TEST_P(SendSim, ClosedLinkIsAFailure)
     const std::optional<bool> r = term->fncSendTextData("A=1\r\n", nullptr);
     ASSERT_TRUE(r.has_value());
     EXPECT_FALSE(*r);
-    EXPECT_TRUE(sim.receivedOn(link->simChannel).isEmpty());
+    EXPECT_TRUE(sim.receivedOn(link->channel).isEmpty());
 }
 
 TEST_P(SendSim, CancelStopsTheSendEvenAfterACapture)
@@ -242,7 +204,7 @@ TEST_P(SendSim, CancelStopsTheSendEvenAfterACapture)
     ASSERT_TRUE(r.has_value());
     EXPECT_FALSE(*r);
     ScannerSim::pump(50);
-    EXPECT_LT(sim.receivedOn(link->simChannel).size(), text.size());
+    EXPECT_LT(sim.receivedOn(link->channel).size(), text.size());
     termState().gImageSize = 0;
     termState().gImageCount = 0;
     term->ui().lblStatus->clear();

@@ -2,6 +2,7 @@
 // geometry, handlers, and a picture of each window in both languages (written
 // to the build folder's pictures/ for people to look at).
 #include "program_start.h"
+#include "running_program.h"
 #include "app/StringTable.h"
 #include "layout_check.h"
 #include "app/basStartup.h"
@@ -59,19 +60,13 @@ QImage pattern(int w, int h)
     return bmpbytes::fncBytesToPicture(bmpbytes::makeGreyBmp(w, h, p));
 }
 
-class SmallWindows : public ::testing::Test {
+class SmallWindows : public RunningProgram<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (frmTerm::instance())
-            return;
-        ASSERT_TRUE(startProgramForTest());
-    }
-
     void SetUp() override
     {
-        term = frmTerm::instance();
-        ASSERT_NE(term, nullptr);
+        RunningProgram::SetUp();
+        if (HasFatalFailure())
+            return;
         gLangBase = 500;
         gDevelop = 0;
     }
@@ -83,8 +78,6 @@ protected:
         gLangBase = 500;
         gDevelop = 0;
     }
-
-    frmTerm* term = nullptr;
 };
 
 // ---------------------------------------------------------------- zoom
