@@ -132,10 +132,6 @@ public:
     bool fncComm_Close() override;
     // Refreshes the toolbar's port buttons.
     void fncConnectLog() override;
-    // The channels whose received bytes reach the receive paths: the serial
-    // ports and the client sockets of the RS-232C, USB, TCP client and UDP
-    // link kinds. The TCP server's connections have receive paths of their own.
-    enum class Channel { RS232C, USB, TCP, UDP };
 
     // ---- link channels (frmTerm_link.cpp) ----
     // One open and close per link kind; each ends with the indicator update.
@@ -177,12 +173,17 @@ public:
 
     // ---- receive paths (frmTerm_receive.cpp) ----
     // Every byte a channel receives in terminal mode (Tag "0") enters here.
-    void onChannelData(Channel channel, const QByteArray& bytes);
+    // The channels are the serial ports and client sockets of the RS-232C,
+    // USB, TCP client and UDP link kinds; the TCP server's connections have
+    // receive paths of their own.
+    void onChannelData(linkkind::LinkKind channel, const QByteArray& bytes);
     // What the receive paths hold back between reads: one code-page decoder
-    // and one ACK search carry per channel. clear() drops it (every link close).
+    // and one ACK search carry per channel, indexed by the link kind's number.
+    // clear() drops it (every link close).
     struct RxCarry {
-        std::array<platform::CodePage::Decoder, 4> decoder;
-        std::array<AckCounter, 4> ack;
+        static constexpr int kSlots = linkkind::UDP + 1;
+        std::array<platform::CodePage::Decoder, kSlots> decoder;
+        std::array<AckCounter, kSlots> ack;
         qint64 arrived = 0;              // bytes that reached the receive paths
         void clear();
     };
@@ -256,7 +257,7 @@ public:
 
     // ---- image capture (frmTerm_capture.cpp) ----
     // Every byte a channel receives while its Tag is "1" (an image transfer runs) enters here.
-    void onTransferData(Channel channel, const QByteArray& bytes);
+    void onTransferData(linkkind::LinkKind channel, const QByteArray& bytes);
     // Capture button, F9, the Bitmap menu's "&Get Image" and the macro's capture.
     void cmdBitmapReceive_Click();
     // Single capture into the chosen viewer; 0 for a complete image.
@@ -628,7 +629,7 @@ public:
     void subReceiveMulti();
     // Bytes of a link in transfer mode while a continuous capture runs; false
     // when none runs (the single capture's receivers take them then).
-    bool subMultiTransferData(Channel channel, const QByteArray& bytes);
+    bool subMultiTransferData(linkkind::LinkKind channel, const QByteArray& bytes);
     // The next numbered file (or a temporary one) from m_lImageNumber and the
     // counter boxes; the Count box follows. *temporary tells which.
     QString fncNextImageFile(bool* temporary);

@@ -642,13 +642,13 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     return result;
 }
 
-void frmTerm::onTransferData(Channel channel, const QByteArray& bytes)
+void frmTerm::onTransferData(linkkind::LinkKind channel, const QByteArray& bytes)
 {
     if (subMultiTransferData(channel, bytes))
         return;
-    if (channel == Channel::USB)
+    if (channel == linkkind::USB)
         onUsbTransferData(bytes);
-    else if (channel == Channel::TCP)
+    else if (channel == linkkind::TCPClient)
         onTcpImageData(bytes);
 }
 

@@ -166,9 +166,9 @@ void frmTerm::subWireLink()
         if (bytes.isEmpty())
             return;
         if (wsTCP->Tag == QLatin1String("0"))
-            onChannelData(Channel::TCP, bytes);
+            onChannelData(linkkind::TCPClient, bytes);
         else
-            onTransferData(Channel::TCP, bytes);
+            onTransferData(linkkind::TCPClient, bytes);
     });
 
     connect(wsUDP, &Winsock::CloseEvent, this, [this] { fncUDP_Close(); });
@@ -186,9 +186,9 @@ void frmTerm::subWireLink()
         if (bytes.isEmpty())
             return;
         if (wsUDP->Tag == QLatin1String("1"))
-            onTransferData(Channel::UDP, bytes);
+            onTransferData(linkkind::UDP, bytes);
         else
-            onChannelData(Channel::UDP, bytes);
+            onChannelData(linkkind::UDP, bytes);
     });
 }
 
@@ -468,7 +468,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
         const QByteArray bytes = com->Input();
         if (bytes.isEmpty())
             return;
-        const Channel ch = usb ? Channel::USB : Channel::RS232C;
+        const linkkind::LinkKind ch = usb ? linkkind::USB : linkkind::RS232C;
         if (com->Tag == QLatin1String("0"))
             onChannelData(ch, bytes);
         else

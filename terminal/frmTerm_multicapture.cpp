@@ -264,7 +264,7 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
     after += st.held;
     st.held.clear();
     if (!after.isEmpty() && tcpConnected(wsTCP))
-        onChannelData(Channel::TCP, after);
+        onChannelData(linkkind::TCPClient, after);
 }
 
 void frmTerm::subMultiTcpFeed(const QByteArray& bytes)
@@ -482,15 +482,15 @@ void frmTerm::subMultiUsbFeed(const QByteArray& bytes)
     }
 }
 
-bool frmTerm::subMultiTransferData(Channel channel, const QByteArray& bytes)
+bool frmTerm::subMultiTransferData(linkkind::LinkKind channel, const QByteArray& bytes)
 {
     if (!m_multi)
         return false;
-    if (channel == Channel::TCP && m_multi->tcpRunning) {
+    if (channel == linkkind::TCPClient && m_multi->tcpRunning) {
         subMultiTcpFeed(bytes);
         return true;
     }
-    if (channel == Channel::USB && m_multi->usbRunning) {
+    if (channel == linkkind::USB && m_multi->usbRunning) {
         subMultiUsbFeed(bytes);
         return true;
     }

@@ -30,35 +30,37 @@ void frmTerm::RxCarry::clear()
         a.reset();
 }
 
-void frmTerm::onChannelData(Channel channel, const QByteArray& bytes)
+void frmTerm::onChannelData(linkkind::LinkKind channel, const QByteArray& bytes)
 {
     subWireTextControls();
     if (lblDebug)
         lblDebug->setText(QString::fromUtf8("最終受信時間") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     m_sRxCarry.arrived += bytes.size();
-    if (channel != Channel::UDP && tmrRx)
+    if (channel != linkkind::UDP && tmrRx)
         tmrRx->start();
     if (bytes.isEmpty())
         return;
 
     const int idx = int(channel);
+    if (idx < 0 || idx >= RxCarry::kSlots)
+        return; // only the client kinds' channels come here
     const QString text = m_sRxCarry.decoder[idx].decode(bytes);
 
-    if (channel != Channel::UDP && gAckProtocol != 0) {
+    if (channel != linkkind::UDP && gAckProtocol != 0) {
         const int acks = m_sRxCarry.ack[idx].feed(text, AckCounter::terminatorAsText(gTxTerminator));
         if (acks > 0) {
             const QByteArray ack(acks, cmdframe::kACK);
             switch (channel) {
-            case Channel::RS232C:
+            case linkkind::RS232C:
                 comRS232C->Output(ack);
                 break;
-            case Channel::USB:
+            case linkkind::USB:
                 comUSB->Output(ack);
                 break;
-            case Channel::TCP:
+            case linkkind::TCPClient:
                 wsTCP->SendData(ack);
                 break;
-            case Channel::UDP:
+            default: // UDP sends no ACK
                 break;
             }
         }

@@ -122,7 +122,7 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
     after += st.after;
     st.after.clear();
     if (!after.isEmpty())
-        onChannelData(Channel::TCP, after);
+        onChannelData(linkkind::TCPClient, after);
     return result;
 }
 

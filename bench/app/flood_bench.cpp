@@ -305,7 +305,7 @@ void BM_ReceiveChunks(benchmark::State& state)
         for (int run = 0; run < 5; ++run) {
             term->mnuClearLog_Click();
             linkbench::runLoopUntil([] { return false; }, 20);
-            ours = std::min(ours, feed([&](const QByteArray& b) { term->onChannelData(frmTerm::Channel::TCP, b); }));
+            ours = std::min(ours, feed([&](const QByteArray& b) { term->onChannelData(linkkind::TCPClient, b); }));
             const bool whole = lastLine(term->ui().txtRxData->document()) == last;
             {
                 PlainTerminal<false> mini;

@@ -292,7 +292,7 @@ TEST_F(FramingTerm, WaitRxIdleEndsOnQuietAndOnEndlessData)
     QTimer chatter;
     int pushed = 0;
     QObject::connect(&chatter, &QTimer::timeout, [&] {
-        term->onChannelData(frmTerm::Channel::RS232C, "x");
+        term->onChannelData(linkkind::RS232C, "x");
         ++pushed;
     });
     chatter.start(10);

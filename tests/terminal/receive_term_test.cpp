@@ -26,7 +26,6 @@
 #include <QTimer>
 
 using namespace basStartup;
-using Channel = frmTerm::Channel;
 
 namespace {
 
@@ -79,8 +78,8 @@ protected:
 
 TEST_F(ReceiveTerm, RoutingIntoViewsReplyAndMacroBuffers)
 {
-    const Channel channels[] = {Channel::RS232C, Channel::USB, Channel::TCP, Channel::UDP};
-    for (Channel ch : channels) {
+    const linkkind::LinkKind channels[] = {linkkind::RS232C, linkkind::USB, linkkind::TCPClient, linkkind::UDP};
+    for (linkkind::LinkKind ch : channels) {
         term->mnuClearLog_Click();
         replies().clear();
         basJWMacro::gMacroRxBuf.clear();
@@ -110,15 +109,15 @@ TEST_F(ReceiveTerm, ShiftJisCharacterSplitAcrossReads)
     if (platform::CodePage::name() == "ISO-8859-1")
         GTEST_SKIP() << "no Japanese code page";
     // HIRAGANA A is 82 A0: the lead byte alone shows nothing.
-    term->onChannelData(Channel::USB, "A\x82");
+    term->onChannelData(linkkind::USB, "A\x82");
     EXPECT_EQ(plain(), "A");
-    term->onChannelData(Channel::USB, "\xA0" "B");
+    term->onChannelData(linkkind::USB, "\xA0" "B");
     EXPECT_EQ(plain(), QString::fromUtf8("A\u3042B"));
     EXPECT_EQ(rich(), QString::fromUtf8("A\u3042B"));
     // Channels keep their own pending byte.
-    term->onChannelData(Channel::TCP, "\x82");
-    term->onChannelData(Channel::RS232C, "C");
-    term->onChannelData(Channel::TCP, "\xA0");
+    term->onChannelData(linkkind::TCPClient, "\x82");
+    term->onChannelData(linkkind::RS232C, "C");
+    term->onChannelData(linkkind::TCPClient, "\xA0");
     EXPECT_EQ(plain(), QString::fromUtf8("A\u3042BC\u3042"));
 }
 
@@ -131,33 +130,33 @@ TEST_F(ReceiveTerm, AckPerReceivedTerminator)
 
     term->ui().chkACK->setChecked(true);
     EXPECT_NE(gAckProtocol, 0);
-    term->onChannelData(Channel::RS232C, "a\rb\rc\r");
+    term->onChannelData(linkkind::RS232C, "a\rb\rc\r");
     EXPECT_EQ(rs.take(term->ui().comRS232C), QByteArray(3, 6));
 
     gTxTerminator = "\r\n";
-    term->onChannelData(Channel::USB, "x\r\ny\r");
-    term->onChannelData(Channel::USB, "\nz");
+    term->onChannelData(linkkind::USB, "x\r\ny\r");
+    term->onChannelData(linkkind::USB, "\nz");
     EXPECT_EQ(usb.take(term->ui().comUSB), QByteArray(2, 6));
     EXPECT_EQ(rs.take(term->ui().comRS232C), QByteArray());
 
     gTxTerminator.clear();
-    term->onChannelData(Channel::RS232C, "abcd");
+    term->onChannelData(linkkind::RS232C, "abcd");
     EXPECT_EQ(rs.take(term->ui().comRS232C), QByteArray(4, 6));
 
     term->ui().chkACK->setChecked(false);
     EXPECT_EQ(gAckProtocol, 0);
-    term->onChannelData(Channel::RS232C, "\r\r");
+    term->onChannelData(linkkind::RS232C, "\r\r");
     EXPECT_EQ(rs.take(term->ui().comRS232C), QByteArray());
 }
 
 TEST_F(ReceiveTerm, LineEndsAndControlCodesInBothViews)
 {
-    term->onChannelData(Channel::RS232C, "A\r\nB\nC\r");
+    term->onChannelData(linkkind::RS232C, "A\r\nB\nC\r");
     EXPECT_EQ(plain(), "A\nBC\n");
     EXPECT_EQ(rich(), "A\nBC\n");
 
     term->mnuClearLog_Click();
-    term->onChannelData(Channel::RS232C, QByteArray("N\0E\x1b" "D\x01" "T\t", 8));
+    term->onChannelData(linkkind::RS232C, QByteArray("N\0E\x1b" "D\x01" "T\t", 8));
     EXPECT_EQ(plain(), QString("NE") + QChar(27) + "D" + QChar(1) + "T\t");
     EXPECT_EQ(rich(), "N[00]E[1B]D[01]T[09]");
 
@@ -212,7 +211,7 @@ TEST_F(ReceiveTerm, ABurstLargerThanTheViewsKeepsThemWithinTheirBound)
     const QByteArray last = "LINE " + QByteArray::number(n - 1).rightJustified(7, '0');
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        term->onChannelData(Channel::TCP, burst);
+        term->onChannelData(linkkind::TCPClient, burst);
         EXPECT_LE(length(plain()), 49152);
         EXPECT_LE(length(rich()), 49152);
         // Nearly full, and the newest line last in both views.
@@ -222,7 +221,7 @@ TEST_F(ReceiveTerm, ABurstLargerThanTheViewsKeepsThemWithinTheirBound)
         EXPECT_TRUE(rich().endsWith(QString::fromLatin1(last) + "[1B][0m[09]*\n"));
     }
     // Ordinary appends go on under the step rule from there.
-    term->onChannelData(Channel::TCP, "tail\r");
+    term->onChannelData(linkkind::TCPClient, "tail\r");
     EXPECT_TRUE(plain().endsWith("tail\n"));
     EXPECT_LE(length(plain()), 49152);
 }
@@ -235,9 +234,9 @@ TEST_F(ReceiveTerm, LogGetsExactlyThePlainViewText)
     EXPECT_TRUE(term->ui().mnuLogFile->isChecked());
     EXPECT_TRUE(term->windowTitle().startsWith(path + " - "));
 
-    term->onChannelData(Channel::RS232C, QByteArray("A\r\nB\nC\r\0D", 9));
+    term->onChannelData(linkkind::RS232C, QByteArray("A\r\nB\nC\r\0D", 9));
     replies().resume();
-    term->onChannelData(Channel::RS232C, "hidden");
+    term->onChannelData(linkkind::RS232C, "hidden");
     replies().stop();
     term->fncTxCmd("silent"); // Silent: not shown, not logged
     term->ui().optTerminal[1]->setChecked(true);
@@ -251,7 +250,7 @@ TEST_F(ReceiveTerm, LogGetsExactlyThePlainViewText)
     EXPECT_EQ(button->property("Key").toString(), "$$LogClear$$");
     EXPECT_EQ(button->property("Image").toInt(), 41);
     EXPECT_EQ(gLogFileNo, 1);
-    term->onChannelData(Channel::RS232C, "E");
+    term->onChannelData(linkkind::RS232C, "E");
     EXPECT_EQ(readFile(path), QByteArray("A\r\nBC\r\nDshown\r\nE"));
 
     term->fncLogClose();
@@ -260,7 +259,7 @@ TEST_F(ReceiveTerm, LogGetsExactlyThePlainViewText)
     EXPECT_EQ(button->property("Key").toString(), "$$LogSave$$");
     EXPECT_EQ(button->property("Image").toInt(), 24);
     EXPECT_TRUE(platform::Tag(term).isEmpty());
-    term->onChannelData(Channel::RS232C, "F");
+    term->onChannelData(linkkind::RS232C, "F");
     EXPECT_EQ(readFile(path), QByteArray("A\r\nBC\r\nDshown\r\nE"));
     delete button;
 }
@@ -279,7 +278,7 @@ TEST_F(ReceiveTerm, LogDialogExistingFileAnswers)
     prompts.files = {path};
     prompts.answers = {platform::vbYes};
     ASSERT_TRUE(term->fncLogOpen(""));
-    term->onChannelData(Channel::RS232C, "+1");
+    term->onChannelData(linkkind::RS232C, "+1");
     term->fncLogClose();
     EXPECT_EQ(readFile(path), QByteArray("old+1"));
     EXPECT_EQ(prompts.lastText(), "already exist file - " + path + " is append on?");
@@ -287,7 +286,7 @@ TEST_F(ReceiveTerm, LogDialogExistingFileAnswers)
     prompts.files = {path};
     prompts.answers = {platform::vbNo};
     ASSERT_TRUE(term->fncLogOpen(""));
-    term->onChannelData(Channel::RS232C, "new");
+    term->onChannelData(linkkind::RS232C, "new");
     term->fncLogClose();
     EXPECT_EQ(readFile(path), QByteArray("new"));
 
@@ -308,7 +307,7 @@ TEST_F(ReceiveTerm, LogThatCannotOpenStaysClosed)
     EXPECT_FALSE(term->ui().mnuLogFile->isChecked());
     EXPECT_TRUE(platform::Tag(term).isEmpty());
     EXPECT_EQ(prompts.count("msgbox"), 1);
-    term->onChannelData(Channel::RS232C, "data");
+    term->onChannelData(linkkind::RS232C, "data");
     EXPECT_EQ(prompts.count("msgbox"), 1); // nothing more to complain about
 }
 
@@ -319,19 +318,19 @@ TEST_F(ReceiveTerm, LogWriteErrorRetryThenCancel)
     platform::ScriptedPrompts prompts;
     ASSERT_TRUE(term->fncLogOpen("/dev/full"));
     prompts.answers = {platform::vbRetry, platform::vbCancel};
-    term->onChannelData(Channel::RS232C, "x");
+    term->onChannelData(linkkind::RS232C, "x");
     EXPECT_EQ(prompts.count("msgbox"), 2);
     EXPECT_TRUE(prompts.lastText().startsWith("ShowTxData[1]:"));
     EXPECT_EQ(prompts.shown.back().style, int(platform::vbRetryCancel) + int(platform::vbCritical));
     EXPECT_EQ(gLogFileNo, -1);
     EXPECT_EQ(plain(), "x"); // the text stays in the view
-    term->onChannelData(Channel::RS232C, "y");
+    term->onChannelData(linkkind::RS232C, "y");
     EXPECT_EQ(prompts.count("msgbox"), 2);
 }
 
 TEST_F(ReceiveTerm, KeysTypedInTheViews)
 {
-    term->onChannelData(Channel::RS232C, "view text");
+    term->onChannelData(linkkind::RS232C, "view text");
     term->ui().rtfRxData->show();
     QTest::keyClicks(term->ui().rtfRxData, "ab~");
     EXPECT_EQ(term->ui().txtTxData->text(), "ab"); // "~" is not routed
@@ -365,7 +364,7 @@ TEST_F(ReceiveTerm, KeysWhileAMacroRuns)
 
 TEST_F(ReceiveTerm, ViewSwitchTrimAndClearKeepHistory)
 {
-    term->onChannelData(Channel::RS232C, "\x1b[1mBold\x1b[0m\r");
+    term->onChannelData(linkkind::RS232C, "\x1b[1mBold\x1b[0m\r");
     EXPECT_TRUE(term->ui().rtfRxData->isHidden());
     term->SubShowControlCode();
     EXPECT_FALSE(term->ui().rtfRxData->isHidden());
