@@ -2,6 +2,7 @@
 // serial ports (a pty from the simulator) and sockets on 127.0.0.1, and the
 // indicator's Tag and tool tip tell the outcome.
 #include "program_start.h"
+#include "test_com_folder.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
@@ -56,31 +57,24 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        comDir = tmp.path() + "/com";
-        QDir().mkpath(comDir);
-        qputenv("KOVA_COM_DIR", comDir.toLocal8Bit());
-        qputenv("KOVA_SYSROOT", (tmp.path() + "/nosys").toLocal8Bit());
+        ASSERT_TRUE(com.ok());
         gComSettings = "9600,N,8,1";
         gHandshaking = 0;
     }
     void TearDown() override
     {
         term()->fncComm_Close();
-        qunsetenv("KOVA_COM_DIR");
-        qunsetenv("KOVA_SYSROOT");
     }
 
     static frmTerm* term() { return frmTerm::instance(); }
 
-    QTemporaryDir tmp;
-    QString comDir;
+    TestComFolder com;
     ScannerSim sim;
 };
 
 TEST_F(LinkChannels, Rs232OpensAtTheSettingsBaudAndCloses)
 {
-    ASSERT_TRUE(sim.startPty(4, comDir)) << sim.lastError().toStdString();
+    ASSERT_TRUE(sim.startPty(4, com.path())) << sim.lastError().toStdString();
     gInterface = linkkind::RS232C;
     gComPort = 4;
     gComSettings = "38400,N,8,1";
@@ -110,7 +104,7 @@ TEST_F(LinkChannels, Rs232OpensAtTheSettingsBaudAndCloses)
 
 TEST_F(LinkChannels, Rs232GoesDownWhenThePortDisappears)
 {
-    ASSERT_TRUE(sim.startPty(2, comDir));
+    ASSERT_TRUE(sim.startPty(2, com.path()));
     gInterface = linkkind::RS232C;
     gComPort = 2;
     ASSERT_TRUE(term()->fncComm_Open());
@@ -126,7 +120,7 @@ TEST_F(LinkChannels, Rs232FailuresLeaveTheLinkDown)
         int com;
         const char* settings;
     };
-    ASSERT_TRUE(sim.startPty(6, comDir));
+    ASSERT_TRUE(sim.startPty(6, com.path()));
     // No device behind COM12; bad settings on a good port.
     for (const Case& c : {Case{12, "9600,N,8,1"}, Case{6, "9600,X,8,1"}, Case{6, "fast,N,8,1"}}) {
         SCOPED_TRACE(c.settings);
@@ -142,7 +136,7 @@ TEST_F(LinkChannels, Rs232FailuresLeaveTheLinkDown)
 
 TEST_F(LinkChannels, UsbFixedNumberOpensAndDroppedScannerTakesItDown)
 {
-    ASSERT_TRUE(sim.startPty(8, comDir));
+    ASSERT_TRUE(sim.startPty(8, com.path()));
     gInterface = linkkind::USB;
     gComPort = 8;
     EXPECT_TRUE(term()->fncComm_Open());
@@ -171,7 +165,7 @@ TEST_F(LinkChannels, UsbAutomaticWithoutScannerPort)
 
 TEST_F(LinkChannels, UsbAutomaticWithoutThePortFinderLibraryTellsWhy)
 {
-    const QString missing = tmp.path() + "/nolib/libPortlume.so";
+    const QString missing = com.tempPath() + "/nolib/libPortlume.so";
     frmTerm::setPortFinderLibrary(missing);
     platform::ScriptedPrompts prompts;
     gInterface = linkkind::USB;
@@ -186,7 +180,7 @@ TEST_F(LinkChannels, UsbAutomaticWithoutThePortFinderLibraryTellsWhy)
 
 TEST_F(LinkChannels, Rs232TakesTheParityLetterInLowerCase)
 {
-    ASSERT_TRUE(sim.startPty(3, comDir));
+    ASSERT_TRUE(sim.startPty(3, com.path()));
     gInterface = linkkind::RS232C;
     gComPort = 3;
     gComSettings = "19200,n,8,1"; // a pty takes no parity bit; the letter's case is what counts

@@ -4,6 +4,7 @@
 // simulator's "IMG" line. The bytes the scanner saw and the line settings on
 // the pty afterwards are what the tests check.
 #include "program_start.h"
+#include "test_com_folder.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
@@ -88,16 +89,12 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        comDir = tmp.path() + "/com";
-        QDir().mkpath(comDir);
-        qputenv("KOVA_COM_DIR", comDir.toLocal8Bit());
-        qputenv("KOVA_SYSROOT", (tmp.path() + "/nosys").toLocal8Bit());
+        ASSERT_TRUE(com.ok());
         gTxHeader = "\r";
         gTxTerminator = "\r";
         gHandshaking = 0;
         basJWMacro::gMacroRunning = 0;
-        ASSERT_TRUE(sim.startPty(5, comDir)) << sim.lastError().toStdString();
+        ASSERT_TRUE(sim.startPty(5, com.path())) << sim.lastError().toStdString();
         QObject::connect(&sim, &ScannerSim::commandReceived, &sim, [this](ScannerSim::Channel, const QByteArray& c) {
             if (c == "o1" || c == "o2" || c == "o3" || c == "o4")
                 baudAtRequest = sim.ptyBaud();
@@ -106,8 +103,6 @@ protected:
     void TearDown() override
     {
         term()->fncComm_Close();
-        qunsetenv("KOVA_COM_DIR");
-        qunsetenv("KOVA_SYSROOT");
     }
 
     void open(const char* settings)
@@ -179,8 +174,7 @@ protected:
     static frmTerm* term() { return frmTerm::instance(); }
     static QLabel* lblOf(int viewer) { return term()->ui().lblBitmapSize[size_t(viewer)]; }
 
-    QTemporaryDir tmp;
-    QString comDir;
+    TestComFolder com;
     ScannerSim sim;
     int baudAtRequest = 0;
 };
@@ -352,7 +346,7 @@ TEST_F(XModemCapture, ImageFromSxAfterTheImgLine)
     if (sx.isEmpty())
         GTEST_SKIP() << "sx (lrzsz) is not installed";
     const QByteArray image = testdata::greyBmp(70, 45);
-    const QString path = tmp.path() + "/image.bmp";
+    const QString path = com.tempPath() + "/image.bmp";
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
