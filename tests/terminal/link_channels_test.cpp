@@ -2,6 +2,7 @@
 // serial ports (a pty from the simulator) and sockets on 127.0.0.1, and the
 // indicator's Tag and tool tip tell the outcome.
 #include "program_start.h"
+#include "wait_until.h"
 #include "test_com_folder.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
@@ -33,19 +34,6 @@ using namespace basStartup;
 namespace {
 
 QString tagOf(frmTerm* t) { return platform::Tag(t->ui().picComm); }
-
-template <class Pred>
-bool waitUntil(Pred pred, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        platform::doEvents();
-        platform::sleepMs(2);
-    }
-    return true;
-}
 
 class LinkChannels : public ::testing::Test {
 protected:

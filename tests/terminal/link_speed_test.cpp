@@ -2,6 +2,7 @@
 // ACK, reaches a scanner that runs on its own thread while the sender sleeps
 // through its first wait round without passing the message loop.
 #include "program_start.h"
+#include "wait_until.h"
 #include "sim_client_links.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
@@ -66,20 +67,6 @@ protected:
         scanner.run([](ScannerSim& s) { s.stopAll(); });
     }
 
-    // Runs the program's loop until done() holds (at most ms).
-    template <typename F>
-    bool spin(F done, int ms = 3000)
-    {
-        const uint32_t start = platform::timeGetTime();
-        while (!done()) {
-            if (platform::elapsedSince(start) >= uint32_t(ms))
-                return false;
-            platform::doEvents();
-            platform::sleepMs(2);
-        }
-        return true;
-    }
-
     const simlinks::ClientLink* link = nullptr;
     frmTerm* term = nullptr;
     sim::SimThread scanner;
@@ -103,7 +90,7 @@ TEST_P(LinkSpeed, AnAckLeavesWithinTheReceiveEvent)
         GTEST_SKIP() << "UDP answers nothing with ACK";
     gAckProtocol = 1;
     scanner.run([&](ScannerSim& s) { s.sendRaw(link->channel, "CODE\r"); });
-    ASSERT_TRUE(spin([&] { return term->ui().txtRxData->toPlainText().contains("CODE"); })) << link->name;
+    ASSERT_TRUE(waitUntil([&] { return term->ui().txtRxData->toPlainText().contains("CODE"); }, 3000)) << link->name;
     // The receive event that showed the text has written the ACK: it is on
     // the line without another pass of the loop.
     platform::sleepMs(kWaitRoundMs);

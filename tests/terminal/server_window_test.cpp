@@ -2,6 +2,7 @@
 // free ports of 127.0.0.1 and simulated scanners connect and push barcode
 // text and images, also 64 of each at once.
 #include "program_start.h"
+#include "wait_until.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
@@ -38,19 +39,6 @@
 using namespace basStartup;
 
 namespace {
-
-template <typename F>
-bool spin(F done, int ms = 5000)
-{
-    const uint32_t start = platform::timeGetTime();
-    while (!done()) {
-        if (platform::elapsedSince(start) >= uint32_t(ms))
-            return false;
-        platform::doEvents();
-        platform::sleepMs(2);
-    }
-    return true;
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -184,12 +172,12 @@ TEST_F(ServerWindow, BarcodeRowsPrefixesAndSharedAddress)
         sim::ServerClient a, b;
         ASSERT_TRUE(a.connectTo(barPort));
         ASSERT_TRUE(b.connectTo(barPort));
-        ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == 2; }));
         EXPECT_EQ(term()->ui().lblRxBar->text(), "2/64");
         a.send("FIRST");
-        ASSERT_TRUE(spin([&] { return term()->ui().txtRxData->toPlainText().contains("FIRST"); }));
+        ASSERT_TRUE(waitUntil([&] { return term()->ui().txtRxData->toPlainText().contains("FIRST"); }));
         b.send("SECOND");
-        ASSERT_TRUE(spin([&] { return term()->ui().txtRxData->toPlainText().contains("SECOND"); }));
+        ASSERT_TRUE(waitUntil([&] { return term()->ui().txtRxData->toPlainText().contains("SECOND"); }));
         // Both clients come from 127.0.0.1: one row, one history.
         ASSERT_EQ(term()->ui().lvwRxData->topLevelItemCount(), 1);
         QTreeWidgetItem* row = term()->ui().lvwRxData->topLevelItem(0);
@@ -203,7 +191,7 @@ TEST_F(ServerWindow, BarcodeRowsPrefixesAndSharedAddress)
         EXPECT_EQ(shown.startsWith("FIRST"), !c.withTime && !c.withAddress);
         a.close();
         b.close();
-        ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 0; }));
+        ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == 0; }));
         EXPECT_EQ(term()->ui().lblRxBar->text(), "0/64");
     }
 }
@@ -222,7 +210,7 @@ TEST_F(ServerWindow, AckPerTerminatorAndRepliesWhileCollecting)
     gAckProtocol = 0;
     replies().start();
     a.send("REPLY");
-    ASSERT_TRUE(spin([] { return gReplyBuffer().contains("REPLY"); }));
+    ASSERT_TRUE(waitUntil([] { return gReplyBuffer().contains("REPLY"); }));
     replies().stop();
     EXPECT_FALSE(term()->ui().txtRxData->toPlainText().contains("REPLY"));
 }
@@ -233,7 +221,7 @@ TEST_F(ServerWindow, AllSlotsUsedClosesTheListenerUntilOneFrees)
     for (int i = 0; i < 64; ++i) {
         clients.push_back(std::make_unique<sim::ServerClient>());
         ASSERT_TRUE(clients.back()->connectTo(barPort)) << i;
-        ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == i + 1; })) << i;
+        ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == i + 1; })) << i;
     }
     EXPECT_EQ(term()->ui().lblRxBar->text(), "64/64");
     EXPECT_EQ(term()->ui().wsBAR[0]->State(), platform::Winsock::sckClosed);
@@ -241,11 +229,11 @@ TEST_F(ServerWindow, AllSlotsUsedClosesTheListenerUntilOneFrees)
     EXPECT_FALSE(extra.connectTo(barPort, 1000));
 
     clients[10]->close();
-    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 63; }));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == 63; }));
     EXPECT_EQ(term()->ui().wsBAR[0]->State(), platform::Winsock::sckListening);
     sim::ServerClient again;
     ASSERT_TRUE(again.connectTo(barPort));
-    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 64; }));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == 64; }));
     // It took the freed slot.
     EXPECT_TRUE(term()->barSlotUsed(11));
 }
@@ -255,9 +243,9 @@ TEST_F(ServerWindow, SilentClientIsDisconnectedByItsIdleTimer)
     term()->ui().tmrBAR[0]->setInterval(200); // as the port dialog sets it
     sim::ServerClient a;
     ASSERT_TRUE(a.connectTo(barPort));
-    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == 1; }));
     EXPECT_TRUE(a.waitForClosed(5000));
-    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == 0; }));
     EXPECT_FALSE(term()->barSlotUsed(1));
 }
 
@@ -271,7 +259,7 @@ TEST_F(ServerWindow, ImagesToNumberedFilesWithReadDataAndFin)
     const QByteArray rd = "QR:HELLO";
     sim::ServerClient client;
     ASSERT_TRUE(client.connectTo(bmpPort));
-    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBmp->value() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBmp->value() == 1; }));
     // Two images back to back, without waiting for "FIN".
     client.send(sim::serverImageStream(a, rd) + sim::serverImageStream(b, {}));
     ASSERT_TRUE(client.waitForReceived("\rFIN\r\rFIN\r", 5000));
@@ -296,7 +284,7 @@ TEST_F(ServerWindow, WithoutFolderImagesAreShownAndTheirFilesRemoved)
     sim::ServerClient client;
     ASSERT_TRUE(client.connectTo(bmpPort));
     client.send(sim::serverImageStream(a, "RDTEXT"));
-    ASSERT_TRUE(spin([&] { return term()->ui().lblBitmapSize[3]->text() == "25 x 25"; }));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().lblBitmapSize[3]->text() == "25 x 25"; }));
     EXPECT_FALSE(term()->ui().imgBitmap[3]->pixmap().isNull());
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
     // "Image FIN Tx" off: nothing is answered.
@@ -319,7 +307,7 @@ TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
         first.send(sim::serverImageStream(a, "FIRST"));
         ASSERT_TRUE(first.waitForReceived("\rFIN\r", 5000));
         first.close();
-        ASSERT_TRUE(spin([&] { return term()->ui().prgRxBmp->value() == 0; }));
+        ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBmp->value() == 0; }));
     }
     ASSERT_EQ(readFile(dir.filePath("000001.BMP")), a);
     // What it left in the slot went with it.
@@ -350,12 +338,12 @@ TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
         SCOPED_TRACE(c.name);
         sim::ServerClient next;
         ASSERT_TRUE(next.connectTo(bmpPort));
-        ASSERT_TRUE(spin([&] { return term()->bmpSlotUsed(1); }));
+        ASSERT_TRUE(waitUntil([&] { return term()->bmpSlotUsed(1); }));
         next.send(c.stream);
         // Half a second for the server to read all of it; no "FIN" may come.
-        EXPECT_FALSE(spin([&] { return !next.received().isEmpty(); }, 500)) << next.received().toStdString();
+        EXPECT_FALSE(waitUntil([&] { return !next.received().isEmpty(); }, 500)) << next.received().toStdString();
         next.close();
-        ASSERT_TRUE(spin([&] { return term()->ui().prgRxBmp->value() == 0; }));
+        ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBmp->value() == 0; }));
     }
     // Nothing but the first image was filed.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString(), "000001.BMP 000001.TXT");
@@ -367,7 +355,7 @@ TEST_F(ServerWindow, ABurstKeepsHistoryAndViewsWithinTheirBounds)
     gServerPrefix = 0;
     sim::ServerClient a;
     ASSERT_TRUE(a.connectTo(barPort));
-    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == 1; }));
     QByteArray burst;
     for (int i = 0; burst.size() < 82000; ++i)
         burst += "CODE" + QByteArray::number(i).rightJustified(6, '0') + "\r";
@@ -375,7 +363,7 @@ TEST_F(ServerWindow, ABurstKeepsHistoryAndViewsWithinTheirBounds)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         a.send(burst);
-        ASSERT_TRUE(spin([&] {
+        ASSERT_TRUE(waitUntil([&] {
             return term()->ui().lvwRxData->topLevelItemCount() == 1 &&
                    term()->barHistory(0).endsWith(QString::fromLatin1(tail)) &&
                    term()->ui().txtRxData->toPlainText().endsWith(QString::fromLatin1(tail.left(10)) + "\n");
@@ -395,13 +383,13 @@ TEST_F(ServerWindow, WhatAClientSentBeforeItWentIsShown)
     gServerPrefix = 0;
     sim::ServerClient a;
     ASSERT_TRUE(a.connectTo(barPort));
-    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == 1; }));
     QByteArray lines;
     for (int i = 0; i < 3000; ++i)
         lines += "LINE" + QByteArray::number(i).rightJustified(5, '0') + "\r";
     a.send(lines);
     a.close();
-    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == 0; }));
     ASSERT_EQ(term()->ui().lvwRxData->topLevelItemCount(), 1);
     EXPECT_TRUE(term()->barHistory(0).endsWith("LINE02999\r"));
     EXPECT_TRUE(term()->ui().txtRxData->toPlainText().endsWith("LINE02999\n"));
@@ -411,7 +399,7 @@ TEST_F(ServerWindow, ClientPanes)
 {
     sim::ServerClient a;
     ASSERT_TRUE(a.connectTo(bmpPort));
-    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBmp->value() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBmp->value() == 1; }));
     term()->ui().txtSubData->hide();
     term()->prgRxBmp_Click();
     EXPECT_FALSE(term()->ui().txtSubData->isHidden());
@@ -431,7 +419,7 @@ TEST_F(ServerWindow, ClientPanes)
     sim::ServerClient b;
     ASSERT_TRUE(b.connectTo(barPort));
     b.send("4901234567894\r4902345678901\r4903456789012\r");
-    ASSERT_TRUE(spin([&] { return term()->ui().lvwRxData->topLevelItemCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().lvwRxData->topLevelItemCount() == 1; }));
     if (term()->ui().lvwRxData->isHidden())
         term()->cmdServer_Click();
     term()->show();
@@ -461,7 +449,7 @@ TEST_F(ServerWindow, SixtyFourBarcodeAndSixtyFourImageScannersLoseNothing)
         bmp.push_back(std::make_unique<sim::ServerClient>());
         ASSERT_TRUE(bmp.back()->connectTo(bmpPort)) << k;
     }
-    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == kClients && term()->ui().prgRxBmp->value() == kClients; },
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == kClients && term()->ui().prgRxBmp->value() == kClients; },
                      10000));
 
     // Every scanner at once: the images go in one write each, the barcode
@@ -486,7 +474,7 @@ TEST_F(ServerWindow, SixtyFourBarcodeAndSixtyFourImageScannersLoseNothing)
                 return false;
         return true;
     };
-    ASSERT_TRUE(spin([&] { return allFins() && allLines(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return allFins() && allLines(); }, 30000));
 
     // Every line in the history (all scanners come from 127.0.0.1: one row),
     // once, and each scanner's lines in their order.
@@ -524,7 +512,7 @@ TEST_F(ServerWindow, SixtyFourBarcodeAndSixtyFourImageScannersLoseNothing)
         c->close();
     for (auto& c : bmp)
         c->close();
-    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 0 && term()->ui().prgRxBmp->value() == 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == 0 && term()->ui().prgRxBmp->value() == 0; }, 10000));
 }
 
 TEST_F(ServerWindow, ABurstOfConnectsBeyondTheLimitIsNotTakenByTheSystem)
@@ -539,7 +527,7 @@ TEST_F(ServerWindow, ABurstOfConnectsBeyondTheLimitIsNotTakenByTheSystem)
     std::vector<std::unique_ptr<RawConnect>> clients;
     for (int i = 0; i < 7; ++i)
         clients.push_back(std::make_unique<RawConnect>(barPort));
-    ASSERT_TRUE(spin([&] { return term()->ui().prgRxBar->value() == 4; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBar->value() == 4; }, 5000));
     platform::doEvents();
     int established = 0;
     for (size_t i = 0; i < clients.size(); ++i) {
