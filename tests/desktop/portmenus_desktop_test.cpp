@@ -25,7 +25,7 @@ using basStartup::gInterface;
 
 bool linkUp(frmTerm* term)
 {
-    return platform::Tag(term->ui().picComm) == QLatin1String("OK");
+    return term->linkUp();
 }
 
 // Real clicks on a control of the dialog, then a short wait for its handler.

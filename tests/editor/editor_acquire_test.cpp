@@ -112,7 +112,7 @@ protected:
         gComPort = 7;
         gComSettings = "115200,N,8,1";
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK");
+        ASSERT_TRUE(term->linkUp());
     }
 
     void framing()

@@ -86,7 +86,7 @@ protected:
             term->ui().wsUDP->RemotePort = port;
         }
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK");
+        ASSERT_TRUE(term->linkUp());
         term->ui().mnuEditHeadItem[0]->trigger(); // CR
         term->ui().mnuEditTermItem[0]->trigger(); // CR
     }

@@ -277,7 +277,7 @@ protected:
         gComSettings = "9600,N,8,1";
         gHandshaking = 0;
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK");
+        ASSERT_TRUE(term->linkUp());
         sim.clearReceived();
     }
     void TearDown() override
@@ -314,7 +314,7 @@ TEST_F(MacroEndToEnd, ProtocolChangesTheLineFrame)
 {
     term->subMacroDataExec("PROTOCOL \"N83\"");
     EXPECT_EQ(gComSettings, "9600,N,8,2");
-    EXPECT_EQ(platform::Tag(term->ui().picComm), "OK");
+    EXPECT_TRUE(term->linkUp());
     EXPECT_EQ(sim.ptyBaud(), 9600);
     // the line as the port left it: no parity, 8 data bits, two stop bits
     int fd = ::open(sim.ptySlavePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
@@ -331,7 +331,7 @@ TEST_F(MacroEndToEnd, SpeedAndNsendRunTheTerminalsKeys)
 {
     term->subMacroDataExec("SPEED 19200\nNSEND \"###Lock###1\"");
     EXPECT_EQ(gComSettings, "19200,N,8,1");
-    EXPECT_EQ(platform::Tag(term->ui().picComm), "OK");
+    EXPECT_TRUE(term->linkUp());
     EXPECT_EQ(sim.ptyBaud(), 19200);
     EXPECT_TRUE(term->ui().txtTxDummy->isVisibleTo(term));
     EXPECT_EQ(gCollectReply(), 0);

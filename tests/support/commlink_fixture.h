@@ -91,7 +91,7 @@ protected:
         ScannerSim::pump(20);
     }
 
-    bool linkUp() const { return platform::Tag(term->ui().picComm) == QLatin1String("OK"); }
+    bool linkUp() const { return term->linkUp(); }
 
     platform::ScriptedPrompts prompts;
     frmTerm* term = nullptr;

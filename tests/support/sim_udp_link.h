@@ -24,7 +24,7 @@ inline bool openUdpLinkToSim(frmTerm* term, ScannerSim& scanner)
     basStartup::gInterface = linkkind::UDP;
     basStartup::gComSettings = "9600,N,8,1";
     term->fncComm_Open();
-    if (platform::Tag(term->ui().picComm) != QLatin1String("OK"))
+    if (!term->linkUp())
         return false;
     term->ui().mnuEditHeadItem[0]->trigger(); // CR
     term->ui().mnuEditTermItem[0]->trigger(); // CR

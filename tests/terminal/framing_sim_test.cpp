@@ -56,7 +56,7 @@ protected:
         term->mnuClearLog_Click();
         ASSERT_TRUE(simlinks::startAndAim(*link, sim, term)) << sim.lastError().toStdString();
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
+        ASSERT_TRUE(term->linkUp()) << link->name;
     }
 
     void TearDown() override

@@ -73,7 +73,7 @@ protected:
         gInterface = linkkind::USB;
         gComPort = 8;
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK");
+        ASSERT_TRUE(term->linkUp());
         platform::SetTag(term->ui().fraMode, "0");
         platform::SetTag(term->ui().fraDIB, "0");
         term->ui().optBitmap[0]->setChecked(true); // radio buttons: checking one unchecks Image3

@@ -53,7 +53,7 @@ protected:
         if (link->kind == linkkind::RS232C)
             gComSettings = "115200,N,8,1";
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
+        ASSERT_TRUE(term->linkUp()) << link->name;
         platform::doEvents();
         term->mnuClearLog_Click();
         scanner.run([](ScannerSim& s) { s.clearReceived(); });

@@ -67,7 +67,7 @@ protected:
         term->ui().chkDelay->setChecked(false);
         ASSERT_TRUE(simlinks::startAndAim(*link, sim, term)) << sim.lastError().toStdString();
         term->fncComm_Open();
-        ASSERT_EQ(platform::Tag(term->ui().picComm), "OK") << link->name;
+        ASSERT_TRUE(term->linkUp()) << link->name;
         QObject::connect(&sim, &ScannerSim::bytesReceived, &sim,
                          [this](ScannerSim::Channel ch, const QByteArray& b) {
                              if (ch == ScannerSim::Channel::Udp)

@@ -52,7 +52,7 @@ protected:
         // The start-up UDP link is closed, and no socket points at the device network.
         frmTerm* term = frmTerm::instance();
         term->fncComm_Close();
-        ASSERT_EQ(platform::Tag(term->ui().picComm), "NG");
+        ASSERT_FALSE(term->linkUp());
         term->ui().wsTCP->RemoteHost = "127.0.0.1";
         term->ui().wsUDP->RemoteHost = "127.0.0.1";
         gLangBase = GetParam();
