@@ -17,11 +17,15 @@ if(KOVA_LLD)
 endif()
 
 # ccache caches precompiled headers and the files using them only when told
-# that the header's time stamp and its macros may be trusted.
+# that the header's time stamp and its macros may be trusted. In its depend
+# mode it learns a file's headers from the compiler's dependency output
+# instead of running the preprocessor first: on an empty cache (a fresh
+# machine) that preprocessor run would add about a quarter to the build.
 foreach(lang C CXX)
   if(CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "ccache$")
     set(CMAKE_${lang}_COMPILER_LAUNCHER
         env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        CCACHE_DEPEND=1
         ${CMAKE_${lang}_COMPILER_LAUNCHER})
   endif()
 endforeach()
