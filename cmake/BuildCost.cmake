@@ -19,8 +19,8 @@ endif()
 # ccache caches precompiled headers and the files using them only when told
 # that the header's time stamp and its macros may be trusted. In its depend
 # mode it learns a file's headers from the compiler's dependency output
-# instead of running the preprocessor first: on an empty cache (a fresh
-# machine) that preprocessor run would add about a quarter to the build.
+# instead of running the preprocessor first: on an empty cache that
+# preprocessor run added about 120 CPU-s to the sanitizer build.
 foreach(lang C CXX)
   if(CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "ccache$")
     set(CMAKE_${lang}_COMPILER_LAUNCHER
