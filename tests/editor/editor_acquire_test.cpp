@@ -11,6 +11,7 @@
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "program_start.h"
+#include "test_com_folder.h"
 #include "running_program.h"
 #include "qt_gtest_main.h"
 #include "sim_udp_link.h"
@@ -39,12 +40,6 @@ using namespace basStartup;
 
 namespace {
 
-QTemporaryDir& comDir()
-{
-    static QTemporaryDir d;
-    return d;
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -60,7 +55,7 @@ class EditorAcquire : public RunningProgram<::testing::Test> {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+        useSharedComDir();
         RunningProgram::SetUpTestSuite();
     }
 
@@ -107,7 +102,7 @@ protected:
 
     void openPty(int iface)
     {
-        ASSERT_TRUE(scanner.startPty(7, comDir().path())) << scanner.lastError().toStdString();
+        ASSERT_TRUE(scanner.startPty(7, sharedComDir().path())) << scanner.lastError().toStdString();
         gInterface = linkkind::fromNumber(iface);
         gComPort = 7;
         gComSettings = "115200,N,8,1";

@@ -12,6 +12,7 @@
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
 #include "program_start.h"
+#include "test_com_folder.h"
 #include "sim/ScannerSim.h"
 #include "terminal/frmTerm.h"
 
@@ -22,19 +23,13 @@
 
 namespace linktest {
 
-inline QTemporaryDir& comDir()
-{
-    static QTemporaryDir d;
-    return d;
-}
-
 constexpr int kCom = 5;
 
 class LinkWindows : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+        useSharedComDir();
         if (frmTerm::instance())
             return;
         platform::ScriptedPrompts quiet;
@@ -51,7 +46,7 @@ protected:
         term->fncComm_Close();
         replies().stop();
         basJWMacro::gMacroRunning = 0;
-        ASSERT_TRUE(sim.startPty(kCom, comDir().path())) << sim.lastError().toStdString();
+        ASSERT_TRUE(sim.startPty(kCom, sharedComDir().path())) << sim.lastError().toStdString();
         tcpPort = sim.startTcp(0);
         udpPort = sim.startUdp(0);
         ASSERT_NE(tcpPort, 0);

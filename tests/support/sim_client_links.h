@@ -1,6 +1,6 @@
 // The four link kinds on which the terminal is the client (RS-232C, USB
 // virtual COM port, TCP client, UDP), each to a simulator: the simulator's
-// end (a pseudo-terminal standing for a COM port, or a socket on 127.0.0.1)
+// end (a pseudo-terminal in the shared COM folder, or a socket on 127.0.0.1)
 // and the settings that aim the terminal at it. For tests that run one case
 // on every link kind.
 #pragma once
@@ -9,8 +9,8 @@
 #include "platform/Winsock.h"
 #include "sim/ScannerSim.h"
 #include "terminal/frmTerm.h"
+#include "test_com_folder.h"
 
-#include <QTemporaryDir>
 #include <array>
 
 namespace simlinks {
@@ -32,24 +32,12 @@ inline std::array<ClientLink, 4> clientLinks(int firstCom)
              {"UDP", linkkind::UDP, ScannerSim::Channel::Udp, false, 0}}};
 }
 
-// The folder of the pseudo-terminals' COM links, which the program is told
-// through KOVA_COM_DIR (set before the program starts).
-inline QTemporaryDir& comDir()
-{
-    static QTemporaryDir d;
-    return d;
-}
-inline void useComDir()
-{
-    qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
-}
-
 // Starts the simulator's end of a link: the socket's port, 1 for a serial
 // kind's pseudo-terminal, 0 when it could not (ScannerSim::lastError says why).
 inline quint16 startSimEnd(const ClientLink& link, ScannerSim& sim)
 {
     switch (link.channel) {
-    case ScannerSim::Channel::Pty: return sim.startPty(link.comPort, comDir().path()) ? 1 : 0;
+    case ScannerSim::Channel::Pty: return sim.startPty(link.comPort, sharedComDir().path()) ? 1 : 0;
     case ScannerSim::Channel::Tcp: return sim.startTcp(0);
     case ScannerSim::Channel::Udp: return sim.startUdp(0);
     default: return 0;

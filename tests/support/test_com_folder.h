@@ -1,11 +1,25 @@
-// A COM folder of the test's own for the pseudo-terminals that stand for COM
-// ports (KOVA_COM_DIR), and an empty system tree (KOVA_SYSROOT) so the port
-// finder sees no real serial port. Both settings are undone when it goes.
+// Folders for the pseudo-terminals that stand for COM ports (KOVA_COM_DIR).
 #pragma once
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
+
+// One COM folder for the whole test program, for tests that share one
+// running program: useSharedComDir() before the program starts.
+inline QTemporaryDir& sharedComDir()
+{
+    static QTemporaryDir d;
+    return d;
+}
+inline void useSharedComDir()
+{
+    qputenv("KOVA_COM_DIR", sharedComDir().path().toLocal8Bit());
+}
+
+// A COM folder of the test's own, and an empty system tree (KOVA_SYSROOT) so
+// the port finder sees no real serial port. Both settings are undone when it
+// goes.
 
 class TestComFolder {
 public:

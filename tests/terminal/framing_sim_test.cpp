@@ -34,7 +34,7 @@ class FramingSim : public RunningProgram<::testing::TestWithParam<int>> {
 protected:
     static void SetUpTestSuite()
     {
-        simlinks::useComDir();
+        useSharedComDir();
         RunningProgram::SetUpTestSuite();
     }
 

@@ -2,6 +2,7 @@
 // on a pty, and the viewers around it: load, save, clear, overlay rows and
 // the selection's zoom offer.
 #include "program_start.h"
+#include "test_com_folder.h"
 #include "running_program.h"
 #include "editor/frmSetting.h"
 #include "app/basStartup.h"
@@ -35,12 +36,6 @@ using namespace basStartup;
 
 namespace {
 
-QTemporaryDir& comDir()
-{
-    static QTemporaryDir d;
-    return d;
-}
-
 QByteArray greyBmp(int w, int h)
 {
     QByteArray p(w * h, '\0');
@@ -55,7 +50,7 @@ class ImageCapture : public RunningProgram<::testing::Test> {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+        useSharedComDir();
         RunningProgram::SetUpTestSuite();
     }
 
@@ -69,7 +64,7 @@ protected:
         basJWMacro::gMacroRunning = 0;
         replies().stop();
         gOverlayText.clear();
-        ASSERT_TRUE(sim.startPty(8, comDir().path())) << sim.lastError().toStdString();
+        ASSERT_TRUE(sim.startPty(8, sharedComDir().path())) << sim.lastError().toStdString();
         gInterface = linkkind::USB;
         gComPort = 8;
         term->fncComm_Open();

@@ -33,7 +33,7 @@ class LinkSpeed : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite()
     {
-        simlinks::useComDir();
+        useSharedComDir();
         if (!frmTerm::instance())
             ASSERT_TRUE(startProgramForTest());
     }

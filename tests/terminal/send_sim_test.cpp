@@ -41,7 +41,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 // Starts the program once (UDP needs no peer, so start-up waits on nothing).
 void ensureProgram()
 {
-    simlinks::useComDir();
+    useSharedComDir();
     if (frmTerm::instance())
         return;
     ASSERT_TRUE(startProgramForTest());

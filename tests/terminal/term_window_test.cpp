@@ -1,6 +1,7 @@
 // The terminal window's command keys, function keys, toolbar, link indicator,
 // busy lock and layout, against the scanner simulator on a pseudo-terminal.
 #include "program_start.h"
+#include "test_com_folder.h"
 #include "app/basStartup.h"
 #include "editor/FormColors.h"
 #include "editor/ReadingOptionsPage.h"
@@ -40,12 +41,6 @@ using namespace basStartup;
 
 namespace {
 
-QTemporaryDir& comDir()
-{
-    static QTemporaryDir d;
-    return d;
-}
-
 constexpr int kCom = 5;
 
 // How many times the port property dialog was shown (its modal loop is replaced).
@@ -59,7 +54,7 @@ class TermWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("KOVA_COM_DIR", comDir().path().toLocal8Bit());
+        useSharedComDir();
         if (frmTerm::instance())
             return;
         platform::ScriptedPrompts quiet; // no modal box during the start-up
@@ -76,7 +71,7 @@ protected:
         replies().stop();
         basJWMacro::gMacroRunning = 0;
         gComSettings = "9600,N,8,1";
-        ASSERT_TRUE(sim.startPty(kCom, comDir().path())) << sim.lastError().toStdString();
+        ASSERT_TRUE(sim.startPty(kCom, sharedComDir().path())) << sim.lastError().toStdString();
         gInterface = linkkind::RS232C;
         gComPort = kCom;
         term->ui().mnuEditHeadItem[0]->trigger();
