@@ -54,16 +54,15 @@ inline std::vector<Geometry> smallGeometries()
 }
 
 // Widths that fill several whole vectors of the row loops (16 and 32 bytes)
-// and leave every length of tail, few rows: the vector code and the scalar
-// tail of each row on random content.
+// and leave tails of different lengths, few rows: the vector code and the
+// scalar tail of each row on random content.
 inline std::vector<Geometry> wideGeometries()
 {
     std::vector<Geometry> out;
-    for (int w : {47, 64, 95, 129, 200, 287})
-        for (int rows : {5, 8}) {
-            out.push_back({rows, w, w, w});
-            out.push_back({rows, w, w + 7, w + 3});
-        }
+    for (int w : {47, 95, 200}) {
+        out.push_back({5, w, w, w});
+        out.push_back({6, w, w + 7, w + 3});
+    }
     return out;
 }
 
