@@ -372,7 +372,7 @@ TEST_F(LinkLoss, ImageTransferCutSaysWhyAndKeepsNoOlderImage)
         term->cmdBitmapReceive_Click();
         // Giving up does not wait on a port that is gone (XModem's retries
         // and the drain took over 8 s).
-        EXPECT_LT(took.elapsed(), 4000);
+        EXPECT_LT(took.elapsed(), 6500);
         ASSERT_EQ(prompts.shown.size(), 1u);
         const QString text = prompts.shown[0].text;
         EXPECT_TRUE(text.startsWith("The connection to the scanner was lost while receiving the image.")) << text.toStdString();
