@@ -8,7 +8,9 @@
 # the build. Headers under the folder's private/ subfolder are left out; the
 # library itself and the tests reach them through kova_<folder>_private.
 # The libraries link with --no-undefined, so a call upwards fails at link time
-# (not under the sanitizers, whose run-times only the programs link).
+# (also under the sanitizers, whose run-time the libraries link as well; a
+# fuzz build without them leaves the coverage calls to the fuzz programs and
+# is the one build that cannot check).
 function(kova_folder_library folder)
   cmake_parse_arguments(K "" "" "USES;EXCLUDE" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -41,7 +43,7 @@ function(kova_folder_library folder)
   endif()
 
   target_link_libraries(${target} PUBLIC ${K_USES})
-  if(NOT KOVA_SANITIZE AND NOT KOVA_FUZZ)
+  if(KOVA_SANITIZE OR NOT KOVA_FUZZ)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()

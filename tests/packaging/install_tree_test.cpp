@@ -145,8 +145,14 @@ TEST_F(InstallTree, ProgramsFindTheirLibrariesBesideThemselvesAndNotInTheBuildFo
         for (auto it = pathEntry.globalMatch(dynamic); it.hasNext();)
             paths << it.next().captured(2);
         // only the program and its own libraries need a search path: their folder
+        // (and, built with clang's sanitizers, everything the folder of the
+        // shared sanitizer run-time)
         const bool own = name == "KOVA4937" || ownLibraries.contains(name);
-        EXPECT_EQ(paths, own ? QStringList{"$ORIGIN"} : QStringList{});
+        const QString runtime = KOVA_SANITIZER_RUNTIME_DIR;
+        QStringList expected = own ? QStringList{"$ORIGIN"} : QStringList{};
+        if (!runtime.isEmpty())
+            expected = QStringList{own ? runtime + ":$ORIGIN" : runtime};
+        EXPECT_EQ(paths, expected);
     }
 
     const ProcessRun ldd = run("ldd", {programFolder() + "/KOVA4937"}, baseEnv(tmp->path()));
