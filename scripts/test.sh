@@ -44,6 +44,10 @@ phase() {
   cpu_last=$cpu_now
 }
 
+# An include by a path out of its own folder ("../terminal/RxView.h") gets past
+# the include roots that keep each folder to the folders below it.
+bash scripts/include-check.sh || status=1
+
 # The package check below runs cpack right after this build: its install step
 # need not walk every target again to see that all is built. Line tables
 # (-g1) are all the debug information a failing test's trace needs; the
