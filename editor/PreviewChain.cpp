@@ -2,10 +2,14 @@
 
 #include "platform/VbConvert.h"
 #include "editor/PixfoldLibrary.h"
+#include "link/WireBytes.h"
 
 #include <QStringList>
 
 namespace preview {
+
+using wire::le16;
+using wire::le32;
 
 namespace {
 
@@ -29,17 +33,6 @@ const CodeRow* rowOfCode(int code)
         if (r.code == code)
             return &r;
     return nullptr;
-}
-
-int32_t le16(const QByteArray& b, int at)
-{
-    return int32_t(uint8_t(b[at])) | (int32_t(uint8_t(b[at + 1])) << 8);
-}
-
-uint32_t le32(const QByteArray& b, int at)
-{
-    return uint32_t(uint8_t(b[at])) | (uint32_t(uint8_t(b[at + 1])) << 8) | (uint32_t(uint8_t(b[at + 2])) << 16)
-           | (uint32_t(uint8_t(b[at + 3])) << 24);
 }
 
 qint64 stride(int32_t width)

@@ -11,10 +11,6 @@
 
 namespace cmdframe {
 
-constexpr char kACK = 0x06;
-constexpr char kNAK = 0x15;
-constexpr char kCAN = 0x18;
-
 // Key filter of the hexadecimal boxes: backspace and 0-9, A-F pass, a-f become
 // A-F; every other key gives 0 (dropped).
 int filterHexKey(int key);

@@ -1,37 +1,15 @@
 #include "link/ServerSlots.h"
 
 #include "link/ViewTrim.h"
+#include "link/WireBytes.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace serverslots {
 
-namespace {
-
-uint32_t le32(const char* p)
-{
-    const auto* u = reinterpret_cast<const uint8_t*>(p);
-    return uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
-}
-
-int32_t le16(const char* p)
-{
-    const auto* u = reinterpret_cast<const uint8_t*>(p);
-    return int32_t(u[0] | u[1] << 8);
-}
-
-// A block length at p (4 bytes), or -1 when its high byte is 127 or more or
-// the length is beyond what is accepted.
-int32_t lengthAt(const char* p)
-{
-    if (uint8_t(p[3]) >= 127)
-        return -1;
-    const uint32_t v = le32(p);
-    return v > uint32_t(kMaxBlock) ? -1 : int32_t(v);
-}
-
-} // namespace
+using wire::blockLength;
+using wire::le16;
 
 int lowestFree(const SlotFlags& used, int maxClients)
 {
@@ -141,7 +119,7 @@ void ImageSlotReceiver::takePacket(const char* p, QByteArray& image, QByteArray&
     const uint8_t type = uint8_t(p[0]);
     if (type == 0 || type == 1) {
         if (m_size == 0 && p[1] == 'B' && p[2] == 'M') {
-            const int32_t size = lengthAt(p + 3);
+            const int32_t size = blockLength(p + 3);
             if (size > 0) {
                 m_size = size;
                 m_width = le16(p + 19);
@@ -172,7 +150,7 @@ void ImageSlotReceiver::takePacket(const char* p, QByteArray& image, QByteArray&
         if (m_rdSize == 0) {
             if (p[1] != 'R' || p[2] != 'D')
                 return;
-            const int32_t size = lengthAt(p + 3);
+            const int32_t size = blockLength(p + 3);
             if (size <= 0)
                 return;
             m_rdSize = size;

@@ -26,10 +26,6 @@ constexpr int kPacket = 1280;
 // A history longer than this loses its first 16,383 characters, and more
 // when one read would still leave it longer (the receive views' rule).
 constexpr int kHistoryLimit = 49151;
-// Largest image or read-data block a client may announce; a larger one is not
-// allocated and counts as not announced.
-constexpr int32_t kMaxBlock = 16 * 1024 * 1024;
-
 // Slot i (1..kMaxClients) is used when used[i] is true; element 0 is unused.
 using SlotFlags = std::array<bool, kMaxClients + 1>;
 

@@ -1,37 +1,13 @@
 #include "link/TcpImagePacket.h"
 
+#include "link/WireBytes.h"
+
 #include <algorithm>
 
 namespace tcpimage {
 
-namespace {
-
-// Largest image or read-data block accepted; a larger announced size is not allocated.
-constexpr int32_t kMaxBlock = 16 * 1024 * 1024;
-
-uint32_t le32(const char* p)
-{
-    const auto* u = reinterpret_cast<const uint8_t*>(p);
-    return uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
-}
-
-int32_t le16(const char* p)
-{
-    const auto* u = reinterpret_cast<const uint8_t*>(p);
-    return int32_t(u[0] | u[1] << 8);
-}
-
-// A 32-bit length at p, or 0 when its high byte is 127 or more or the length
-// is beyond what is accepted.
-int32_t lengthAt(const char* p)
-{
-    if (uint8_t(p[3]) >= 127)
-        return 0;
-    const uint32_t v = le32(p);
-    return v > uint32_t(kMaxBlock) ? 0 : int32_t(v);
-}
-
-} // namespace
+using wire::blockLength;
+using wire::le16;
 
 const char* outputCommand(int sizeOption)
 {
@@ -108,7 +84,7 @@ void TcpImageReceiver::takePacket(const QByteArray& p, FeedResult& r)
             m_width = le16(d + 19);
             m_height = le16(d + 23);
             m_bpp = uint8_t(d[29]);
-            m_size = lengthAt(d + 3);
+            m_size = blockLength(d + 3);
             if (m_size > 0) {
                 m_image = QByteArray(m_size, '\0');
                 r.sizeKnown = true;
@@ -135,7 +111,7 @@ void TcpImageReceiver::takePacket(const QByteArray& p, FeedResult& r)
     if (type == kRd || type == kLastRd) {
         int from = 1;
         if (!m_rdKnown && d[1] == 'R' && d[2] == 'D') {
-            m_rdSize = lengthAt(d + 3);
+            m_rdSize = blockLength(d + 3);
             m_rdCount = 0;
             m_rd = QByteArray(m_rdSize, '\0');
             m_rdKnown = m_rdSize > 0; // a length with byte 6 at 127 or more stays unknown

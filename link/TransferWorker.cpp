@@ -1,5 +1,6 @@
 #include "link/TransferWorker.h"
 
+#include "link/WireBytes.h"
 #include "app/basStartup.h"
 #include "platform/CodePage.h"
 #include "platform/Timing.h"
@@ -21,7 +22,7 @@ QByteArray framed(std::initializer_list<QString> commands)
 
 QByteArray fiveCan()
 {
-    return QByteArray(5, kCAN);
+    return QByteArray(5, wire::kCAN);
 }
 
 Pacer Pacer::standard()
@@ -81,7 +82,7 @@ int drainLine(TransferLink& link, int maxRounds, int pauseMs, const Pacer& pacer
         link.clearInput();
         pacer.sleep(pauseMs);
         if (link.isOpen())
-            link.write(QByteArray(1, kCAN));
+            link.write(QByteArray(1, wire::kCAN));
         pacer.pump();
         more = rule.round(waiting);
     }

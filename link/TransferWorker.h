@@ -13,12 +13,6 @@
 
 namespace transfer {
 
-constexpr char kACK = 0x06;
-constexpr char kNAK = 0x15;
-constexpr char kCAN = 0x18;
-
-// An image announced larger than this is refused (no allocation is made).
-constexpr int32_t kMaxImageSize = 16 * 1024 * 1024;
 // File header, information header and a 256-entry palette of an 8-bit BMP.
 constexpr int32_t kBmpHeaderSize = 1078;
 

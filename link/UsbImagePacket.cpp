@@ -1,20 +1,18 @@
 #include "link/UsbImagePacket.h"
 
 #include "link/TransferWorker.h"
+#include "link/WireBytes.h"
 
 #include <cstring>
 
 namespace usbimage {
 
+using wire::le16;
+
 namespace {
 int clampOption(int sizeOption)
 {
     return sizeOption >= 0 && sizeOption <= 3 ? sizeOption : 0;
-}
-
-uint32_t le16(const char* p)
-{
-    return uint32_t(uint8_t(p[0])) | (uint32_t(uint8_t(p[1])) << 8);
 }
 } // namespace
 
@@ -73,7 +71,7 @@ FeedResult UsbImageReceiver::feed(const QByteArray& bytes)
             // A scanner that keeps sending without ever announcing a usable
             // size is not listened to for ever.
             if (m_state == kReceiving && m_size == 0 &&
-                m_consumed > int64_t(transfer::kMaxImageSize) + 2 * kPacketSize) {
+                m_consumed > int64_t(wire::kMaxBlock) + 2 * kPacketSize) {
                 m_state = kFailed;
                 r.refused = true;
             }
@@ -97,8 +95,8 @@ void UsbImageReceiver::takePacket(const char* p, FeedResult& r)
         m_height = int32_t(le16(p + 23));
         m_bpp = uint8_t(p[29]);
         if (uint8_t(p[6]) < 127) {
-            const int32_t size = int32_t(le16(p + 3) | (le16(p + 5) << 16));
-            if (size < transfer::kBmpHeaderSize || size > transfer::kMaxImageSize) {
+            const int32_t size = int32_t(wire::le32(p + 3));
+            if (size < transfer::kBmpHeaderSize || size > wire::kMaxBlock) {
                 m_state = kFailed;
                 r.refused = true;
                 return;

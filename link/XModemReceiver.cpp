@@ -5,23 +5,6 @@
 
 namespace xmodem {
 
-namespace {
-
-// Largest image accepted from a block header; a larger size is not allocated.
-constexpr int32_t kMaxImage = 16 * 1024 * 1024;
-
-uint32_t le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t le16(const uint8_t* p)
-{
-    return uint16_t(p[0] | p[1] << 8);
-}
-
-} // namespace
-
 const char* outputCommand(int sizeOption)
 {
     static const char* const kCmd[4] = {"o1", "o2", "o3", "o4"};
@@ -198,12 +181,12 @@ Actions XModemReceiver::step()
             return a;
         }
         if (m_blocks == 0) {
-            const uint8_t* d = m_data.data();
-            m_width = le16(d + 18);
-            m_height = le16(d + 22);
-            m_bpp = d[28];
-            const uint32_t size = d[5] < 127 ? le32(d + 2) : 0;
-            if (size == 0 || size > uint32_t(kMaxImage)) {
+            const char* d = reinterpret_cast<const char*>(m_data.data());
+            m_width = wire::le16(d + 18);
+            m_height = wire::le16(d + 22);
+            m_bpp = uint8_t(d[28]);
+            const uint32_t size = uint8_t(d[5]) < 127 ? wire::le32(d + 2) : 0;
+            if (size == 0 || size > uint32_t(wire::kMaxBlock)) {
                 // No buffer can be sized for the image: give the transfer up.
                 fail(a, size == 0 ? "image size unknown" : "image size too large");
                 return a;

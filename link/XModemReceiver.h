@@ -10,6 +10,8 @@
 // answered with ACK or NAK, and ends with EOT. The data of all blocks in order
 // are a BMP file; its size field says how many bytes of the last block count.
 #pragma once
+#include "link/WireBytes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -17,11 +19,11 @@
 
 namespace xmodem {
 
-constexpr char kSOH = 0x01;
-constexpr char kEOT = 0x04;
-constexpr char kACK = 0x06;
-constexpr char kNAK = 0x15;
-constexpr char kCAN = 0x18;
+using wire::kACK;
+using wire::kCAN;
+using wire::kEOT;
+using wire::kNAK;
+using wire::kSOH;
 
 constexpr int kBlockSize = 132;
 constexpr int kDataSize = 128;

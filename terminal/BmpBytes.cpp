@@ -1,17 +1,13 @@
 #include "terminal/BmpBytes.h"
 
+#include "link/WireBytes.h"
 
 namespace bmpbytes {
 
+using wire::le16;
+using wire::le32;
+
 namespace {
-uint32_t le16(const QByteArray& b, int at)
-{
-    return uint32_t(uint8_t(b[at])) | (uint32_t(uint8_t(b[at + 1])) << 8);
-}
-uint32_t le32(const QByteArray& b, int at)
-{
-    return le16(b, at) | (le16(b, at + 2) << 16);
-}
 void put16(QByteArray& b, int at, uint32_t v)
 {
     b[at] = char(v & 0xFF);

@@ -11,6 +11,7 @@
 #include "link/TcpImagePacket.h"
 #include "link/TransferWorker.h"
 #include "link/UsbImagePacket.h"
+#include "link/WireBytes.h"
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
 #include "platform/SerialComm.h"
@@ -219,7 +220,7 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
             tmrTimeout->stop();
             if (termState().gImageState == 0) {
                 if (tcpConnected(wsTCP))
-                    wsTCP->SendData(QByteArray(1, transfer::kCAN));
+                    wsTCP->SendData(QByteArray(1, wire::kCAN));
                 break;
             }
             // 5.

@@ -5,7 +5,7 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
-#include "link/CommandFrame.h"
+#include "link/WireBytes.h"
 #include "macro/basJWMacro.h"
 #include "platform/Prompts.h"
 #include "platform/SerialComm.h"
@@ -49,7 +49,7 @@ void frmTerm::onChannelData(linkkind::LinkKind channel, const QByteArray& bytes)
     if (channel != linkkind::UDP && gAckProtocol != 0) {
         const int acks = m_sRxCarry.ack[idx].feed(text, AckCounter::terminatorAsText(gTxTerminator));
         if (acks > 0) {
-            const QByteArray ack(acks, cmdframe::kACK);
+            const QByteArray ack(acks, wire::kACK);
             switch (channel) {
             case linkkind::RS232C:
                 comRS232C->Output(ack);

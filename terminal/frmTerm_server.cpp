@@ -12,6 +12,7 @@
 #include "link/NumberedFiles.h"
 #include "link/ServerSlots.h"
 #include "link/TransferWorker.h"
+#include "link/WireBytes.h"
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
@@ -539,7 +540,7 @@ void frmTerm::wsBAR_DataArrival(int Index)
                 // The terminator was emptied: nothing marks the end of a piece, so nothing is answered.
                 const int n = gTxTerminator.isEmpty() ? 0 : acks;
                 for (int k = 0; k < n && Index < wsBAR.size() && wsBAR[Index] == sock; ++k) {
-                    sock->SendData(QByteArray(1, transfer::kACK));
+                    sock->SendData(QByteArray(1, wire::kACK));
                     if (txtTxData)
                         txtTxData->setText(QStringLiteral("Send ACK"));
                 }

@@ -2,6 +2,8 @@
 // name and the image client's receiver (header block, typed packets, the end
 // of an image, read data, images back to back).
 #include "link/ServerSlots.h"
+#include "link/TcpImagePacket.h"
+#include "link/WireBytes.h"
 #include "xmodem_testdata.h"
 #include "sim/server_client.h"
 #include "sim/tcpimage_sender.h"
@@ -224,6 +226,82 @@ TEST(ServerImageReceiver, PacketsTheReceiverMustNotTake)
             EXPECT_TRUE(e.imageEnded);
             EXPECT_EQ(image, QByteArray("previous"));
         }
+    }
+}
+
+// The fields of the image and read-data headers, and the rule for an
+// announced length: known up to 16 MiB while its high byte is below 127.
+TEST(WireBytes, FieldsAndAnnouncedLengths)
+{
+    const QByteArray b("\x80\x01\xFF\x7E\x00", 5);
+    EXPECT_EQ(wire::le16(b.constData()), 0x0180);
+    EXPECT_EQ(wire::le16(b, 1), 0xFF01);
+    EXPECT_EQ(wire::le32(b.constData()), 0x7EFF0180u);
+    EXPECT_EQ(wire::le32(b, 1), 0x007EFF01u);
+
+    struct Case {
+        uint32_t announced;
+        int32_t length;
+    };
+    for (const Case c : {Case{0u, 0}, Case{1u, 1}, Case{0x00FFFFFFu, 0x00FFFFFF}, Case{0x01000000u, 0x01000000},
+                         Case{0x01000001u, 0}, Case{0x7E000000u, 0}, Case{0x7F000000u, 0}, Case{0xFFFFFFFFu, 0}}) {
+        SCOPED_TRACE(c.announced);
+        QByteArray field(4, '\0');
+        testdata::putLe(field, 0, c.announced, 4);
+        EXPECT_EQ(wire::blockLength(field.constData()), c.length);
+    }
+}
+
+// The TCP client's receiver and the image server's read an announced image or
+// read-data length alike.
+TEST(ServerImageReceiver, ReadsAnnouncedLengthsAsTheTcpClientDoes)
+{
+    // A header announcing read data, then the first image packet and the first
+    // read-data packet, neither of them the last.
+    QByteArray header(kPacket, '\0');
+    header[9] = char(0xFF);
+    const QByteArray bmp = testdata::greyBmp(8, 8);
+    QByteArray first(kPacket, '\0');
+    first.replace(1, bmp.size(), bmp);
+    QByteArray firstRd(kPacket, '\0');
+    firstRd[0] = 16;
+    firstRd.replace(1, 8, QByteArray("RD\x02\0\0\0XY", 8));
+    const QByteArray stream = header + first + firstRd;
+    struct Case {
+        const char* name;
+        uint32_t announced;
+        int32_t length;
+    };
+    const Case cases[] = {
+        {"one byte", 1u, 1},
+        {"zero", 0u, 0},
+        {"low bytes at 80h and above", 0x000080FFu, 0x000080FF},
+        {"16 MiB and one", 0x01000001u, 0},
+        {"byte 6 at 127", 0x7F000010u, 0},
+        {"byte 6 at 128 (negative as 32 bits)", 0x80000010u, 0},
+        {"all ones", 0xFFFFFFFFu, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray s = stream;
+        testdata::putLe(s, kPacket + 3, c.announced, 4);     // image size
+        testdata::putLe(s, 2 * kPacket + 3, c.announced, 4); // read-data length
+
+        tcpimage::TcpImageReceiver client;
+        client.reset(kPacket, 0, 32);
+        client.feed(s);
+        EXPECT_EQ(client.size(), c.length);
+        EXPECT_EQ(client.rdSize(), c.length);
+
+        ImageSlotReceiver server;
+        QByteArray image, rd;
+        server.append(s);
+        server.dataArrival(image, rd);
+        server.dataArrival(image, rd);
+        EXPECT_EQ(server.size(), c.length);
+        EXPECT_EQ(server.rdSize(), c.length);
+        EXPECT_EQ(image.size(), c.length);
+        EXPECT_EQ(rd.size(), c.length);
     }
 }
 
