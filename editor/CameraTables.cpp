@@ -26,46 +26,67 @@ int tableRow(const TextGrid& g, int t)
     return r >= 0 ? r : t + 2;
 }
 
-QString tableKey(const QString& k)
+// Every key the tables know. A settings line of the key fills column `column`
+// (-1: none; 13 only in the verification variant when `verificationOnly`)
+// of table 0's row when `tableZero`, else of the row the last EDITDDMTBL line
+// named. A cell under a heading of the key is written back by fncSetTable as
+// `blockKey` in the nine table blocks and as `plainKey` in the plain block,
+// and by fncGetCamera2 as `cameraKey`; an empty key is not written there.
+struct KeyRow {
+    const char* key;
+    int column;
+    bool tableZero;
+    bool verificationOnly;
+    const char* blockKey;
+    const char* plainKey;
+    const char* cameraKey;
+};
+
+constexpr KeyRow kKeys[] = {
+    {"DDMwindow", 3, false, false, "DDMwindow", "", ""},
+    {"LIGHT", 4, true, false, "", "LIGHT", "LIGHT"},
+    {"ILLUM", 5, true, false, "DDMled", "ILLUM", "ILLUM"},
+    {"DDMled", 5, false, false, "DDMled", "ILLUM", "ILLUM"},
+    {"ILLUMINT", 6, true, false, "", "ILLUMINT", "ILLUMINT"},
+    {"DDMbrightness", 6, true, false, "", "ILLUMINT", "ILLUMINT"},
+    {"CAMbrightness", 6, true, false, "", "", ""},
+    {"SHUTT", 7, true, false, "DDMshutt", "SHUTT", "SHUTT"},
+    {"DDMshutt", 7, false, false, "DDMshutt", "SHUTT", "SHUTT"},
+    {"GCV", 8, true, false, "DDMgcv", "GCV", "GCV"},
+    {"DDMgcv", 8, false, false, "DDMgcv", "GCV", "GCV"},
+    {"DDMgain", 9, false, false, "", "", ""},
+    {"DDMblack", 10, false, false, "", "", ""},
+    {"DDMpreproc", 11, false, false, "DDMpreproc", "IPFUNC0", ""},
+    {"MIRROR", 12, true, false, "DDMmirror", "MIRROR", "MIRROR"},
+    {"DDMmirror", 12, false, false, "DDMmirror", "MIRROR", "MIRROR"},
+    {"DDMdecoder", 13, false, true, "DDMdecoder", "CAMdecoder", ""},
+};
+
+const KeyRow* keyRowOf(const QString& k)
 {
-    if (k == QLatin1String("ILLUM") || k == QLatin1String("DDMled"))
-        return QStringLiteral("DDMled");
-    if (k == QLatin1String("SHUTT") || k == QLatin1String("DDMshutt"))
-        return QStringLiteral("DDMshutt");
-    if (k == QLatin1String("GCV") || k == QLatin1String("DDMgcv"))
-        return QStringLiteral("DDMgcv");
-    if (k == QLatin1String("MIRROR") || k == QLatin1String("DDMmirror"))
-        return QStringLiteral("DDMmirror");
-    if (k == QLatin1String("DDMwindow") || k == QLatin1String("DDMpreproc") || k == QLatin1String("DDMdecoder"))
-        return k;
-    return QString();
+    for (const KeyRow& r : kKeys)
+        if (k == QLatin1String(r.key))
+            return &r;
+    return nullptr;
 }
 
-// Keys shared by the plain block of fncSetTable and the camera lines of a table.
+QString tableKey(const QString& k)
+{
+    const KeyRow* r = keyRowOf(k);
+    return r ? QString::fromLatin1(r->blockKey) : QString();
+}
+
+// Keys of the camera lines of a table.
 QString cameraKey(const QString& k)
 {
-    if (k == QLatin1String("LIGHT"))
-        return k;
-    if (k == QLatin1String("ILLUM") || k == QLatin1String("DDMled"))
-        return QStringLiteral("ILLUM");
-    if (k == QLatin1String("ILLUMINT") || k == QLatin1String("DDMbrightness"))
-        return QStringLiteral("ILLUMINT");
-    if (k == QLatin1String("SHUTT") || k == QLatin1String("DDMshutt"))
-        return QStringLiteral("SHUTT");
-    if (k == QLatin1String("GCV") || k == QLatin1String("DDMgcv"))
-        return QStringLiteral("GCV");
-    if (k == QLatin1String("MIRROR") || k == QLatin1String("DDMmirror"))
-        return QStringLiteral("MIRROR");
-    return QString();
+    const KeyRow* r = keyRowOf(k);
+    return r ? QString::fromLatin1(r->cameraKey) : QString();
 }
 
 QString plainKey(const QString& k)
 {
-    if (k == QLatin1String("DDMpreproc"))
-        return QStringLiteral("IPFUNC0");
-    if (k == QLatin1String("DDMdecoder"))
-        return QStringLiteral("CAMdecoder");
-    return cameraKey(k);
+    const KeyRow* r = keyRowOf(k);
+    return r ? QString::fromLatin1(r->plainKey) : QString();
 }
 
 void writeHeadings(TextGrid& g, bool verification)
@@ -125,8 +146,6 @@ void loadGrid(TextGrid& g, const QString& text, bool verification)
         if (key == QLatin1String("EDITDDMTBL")) {
             R = tableRow(g, vb::roundToLong(vb::Val(value)));
             C = -1;
-        } else if (key == QLatin1String("DDMwindow")) {
-            C = 3;
         } else if (key == QLatin1String("CAPX") || key == QLatin1String("CAPY")) {
             R = tableRow(g, 0);
             C = 3;
@@ -137,44 +156,13 @@ void loadGrid(TextGrid& g, const QString& text, bool verification)
                 value = vb::trimBlanks(value) + u',' + cell.right(1);
             else
                 value = cell.left(1) + u',' + vb::trimBlanks(value);
-        } else if (key == QLatin1String("LIGHT")) {
-            R = tableRow(g, 0);
-            C = 4;
-        } else if (key == QLatin1String("ILLUM")) {
-            R = tableRow(g, 0);
-            C = 5;
-        } else if (key == QLatin1String("DDMled")) {
-            C = 5;
-        } else if (key == QLatin1String("ILLUMINT") || key == QLatin1String("DDMbrightness") ||
-                   key == QLatin1String("CAMbrightness")) {
-            R = tableRow(g, 0);
-            C = 6;
-        } else if (key == QLatin1String("SHUTT")) {
-            R = tableRow(g, 0);
-            C = 7;
-        } else if (key == QLatin1String("DDMshutt")) {
-            C = 7;
-        } else if (key == QLatin1String("GCV")) {
-            R = tableRow(g, 0);
-            C = 8;
-        } else if (key == QLatin1String("DDMgcv")) {
-            C = 8;
-        } else if (key == QLatin1String("DDMgain")) {
-            C = 9;
-        } else if (key == QLatin1String("DDMblack")) {
-            C = 10;
         } else if (key.size() == 7 && key.startsWith(QLatin1String("IPFUNC")) && key[6] >= u'0' && key[6] <= u'8') {
             R = tableRow(g, key[6].unicode() - u'0');
             C = 11;
-        } else if (key == QLatin1String("DDMpreproc")) {
-            C = 11;
-        } else if (key == QLatin1String("MIRROR")) {
-            R = tableRow(g, 0);
-            C = 12;
-        } else if (key == QLatin1String("DDMmirror")) {
-            C = 12;
-        } else if (key == QLatin1String("DDMdecoder")) {
-            C = verification ? 13 : -1;
+        } else if (const KeyRow* k = keyRowOf(key)) {
+            if (k->tableZero)
+                R = tableRow(g, 0);
+            C = k->verificationOnly && !verification ? -1 : k->column;
         } else {
             C = -1;
         }
