@@ -1,9 +1,8 @@
-// Small helpers the windows share: the folder dialog, writing a byte array to
-// a file, and sorting a list of strings.
+// Small helpers the windows share: the folder dialog and writing a byte array
+// to a file.
 #pragma once
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
@@ -16,7 +15,3 @@ QString fncBrowseForFolder(QWidget* owner, const QString& title, const QString& 
 // file stays as it was when anything fails. Returns false with the reason in
 // *error on failure.
 bool subWriteBinaryFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-
-// Heap sort in place, comparing by character codes (case-sensitive);
-// ascending when the flag is true, descending otherwise.
-void subHeapSort(QStringList& list, bool ascending);

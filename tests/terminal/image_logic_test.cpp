@@ -512,25 +512,4 @@ TEST(ImageFileHelpers, WriteBinaryFileReplacesWholeOrNothing)
         EXPECT_EQ(o.readAll(), QByteArray("old"));
 }
 
-TEST(ImageFileHelpers, HeapSort)
-{
-    struct Case {
-        QStringList in;
-        bool ascending;
-        QStringList out;
-    };
-    const Case cases[] = {
-        {{"b", "B", "a"}, true, {"B", "a", "b"}},
-        {{"b", "B", "a"}, false, {"b", "a", "B"}},
-        {{}, true, {}},
-        {{"x"}, true, {"x"}},
-        {{"COM3", "COM10", "COM1", "COM3", "com2"}, true, {"COM1", "COM10", "COM3", "COM3", "com2"}},
-    };
-    for (const Case& c : cases) {
-        QStringList l = c.in;
-        subHeapSort(l, c.ascending);
-        EXPECT_EQ(l, c.out);
-    }
-}
-
 } // namespace
