@@ -80,14 +80,11 @@ function(kova_cxx_only out)
   set(${out} ${r} PARENT_SCOPE)
 endfunction()
 
-# Flags of test code: no optimisation, line tables only, no _FORTIFY_SOURCE
-# (its checks need optimisation); under the fuzz build, no coverage
-# instrumentation (only the fuzz targets need it, and they see the
-# libraries' coverage).
+# Flags of test code: no optimisation (which also leaves out the checks of
+# _FORTIFY_SOURCE, cmake/DebianFlags.cmake), line tables only; under the fuzz
+# build, no coverage instrumentation (only the fuzz targets need it, and they
+# see the libraries' coverage).
 set(KOVA_TEST_CODE_OPTIONS -O0 -g1)
-if(KOVA_HARDENED)
-  list(APPEND KOVA_TEST_CODE_OPTIONS -U_FORTIFY_SOURCE)
-endif()
 if(KOVA_FUZZ)
   list(APPEND KOVA_TEST_CODE_OPTIONS -fno-sanitize=fuzzer-no-link)
 endif()

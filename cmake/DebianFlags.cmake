@@ -6,11 +6,11 @@
 # start; the compiler makes position-independent executables by itself), for
 # every build, so cmake --install and the Debian package get them alike. The
 # optimisation and debug levels stay the build type's. A DEB_BUILD_MAINT_OPTIONS
-# of the caller's environment comes after ours and wins. Test code, built
-# without optimisation, drops _FORTIFY_SOURCE again (cmake/BuildCost.cmake):
-# glibc's checks need an optimising build. Not under the sanitizers or the
-# fuzzer: they build nothing that ships, and _FORTIFY_SOURCE's own checks of
-# memcpy and the like would stand in front of AddressSanitizer's.
+# of the caller's environment comes after ours and wins. (Test code, built
+# without optimisation, gets no checks from _FORTIFY_SOURCE: glibc leaves them
+# out there.) Not under the sanitizers or the fuzzer: they build nothing that
+# ships, and _FORTIFY_SOURCE's own checks of memcpy and the like would stand
+# in front of AddressSanitizer's.
 #
 # Reproducible: the source folder becomes "." and the build folder "build"
 # in debug information and __FILE__ (-ffile-prefix-map), so two builds from
@@ -52,9 +52,6 @@ if(KOVA_HARDENING AND NOT KOVA_SANITIZE AND NOT KOVA_FUZZ)
   endforeach()
   add_compile_options(${kova_cppflags})
   add_link_options(${kova_ldflags})
-  set(KOVA_HARDENED ON)
-else()
-  set(KOVA_HARDENED OFF)
 endif()
 
 # The build folder last: it may lie inside the source folder, and the last

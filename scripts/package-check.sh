@@ -45,7 +45,25 @@ fail() {
   echo "package check: $*" >&2
   failed=1
 }
+# Each step says what it is and, once done, the CPU time (user + sys) it took
+# with the programs it ran, from bash's own accounting (as scripts/test.sh:
+# `times` runs in this shell, not in a $(...) subshell, which counts only
+# itself).
+cpu_last=0
+cpu_step=0
+cpu_since_last() {
+  local now
+  times >"$work/times"
+  now=$(awk '{ for (i = 1; i <= NF; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } } END { printf "%.0f", s }' \
+        "$work/times")
+  cpu_step=$((now - cpu_last))
+  cpu_last=$now
+}
+step_name=""
 step() {
+  cpu_since_last
+  [[ -z "$step_name" ]] || echo "   ($step_name: $cpu_step CPU-s)"
+  step_name=$*
   echo "-- package check: $*"
 }
 
@@ -251,6 +269,8 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
     fail "$(basename "$page"): its .TH line names no date or not version $upstream_version: $th"
 done
 
+cpu_since_last
+echo "   ($step_name: $cpu_step CPU-s)"
 if ((failed)); then
   echo "package check: FAILED" >&2
   exit 1
