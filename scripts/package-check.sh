@@ -141,8 +141,8 @@ version=$(dpkg-deb -f "$deb" Version)
   fail "package: version $version, but the change log's newest entry is ${changelog_version:-missing}"
 
 step "lintian"
-# No overrides: a tag that had to stay would be overridden in packaging/
-# with a comment saying why.
+# A tag that has to stay is overridden in packaging/lintian-overrides, with
+# the reason above it.
 if ! lintian --fail-on error,warning "$deb"; then
   fail "lintian found errors or warnings"
 fi
@@ -193,12 +193,14 @@ if ! cmake -S "$source_dir" -B "$second" -G "$generator" "${cache_args[@]}" -DBU
 fi
 tests=$(cd "$second" && ctest -N 2>/dev/null | sed -n 's/^Total Tests: //p')
 [[ "${tests:-0}" == 0 ]] || fail "the build of what ships only has $tests tests"
-built=$(cd "$second/bin" && ls | tr '\n' ' ')
-expected="Dumpwise Dumpwise.ini Dumpwise.tbl KOVA4937 $(cd data && ls @*.prm | tr '\n' ' ')libPixfold.so libPortlume.so "
-expected+="libkova_app.so libkova_editor.so libkova_link.so libkova_macro.so libkova_platform.so libkova_startup.so "
-expected+="libkova_terminal.so libkova_wizards.so "
-[[ "$(tr ' ' '\n' <<<"$built" | sort | tr '\n' ' ')" == "$(tr ' ' '\n' <<<"$expected" | sort | tr '\n' ' ')" ]] ||
-  fail "the build of what ships only made: $built"
+expected=(KOVA4937 libPixfold.so libPortlume.so Dumpwise Dumpwise.ini Dumpwise.tbl)
+for folder in platform app link macro terminal editor wizards startup; do
+  expected+=("libkova_$folder.so")
+done
+mapfile -t -O "${#expected[@]}" expected < <(cd data && ls @*.prm)
+built=$(cd "$second/bin" && ls | sort)
+[[ "$built" == "$(printf '%s\n' "${expected[@]}" | sort)" ]] ||
+  fail "the build of what ships only made: $(tr '\n' ' ' <<<"$built")"
 make_package "$second"
 if ! cmp -s "$first_deb" "$deb"; then
   dpkg-deb -x "$deb" "$work/deb2"
