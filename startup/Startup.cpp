@@ -5,6 +5,7 @@
 #include "macro/basJWMacro.h"
 #include "platform/Accessibility.h"
 #include "platform/CaptionStyle.h"
+#include "platform/Prompts.h"
 #include "editor/EditorPort.h"
 #include "terminal/EditorWindowPort.h"
 #include "terminal/TerminalPort.h"
@@ -14,7 +15,7 @@
 
 namespace basStartup {
 
-void prepareState(const QString& commandLine)
+QString prepareState(const QString& commandLine)
 {
     setDefaults();
 
@@ -25,7 +26,7 @@ void prepareState(const QString& commandLine)
 
     basJWMacro::subMacroInit();
 
-    startupini::subReadIniFile(iniPath);
+    const QString iniProblem = startupini::subReadIniFile(iniPath);
 
     if (opts.comPort)
         gComPort = *opts.comPort;
@@ -38,6 +39,7 @@ void prepareState(const QString& commandLine)
     // Started from inside an installed program folder, the program leaves it:
     // relative names and file dialogs would lead there.
     enterFolder(QDir::currentPath());
+    return iniProblem;
 }
 
 void connectWindows()
@@ -51,7 +53,9 @@ bool Main(const QString& commandLine)
 {
     platform::installCaptionStyle();
     platform::installAccessibility();
-    prepareState(commandLine);
+    // A settings file that could not be used is named before the windows come.
+    if (const QString problem = prepareState(commandLine); !problem.isEmpty())
+        platform::MsgBox(problem, platform::vbExclamation, gProductName);
     connectWindows();
     return loadTerminal();
 }
