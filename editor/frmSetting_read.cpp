@@ -8,12 +8,14 @@
 #include "link/ReadSettings.h"
 #include "editor/ReadingOptionsPage.h"
 #include "platform/CodePage.h"
+#include "platform/FileWriter.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "platform/Twips.h"
 #include "terminal/TerminalPort.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMetaObject>
@@ -334,16 +336,17 @@ QString frmSetting::fncReadReaderSettings()
 
     // A private folder per run holds the dump and the converter's output.
     QTemporaryDir work;
-    if (!work.isValid())
+    if (!work.isValid()) {
+        platform::MsgBox(QDir::tempPath() + QStringLiteral("\r\n") + work.errorString(), platform::vbExclamation,
+                         gProductName);
         return QString();
+    }
     const QString dumpPath = work.filePath(programName() + QStringLiteral(".DEF"));
     const QString outPath = work.filePath(converterrun::outputFileName(gConverterName));
-    {
-        QFile f(dumpPath);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return QString();
-        if (f.write(platform::CodePage::fromUnicode(dump)) < 0 || !f.flush())
-            return QString();
+    QString error;
+    if (!platform::writeWholeFile(dumpPath, platform::CodePage::fromUnicode(dump), &error)) {
+        platform::MsgBox(dumpPath + QStringLiteral("\r\n") + error, platform::vbExclamation, gProductName);
+        return QString();
     }
 
     const converterrun::Result run = converterrun::run(folder, gConverterName, {dumpPath, work.path()});
@@ -359,9 +362,12 @@ QString frmSetting::fncReadReaderSettings()
         return QString();
     }
 
+    // A converter that could not write its output (a full disk) leaves none.
     QFile out(outPath);
-    if (!out.open(QIODevice::ReadOnly))
+    if (!out.open(QIODevice::ReadOnly)) {
+        platform::MsgBox(outPath + QStringLiteral("\r\n") + out.errorString(), platform::vbExclamation, gProductName);
         return QString();
+    }
     const QByteArray bytes = out.readAll();
     out.close();
     platform::doEvents();

@@ -6,16 +6,17 @@
 #include "app/basStartup.h"
 #include "link/ReadSettings.h"
 #include "platform/CodePage.h"
+#include "platform/FileWriter.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "terminal/basKOVA.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -159,21 +160,25 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
     }
 
     // The dump and the converter's output live in a private folder per run.
+    // Whatever cannot be written on the way is reported with the system's reason.
+    auto notWritten = [](const QString& path, const QString& why) {
+        platform::MsgBox(path + QStringLiteral(" could not be written.\r\n") + why, platform::vbExclamation,
+                         gProductName);
+    };
     QTemporaryDir work;
     if (!work.isValid()) {
+        notWritten(QDir::tempPath(), work.errorString());
         finish();
         return;
     }
     const QString dumpPath = work.filePath(programName() + QStringLiteral(".DEF"));
     const QString outPath = work.filePath(converterrun::outputFileName(gConverterName));
     QFile::remove(outPath);
-    {
-        QFile f(dumpPath);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || f.write(platform::CodePage::fromUnicode(dump)) < 0 || !f.flush()) {
-            finish();
-            return;
-        }
+    QString error;
+    if (!platform::writeWholeFile(dumpPath, platform::CodePage::fromUnicode(dump), &error)) {
+        notWritten(dumpPath, error);
+        finish();
+        return;
     }
 
     const converterrun::Result run = converterrun::run(folder, gConverterName, {dumpPath, work.path()});
@@ -182,16 +187,21 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
         finish();
         return;
     }
+    if (run.status != converterrun::Status::Finished) {
+        finish();
+        return;
+    }
+    // A converter that could not write its output (a full disk) leaves none.
     QFile out(outPath);
-    if (run.status != converterrun::Status::Finished || !out.open(QIODevice::ReadOnly)) {
+    if (!out.open(QIODevice::ReadOnly)) {
+        notWritten(target, outPath + QStringLiteral(" - ") + out.errorString());
         finish();
         return;
     }
     const QByteArray bytes = out.readAll();
     out.close();
 
-    QSaveFile save(target);
-    if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit())
-        platform::MsgBox(target + QStringLiteral(" could not be written."), platform::vbExclamation, gProductName);
+    if (!platform::writeWholeFile(target, bytes, &error))
+        notWritten(target, error);
     finish();
 }
