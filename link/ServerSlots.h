@@ -29,6 +29,11 @@ constexpr int kHistoryLimit = 49151;
 // Largest image or read-data block a client may announce; a larger one is not
 // allocated and counts as not announced.
 constexpr int32_t kMaxBlock = 16 * 1024 * 1024;
+// While the idle time-out is on, the time one image may take from its first
+// byte to its last image packet. Each byte restarts the idle time, so without
+// it a client that trickles bytes would hold its slot for good; a scanner's
+// image takes a second or two even on a slow network.
+constexpr int kImageLimitMs = 20000;
 
 // Slot i (1..kMaxClients) is used when used[i] is true; element 0 is unused.
 using SlotFlags = std::array<bool, kMaxClients + 1>;
@@ -81,6 +86,9 @@ public:
     int32_t height() const { return m_height; }
     int32_t bpp() const { return m_bpp; }
     int waiting() const { return int(m_in.size()); }
+    // Whether an image is under way: its header block has come, or bytes of
+    // one wait to be read.
+    bool imageUnderway() const { return m_phase == 1 || !m_in.isEmpty(); }
     // Whether this client has put anything into the slot's buffers.
     bool filledBuffers() const { return m_filled; }
     // The slot's columns as the window keeps them: 1 phase, 2 size, 3 count,
