@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -430,20 +431,25 @@ protected:
         term->ui().txtMultiCount[2]->setText(max);
         term->txtMultiCount_LostFocus(0);
     }
-    // The capture button; Cancel once stopWhen holds (none: the capture ends by itself).
-    void captureUntil(std::function<bool()> stopWhen)
+    // The capture button; Cancel when stopWhen holds, and again should the
+    // capture still run 2 s later. Returns the presses made.
+    int captureUntil(std::function<bool()> stopWhen)
     {
+        int presses = 0;
+        QElapsedTimer sincePress;
         QTimer watch;
         watch.setInterval(5);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (stopWhen && stopWhen()) {
-                watch.stop();
+            if (stopWhen && stopWhen() && (presses == 0 || sincePress.elapsed() > 2000)) {
+                ++presses;
+                sincePress.start();
                 term->cmdCancelSend_Click();
             }
         });
         watch.start();
         term->cmdBitmapReceive_Click();
         watch.stop();
+        return presses;
     }
     QByteArray file(const QString& name) const
     {
@@ -494,10 +500,9 @@ TEST_F(UsbMultiCapture, NumberedFilesAnsweredWithFinOnlyWhenAskedAndAFailedImage
         scanner.paceByFin = k.fin;
         scanner.images << a << b << c;
         scanner.stallAfterBytes = k.stallAfter;
-        if (k.stallAfter >= 0)
-            captureUntil(nullptr);
-        else
-            captureUntil([&] { return term->ui().txtMultiCount[0]->text() == "4" && termState().gImageState == 0; });
+        // The stalled image ends the capture by itself.
+        EXPECT_EQ(captureUntil([&] { return term->ui().txtMultiCount[0]->text() == "4" && termState().gImageState == 0; }),
+                  k.stallAfter >= 0 ? 0 : 1);
         EXPECT_EQ(QDir(folderOfCase.path()).entryList(QDir::Files, QDir::Name), k.files);
         EXPECT_EQ(file("000001.BMP"), a);
         EXPECT_EQ(file("000002.BMP"), b);
@@ -519,7 +524,7 @@ TEST_F(UsbMultiCapture, NumbersPastTheLastGoToTemporaryFilesThatStay)
     sim::MultiImageScanner scanner(sim);
     scanner.channel = ScannerSim::Channel::Pty;
     scanner.images << greyBmp(20, 20) << greyBmp(21, 20);
-    captureUntil([&] { return scanner.finsSeen() == 2 && termState().gImageState == 0; });
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() == 2 && termState().gImageState == 0; }), 1);
     qputenv("TMPDIR", oldTmp);
     EXPECT_EQ(file("999999.BMP"), scanner.images[0]);
     // Over USB the temporary file is kept (over TCP it goes once shown).
@@ -546,7 +551,8 @@ TEST_F(UsbMultiCapture, AFullDiskKeepsTheUsersFileAndRefusesTheImage)
     sim::MultiImageScanner scanner(sim);
     scanner.channel = ScannerSim::Channel::Pty;
     scanner.images << a << b;
-    captureUntil(nullptr); // ends by itself at the image it could not keep
+    // It ends by itself at the image it could not keep (a FIN for it would be a fault).
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() >= 2; }), 0);
     EXPECT_EQ(disk.read("000001.BMP"), a);
     EXPECT_EQ(disk.read("000002.BMP"), QByteArray("THE USER'S OWN"));
     EXPECT_EQ(disk.files(), QStringList({"000001.BMP", "000002.BMP"}));

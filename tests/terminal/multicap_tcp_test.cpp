@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -79,20 +80,26 @@ protected:
         term()->txtMultiCount_LostFocus(0);
     }
 
-    // Runs the capture button; when stopWhen holds, presses Cancel.
-    void captureUntil(std::function<bool()> stopWhen)
+    // Runs the capture button; when stopWhen holds, presses Cancel, and again
+    // should the capture still run 2 s later (the press was lost). Returns the
+    // presses made.
+    int captureUntil(std::function<bool()> stopWhen)
     {
+        int presses = 0;
+        QElapsedTimer sincePress;
         QTimer watch;
-        watch.setInterval(5);
+        watch.setInterval(0); // looks at every pass of the message loop
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (stopWhen && stopWhen()) {
-                watch.stop();
+            if (stopWhen && stopWhen() && (presses == 0 || sincePress.elapsed() > 2000)) {
+                ++presses;
+                sincePress.start();
                 term()->cmdCancelSend_Click();
             }
         });
         watch.start();
         term()->cmdBitmapReceive_Click();
         watch.stop();
+        return presses;
     }
 
     QString file(const char* name) const { return dir.filePath(name); }
@@ -111,7 +118,7 @@ TEST_F(MultiCaptureTcp, NumbersWrapFromMaxToMinAndEachImageIsAnsweredWithFin)
     sim::MultiImageScanner scanner(sim);
     for (int i = 0; i < 4; ++i)
         scanner.images << testdata::greyBmp(40 + i, 30, i + 1);
-    captureUntil([&] { return scanner.finsSeen() == 4; });
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() == 4; }), 1);
 
     EXPECT_EQ(readFile(file("000001.BMP")), scanner.images[3]); // written again after the wrap
     EXPECT_EQ(readFile(file("000002.BMP")), scanner.images[1]);
@@ -139,7 +146,15 @@ TEST_F(MultiCaptureTcp, WithoutFinTheScannersOwnPacingAndReadDataShown)
     scanner.paceByFin = false;
     scanner.images << testdata::greyBmp(20, 20, 1) << testdata::greyBmp(21, 20, 2);
     scanner.rds << QByteArray() << QByteArray("QR:ABC\r");
-    captureUntil([&] { return term()->ui().txtMultiCount[0]->text() == "7" && !term()->ui().txtRxData->toPlainText().isEmpty(); });
+    // Cancel while the second image is being saved (a press then must not be
+    // lost); should that image not be kept, once the next is awaited.
+    const auto count = [] { return term()->ui().txtMultiCount[0]->text(); };
+    const auto textShown = [] { return !term()->ui().txtRxData->toPlainText().isEmpty(); };
+    EXPECT_EQ(captureUntil([&] {
+                  const int state = termState().gImageState;
+                  return textShown() && ((count() == "7" && (state == 2 || state == 0)) || (count() == "6" && state == 0));
+              }),
+              1);
 
     EXPECT_EQ(readFile(file("000005.BMP")), scanner.images[0]);
     // The transfer that ended with read data keeps its image too, as a single
@@ -201,7 +216,7 @@ TEST_F(MultiCaptureTcp, CounterBoxesTakeHexKeysAndACountPastTheLastNumberOverwri
     setCounter("999999", "1", "");
     sim::MultiImageScanner scanner(sim);
     scanner.images << testdata::greyBmp(20, 20, 1) << testdata::greyBmp(21, 20, 2) << testdata::greyBmp(22, 20, 3);
-    captureUntil([&] { return scanner.finsSeen() == 3; });
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() == 3; }), 1);
     EXPECT_EQ(readFile(file("999999.BMP")), scanner.images[0]);
     EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "1000002");
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
@@ -209,7 +224,7 @@ TEST_F(MultiCaptureTcp, CounterBoxesTakeHexKeysAndACountPastTheLastNumberOverwri
     EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "1000002");
     sim.clearReceived();
     scanner.images = {testdata::greyBmp(23, 20, 4)};
-    captureUntil([&] { return scanner.finsSeen() == 4; });
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() == 4; }), 1);
     qputenv("TMPDIR", oldTmp);
     EXPECT_EQ(readFile(file("100000.BMP")), QByteArray("THE USER'S OWN"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"100000.BMP", "999999.BMP"}));
@@ -228,7 +243,8 @@ TEST_F(MultiCaptureTcp, AFullDiskKeepsTheUsersFileAndEndsWithoutFin)
     setCounter("1", "1", "");
     sim::MultiImageScanner scanner(sim);
     scanner.images << testdata::greyBmp(80, 60, 1) << testdata::greyBmp(81, 60, 2) << testdata::greyBmp(82, 60, 3);
-    captureUntil(nullptr); // ends by itself at the image it could not keep
+    // It ends by itself at the image it could not keep (a FIN for it would be a fault).
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() >= 2; }), 0);
     EXPECT_EQ(disk.read("000001.BMP"), scanner.images[0]);
     EXPECT_EQ(disk.read("000002.BMP"), QByteArray("THE USER'S OWN"));
     EXPECT_EQ(disk.files(), QStringList({"000001.BMP", "000002.BMP"}));
