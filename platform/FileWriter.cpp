@@ -76,6 +76,9 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
     const bool existed = ::stat(native.constData(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
         return fail(error, EISDIR);
+    // A file the user may not write (made read-only) is not replaced either.
+    if (existed && ::access(native.constData(), W_OK) != 0)
+        return fail(error, errno);
 
     QByteArray temp;
     const int fd = createBeside(QFile::encodeName(info.absolutePath()), QFile::encodeName(info.fileName()), temp);

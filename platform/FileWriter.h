@@ -11,8 +11,9 @@
 namespace platform {
 
 // Writes bytes to path as described above. A link is followed to the file it
-// names; an existing file keeps its permissions. True when the whole file is
-// on disk under its name; false with the reason in *error otherwise.
+// names; an existing file keeps its permissions, and one the user may not
+// write is not replaced. True when the whole file is on disk under its name;
+// false with the reason in *error otherwise.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace platform
