@@ -8,14 +8,12 @@
 #include "link/ReadSettings.h"
 #include "editor/ReadingOptionsPage.h"
 #include "platform/CodePage.h"
-#include "platform/FileWriter.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "platform/Twips.h"
 #include "terminal/TerminalPort.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMetaObject>
@@ -30,6 +28,21 @@ namespace {
 struct ModelValues {
     QString model, systemVersion, decodeVersion;
 };
+
+// The switch of the advanced communication frame, which the PLC rule of a
+// version query clears.
+int advancedCommSwitch(const reading::ReadingOptionsPage* page)
+{
+    return page ? page->model()->state().advOption[1] : 0;
+}
+
+// The read's warning when the link went while the replies came in.
+QString linkLostMessage()
+{
+    TerminalPort* term = terminalPort();
+    const QString why = term ? term->linkLostReason() : QString();
+    return stringtable::fncTextOrEnglish(340).arg(why).trimmed();
+}
 
 bool restorePointExists()
 {
@@ -172,6 +185,20 @@ void frmSetting::subApplyFirmwareRules()
     }
 }
 
+// A version query whose answer is not kept (no answer, a device that is not
+// supported, a change the user refused) leaves the firmware layout as it was
+// before the query: the PLC link and its keys, the lower light's frame and
+// the advanced communication frame's switch. Versions put in their place
+// (a command file without a model) take the layout of those versions.
+void frmSetting::subKeepFirmwareLayout(const QString& systemVersion, const QString& decodeVersion, int advancedComm)
+{
+    if (m_szSystemVersion != systemVersion || m_szDecodeVersion != decodeVersion)
+        return;
+    subApplyFirmwareRules();
+    if (m_readingPage && gPlcSupported == 1)
+        m_readingPage->model()->setAdvOption(1, advancedComm);
+}
+
 // Reloads the setting library and re-lays the pages for the model now held.
 void frmSetting::subAfterModelCheck(bool reloadLibrary, bool relayout)
 {
@@ -196,6 +223,8 @@ bool frmSetting::fncTableModeMarker() const
 QString frmSetting::fncGetModelName(int bSilent, const QString& szCmd)
 {
     ModelValues prev{gModelName, m_szSystemVersion, m_szDecodeVersion};
+    const ModelValues before = prev;
+    const int advComm = advancedCommSwitch(m_readingPage);
 
     subGetVersionInfo(szCmd);
     subNormalizeModel(szCmd);
@@ -217,6 +246,7 @@ QString frmSetting::fncGetModelName(int bSilent, const QString& szCmd)
         gModelName = prev.model;
         m_szSystemVersion = prev.systemVersion;
         m_szDecodeVersion = prev.decodeVersion;
+        subKeepFirmwareLayout(before.systemVersion, before.decodeVersion, advComm);
     }
 
     const bool notSupport = m == QLatin1String(modelcheck::kNotSupport);
@@ -232,6 +262,7 @@ QString frmSetting::fncGetModelName(int bSilent, const QString& szCmd)
 QString frmSetting::fncGetModelName2(int bSilent)
 {
     const ModelValues prev{gModelName, m_szSystemVersion, m_szDecodeVersion};
+    const int advComm = advancedCommSwitch(m_readingPage);
 
     subGetVersionInfo(QString());
     // A text is passed so that a silent scanner gives "FLOQ-@@@@".
@@ -257,6 +288,7 @@ QString frmSetting::fncGetModelName2(int bSilent)
         gModelName = prev.model;
         m_szSystemVersion = prev.systemVersion;
         m_szDecodeVersion = prev.decodeVersion;
+        subKeepFirmwareLayout(prev.systemVersion, prev.decodeVersion, advComm);
     }
     subAfterModelCheck(d.reloadLibrary, !gModelName.isEmpty());
 
@@ -309,6 +341,13 @@ QString frmSetting::fncReadReaderSettings()
     }
     guard.set(10);
 
+    // A link that went before the replies were in has cut them off: what
+    // came is not a read.
+    if (!linkOk()) {
+        replies().stop();
+        platform::MsgBox(linkLostMessage(), platform::vbExclamation, gProductName);
+        return QString();
+    }
     if (gReplyBuffer().size() <= afterModelCheck)
         return QString();
 
@@ -321,6 +360,10 @@ QString frmSetting::fncReadReaderSettings()
     }
     guard.set(10);
     replies().stop();
+    if (!linkOk()) {
+        platform::MsgBox(linkLostMessage(), platform::vbExclamation, gProductName);
+        return QString();
+    }
 
     QString replies = gReplyBuffer();
     const QString override = controlText(findChild<QObject*>(QStringLiteral("Text1")));
@@ -335,19 +378,19 @@ QString frmSetting::fncReadReaderSettings()
     }
 
     // A private folder per run holds the dump and the converter's output.
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        platform::MsgBox(QDir::tempPath() + QStringLiteral("\r\n") + work.errorString(), platform::vbExclamation,
-                         gProductName);
+    // A temporary folder that cannot take them is named to the user.
+    auto tempFolderFailed = [](const QString& reason) {
+        platform::MsgBox(converterrun::tempFolderMessage(reason), platform::vbExclamation, gProductName);
         return QString();
-    }
+    };
+    QTemporaryDir work;
+    if (!work.isValid())
+        return tempFolderFailed(work.errorString());
     const QString dumpPath = work.filePath(programName() + QStringLiteral(".DEF"));
     const QString outPath = work.filePath(converterrun::outputFileName(gConverterName));
     QString error;
-    if (!platform::writeWholeFile(dumpPath, platform::CodePage::fromUnicode(dump), &error)) {
-        platform::MsgBox(dumpPath + QStringLiteral("\r\n") + error, platform::vbExclamation, gProductName);
-        return QString();
-    }
+    if (!converterrun::writeDump(dumpPath, platform::CodePage::fromUnicode(dump), &error))
+        return tempFolderFailed(error);
 
     const converterrun::Result run = converterrun::run(folder, gConverterName, {dumpPath, work.path()});
     if (isEnabled() && isVisible())
@@ -362,12 +405,9 @@ QString frmSetting::fncReadReaderSettings()
         return QString();
     }
 
-    // A converter that could not write its output (a full disk) leaves none.
     QFile out(outPath);
-    if (!out.open(QIODevice::ReadOnly)) {
-        platform::MsgBox(outPath + QStringLiteral("\r\n") + out.errorString(), platform::vbExclamation, gProductName);
-        return QString();
-    }
+    if (!out.open(QIODevice::ReadOnly))
+        return tempFolderFailed(converterrun::noOutputReason(gConverterName));
     const QByteArray bytes = out.readAll();
     out.close();
     platform::doEvents();

@@ -12,7 +12,6 @@
 #include "terminal/basKOVA.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -88,6 +87,12 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
         replies().clear();
     };
 
+    // A link that is down says so before a file is asked for.
+    if (subLinkClosedNotice()) {
+        finish();
+        return;
+    }
+
     // The file. An existing one is replaced only once a new configuration is
     // ready, so a failed save never costs the user the old file.
     QString target = szCmdFile;
@@ -146,6 +151,12 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
     waitStatusReplies();
     replies().stop();
 
+    // A link that went while the replies came has cut them off.
+    if (!linkUp()) {
+        subLinkLostNotice(340);
+        finish();
+        return;
+    }
     if (gReplyBuffer().isEmpty()) {
         finish();
         return;
@@ -159,25 +170,23 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
         return;
     }
 
-    // The dump and the converter's output live in a private folder per run.
-    // Whatever cannot be written on the way is reported with the system's reason.
-    auto notWritten = [](const QString& path, const QString& why) {
-        platform::MsgBox(path + QStringLiteral(" could not be written.\r\n") + why, platform::vbExclamation,
-                         gProductName);
+    // The dump and the converter's output live in a private folder per run;
+    // a temporary folder that cannot take them is named to the user.
+    auto tempFolderFailed = [&](const QString& reason) {
+        platform::MsgBox(converterrun::tempFolderMessage(reason), platform::vbExclamation, gProductName);
+        finish();
     };
     QTemporaryDir work;
     if (!work.isValid()) {
-        notWritten(QDir::tempPath(), work.errorString());
-        finish();
+        tempFolderFailed(work.errorString());
         return;
     }
     const QString dumpPath = work.filePath(programName() + QStringLiteral(".DEF"));
     const QString outPath = work.filePath(converterrun::outputFileName(gConverterName));
     QFile::remove(outPath);
     QString error;
-    if (!platform::writeWholeFile(dumpPath, platform::CodePage::fromUnicode(dump), &error)) {
-        notWritten(dumpPath, error);
-        finish();
+    if (!converterrun::writeDump(dumpPath, platform::CodePage::fromUnicode(dump), &error)) {
+        tempFolderFailed(error);
         return;
     }
 
@@ -187,21 +196,20 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
         finish();
         return;
     }
+    QFile out(outPath);
     if (run.status != converterrun::Status::Finished) {
         finish();
         return;
     }
-    // A converter that could not write its output (a full disk) leaves none.
-    QFile out(outPath);
     if (!out.open(QIODevice::ReadOnly)) {
-        notWritten(target, outPath + QStringLiteral(" - ") + out.errorString());
-        finish();
+        tempFolderFailed(converterrun::noOutputReason(gConverterName));
         return;
     }
     const QByteArray bytes = out.readAll();
     out.close();
 
     if (!platform::writeWholeFile(target, bytes, &error))
-        notWritten(target, error);
+        platform::MsgBox(target + QStringLiteral(" could not be written.\r\n") + error, platform::vbExclamation,
+                         gProductName);
     finish();
 }
