@@ -1,9 +1,9 @@
 #include "app/CommandFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #ifndef KOVA_VERSION_MAJOR
@@ -98,25 +98,7 @@ bool readFile(const QString& path, QString& text)
 
 bool writeFile(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = platform::CodePage::fromUnicode(text);
-    if (f.write(bytes) != bytes.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return platform::writeWholeFile(path, platform::CodePage::fromUnicode(text), error);
 }
 
 } // namespace commandfile

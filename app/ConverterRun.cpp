@@ -2,6 +2,7 @@
 
 #include "app/StringTable.h"
 #include "app/basStartup.h"
+#include "platform/FileWriter.h"
 #include "platform/Timing.h"
 
 #include <QDir>
@@ -74,15 +75,7 @@ QString noOutputReason(const QString& name)
 
 bool writeDump(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    ok = ok && f.write(bytes) == bytes.size() && f.flush();
-    if (f.isOpen())
-        f.close();
-    ok = ok && f.error() == QFileDevice::NoError;
-    if (!ok && error)
-        *error = f.errorString();
-    return ok;
+    return platform::writeWholeFile(path, bytes, error);
 }
 
 Result run(const QString& folder, const QString& name, const QStringList& args, int timeLimitMs)

@@ -32,8 +32,8 @@ QString timeoutMessage(const QString& name, bool japanese);
 QString tempFolderMessage(const QString& reason);
 // The reason when the converter named name left no output file.
 QString noOutputReason(const QString& name);
-// Writes the status dump to path, checking every step (open, write, flush,
-// close); false with the system's reason in *error.
+// Writes the status dump to path through the one file writer
+// (platform::writeWholeFile); false with the system's reason in *error.
 bool writeDump(const QString& path, const QByteArray& bytes, QString* error);
 
 enum class Status {

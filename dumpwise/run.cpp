@@ -73,8 +73,8 @@ int create_temp_beside(const std::string& folder, const std::string& name, std::
 
 // Writes the output with CR LF line ends to `folder` + `name`. The bytes go to a
 // file of their own in the same folder, which replaces the output file only once
-// it is complete; on any failure it is removed and an older output file stays as
-// it was.
+// it is complete and synced to disk; on any failure it is removed and an older
+// output file stays as it was.
 bool write_output(const std::string& folder, const std::string& name, std::string_view output)
 {
     std::string temp;
@@ -92,6 +92,7 @@ bool write_output(const std::string& folder, const std::string& name, std::strin
         chunk[n++] = c;
     }
     ok = ok && write_all(fd, chunk, n);
+    ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temp.c_str(), (folder + name).c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());

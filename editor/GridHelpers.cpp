@@ -2,13 +2,13 @@
 
 #include "platform/VbConvert.h"
 #include "platform/CodePage.h"
+#include "platform/FileWriter.h"
 #include "platform/Twips.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <algorithm>
 #include <functional>
@@ -384,11 +384,7 @@ bool readFile(const QString& path, TextGrid& g, QChar sep, bool appendSep)
 
 bool writeFile(const QString& path, const QString& text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(platform::CodePage::fromUnicode(text));
-    return f.commit();
+    return platform::writeWholeFile(path, platform::CodePage::fromUnicode(text));
 }
 
 } // namespace

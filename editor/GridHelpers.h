@@ -91,6 +91,7 @@ bool readCommaFile(const QString& path, TextGrid& g);
 QString tabText(const TextGrid& g);
 // Comma form: each cell in double quotes followed by ",".
 QString commaText(const TextGrid& g);
+// Both written whole or not at all (platform::writeWholeFile); false when not.
 bool writeTabFile(const QString& path, const TextGrid& g);
 bool writeCommaFile(const QString& path, const TextGrid& g);
 

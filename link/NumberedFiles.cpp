@@ -53,12 +53,15 @@ NextFile nextFile(int32_t imageNumber, const QString& folder, const QString& min
     return f;
 }
 
-QString newTempFileName()
+QString newTempFileName(QString* error)
 {
     QTemporaryFile t(QDir::tempPath() + QStringLiteral("/radXXXXXX.tmp"));
     t.setAutoRemove(false);
-    if (!t.open())
+    if (!t.open()) {
+        if (error)
+            *error = t.errorString();
         return QString();
+    }
     const QString path = t.fileName();
     t.close();
     return path;

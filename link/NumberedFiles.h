@@ -31,7 +31,7 @@ NextFile nextFile(int32_t imageNumber, const QString& folder, const QString& min
 
 // A new, unique temporary file in the system's temporary folder. The file is
 // created empty (so no other program can take the name meanwhile) and its
-// path returned; empty when none could be made.
-QString newTempFileName();
+// path returned; empty, with the reason in *error, when none could be made.
+QString newTempFileName(QString* error = nullptr);
 
 } // namespace numberedfiles

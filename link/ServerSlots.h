@@ -26,6 +26,12 @@ constexpr int kPacket = 1280;
 // A history longer than this loses its first 16,383 characters, and more
 // when one read would still leave it longer (the receive views' rule).
 constexpr int kHistoryLimit = 49151;
+// While the idle time-out is on, the time one image may take from its first
+// byte to its last image packet. Each byte restarts the idle time, so without
+// it a client that trickles bytes would hold its slot for good; a scanner's
+// image takes a second or two even on a slow network.
+constexpr int kImageLimitMs = 20000;
+
 // Slot i (1..kMaxClients) is used when used[i] is true; element 0 is unused.
 using SlotFlags = std::array<bool, kMaxClients + 1>;
 
@@ -77,6 +83,9 @@ public:
     int32_t height() const { return m_height; }
     int32_t bpp() const { return m_bpp; }
     int waiting() const { return int(m_in.size()); }
+    // Whether an image is under way: its header block has come, or bytes of
+    // one wait to be read.
+    bool imageUnderway() const { return m_phase == 1 || !m_in.isEmpty(); }
     // Whether this client has put anything into the slot's buffers.
     bool filledBuffers() const { return m_filled; }
     // The slot's columns as the window keeps them: 1 phase, 2 size, 3 count,

@@ -1,5 +1,6 @@
 #include "terminal/ViewerMath.h"
 
+#include "link/CommandFrame.h"
 #include "platform/VbConvert.h"
 #include "platform/Twips.h"
 
@@ -131,6 +132,19 @@ CountBoxes countBoxLostFocus(int index, const QString& count, const QString& min
     }
     b.count = QString::number(b.imageNumber + 1);
     return b;
+}
+
+bool countBoxTyped(QString& text)
+{
+    if (text.size() > kCountBoxTyped)
+        return false;
+    for (QChar& c : text) {
+        const int k = cmdframe::filterHexKey(c.unicode());
+        if (k == 0 || k == 8)
+            return false;
+        c = QChar(k);
+    }
+    return true;
 }
 
 int zoomFactor(int item)

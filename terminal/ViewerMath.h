@@ -71,6 +71,12 @@ struct CountBoxes {
     bool operator==(const CountBoxes&) const = default;
 };
 CountBoxes countBoxLostFocus(int index, const QString& count, const QString& min, const QString& max);
+// What the user may type into a counter box: the keys the hexadecimal key
+// filter passes (0-9, A-F; a-f become A-F, in place) and at most six
+// characters. The program's own Count may be longer (numbers above 999999),
+// so the boxes carry no length limit of their own that would cut it.
+constexpr int kCountBoxTyped = 6;
+bool countBoxTyped(QString& text);
 
 // The zoom factor of zoom menu item 0..6 (1, 2, 4, 6, 8, 12, 16); 0 for any other item.
 int zoomFactor(int item);

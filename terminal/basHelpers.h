@@ -11,7 +11,7 @@ class QWidget;
 QString fncBrowseForFolder(QWidget* owner, const QString& title, const QString& startFolder);
 
 // Writes all bytes to path through a temporary file beside it that replaces
-// the old file only once every byte is written and flushed to disk; the old
-// file stays as it was when anything fails. Returns false with the reason in
-// *error on failure.
+// the old file only once every byte is written and synced to disk; the old
+// file stays as it was when anything fails (platform::writeWholeFile).
+// Returns false with the system's reason in *error on failure.
 bool subWriteBinaryFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);

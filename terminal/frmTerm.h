@@ -23,7 +23,7 @@
 //   link indicator, Setup menu ......... frmTerm_indicator.cpp
 //   layout, menus, toolbar ............. frmTerm_layout.cpp, frmTerm_design.cpp
 //   command keys ....................... frmTerm_keys.cpp
-//   barcode and image servers .......... frmTerm_server.cpp
+//   barcode and image servers .......... frmTerm_server.cpp, frmTerm_imageserver.cpp
 //   continuous capture ................. frmTerm_multicapture.cpp
 #pragma once
 #include <QDateTime>
@@ -311,6 +311,9 @@ private:
     void subCaptureWire();
     bool m_bUsbDraining = false;
     int m_iUsbDrainBytes = 0;
+    // Cancel presses so far: continuous capture sets gAbort back to 0 after
+    // saving an image, and must not lose a press made meanwhile.
+    int m_iCancelPresses = 0;
     int m_iPrgImgTime = -1;
     std::shared_ptr<class UsbImageState> m_usbImage;
 public:
@@ -350,6 +353,10 @@ public:
     void subImgPositionRefresh(bool shift);
     bool isStretch(int i) const;
     void setStretch(int i, bool on);
+    // Locks the viewers against the mouse and drops while a capture or a send
+    // runs, keeping their pictures' true look (no disabled look).
+    void subLockViewers(bool locked);
+    bool viewersLocked() const { return m_bViewersLocked; }
     int m_bImageDrag = 0;
     int32_t m_lDragX = 0, m_lDragY = 0;
     int m_iViewerButton = 0;
@@ -358,6 +365,7 @@ private:
     void subOverlayDestroy();
     void subSelectionMove(int i, double x, double y);
     bool m_bImageWired = false;
+    bool m_bViewersLocked = false;
     double m_dSelStartX = 0, m_dSelStartY = 0;
     bool m_bSelecting = false;
     std::function<void()> m_popupZoom; // how the zoom menu pops up (tests replace it)
@@ -604,8 +612,16 @@ public:
     void lblRxBar_Click();
     void lblRxBmp_Click();
     // Writes the image buffer of image slot 1..64 (any other number: the work
-    // buffer gImageBuffer) to Fname, replacing an existing file.
-    void subSaveChannelDIB(const QString& Fname, int slot);
+    // buffer gImageBuffer) to Fname, replacing an existing file only once the
+    // new one is whole; false, with "fncSaveDIB - " and the reason shown, when
+    // it could not be written.
+    bool subSaveChannelDIB(const QString& Fname, int slot);
+    // The image of slot Index has had its time from its first byte: it is
+    // refused with five CAN and the client closed (frmTerm_imageserver.cpp).
+    void subServerImageOverdue(int Index);
+    // Milliseconds left of that time for the image under way in slot 1..64,
+    // -1 when none runs.
+    int bmpImageTimeLeft(int slot) const;
     // The history of a row of lvwRxData (everything received from that address).
     QString barHistory(int row) const;
     // Per-slot state (slot 1..64).
@@ -629,6 +645,11 @@ private:
     void subServerQueue(bool image, int Index);
     void subServerServeNext();
     void subShowServerImage(int Index, const QString& path);
+    // The ended image of slot Index as the next file, shown; false when it was
+    // not kept (the user told, the counter unchanged).
+    bool subKeepServerImage(int Index);
+    void subServerImageLimitStart(int Index);
+    void subServerImageLimitStop(int Index);
     bool m_bServerWired = false;
     std::shared_ptr<class ServerState> m_server;
 public:
@@ -646,12 +667,20 @@ public:
     // when none runs (the single capture's receivers take them then).
     bool subMultiTransferData(linkkind::LinkKind channel, const QByteArray& bytes);
     // The next numbered file (or a temporary one) from m_lImageNumber and the
-    // counter boxes; the Count box follows. *temporary tells which.
-    QString fncNextImageFile(bool* temporary);
+    // counter boxes; the Count box follows. *temporary tells which; empty,
+    // with the reason in *error, when no temporary file could be made.
+    QString fncNextImageFile(bool* temporary, QString* error = nullptr);
+    // The counter back at number (the last number written) and the Count box
+    // with it: an image that was not kept uses up no number.
+    void subTakeBackImageNumber(int32_t number);
 private:
     void subReceiveMultiTCP(int okng, int sizeOption);
     void subReceiveMultiUSB(int okng, int sizeOption);
-    void subShowMultiImage(const QString& path, bool deleteTemporary, bool temporary);
+    // The received image (gImageBuffer) as the next numbered file, shown in
+    // the multi view; false, with the user told and the counter unchanged,
+    // when it could not be written.
+    bool subKeepMultiImage(bool deleteTemporary);
+    bool subShowMultiImage(const QString& path, bool deleteTemporary, bool temporary);
     void subMultiTcpFeed(const QByteArray& bytes);
     void subMultiUsbFeed(const QByteArray& bytes);
     std::shared_ptr<class MultiCaptureState> m_multi;

@@ -36,6 +36,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QValidator>
 
 
 using namespace basStartup;
@@ -109,6 +110,16 @@ private:
     frmTerm* m_w;
 };
 
+// Typing and pasting into a counter box (the text set by the program is not checked).
+class CountBoxValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return viewermath::countBoxTyped(input) ? Acceptable : Invalid;
+    }
+};
+
 using termconst::kWaitBackstopMs;
 
 } // namespace
@@ -160,7 +171,7 @@ void frmTerm::subImageControlsBuild()
     for (int i = 0; i < 3; ++i) {
         txtMultiCount[i] = new QLineEdit(kCount[i], picImageCount);
         named(txtMultiCount[i], QString("txtMultiCount%1").arg(i));
-        txtMultiCount[i]->setMaxLength(6);
+        txtMultiCount[i]->setValidator(new CountBoxValidator(txtMultiCount[i]));
     }
     tmrTimeout = new QTimer(this);
     named(tmrTimeout, "tmrTimeout");
@@ -258,8 +269,7 @@ void frmTerm::cmdBitmapReceive_Click()
     txtTxData->setEnabled(false);
     cboTxData->setEnabled(false);
     txtMultiCount[0]->setReadOnly(true);
-    for (QLabel* v : imgBitmap)
-        v->setEnabled(false);
+    subLockViewers(true);
     for (int i = 0; i < 2; ++i) {
         txtHead[i]->setEnabled(false);
         txtTerm[i]->setEnabled(false);
@@ -283,8 +293,7 @@ void frmTerm::cmdBitmapReceive_Click()
     cmdCancelSend->setEnabled(false);
     picBitmap->show();
     tlbCmd0->setEnabled(true);
-    for (QLabel* v : imgBitmap)
-        v->setEnabled(true);
+    subLockViewers(false);
     for (int i = 0; i < 2; ++i) {
         txtHead[i]->setEnabled(true);
         txtTerm[i]->setEnabled(true);
@@ -411,6 +420,7 @@ void frmTerm::tmrTimeout_Timer()
 void frmTerm::cmdCancelSend_Click()
 {
     subImageWire();
+    ++m_iCancelPresses;
     basJWMacro::gMacroRunning = 0;
     // A file or text send stops through its own cancel, whatever the status
     // line says: a capture's caption left on it must not send CAN bytes into

@@ -416,7 +416,9 @@ void frmTerm::subLayoutArrange()
     txtSubData->hide();
     picComInfo->setParent(picImage);
     picComInfo->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{picBitmap, picTransInfo, cmdCancelSend, lblStatus, picPosition})
+    // The transfer's bar lies under the status line, left of the progress area.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{picBitmap, picTransInfo, cmdCancelSend, lblStatus, prgRxImage, picPosition})
         if (w)
             w->setParent(picNav);
     if (picChar) {

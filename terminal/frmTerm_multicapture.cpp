@@ -14,6 +14,7 @@
 #include "link/WireBytes.h"
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
+#include "platform/Prompts.h"
 #include "platform/SerialComm.h"
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
@@ -99,11 +100,11 @@ void frmTerm::subReceiveMulti()
     }
 }
 
-QString frmTerm::fncNextImageFile(bool* temporary)
+QString frmTerm::fncNextImageFile(bool* temporary, QString* error)
 {
     const numberedfiles::NextFile f =
         numberedfiles::nextFile(m_lImageNumber, platform::Tag(lblDir), txtMultiCount[1]->text(),
-                                txtMultiCount[2]->text(), [] { return numberedfiles::newTempFileName(); });
+                                txtMultiCount[2]->text(), [error] { return numberedfiles::newTempFileName(error); });
     m_lImageNumber = f.imageNumber;
     txtMultiCount[0]->setText(f.countText);
     if (temporary)
@@ -111,38 +112,63 @@ QString frmTerm::fncNextImageFile(bool* temporary)
     return f.path;
 }
 
-void frmTerm::subShowMultiImage(const QString& path, bool deleteTemporary, bool temporary)
+void frmTerm::subTakeBackImageNumber(int32_t number)
+{
+    m_lImageNumber = number;
+    txtMultiCount[0]->setText(QString::number(qint64(number) + 1));
+}
+
+bool frmTerm::subKeepMultiImage(bool deleteTemporary)
+{
+    const int32_t before = m_lImageNumber;
+    bool temporary = false;
+    QString error;
+    const QString path = fncNextImageFile(&temporary, &error);
+    if (path.isEmpty())
+        platform::MsgBox(QStringLiteral("fncSaveDIB - ") + error, platform::vbOKOnly);
+    if (path.isEmpty() || !subShowMultiImage(path, deleteTemporary, temporary)) {
+        // Not kept: the number is not used up, and a temporary name made for it goes.
+        if (temporary && !path.isEmpty())
+            QFile::remove(path);
+        subTakeBackImageNumber(before);
+        return false;
+    }
+    return true;
+}
+
+bool frmTerm::subShowMultiImage(const QString& path, bool deleteTemporary, bool temporary)
 {
     termState().gViewerRect[3] = ImageRect{0, 0, termState().gImageHeight, termState().gImageWidth};
     lblBitmapSize[3]->setText(QStringLiteral("%1 x %2").arg(termState().gImageWidth).arg(termState().gImageHeight));
     QLabel* view = imgBitmap[3];
-    if (!path.isEmpty()) {
-        QFile::remove(path);
-        view->clear();
-        fncSaveDIB(path, -1);
-        platform::doEvents();
-        QImage pic;
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            pic = bmpbytes::fncBytesToDisplayImage(f.readAll());
-            f.close();
-        }
-        if (pic.isNull())
-            view->clear();
-        else
-            view->setPixmap(QPixmap::fromImage(pic));
-        if (isStretch(3))
-            subBitmapPlace(3);
-        else if (!pic.isNull())
-            setTwips(view, twipsLeft(view), twipsTop(view), pic.width() * 15, pic.height() * 15);
-    } else {
-        view->clear();
+    view->clear();
+    // A file already there under the name stays as it was unless the new one is written whole.
+    if (!fncSaveDIB(path, -1)) {
+        lblBitmapSize[3]->clear();
+        view->repaint();
+        return false;
     }
+    platform::doEvents();
+    QImage pic;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        pic = bmpbytes::fncBytesToDisplayImage(f.readAll());
+        f.close();
+    }
+    if (pic.isNull())
+        view->clear();
+    else
+        view->setPixmap(QPixmap::fromImage(pic));
+    if (isStretch(3))
+        subBitmapPlace(3);
+    else if (!pic.isNull())
+        setTwips(view, twipsLeft(view), twipsTop(view), pic.width() * 15, pic.height() * 15);
     view->repaint();
     platform::SetTag(view, QString::number(termState().gImageBpp));
     platform::doEvents();
-    if (deleteTemporary && temporary && !path.isEmpty())
+    if (deleteTemporary && temporary)
         QFile::remove(path);
+    return true;
 }
 
 // The three single viewers hidden, the multi view shown empty.
@@ -234,14 +260,17 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
             }
             // 7.
             showMultiViewEmpty(imgBitmap);
-            // 8.
+            // 8. An image that could not be kept is a failed image: no "FIN",
+            // the capture ends.
             if (termState().gImageState == 2) {
-                if (termState().gImageSize != 0) {
-                    bool temporary = false;
-                    const QString path = fncNextImageFile(&temporary);
-                    subShowMultiImage(path, true, temporary);
+                const int presses = m_iCancelPresses;
+                if (termState().gImageSize != 0 && !subKeepMultiImage(true)) {
+                    termState().gImageState = 6;
+                    break;
                 }
-                gAbort = 0;
+                // Cancel pressed while the image was saved ends the capture
+                // as it does while the next image is awaited.
+                gAbort = m_iCancelPresses == presses ? 0 : -1;
                 termState().gImageState = 7;
                 platform::doEvents();
             }
@@ -260,10 +289,13 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
     gAbort = -1;
     wsTCP->Tag = QStringLiteral("0");
     st.tcpRunning = false;
-    // What came after the end is the terminal's.
+    // What came after the end is the terminal's, unless it is the rest of an
+    // image that was given up (cut off, or not kept).
     QByteArray after = st.tcp.takePending();
     after += st.held;
     st.held.clear();
+    if (termState().gImageState == 1 || termState().gImageState == 6)
+        after.clear();
     if (!after.isEmpty() && tcpConnected(wsTCP))
         onChannelData(linkkind::TCPClient, after);
 }
@@ -297,8 +329,9 @@ void frmTerm::subMultiTcpFeed(const QByteArray& bytes)
     if (r.completed) {
         termState().gImageBuffer = st.tcp.image();
         termState().gRdBuffer = st.tcp.rd();
-        // A transfer completed by its read data keeps no image.
-        if (st.tcp.endWithImage() == 0)
+        // A transfer completed by its read data keeps its image as a single
+        // capture does, when the image came whole.
+        if (!st.tcp.imageComplete())
             termState().gImageSize = 0;
         m_iProgressCountdown = 0;
         termState().gImageState = 2;
@@ -420,13 +453,14 @@ void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
                 termState().gImageState = usbimage::kComplete;
             if (termState().gImageState == usbimage::kWaiting || termState().gImageState == usbimage::kReceiving)
                 termState().gImageState = usbimage::kFailed;
-            // 4.7
+            // 4.7 An image that could not be kept is a failed image; Cancel
+            // pressed while it was saved ends the capture.
+            const int presses = m_iCancelPresses;
+            if (termState().gImageState == usbimage::kComplete && !subKeepMultiImage(false))
+                termState().gImageState = usbimage::kFailed;
             if (termState().gImageState == usbimage::kComplete) {
-                bool temporary = false;
-                const QString path = fncNextImageFile(&temporary);
-                subShowMultiImage(path, false, temporary);
                 termState().gImageState = usbimage::kNextImage;
-                gAbort = 0;
+                gAbort = m_iCancelPresses == presses ? 0 : -1;
             } else if (comUSB->PortOpen()) {
                 comUSB->Output(transfer::fiveCan());
             }

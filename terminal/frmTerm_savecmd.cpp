@@ -6,6 +6,7 @@
 #include "app/basStartup.h"
 #include "link/ReadSettings.h"
 #include "platform/CodePage.h"
+#include "platform/FileWriter.h"
 #include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "terminal/basKOVA.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -208,8 +208,8 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
     const QByteArray bytes = out.readAll();
     out.close();
 
-    QSaveFile save(target);
-    if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit())
-        platform::MsgBox(target + QStringLiteral(" could not be written."), platform::vbExclamation, gProductName);
+    if (!platform::writeWholeFile(target, bytes, &error))
+        platform::MsgBox(target + QStringLiteral(" could not be written.\r\n") + error, platform::vbExclamation,
+                         gProductName);
     finish();
 }

@@ -167,9 +167,7 @@ void frmTerm::subSendBusyStart(bool fileSend)
     }
     if (cboTxData)
         cboTxData->setEnabled(false);
-    for (QLabel* img : imgBitmap)
-        if (img)
-            img->setEnabled(false);
+    subLockViewers(true);
     for (QLineEdit* b : {txtHead[0], txtHead[1], txtTerm[0], txtTerm[1]})
         if (b)
             b->setEnabled(false);
@@ -192,9 +190,7 @@ void frmTerm::subSendBusyEnd(bool fileSend)
     for (QToolBar* t : findChildren<QToolBar*>())
         if (t->objectName().startsWith(QLatin1String("tlbCmd")))
             t->setEnabled(true);
-    for (QLabel* img : imgBitmap)
-        if (img)
-            img->setEnabled(true);
+    subLockViewers(false);
     for (QLineEdit* b : {txtHead[0], txtHead[1], txtTerm[0], txtTerm[1]})
         if (b)
             b->setEnabled(true);

@@ -20,6 +20,7 @@
 #include "platform/Winsock.h"
 #include "terminal/BmpBytes.h"
 #include "terminal/TerminalState.h"
+#include "terminal/private/ServerState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,8 @@
 #include <deque>
 
 using namespace basStartup;
+using serverstate::idleOn;
+using serverstate::validSlot;
 
 namespace {
 
@@ -53,28 +56,6 @@ constexpr int kHistoryRole = Qt::UserRole + 1;
 // 64 clients sending at once, one pass of the message loop reads no more
 // than this from each, so that it stays short.
 constexpr int kClientReceiveBuffer = 16 * 1024;
-
-} // namespace
-
-// What the window keeps per client slot beyond the sockets and timers.
-class ServerState {
-public:
-    serverslots::SlotFlags barUsed{};
-    serverslots::SlotFlags bmpUsed{};
-    std::array<platform::CodePage::Decoder, serverslots::kMaxClients + 1> barDecoder;
-    std::array<AckCounter, serverslots::kMaxClients + 1> barAck;
-    std::array<serverslots::ImageSlotReceiver, serverslots::kMaxClients + 1> bmp;
-    std::array<bool, serverslots::kMaxClients + 1> bmpInEvent{};
-    std::array<bool, serverslots::kMaxClients + 1> bmpEventDue{};
-    // Clients whose bytes wait for their turn: one is served per pass of the
-    // message loop, so that input, paints and timers run between reads.
-    std::deque<std::pair<bool, int>> due; // (image side, slot)
-    std::array<bool, serverslots::kMaxClients + 1> barQueued{};
-    std::array<bool, serverslots::kMaxClients + 1> bmpQueued{};
-    bool servePosted = false;
-};
-
-namespace {
 
 // The "Rx Data" cell keeps the whole read; the list shows it on one line and
 // measures only what it shows, so a long read neither slows the list nor
@@ -121,17 +102,6 @@ public:
 private:
     frmTerm* m_w;
 };
-
-bool validSlot(int i)
-{
-    return i >= 1 && i <= serverslots::kMaxClients;
-}
-
-// Zero (read as a number) switches the idle time-out on.
-bool idleOn(const platform::Winsock* listener)
-{
-    return listener && vb::Val(listener->Tag) == 0;
-}
 
 // The listener takes IPv4 and IPv6: an IPv4 client shows as its dotted
 // address, not as an IPv4-mapped IPv6 one.
@@ -219,6 +189,8 @@ void frmTerm::subServerSync()
 void frmTerm::subServerFreeImageSlot(int slot)
 {
     serverslots::ImageSlotReceiver& rx = m_server->bmp[size_t(slot)];
+    if (QTimer* t = m_server->bmpImageLimit[size_t(slot)])
+        t->stop();
     if (rx.filledBuffers()) {
         termState().gSlotImage[size_t(slot)].clear();
         termState().gSlotRd[size_t(slot)].clear();
@@ -378,6 +350,9 @@ void frmTerm::subServerQueue(bool image, int Index)
     // Data came: the client is not idle while it waits for its turn.
     if (QTimer* t = (image ? tmrBMP : tmrBAR).value(Index))
         t->stop();
+    // An image client's bytes are an image under way from the first of them.
+    if (image)
+        subServerImageLimitStart(Index);
     bool& queued = (image ? st.bmpQueued : st.barQueued)[size_t(Index)];
     if (!queued) {
         queued = true;
@@ -549,108 +524,6 @@ void frmTerm::wsBAR_DataArrival(int Index)
     }
     if (Index < tmrBAR.size() && tmrBAR[Index] && idleOn(wsBAR[0]))
         tmrBAR[Index]->start();
-}
-
-// ---------------------------------------------------------------- image data
-
-void frmTerm::wsBMP_DataArrival(int Index)
-{
-    if (!validSlot(Index) || Index >= wsBMP.size() || !wsBMP[Index])
-        return;
-    ServerState& st = *m_server;
-    platform::Winsock* sock = wsBMP[Index];
-    serverslots::ImageSlotReceiver& rx = st.bmp[size_t(Index)];
-    rx.append(sock->GetData());
-    // A message box of this event may let a later one in: it only queues its bytes.
-    if (st.bmpInEvent[size_t(Index)]) {
-        st.bmpEventDue[size_t(Index)] = true;
-        return;
-    }
-    st.bmpInEvent[size_t(Index)] = true;
-    if (QTimer* t = tmrBMP.value(Index))
-        t->stop();
-    if (rx.phase() == 0)
-        gPacketSize = serverslots::kPacket;
-
-    const serverslots::ImageEvent e = rx.dataArrival(termState().gSlotImage[size_t(Index)], termState().gSlotRd[size_t(Index)]);
-    // An image whose size never came on this connection has nothing of its
-    // own to save: the slot's buffers hold someone else's bytes, if any.
-    if (e.imageEnded && e.sized) {
-        QString path;
-        const bool folder = !platform::Tag(lblDir).isEmpty();
-        bool temporary = true;
-        if (folder)
-            path = fncNextImageFile(&temporary);
-        else
-            path = numberedfiles::newTempFileName();
-        imgBitmap[3]->clear();
-        if (!path.isEmpty()) {
-            subSaveChannelDIB(path, Index);
-            subShowServerImage(Index, path);
-            if (!folder) {
-                QFile::remove(path);
-            } else if (rx.rdSize() != 0) {
-                const QString txt = serverslots::textFileName(path);
-                QFile::remove(txt);
-                QFile f(txt);
-                if (f.open(QIODevice::WriteOnly)) {
-                    f.write(termState().gSlotRd[size_t(Index)]);
-                    f.close();
-                }
-            }
-        }
-        if (chkFIN->isChecked() && Index < wsBMP.size() && wsBMP[Index] == sock)
-            sock->SendData(transfer::framed(QStringLiteral("FIN")));
-    }
-    st.bmpInEvent[size_t(Index)] = false;
-    if (Index < wsBMP.size() && wsBMP[Index] == sock) {
-        if (Index < tmrBMP.size() && tmrBMP[Index] && idleOn(wsBMP[0]))
-            tmrBMP[Index]->start();
-        // Bytes still waiting raise the next data-arrival event in its turn.
-        if (e.more || st.bmpEventDue[size_t(Index)]) {
-            st.bmpEventDue[size_t(Index)] = false;
-            subServerQueue(true, Index);
-        }
-    }
-}
-
-void frmTerm::subShowServerImage(int Index, const QString& path)
-{
-    const serverslots::ImageSlotReceiver& rx = m_server->bmp[size_t(Index)];
-    QLabel* view = imgBitmap[3];
-    QFile f(path);
-    QImage pic;
-    if (f.open(QIODevice::ReadOnly)) {
-        pic = bmpbytes::fncBytesToPicture(f.readAll());
-        f.close();
-    }
-    // A file that holds no picture leaves the view empty; the server goes on.
-    if (pic.isNull())
-        view->clear();
-    else
-        view->setPixmap(QPixmap::fromImage(pic));
-    if (isStretch(3))
-        subBitmapPlace(3);
-    else if (!pic.isNull())
-        setTwips(view, twipsLeft(view), twipsTop(view), pic.width() * 15, pic.height() * 15);
-    view->repaint();
-    lblBitmapSize[3]->setText(QStringLiteral("%1 x %2").arg(rx.width()).arg(rx.height()));
-    platform::SetTag(view, QString::number(rx.bpp()));
-    view->show();
-}
-
-void frmTerm::subSaveChannelDIB(const QString& Fname, int slot)
-{
-    const QByteArray& bytes = validSlot(slot) ? termState().gSlotImage[size_t(slot)] : termState().gImageBuffer;
-    QFile::remove(Fname);
-    QFile f(Fname);
-    if (!f.open(QIODevice::WriteOnly)) {
-        platform::MsgBox(QStringLiteral("fncSaveDIB - ") + f.errorString(), platform::vbOKOnly);
-        return;
-    }
-    if (f.write(bytes) != bytes.size())
-        platform::MsgBox(QStringLiteral("fncSaveDIB - ") + f.errorString(), platform::vbOKOnly);
-    f.close();
 }
 
 // ---------------------------------------------------------------- client panes

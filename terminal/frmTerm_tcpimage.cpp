@@ -117,10 +117,13 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
     }
     gAbort = -1;
     wsTCP->Tag = QStringLiteral("0");
-    // What came after the end is the terminal's now.
+    // What came after the end is the terminal's now; the rest of an image
+    // that was given up is not text.
     QByteArray after = st.rx.takePending();
     after += st.after;
     st.after.clear();
+    if (result != 0 && st.rx.state() != 0)
+        after.clear();
     if (!after.isEmpty())
         onChannelData(linkkind::TCPClient, after);
     return result;

@@ -45,6 +45,22 @@ public:
         for (int k = 0; k < 4; ++k)
             if (o == m_w->ui().imgBitmap[k])
                 i = k;
+        // A locked picture takes neither the mouse nor a drop.
+        if (i >= 0 && m_w->viewersLocked()) {
+            switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Drop:
+                return true;
+            case QEvent::DragEnter:
+                static_cast<QDragEnterEvent*>(e)->ignore();
+                return true;
+            default:
+                break;
+            }
+        }
         switch (e->type()) {
         case QEvent::MouseButtonPress:
             if (i >= 0) {
@@ -151,6 +167,13 @@ void frmTerm::setStretch(int i, bool on)
 {
     if (i >= 0 && i < 4)
         imgBitmap[i]->setScaledContents(on);
+}
+
+void frmTerm::subLockViewers(bool locked)
+{
+    // Not through setEnabled: a disabled picture is drawn washed out, and
+    // drawing that copy costs more than the capture's own work.
+    m_bViewersLocked = locked;
 }
 
 // ---------------------------------------------------------------- wiring

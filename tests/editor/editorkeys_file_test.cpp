@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "running_program.h"
+#include "small_disk.h"
 #include "qt_gtest_main.h"
 #include "terminal/frmTerm.h"
 
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <iostream>
 #include <unistd.h>
 
 using namespace basStartup;
@@ -228,8 +230,15 @@ TEST_F(EditorKeys, FailedSaveKeepsTheOldFileAndSaysSo)
         QString name;
         QString target;
         std::function<void()> cleanup;
+        QString why; // the system's reason the message names, where the test knows it
     };
     std::vector<Case> cases;
+    // A full disk.
+    SmallDisk disk;
+    if (disk.available() && disk.put("cfg.s", "OLD\r\n") && disk.fill(0))
+        cases.push_back({"full disk", disk.filePath("cfg.s"), {}, "No space left on device"});
+    else
+        std::cerr << "[ SKIPPED  ] the full disk case: " << disk.why().toStdString() << "\n";
     // A folder without write permission (root writes there anyway, so it is
     // tried only where it really refuses).
     const QString locked = dir.filePath("locked");
@@ -252,6 +261,7 @@ TEST_F(EditorKeys, FailedSaveKeepsTheOldFileAndSaysSo)
         EXPECT_FALSE(editor->ClickCommandMenu("###TERM@FILE###"));
         ASSERT_EQ(prompts.count("msgbox"), 2);
         EXPECT_TRUE(prompts.lastText().contains(stringtable::fncText(360))) << prompts.lastText().toStdString();
+        EXPECT_TRUE(prompts.lastText().endsWith(c.why)) << prompts.lastText().toStdString();
         EXPECT_EQ(readAll(c.target), before);
     }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

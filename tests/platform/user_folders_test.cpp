@@ -1,12 +1,16 @@
 // Where the program writes on its own: the program folder while it can be
 // written (a build folder), else the user's data folder (an installed program
-// folder belongs to the system).
+// folder belongs to the system). And how it writes a whole file: all of it or
+// nothing, the old file kept, on a full disk too.
 #include "app/basStartup.h"
+#include "platform/FileWriter.h"
 #include "platform/UserFolders.h"
+#include "small_disk.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -133,6 +137,95 @@ TEST(UserFolders, AWritableProgramFolderKeepsItsPlace)
     ASSERT_TRUE(dir.isValid());
     EXPECT_EQ(basStartup::writableFolder(dir.path()), dir.path());
     EXPECT_EQ(basStartup::writableFolder(dir.filePath("no such folder")), basStartup::programFolder());
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(FileWriter, ReplacesTheWholeFileKeepingItsModeAndLink)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("image.bmp");
+    QString error;
+    ASSERT_TRUE(platform::writeWholeFile(path, QByteArray(5000, 'x'), &error)) << error.toStdString();
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(platform::writeWholeFile(path, "short", &error)) << error.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("short"));
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    ASSERT_TRUE(platform::writeWholeFile(path, QByteArray(), &error));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+
+    // Through a link the file it names is replaced; the link stays.
+    const QString link = dir.filePath("link.bmp");
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(platform::writeWholeFile(link, "through the link", &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(path), QByteArray("through the link"));
+    // Nothing but the two names is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({"image.bmp", "link.bmp"}));
+}
+
+TEST(FileWriter, FailuresSayWhyAndLeaveNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* what;
+        QString path;
+        const char* why;
+    };
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("a folder")));
+    const Case cases[] = {
+        {"a missing folder", dir.filePath("missing/x.bmp"), "No such file or directory"},
+        {"a folder of that name", dir.filePath("a folder"), "Is a directory"},
+        {"no name", QString(), "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        EXPECT_FALSE(platform::writeWholeFile(c.path, "new", &error));
+        EXPECT_EQ(error.toStdString(), c.why);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"a folder"}));
+}
+
+TEST(FileWriter, AFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    SmallDisk disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.why().toStdString();
+    // The user's file, and a disk with a few blocks left: less than the new file needs.
+    const QByteArray old(1198, 'o');
+    ASSERT_TRUE(disk.put("kept.bmp", old));
+    ASSERT_TRUE(disk.fill(8192));
+    struct Case {
+        const char* what;
+        QString name;
+        QByteArray before;
+    };
+    const Case cases[] = {
+        {"over the old file", "kept.bmp", old},
+        {"a new file", "new.bmp", QByteArray("<missing>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        EXPECT_FALSE(platform::writeWholeFile(disk.filePath(c.name), QByteArray(20000, 'n'), &error));
+        EXPECT_EQ(error.toStdString(), "No space left on device");
+        EXPECT_EQ(disk.read(c.name), c.before);
+        EXPECT_EQ(disk.files(), QStringList({"kept.bmp"}));
+    }
+    // What fits is written.
+    QString error;
+    EXPECT_TRUE(platform::writeWholeFile(disk.filePath("kept.bmp"), QByteArray(4000, 'k'), &error))
+        << error.toStdString();
+    EXPECT_EQ(disk.read("kept.bmp"), QByteArray(4000, 'k'));
 }
 
 } // namespace

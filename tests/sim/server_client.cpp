@@ -1,5 +1,6 @@
 #include "server_client.h"
 
+#include "image_usb_sim.h"
 #include "tcpimage_sender.h"
 
 #include <QCoreApplication>
@@ -104,11 +105,15 @@ MultiImageScanner::MultiImageScanner(ScannerSim& sim, QObject* parent) : QObject
 {
     connect(&sim, &ScannerSim::commandReceived, this,
             [this](ScannerSim::Channel ch, const QByteArray& c) { onCommand(ch, c); });
+    connect(&sim, &ScannerSim::bytesReceived, this, [this](ScannerSim::Channel ch, const QByteArray& b) {
+        if (ch == channel)
+            m_cans += int(b.count(char(0x18)));
+    });
 }
 
-void MultiImageScanner::onCommand(ScannerSim::Channel channel, const QByteArray& command)
+void MultiImageScanner::onCommand(ScannerSim::Channel ch, const QByteArray& command)
 {
-    if (channel != ScannerSim::Channel::Tcp)
+    if (ch != channel)
         return;
     m_commands << QString::fromLatin1(command);
     if (command.startsWith("MODE=") && command.size() == 6 && command[5] >= '3' && command[5] <= '6') {
@@ -132,11 +137,12 @@ void MultiImageScanner::sendNext()
     if (m_sent >= images.size())
         return;
     const QByteArray rd = m_sent < rds.size() ? rds[m_sent] : QByteArray();
-    QByteArray stream = tcpImageStream(images[m_sent], packetSize, rd, !rd.isEmpty());
+    QByteArray stream = channel == ScannerSim::Channel::Pty ? usbImageStream(images[m_sent])
+                                                            : tcpImageStream(images[m_sent], packetSize, rd, !rd.isEmpty());
     ++m_sent;
     if (m_sent == images.size() && stallAfterBytes >= 0)
         stream = stream.left(stallAfterBytes);
-    m_sim.sendRaw(ScannerSim::Channel::Tcp, stream);
+    m_sim.sendRaw(channel, stream);
 }
 
 } // namespace sim

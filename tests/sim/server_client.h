@@ -5,10 +5,11 @@
 // server on 127.0.0.1 and pushes bytes (barcode text, or image streams made
 // with tcpImageStream); it records what the program sends back (ACK, "FIN").
 //
-// MultiImageScanner: on the TCP client link, answers an image output mode
-// command ("MODE=3".."MODE=6") by sending its images one after another, each
-// after the program's "FIN" (or straight on when paceByFin is off); records
-// the commands it saw.
+// MultiImageScanner: on the TCP client link (or the USB virtual COM port, the
+// pty), answers an image output mode command ("MODE=3".."MODE=6") by sending
+// its images one after another, each after the program's "FIN" (or straight
+// on when paceByFin is off); records the commands it saw. Over USB an image
+// is "IMG" CR and 128-byte packets, and five CAN stop the image being sent.
 #pragma once
 #include <QByteArray>
 #include <QList>
@@ -56,7 +57,8 @@ public:
     explicit MultiImageScanner(ScannerSim& sim, QObject* parent = nullptr);
 
     QList<QByteArray> images;   // BMP files, sent in turn
-    QList<QByteArray> rds;      // read data per image (empty or missing: none)
+    QList<QByteArray> rds;      // read data per image (empty or missing: none; TCP only)
+    ScannerSim::Channel channel = ScannerSim::Channel::Tcp; // or Pty: the USB virtual COM port
     int packetSize = 1280;
     bool paceByFin = true;      // wait for "FIN" before the next image
     qint64 stallAfterBytes = -1; // of the last image: bytes sent before going silent
@@ -64,6 +66,7 @@ public:
     QStringList commands() const { return m_commands; }
     int imagesSent() const { return m_sent; }
     int finsSeen() const { return m_fins; }
+    int cansSeen() const { return m_cans; }
 
 private:
     void onCommand(ScannerSim::Channel channel, const QByteArray& command);
@@ -73,6 +76,7 @@ private:
     QStringList m_commands;
     int m_sent = 0;
     int m_fins = 0;
+    int m_cans = 0;
     bool m_running = false;
 };
 

@@ -14,23 +14,36 @@
 #include "qt_gtest_main.h"
 #include "sim/ScannerSim.h"
 #include "sim/image_usb_sim.h"
+#include "sim/server_client.h"
+#include "small_disk.h"
+#include "wait_until.h"
 #include "terminal/BmpBytes.h"
 #include "terminal/ViewerLine.h"
 #include "terminal/frmTerm.h"
 #include "terminal/TerminalState.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <chrono>
+#include <iostream>
+#include <functional>
 
 using namespace basStartup;
 
@@ -182,7 +195,41 @@ TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
         // The drain wrote one CAN a round (at least three) after the five.
         EXPECT_GE(got.count('\x18'), 8);
         EXPECT_TRUE(got.endsWith("\x18\rMODE=0\r"));
+        if (c.stallAfter >= 0) {
+            // The watchdog gives up 3 s after the last receive event (the
+            // stall comes a few milliseconds after the output command).
+            const auto asked = sim.arrivalOf("\ro1\r");
+            const auto refused = sim.arrivalOf(kFiveCan);
+            ASSERT_TRUE(asked && refused);
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*refused - *asked).count();
+            EXPECT_GE(ms, 2900);
+            EXPECT_LE(ms, 6000);
+        }
     }
+}
+
+TEST_F(ImageCapture, ALineThatNeverGoesQuietBeforeTheAnnounceIsDrainedInFourRounds)
+{
+    // Until "IMG" the receive threshold is 4, so the drain after a failed
+    // capture runs at most four rounds, one CAN each, however busy the line.
+    sim::UsbImageSender sender(sim);
+    sender.image = greyBmp(64, 48);
+    sender.silent = true;
+    QTimer noise;
+    noise.setInterval(20);
+    QObject::connect(&noise, &QTimer::timeout, [&] { sim.sendRaw(ScannerSim::Channel::Pty, "NOISE.."); });
+    noise.start();
+    // Cancel once the capture waits; the noise ends by itself should the drain run on.
+    QTimer::singleShot(300, term, [this] { term->cmdCancelSend_Click(); });
+    QTimer::singleShot(4000, &noise, [&] { noise.stop(); });
+    sim.clearReceived();
+    EXPECT_NE(capture(), 0);
+    noise.stop();
+    ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
+    const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
+    // Cancel's five, the end's five, four drain rounds.
+    EXPECT_EQ(got.count('\x18'), 14) << got.toStdString();
+    EXPECT_TRUE(got.endsWith("\x18\rMODE=0\r"));
 }
 
 TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
@@ -200,10 +247,25 @@ TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
     frmSetting* editor = frmSetting::instance();
     editor->ui().cmdMacro->setEnabled(false);
     editor->ui().cmdMacro->show(); // as an acquisition button shows it
+    // Another viewer holds a picture meanwhile.
+    const QString shown = dir.filePath("shown.bmp");
+    {
+        QFile f(shown);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(greyBmp(60, 40));
+    }
+    ASSERT_TRUE(term->fncBitmapLoadFile(1, shown));
+    platform::SetTag(term->ui().fraDIB, "0");
+    term->show();
+    term->resize(1280, 720);
 
     struct Seen {
         bool sampled = false, toolMenu = true, toolbar = true, editorFile = true, barShown = false;
         int barMax = 0;
+        bool viewerEnabled = false;
+        QImage viewerLook;
+        QString viewerAfterPress;
+        QRect bar, info, window;
     } seen;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -216,10 +278,28 @@ TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
         seen.barShown = !editor->ui().prgImgTime->isHidden();
         seen.barMax = editor->ui().prgImgTime->maximum();
         term->subDropFiles({dropped}); // refused while the capture runs
+        // The locked viewer keeps its true look and takes no press.
+        QLabel* other = term->ui().imgBitmap[1];
+        seen.viewerEnabled = other->isEnabled();
+        seen.viewerLook = other->grab().toImage();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), other->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(other, &press);
+        platform::doEvents();
+        seen.viewerAfterPress = platform::Tag(term->ui().fraDIB);
+        // The transfer's bar, in window coordinates, beside the progress area.
+        QProgressBar* bar = term->ui().prgRxImage;
+        QWidget* info = term->ui().picTransInfo;
+        seen.bar = QRect(bar->mapTo(term, QPoint(0, 0)), bar->size());
+        seen.info = QRect(info->mapTo(term, QPoint(0, 0)), info->size());
+        seen.window = term->rect();
+        term->grab().save(QCoreApplication::applicationDirPath() + "/terminal_capture_progress.png");
     });
     watcher.start(1);
     term->cmdBitmapReceive_Click();
     watcher.stop();
+    const QImage lookAfter = term->ui().imgBitmap[1]->grab().toImage();
+    term->hide();
 
     EXPECT_EQ(termState().gImageState, 2);
     ASSERT_TRUE(seen.sampled);
@@ -228,6 +308,13 @@ TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
     EXPECT_FALSE(seen.editorFile);
     EXPECT_TRUE(seen.barShown);
     EXPECT_EQ(seen.barMax, 50);
+    EXPECT_TRUE(seen.viewerEnabled);
+    EXPECT_EQ(seen.viewerLook, lookAfter);
+    EXPECT_EQ(seen.viewerAfterPress, "0");
+    EXPECT_TRUE(term->ui().picPosition->isHidden());
+    EXPECT_FALSE(seen.bar.isEmpty());
+    EXPECT_TRUE(seen.window.contains(seen.bar)) << seen.bar.x() << "," << seen.bar.width();
+    EXPECT_FALSE(seen.bar.intersects(seen.info));
     EXPECT_TRUE(editor->ui().cmdMacro->isEnabled());
     // Afterwards: unlocked, the bar full and hidden, nothing of the drop sent.
     EXPECT_TRUE(term->ui().mnuTool->menuAction()->isEnabled());
@@ -314,6 +401,169 @@ TEST_F(ImageCapture, LinkDownCapturesNothing)
     EXPECT_TRUE(sim.receivedOn(ScannerSim::Channel::Pty).isEmpty());
 }
 
+// ---------------------------------------------------------------- continuous capture over USB
+
+class UsbMultiCapture : public ImageCapture {
+protected:
+    void SetUp() override
+    {
+        ImageCapture::SetUp();
+        if (HasFatalFailure())
+            return;
+        platform::SetTag(term->ui().fraMode, "1");
+        platform::SetTag(term->ui().fraOKNG, "0");
+        platform::SetTag(term->ui().fraSize, "2");
+        term->ui().chkFIN->setChecked(true);
+        folder(dir.path());
+    }
+    void TearDown() override
+    {
+        platform::SetTag(term->ui().fraMode, "0");
+        platform::SetTag(term->ui().lblDir, QString());
+        term->ui().chkFIN->setChecked(true);
+        ImageCapture::TearDown();
+    }
+    void folder(const QString& path) { platform::SetTag(term->ui().lblDir, path); }
+    void setCounter(const char* count, const char* min, const char* max)
+    {
+        term->ui().txtMultiCount[0]->setText(count);
+        term->ui().txtMultiCount[1]->setText(min);
+        term->ui().txtMultiCount[2]->setText(max);
+        term->txtMultiCount_LostFocus(0);
+    }
+    // The capture button; Cancel when stopWhen holds, and again should the
+    // capture still run 2 s later. Returns the presses made.
+    int captureUntil(std::function<bool()> stopWhen)
+    {
+        int presses = 0;
+        QElapsedTimer sincePress;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (stopWhen && stopWhen() && (presses == 0 || sincePress.elapsed() > 2000)) {
+                ++presses;
+                sincePress.start();
+                term->cmdCancelSend_Click();
+            }
+        });
+        watch.start();
+        term->cmdBitmapReceive_Click();
+        watch.stop();
+        return presses;
+    }
+    QByteArray file(const QString& name) const
+    {
+        QFile f(QDir(platform::Tag(term->ui().lblDir)).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QStringList commandsAfter(const sim::MultiImageScanner& scanner)
+    {
+        EXPECT_TRUE(sim.waitForReceived("\rMODE=0\r", 3000));
+        ScannerSim::pump(50);
+        return scanner.commands();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(UsbMultiCapture, NumberedFilesAnsweredWithFinOnlyWhenAskedAndAFailedImageRefused)
+{
+    const QByteArray a = greyBmp(40, 30), b = greyBmp(31, 20), c = greyBmp(50, 10);
+    const QString fiveCan = QString::fromLatin1(kFiveCan);
+    struct Case {
+        const char* name;
+        bool fin;
+        qint64 stallAfter; // of the last image
+        QStringList files;
+        QStringList commands;
+        const char* count;
+    };
+    const Case cases[] = {
+        // Cancel while the next image is awaited: "MODE=0", and again at the end.
+        {"FIN on", true, -1, {"000001.BMP", "000002.BMP", "000003.BMP"},
+         {"MODE=3", "GOUTSIZE=2", "FIN", "FIN", "FIN", "MODE=0", "MODE=0"}, "4"},
+        {"FIN off", false, -1, {"000001.BMP", "000002.BMP", "000003.BMP"},
+         {"MODE=3", "GOUTSIZE=2", "MODE=0", "MODE=0"}, "4"},
+        // The last image stops half way: the watchdog ends it, five CAN, no file.
+        {"a stalled image", true, 4 + 128 * 3, {"000001.BMP", "000002.BMP"},
+         {"MODE=3", "GOUTSIZE=2", "FIN", "FIN", fiveCan, "MODE=0"}, "3"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir folderOfCase;
+        folder(folderOfCase.path());
+        setCounter("1", "1", "");
+        term->ui().chkFIN->setChecked(k.fin);
+        sim.clearReceived();
+        sim::MultiImageScanner scanner(sim);
+        scanner.channel = ScannerSim::Channel::Pty;
+        scanner.paceByFin = k.fin;
+        scanner.images << a << b << c;
+        scanner.stallAfterBytes = k.stallAfter;
+        // The stalled image ends the capture by itself.
+        EXPECT_EQ(captureUntil([&] { return term->ui().txtMultiCount[0]->text() == "4" && termState().gImageState == 0; }),
+                  k.stallAfter >= 0 ? 0 : 1);
+        EXPECT_EQ(QDir(folderOfCase.path()).entryList(QDir::Files, QDir::Name), k.files);
+        EXPECT_EQ(file("000001.BMP"), a);
+        EXPECT_EQ(file("000002.BMP"), b);
+        if (k.files.size() == 3)
+            EXPECT_EQ(file("000003.BMP"), c);
+        EXPECT_EQ(commandsAfter(scanner), k.commands);
+        EXPECT_EQ(term->ui().txtMultiCount[0]->text(), k.count);
+        EXPECT_EQ(term->ui().comUSB->Tag, "0");
+        EXPECT_EQ(gAbort, -1);
+    }
+}
+
+TEST_F(UsbMultiCapture, NumbersPastTheLastGoToTemporaryFilesThatStay)
+{
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    setCounter("999999", "1", "");
+    sim::MultiImageScanner scanner(sim);
+    scanner.channel = ScannerSim::Channel::Pty;
+    scanner.images << greyBmp(20, 20) << greyBmp(21, 20);
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() == 2 && termState().gImageState == 0; }), 1);
+    qputenv("TMPDIR", oldTmp);
+    EXPECT_EQ(file("999999.BMP"), scanner.images[0]);
+    // Over USB the temporary file is kept (over TCP it goes once shown).
+    const QStringList temps = QDir(tmp.path()).entryList(QDir::Files);
+    ASSERT_EQ(temps.size(), 1);
+    QFile t(QDir(tmp.path()).filePath(temps[0]));
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(t.readAll(), scanner.images[1]);
+    EXPECT_EQ(term->ui().txtMultiCount[0]->text(), "1000001");
+}
+
+TEST_F(UsbMultiCapture, AFullDiskKeepsTheUsersFileAndRefusesTheImage)
+{
+    SmallDisk disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.why().toStdString();
+    platform::ScriptedPrompts prompts;
+    folder(disk.path());
+    // The user's own 000002.BMP, and room for one image.
+    ASSERT_TRUE(disk.put("000002.BMP", "THE USER'S OWN"));
+    const QByteArray a = greyBmp(80, 60), b = greyBmp(81, 60); // two blocks each
+    ASSERT_TRUE(disk.fill(8192));
+    setCounter("1", "1", "");
+    sim::MultiImageScanner scanner(sim);
+    scanner.channel = ScannerSim::Channel::Pty;
+    scanner.images << a << b;
+    // It ends by itself at the image it could not keep (a FIN for it would be a fault).
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() >= 2; }), 0);
+    EXPECT_EQ(disk.read("000001.BMP"), a);
+    EXPECT_EQ(disk.read("000002.BMP"), QByteArray("THE USER'S OWN"));
+    EXPECT_EQ(disk.files(), QStringList({"000001.BMP", "000002.BMP"}));
+    EXPECT_EQ(prompts.lastText(), "fncSaveDIB - No space left on device");
+    // Not answered as kept: five CAN instead of "FIN", and the number is not used up.
+    EXPECT_EQ(commandsAfter(scanner),
+              QStringList({"MODE=3", "GOUTSIZE=2", "FIN", QString::fromLatin1(kFiveCan), "MODE=0"}));
+    EXPECT_EQ(term->ui().txtMultiCount[0]->text(), "2");
+    EXPECT_TRUE(term->ui().lblBitmapSize[3]->text().isEmpty());
+}
+
 class ImageViewers : public ImageCapture {};
 
 TEST_F(ImageViewers, LoadSaveRoundTripAndRefusals)
@@ -371,6 +621,24 @@ TEST_F(ImageViewers, LoadSaveRoundTripAndRefusals)
         EXPECT_EQ(k.readAll(), QByteArray("old"));
     }
     QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // "Save Image" over the user's file on a full disk: the file stays whole,
+    // the message names the system's reason.
+    {
+        SmallDisk disk;
+        if (disk.available()) {
+            ASSERT_TRUE(disk.put("saved.bmp", greyBmp(20, 20)));
+            ASSERT_TRUE(disk.fill(0));
+            prompts.files.push_back(disk.filePath("saved.bmp"));
+            prompts.answers.push_back(platform::vbYes); // " is overwrite?"
+            term->fncBitmapSave(1);
+            EXPECT_EQ(prompts.lastText(), "fncSaveDIB - No space left on device");
+            EXPECT_EQ(disk.read("saved.bmp"), greyBmp(20, 20));
+            EXPECT_EQ(disk.files(), QStringList({"saved.bmp"}));
+        } else {
+            std::cerr << "[ SKIPPED  ] the full disk: " << disk.why().toStdString() << "\n";
+        }
+    }
 
     // After "&Clear Image" the bytes are still held but saving is refused.
     term->mnuClearBmp_Click();

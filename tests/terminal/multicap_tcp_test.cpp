@@ -8,17 +8,20 @@
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
+#include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
 #include "qt_gtest_main.h"
 #include "sim/ScannerSim.h"
 #include "sim/server_client.h"
+#include "small_disk.h"
 #include "terminal/frmTerm.h"
 #include "xmodem_testdata.h"
 #include "terminal/TerminalState.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -76,20 +80,26 @@ protected:
         term()->txtMultiCount_LostFocus(0);
     }
 
-    // Runs the capture button; when stopWhen holds, presses Cancel.
-    void captureUntil(std::function<bool()> stopWhen)
+    // Runs the capture button; when stopWhen holds, presses Cancel, and again
+    // should the capture still run 2 s later (the press was lost). Returns the
+    // presses made.
+    int captureUntil(std::function<bool()> stopWhen)
     {
+        int presses = 0;
+        QElapsedTimer sincePress;
         QTimer watch;
-        watch.setInterval(5);
+        watch.setInterval(0); // looks at every pass of the message loop
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (stopWhen && stopWhen()) {
-                watch.stop();
+            if (stopWhen && stopWhen() && (presses == 0 || sincePress.elapsed() > 2000)) {
+                ++presses;
+                sincePress.start();
                 term()->cmdCancelSend_Click();
             }
         });
         watch.start();
         term()->cmdBitmapReceive_Click();
         watch.stop();
+        return presses;
     }
 
     QString file(const char* name) const { return dir.filePath(name); }
@@ -108,7 +118,7 @@ TEST_F(MultiCaptureTcp, NumbersWrapFromMaxToMinAndEachImageIsAnsweredWithFin)
     sim::MultiImageScanner scanner(sim);
     for (int i = 0; i < 4; ++i)
         scanner.images << testdata::greyBmp(40 + i, 30, i + 1);
-    captureUntil([&] { return scanner.finsSeen() == 4; });
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() == 4; }), 1);
 
     EXPECT_EQ(readFile(file("000001.BMP")), scanner.images[3]); // written again after the wrap
     EXPECT_EQ(readFile(file("000002.BMP")), scanner.images[1]);
@@ -136,11 +146,20 @@ TEST_F(MultiCaptureTcp, WithoutFinTheScannersOwnPacingAndReadDataShown)
     scanner.paceByFin = false;
     scanner.images << testdata::greyBmp(20, 20, 1) << testdata::greyBmp(21, 20, 2);
     scanner.rds << QByteArray() << QByteArray("QR:ABC\r");
-    captureUntil([&] { return term()->ui().txtMultiCount[0]->text() == "6" && !term()->ui().txtRxData->toPlainText().isEmpty(); });
+    // Cancel while the second image is being saved (a press then must not be
+    // lost); should that image not be kept, once the next is awaited.
+    const auto count = [] { return term()->ui().txtMultiCount[0]->text(); };
+    const auto textShown = [] { return !term()->ui().txtRxData->toPlainText().isEmpty(); };
+    EXPECT_EQ(captureUntil([&] {
+                  const int state = termState().gImageState;
+                  return textShown() && ((count() == "7" && (state == 2 || state == 0)) || (count() == "6" && state == 0));
+              }),
+              1);
 
     EXPECT_EQ(readFile(file("000005.BMP")), scanner.images[0]);
-    // The transfer that ended with read data keeps no image; its text is shown.
-    EXPECT_FALSE(QFile::exists(file("000006.BMP")));
+    // The transfer that ended with read data keeps its image too, as a single
+    // capture does, and its text is shown.
+    EXPECT_EQ(readFile(file("000006.BMP")), scanner.images[1]);
     EXPECT_TRUE(term()->ui().txtRxData->toPlainText().contains("QR:ABC"));
     ASSERT_TRUE(sim.waitForReceived("\rMODE=0\r", 3000));
     EXPECT_EQ(scanner.commands().value(0), "MODE=5");
@@ -153,7 +172,7 @@ TEST_F(MultiCaptureTcp, AnImageThatStopsHalfWaySavesNothing)
     setCounter("1", "1", "");
     sim::MultiImageScanner scanner(sim);
     scanner.images << testdata::greyBmp(30, 30, 1) << testdata::greyBmp(60, 60, 2);
-    scanner.stallAfterBytes = 1280 * 3;
+    scanner.stallAfterBytes = 1280 * 3 + 700; // part of a packet left behind
     // The watchdog ends it 3 s after the last packet.
     captureUntil(nullptr);
     EXPECT_EQ(readFile(file("000001.BMP")), scanner.images[0]);
@@ -162,6 +181,79 @@ TEST_F(MultiCaptureTcp, AnImageThatStopsHalfWaySavesNothing)
     ASSERT_TRUE(sim.waitForReceived("\rMODE=0\r", 3000));
     EXPECT_FALSE(sim.receivedOn(ScannerSim::Channel::Tcp).contains('\x18'));
     EXPECT_EQ(term()->ui().wsTCP->Tag, "0");
+    // The rest of the image given up is not text.
+    EXPECT_TRUE(term()->ui().txtRxData->toPlainText().isEmpty());
+}
+
+TEST_F(MultiCaptureTcp, CounterBoxesTakeHexKeysAndACountPastTheLastNumberOverwritesNothing)
+{
+    // Typed or pasted: what the hexadecimal key filter passes, six characters at most.
+    QLineEdit* minBox = term()->ui().txtMultiCount[1];
+    struct Typed {
+        const char* keys;
+        const char* shown;
+    };
+    for (const Typed t : {Typed{"abc-7", "ABC7"}, Typed{"-5", "5"}, Typed{"1234567", "123456"}}) {
+        minBox->clear();
+        QTest::keyClicks(minBox, t.keys);
+        EXPECT_EQ(minBox->text().toStdString(), t.shown) << t.keys;
+    }
+    minBox->clear();
+    minBox->insert("abc-7"); // as a paste
+    EXPECT_TRUE(minBox->text().isEmpty());
+
+    // Past 999999 images go to temporary files (deleted once shown over TCP);
+    // the Count keeps its seven digits, and leaving Max after typing in it
+    // must not bring the counter back onto a file the user has.
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    {
+        QFile users(file("100000.BMP"));
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+        users.write("THE USER'S OWN");
+    }
+    setCounter("999999", "1", "");
+    sim::MultiImageScanner scanner(sim);
+    scanner.images << testdata::greyBmp(20, 20, 1) << testdata::greyBmp(21, 20, 2) << testdata::greyBmp(22, 20, 3);
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() == 3; }), 1);
+    EXPECT_EQ(readFile(file("999999.BMP")), scanner.images[0]);
+    EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "1000002");
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
+    term()->txtMultiCount_LostFocus(2);
+    EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "1000002");
+    sim.clearReceived();
+    scanner.images = {testdata::greyBmp(23, 20, 4)};
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() == 4; }), 1);
+    qputenv("TMPDIR", oldTmp);
+    EXPECT_EQ(readFile(file("100000.BMP")), QByteArray("THE USER'S OWN"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"100000.BMP", "999999.BMP"}));
+    EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "1000003");
+}
+
+TEST_F(MultiCaptureTcp, AFullDiskKeepsTheUsersFileAndEndsWithoutFin)
+{
+    SmallDisk disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.why().toStdString();
+    platform::ScriptedPrompts prompts;
+    platform::SetTag(term()->ui().lblDir, disk.path());
+    ASSERT_TRUE(disk.put("000002.BMP", "THE USER'S OWN"));
+    ASSERT_TRUE(disk.fill(8192)); // room for the first image (two blocks) only
+    setCounter("1", "1", "");
+    sim::MultiImageScanner scanner(sim);
+    scanner.images << testdata::greyBmp(80, 60, 1) << testdata::greyBmp(81, 60, 2) << testdata::greyBmp(82, 60, 3);
+    // It ends by itself at the image it could not keep (a FIN for it would be a fault).
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() >= 2; }), 0);
+    EXPECT_EQ(disk.read("000001.BMP"), scanner.images[0]);
+    EXPECT_EQ(disk.read("000002.BMP"), QByteArray("THE USER'S OWN"));
+    EXPECT_EQ(disk.files(), QStringList({"000001.BMP", "000002.BMP"}));
+    EXPECT_EQ(prompts.lastText(), "fncSaveDIB - No space left on device");
+    // No "FIN" for the image not kept, the number not used up.
+    ASSERT_TRUE(sim.waitForReceived("\rMODE=0\r", 3000));
+    EXPECT_EQ(scanner.commands(), QStringList({"MODE=3", "GOUTSIZE=2", "FIN", "MODE=0"}));
+    EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "2");
+    EXPECT_TRUE(term()->ui().lblBitmapSize[3]->text().isEmpty());
 }
 
 KOVA_QT_GTEST_MAIN()

@@ -329,7 +329,7 @@ TEST_F(ReceiveTerm, LogWriteErrorRetryThenCancel)
     prompts.answers = {platform::vbRetry, platform::vbCancel};
     term->onChannelData(linkkind::RS232C, "x");
     EXPECT_EQ(prompts.count("msgbox"), 2);
-    EXPECT_TRUE(prompts.lastText().startsWith("ShowTxData[1]:"));
+    EXPECT_EQ(prompts.lastText(), "ShowTxData[1]:No space left on device");
     EXPECT_EQ(prompts.shown.back().style, int(platform::vbRetryCancel) + int(platform::vbCritical));
     EXPECT_EQ(gLogFileNo, -1);
     EXPECT_EQ(plain(), "x"); // the text stays in the view

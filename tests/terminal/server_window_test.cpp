@@ -6,10 +6,13 @@
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
+#include "platform/Prompts.h"
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
 #include "qt_gtest_main.h"
+#include "sim/ScannerSim.h"
 #include "sim/server_client.h"
+#include "small_disk.h"
 #include "sim/tcpimage_sender.h"
 #include "terminal/frmTerm.h"
 #include "xmodem_testdata.h"
@@ -294,7 +297,7 @@ TEST_F(ServerWindow, WithoutFolderImagesAreShownAndTheirFilesRemoved)
     qputenv("TMPDIR", oldTmp);
 }
 
-TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
+TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsRefusedAndNotSaved)
 {
     QTemporaryDir dir;
     fileImagesIn(dir);
@@ -317,13 +320,15 @@ TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
     const struct {
         const char* name;
         QByteArray stream;
+        bool oneImage; // ends exactly one image
     } cases[] = {
         // A header block, then a last image packet that carries no BMP header.
-        {"last packet first", QByteArray(1280, '\0') + QByteArray(1, '\x01') + QByteArray(1279, 'x')},
+        {"last packet first", QByteArray(1280, '\0') + QByteArray(1, '\x01') + QByteArray(1279, 'x'), true},
         // A header block, then a broken image: packets without "BM", the last one too.
         {"no BMP header",
          QByteArray(1280, '\0') + QByteArray(1, '\x00') + QByteArray(1279, 'y') + QByteArray(1, '\x01') +
-             QByteArray(1279, 'z')},
+             QByteArray(1279, 'z'),
+         true},
         {"random bytes", [] {
              QByteArray r;
              quint32 seed = 4711;
@@ -332,7 +337,7 @@ TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
                  r += char((seed >> 16) & 0xFF);
              }
              return r;
-         }()},
+         }(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,8 +345,17 @@ TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsNeitherSavedNorAnswered)
         ASSERT_TRUE(next.connectTo(bmpPort));
         ASSERT_TRUE(waitUntil([&] { return term()->bmpSlotUsed(1); }));
         next.send(c.stream);
-        // Half a second for the server to read all of it; no "FIN" may come.
-        EXPECT_FALSE(waitUntil([&] { return !next.received().isEmpty(); }, 500)) << next.received().toStdString();
+        // Each image that ends so is refused at once as a failed image is,
+        // with five CAN, never "FIN" (a scanner waiting for it goes on).
+        const QByteArray fiveCan(5, '\x18');
+        if (c.oneImage)
+            EXPECT_TRUE(next.waitForReceived(fiveCan, 3000));
+        // Half a second for the server to read all of it.
+        waitUntil([] { return false; }, 500);
+        EXPECT_EQ(next.received().count('\x18') % 5, 0);
+        EXPECT_EQ(next.received().count('\x18'), next.received().size()) << next.received().toStdString();
+        if (c.oneImage)
+            EXPECT_EQ(next.received(), fiveCan);
         next.close();
         ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBmp->value() == 0; }));
     }
@@ -430,6 +444,109 @@ TEST_F(ServerWindow, ClientPanes)
     list->resize(std::max(list->width(), 520), std::max(list->height(), 120));
     list->grab().save(QCoreApplication::applicationDirPath() + "/server_client_list_view.png");
     term()->cmdServer_Click();
+}
+
+TEST_F(ServerWindow, AFullDiskKeepsTheUsersFilesAndTheImageIsRefused)
+{
+    platform::ScriptedPrompts prompts;
+    const QByteArray image = testdata::greyBmp(80, 60, 5); // two blocks
+    const QByteArray fiveCan(5, '\x18');
+    struct Case {
+        const char* name;
+        qint64 room;      // free bytes left once the user's file is there
+        int32_t last;     // the number written last before
+        QStringList files;
+        QString message;  // after the disk's folder
+        const char* count;
+    };
+    const Case cases[] = {
+        {"no room for the image", 0, 1, {"000002.BMP"}, "fncSaveDIB - No space left on device", "2"},
+        // The image is filed and keeps its number; its read data is not.
+        {"no room for its read data", 8192, 2, {"000002.BMP", "000003.BMP"}, "/000003.TXT\r\nNo space left on device",
+         "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallDisk disk;
+        if (!disk.available())
+            GTEST_SKIP() << disk.why().toStdString();
+        ASSERT_TRUE(disk.put("000002.BMP", "THE USER'S OWN"));
+        ASSERT_TRUE(disk.fill(c.room));
+        platform::SetTag(term()->ui().lblDir, disk.path());
+        term()->ui().txtMultiCount[1]->setText("1");
+        term()->ui().txtMultiCount[2]->setText("");
+        term()->subTakeBackImageNumber(c.last);
+        term()->ui().chkFIN->setChecked(true);
+        sim::ServerClient client;
+        ASSERT_TRUE(client.connectTo(bmpPort));
+        client.send(sim::serverImageStream(image, "QR:KEPT"));
+        ASSERT_TRUE(client.waitForReceived(fiveCan, 5000));
+        ScannerSim::pump(100);
+        EXPECT_EQ(client.received(), fiveCan);
+        EXPECT_EQ(disk.read("000002.BMP"), QByteArray("THE USER'S OWN"));
+        EXPECT_EQ(disk.files(), c.files);
+        if (c.files.size() == 2)
+            EXPECT_EQ(disk.read("000003.BMP"), image);
+        const QString expected = c.message.startsWith('/') ? disk.path() + c.message : c.message;
+        EXPECT_EQ(prompts.lastText().toStdString(), expected.toStdString());
+        EXPECT_EQ(term()->ui().txtMultiCount[0]->text().toStdString(), c.count);
+        client.close();
+        ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBmp->value() == 0; }));
+        platform::SetTag(term()->ui().lblDir, QString());
+    }
+}
+
+TEST_F(ServerWindow, AnImageHasItsOwnTimeSoTricklingBytesCannotHoldTheSlot)
+{
+    const QByteArray fiveCan(5, '\x18');
+    sim::ServerClient a;
+    ASSERT_TRUE(a.connectTo(bmpPort));
+    ASSERT_TRUE(waitUntil([&] { return term()->bmpSlotUsed(1); }));
+    // A silent image client goes after a minute, the designed idle time...
+    EXPECT_EQ(term()->ui().tmrBMP[0]->interval(), 60000);
+    ASSERT_GT(term()->ui().tmrBMP.size(), 1);
+    EXPECT_EQ(term()->ui().tmrBMP[1]->interval(), 60000);
+    EXPECT_TRUE(term()->ui().tmrBMP[1]->isActive());
+    EXPECT_EQ(term()->bmpImageTimeLeft(1), -1);
+    // ...which each byte starts again; one image has its own time from its
+    // first byte, which later bytes do not give back.
+    a.send("H");
+    ASSERT_TRUE(waitUntil([&] { return term()->bmpImageTimeLeft(1) > 0; }));
+    const int first = term()->bmpImageTimeLeft(1);
+    EXPECT_LE(first, 20000);
+    EXPECT_GT(first, 15000);
+    for (const char* b : {"E", "A"}) {
+        waitUntil([] { return false; }, 400);
+        a.send(b);
+    }
+    waitUntil([] { return false; }, 100);
+    EXPECT_LE(term()->bmpImageTimeLeft(1), first - 700);
+    EXPECT_TRUE(term()->ui().tmrBMP[1]->isActive());
+    // Its time out: refused as a failed image, and the slot freed.
+    term()->subServerImageOverdue(1);
+    EXPECT_TRUE(a.waitForReceived(fiveCan, 2000));
+    EXPECT_TRUE(a.waitForClosed(2000));
+    ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBmp->value() == 0; }));
+    EXPECT_EQ(a.received(), fiveCan);
+
+    // With the idle time-out off, a client keeps its slot, image or not.
+    struct TagBack {
+        QString tag = term()->ui().wsBMP[0]->Tag;
+        ~TagBack() { term()->ui().wsBMP[0]->Tag = tag; }
+    } tagBack;
+    term()->fncComm_Close();
+    term()->ui().wsBMP[0]->Tag = QStringLiteral("1");
+    term()->ui().wsBAR[0]->LocalPort = 0;
+    term()->ui().wsBMP[0]->LocalPort = 0;
+    term()->fncComm_Open();
+    bmpPort = quint16(term()->ui().wsBMP[0]->LocalPort);
+    sim::ServerClient b;
+    ASSERT_TRUE(b.connectTo(bmpPort));
+    ASSERT_TRUE(waitUntil([&] { return term()->bmpSlotUsed(1); }));
+    b.send("H");
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(term()->bmpImageTimeLeft(1), -1);
+    EXPECT_FALSE(term()->ui().tmrBMP[1]->isActive());
 }
 
 // ---------------------------------------------------------------- under load

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -129,10 +130,11 @@ TEST_F(TcpImageCapture, CancelStallAndSilenceFailWithCanAndModeZero)
         bool cancel;
         int cancelRuns; // five-CAN runs seen
     };
-    // Cancel while the scanner is stalled; a stall and a silent scanner end by the watchdog.
+    // Cancel while the scanner is stalled; a stall and a silent scanner end by
+    // the watchdog. The stalls leave part of a packet behind.
     const Case cases[] = {
-        {"cancel", false, 1280 + 1280 * 3, true, 2},
-        {"stall", false, 1280 + 1280 * 3, false, 1},
+        {"cancel", false, 1280 + 1280 * 3 + 700, true, 2},
+        {"stall", false, 1280 + 1280 * 3 + 700, false, 1},
         {"silent", true, -1, false, 1},
     };
     for (const Case& c : cases) {
@@ -143,6 +145,7 @@ TEST_F(TcpImageCapture, CancelStallAndSilenceFailWithCanAndModeZero)
         sender.silent = c.silent;
         sender.stallAfterBytes = c.stallAfter;
         term()->ui().lblBitmapSize[0]->setText("200 x 100");
+        term()->ui().txtRxData->clear();
         if (c.cancel) {
             QTimer::singleShot(400, term(), [] {
                 // The Cancel button's own rule, while the capture display runs.
@@ -158,6 +161,9 @@ TEST_F(TcpImageCapture, CancelStallAndSilenceFailWithCanAndModeZero)
         EXPECT_EQ(seen(), expected);
         EXPECT_EQ(term()->ui().wsTCP->Tag, "0");
         EXPECT_EQ(gAbort, -1);
+        // The rest of the image given up is not shown (nor logged) as text.
+        ScannerSim::pump(50);
+        EXPECT_TRUE(term()->ui().txtRxData->toPlainText().isEmpty()) << term()->ui().txtRxData->toPlainText().size();
     }
 }
 
