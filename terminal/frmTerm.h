@@ -34,6 +34,7 @@
 #include <array>
 
 #include "link/AckCounter.h"
+#include "macro/MacroHost.h"
 #include "platform/CodePage.h"
 #include "terminal/ReceiveLog.h"
 #include "terminal/LayoutMath.h"
@@ -63,10 +64,6 @@ class QTreeWidget;
 class QGroupBox;
 class QKeyEvent;
 class QPixmap;
-
-namespace basJWMacro {
-class MacroHost;
-} // namespace basJWMacro
 
 namespace usbimage {
 class UsbImageReceiver;
@@ -295,6 +292,7 @@ private:
     QProgressBar* editorCaptureBar();
     void subImageControlsBuild();
     void subCaptureWire();
+    bool m_bCaptureRunning = false;        // cmdBitmapReceive_Click runs
     bool m_bUsbDraining = false;
     int m_iUsbDrainBytes = 0;
     int m_iPrgImgTime = -1;
@@ -385,6 +383,9 @@ public:
     void subRunMacroFile(const QString& path);
     // Send-option presets: 1 when a run or send starts, other non-zero values when it ended.
     void subSetTxMode(int mode);
+    // The running-macro strip picTool(1) is shown (a macro file or text runs,
+    // or a configuration save of its own).
+    bool macroStripShown() const;
     // The controls a running macro disables (false) or gives back (true).
     void subSetRunLock(bool enabled);
     // Progress step of a send or receive: TxSize bytes done of TxMax.
@@ -429,6 +430,12 @@ public:
     // when cancelled or cut short. Progress, when given, runs from 0 to 10.
     std::optional<bool> fncSendTextData(const QString& szTextData, QProgressBar* Progress) override;
     SendRunning sendRunning() const override { return m_eSendRunning; }
+    // How the last file send ended (what a macro that sent it tells the user).
+    basJWMacro::FileSendEnd lastSendEnd() const { return m_eLastSendEnd; }
+    // A send or a capture runs: nothing else that sends or captures may start
+    // (drops, keys, menus, another window's calls), or it would go out inside
+    // the running one and cut it short.
+    bool transferRunning() const;
     // Cancel of the running send (Cancel button, and whoever stops a send).
     void subCancelRunningSend();
 private:
@@ -441,7 +448,10 @@ private:
     QString subSendAskFile(bool binary, int intFilterIndex);
     QString subSendFileStart(const QString& szFilename, bool binary, int intFilterIndex, QString* chosen);
     void subSendWire();
+    // The serial port of the active link, or nullptr on a socket link.
+    platform::SerialComm* subSendSerialPort() const;
     SendRunning m_eSendRunning = SendRunning::None;
+    basJWMacro::FileSendEnd m_eLastSendEnd = basJWMacro::FileSendEnd::Sent;
     bool m_bSendWired = false;
     bool m_bSendInputWasLocked = false;
 public:

@@ -57,7 +57,7 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
     if (gInterface == linkkind::TCPServer)
         return;
 
-    const bool insideMacro = picTool.size() > 1 && picTool[1] && picTool[1]->isVisible();
+    const bool insideMacro = macroStripShown();
     const bool inputWasLocked = txtTxData && txtTxData->isReadOnly();
     if (txtTxData)
         txtTxData->setReadOnly(true);
