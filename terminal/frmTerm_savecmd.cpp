@@ -88,19 +88,13 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
     };
 
     // The file. An existing one is replaced only once a new configuration is
-    // ready, so a failed save never costs the user the old file.
+    // ready, so a failed save never costs the user the old file. The save
+    // dialog itself asks before an existing file is chosen.
     QString target = szCmdFile;
     if (target.isEmpty()) {
         target = platform::prompts().saveFile(this, QStringLiteral("Save Imager Config"), QString(),
                                               QStringLiteral("S-file (*.S)"));
         if (target.isEmpty()) {
-            finish();
-            return;
-        }
-        if (QFileInfo::exists(target)
-            && platform::MsgBox(target + QStringLiteral(" is overwrite?"), int(platform::vbQuestion) + platform::vbYesNo,
-                                gProductName)
-                   != platform::vbYes) {
             finish();
             return;
         }
