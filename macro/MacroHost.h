@@ -51,6 +51,9 @@ public:
     // File sends, and how they ended.
     virtual FileSendEnd sendTextFile(const QString& path) { (void)path; return FileSendEnd::LinkDown; }
     virtual FileSendEnd sendBinaryFile(const QString& path) { (void)path; return FileSendEnd::LinkDown; }
+    // What the last file send had to tell about its end (a closed link, an
+    // empty file), held back for the box that stops the run; "" for nothing.
+    virtual QString sendNotice() { return QString(); }
     // Sends a block of text line by line with the editor's progress bar.
     virtual void sendTextData(const QString& text) { (void)text; }
     // The settings editor's camera settings text.

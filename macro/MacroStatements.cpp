@@ -363,7 +363,7 @@ void fileSendEnded(FileSendEnd end, const QString& line, int32_t index, const QS
         return;
     gMacroRunning = 0;
     if (end != FileSendEnd::Cancelled)
-        host().tellStop(macroSendStopText(index, line, end, path));
+        host().tellStop(macroSendStopText(index, line, end, path, host().sendNotice()));
 }
 
 int32_t stUpload(const QString& line, const QString& arg, int32_t index)
@@ -522,8 +522,11 @@ int keywordIndex(const QString& upperWord)
 
 } // namespace
 
-QString macroSendStopText(int32_t line, const QString& statement, FileSendEnd why, const QString& file)
+QString macroSendStopText(int32_t line, const QString& statement, FileSendEnd why, const QString& file,
+                          const QString& notice)
 {
+    if (!notice.isEmpty())
+        return stringtable::fncTextOrEnglish(390).arg(QString::number(line), statement, notice);
     int reason = 394; // the link
     switch (why) {
     case FileSendEnd::NotFound: reason = 391; break;

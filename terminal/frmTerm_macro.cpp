@@ -162,15 +162,22 @@ public:
         m_w->subOptMode_Click(0);
         m_w->cmdBitmapReceive_Click();
     }
+    // The send's own notice (a closed or lost link, an empty file) is held
+    // back: the box that says why the run stopped says it, with the line.
     basJWMacro::FileSendEnd sendTextFile(const QString& path) override
     {
+        m_w->setHoldSendNotices(true);
         // -1 when the whole file went out
-        return m_w->fncSendTextFile(path, 2) != 0 ? basJWMacro::FileSendEnd::Sent : m_w->lastSendEnd();
+        const bool sent = m_w->fncSendTextFile(path, 2) != 0;
+        return fileSendEnd(sent);
     }
     basJWMacro::FileSendEnd sendBinaryFile(const QString& path) override
     {
-        return m_w->fncSendBinary(path, 2) != 0 ? basJWMacro::FileSendEnd::Sent : m_w->lastSendEnd();
+        m_w->setHoldSendNotices(true);
+        const bool sent = m_w->fncSendBinary(path, 2) != 0;
+        return fileSendEnd(sent);
     }
+    QString sendNotice() override { return m_sendNotice; }
     void sendTextData(const QString& text) override
     {
         EditorWindowPort* e = editorWindow(true);
@@ -235,8 +242,16 @@ public:
     }
 
 private:
+    basJWMacro::FileSendEnd fileSendEnd(bool sent)
+    {
+        m_sendNotice = m_w->takeHeldSendNotice();
+        m_w->setHoldSendNotices(false);
+        return sent ? basJWMacro::FileSendEnd::Sent : m_w->lastSendEnd();
+    }
+
     frmTerm* m_w;
     bool m_cursor = false;
+    QString m_sendNotice;
 };
 
 } // namespace

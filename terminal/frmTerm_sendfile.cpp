@@ -116,6 +116,13 @@ bool frmTerm::transferRunning() const
     return m_eSendRunning != SendRunning::None || m_bCaptureRunning || anyChannelTagIs1();
 }
 
+// After a send: one that stopped because the link went says so, and why.
+void frmTerm::subSendCutNotice(bool cut)
+{
+    if (cut && gInterface != linkkind::TCPServer && !subSendLinkOpen())
+        subLinkLostNotice(343);
+}
+
 bool frmTerm::subSendPacket(const QByteArray& bytes)
 {
     if (!subSendLinkOpen())
@@ -283,6 +290,11 @@ QString frmTerm::subSendFileStart(const QString& szFilename, bool binary, int in
     }
     subSendWire();
     m_eLastSendEnd = basJWMacro::FileSendEnd::Cancelled;
+    // A link that is down says so before a file is asked for.
+    if (subLinkClosedNotice()) {
+        m_eLastSendEnd = basJWMacro::FileSendEnd::LinkDown;
+        return QString();
+    }
     gAbort = 0;
     QString path = szFilename;
     if (path.isEmpty()) {
@@ -338,7 +350,7 @@ int frmTerm::fncSendTextFile(const QString& szFilename, int intFilterIndex, QStr
     const qint64 size = file.size();
     if (size == 0) {
         file.close();
-        platform::MsgBox(path + QStringLiteral("は存在しないか、0バイトです"), platform::vbExclamation, gProductName);
+        subSendNotice(path + QStringLiteral("は存在しないか、0バイトです"));
         return finish(0, basJWMacro::FileSendEnd::Empty);
     }
     const QByteArray bytes = file.readAll();
@@ -370,7 +382,9 @@ int frmTerm::fncSendTextFile(const QString& szFilename, int intFilterIndex, QStr
     if (serial)
         serial->setHandshaking(savedHandshaking);
     const bool complete = !cut && gAbort == 0;
-    return finish(complete ? -1 : 0, sendEnd(complete, cut || !subSendLinkOpen()));
+    const int result = finish(complete ? -1 : 0, sendEnd(complete, cut || !subSendLinkOpen()));
+    subSendCutNotice(cut);
+    return result;
 }
 
 int frmTerm::fncSendBinary(const QString& szFilename, int intFilterIndex, QString* chosen)
@@ -392,7 +406,7 @@ int frmTerm::fncSendBinary(const QString& szFilename, int intFilterIndex, QStrin
     const qint64 size = file.size();
     if (size == 0) {
         file.close();
-        platform::MsgBox(path + QStringLiteral("は存在しないか、0バイトです"), platform::vbExclamation, gProductName);
+        subSendNotice(path + QStringLiteral("は存在しないか、0バイトです"));
         return finish(0, basJWMacro::FileSendEnd::Empty);
     }
     subSendFileDisplay(path, size);
@@ -425,8 +439,10 @@ int frmTerm::fncSendBinary(const QString& szFilename, int intFilterIndex, QStrin
     if (serial)
         serial->setHandshaking(savedHandshaking);
     const bool complete = !cut && gAbort == 0 && sent == size;
-    return finish(complete ? -1 : 0,
-                  unreadable ? basJWMacro::FileSendEnd::Unreadable : sendEnd(complete, cut || !subSendLinkOpen()));
+    const int result = finish(complete ? -1 : 0, unreadable ? basJWMacro::FileSendEnd::Unreadable
+                                                            : sendEnd(complete, cut || !subSendLinkOpen()));
+    subSendCutNotice(cut);
+    return result;
 }
 
 // ---------------------------------------------------------------- text block
@@ -438,6 +454,8 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
     if (transferRunning())
         return false; // refused: another send or a capture runs
     subSendWire();
+    if (subLinkClosedNotice())
+        return false;
     m_eSendRunning = SendRunning::TextBlock;
     m_vStartTx = QDateTime::currentDateTime();
     gAbort = 0;
@@ -498,5 +516,6 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
     subSendBusyEnd(false);
     if (Progress)
         Progress->hide();
+    subSendCutNotice(cut);
     return complete;
 }

@@ -407,11 +407,14 @@ TEST_F(MacroEndToEnd, UploadSendsTheFileWithRtsFlowControl)
     term->ui().comRS232C->setHandshaking(platform::SerialComm::comNone);
 }
 
-// A macro stopped by a failed UPLOAD says which line stopped it and why.
+// A macro stopped by a failed UPLOAD says, in one box, which line stopped it
+// and why: its own reason, or what the send itself had to tell.
 TEST_F(MacroEndToEnd, AFailedUploadEndsTheRunAndSaysWhy)
 {
     writeFile("job/lines.txt", "FIRSTLINE\r\n");
+    const QString empty = writeFile("job/empty.txt", "");
     const QString missing = writeFile("job/missing.prm", "REM a file that is not there\nUPLOAD \"missing.txt\"\nMESSAGE \"after\"\n");
+    const QString nothing = writeFile("job/nothing.prm", "FOPEN \"empty.txt\" UPLOAD\nMESSAGE \"after\"\n");
     const QString closed = writeFile("job/closed.prm", "UPLOAD \"lines.txt\"\nMESSAGE \"after\"\n");
     term->ui().txtRxData->clear();
     term->subRunMacroFile(missing);
@@ -420,11 +423,21 @@ TEST_F(MacroEndToEnd, AFailedUploadEndsTheRunAndSaysWhy)
     EXPECT_EQ(prompts.lastText(),
               "The macro stopped at line 2.\n\nUPLOAD \"missing.txt\"\n\nThe file missing.txt was not found.");
 
+    term->subRunMacroFile(nothing);
+    ASSERT_EQ(prompts.count("msgbox"), 2);
+    EXPECT_EQ(prompts.lastText(), "The macro stopped at line 1.\n\nFOPEN \"empty.txt\" UPLOAD\n\n" + empty
+                                      + QString::fromUtf8("は存在しないか、0バイトです"));
+    // Without a macro the send's own box comes as before.
+    EXPECT_EQ(term->fncSendTextFile(empty, 2), 0);
+    ASSERT_EQ(prompts.count("msgbox"), 3);
+    EXPECT_EQ(prompts.lastText(), empty + QString::fromUtf8("は存在しないか、0バイトです"));
+
     term->fncComm_Close();
     term->subRunMacroFile(closed);
-    ASSERT_EQ(prompts.count("msgbox"), 2);
-    EXPECT_EQ(prompts.lastText(), "The macro stopped at line 1.\n\nUPLOAD \"lines.txt\"\n\n"
-                                  "The link to the scanner was not open, or it closed during the send.");
+    ASSERT_EQ(prompts.count("msgbox"), 4);
+    EXPECT_TRUE(prompts.lastText().startsWith("The macro stopped at line 1.\n\nUPLOAD \"lines.txt\"\n\n"
+                                              "The link to the scanner is closed: nothing was sent."))
+        << prompts.lastText().toStdString();
     EXPECT_FALSE(term->ui().txtRxData->toPlainText().contains("after"));
 }
 

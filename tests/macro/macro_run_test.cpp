@@ -682,6 +682,15 @@ TEST_F(MacroRun, AFailedFileSendStopsTheRunAndSaysWhichLineAndWhy)
             EXPECT_EQ(fake.told, QStringList{"The macro stopped at line 3.\n\n" + QString(st) + "\n\n" + why});
         }
     }
+    // What the send itself had to tell (a closed link, an empty file) is the
+    // reason, in the one box.
+    fake.told.clear();
+    fake.fileSendEnd = FileSendEnd::LinkDown;
+    fake.notice = "The link to the scanner is closed: nothing was sent.";
+    run("UPLOAD \"/d/a.txt\"");
+    EXPECT_EQ(fake.told, QStringList{"The macro stopped at line 1.\n\nUPLOAD \"/d/a.txt\"\n\n" + fake.notice});
+    fake.notice.clear();
+
     // In Japanese too, and never the warning box that offers to go on.
     basStartup::gLangBase = 100;
     fake.told.clear();

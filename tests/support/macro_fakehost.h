@@ -49,6 +49,7 @@ public:
     bool link = true;               // link indicator "OK"
     FileSendEnd fileSendEnd = FileSendEnd::Sent; // how every file send ends
     QStringList told;               // texts of the boxes that say why a run stopped
+    QString notice;                 // what every file send had to tell
     bool keyHandled = true;
     QString autoBaudResult;
     int runBegins = 0, runEnds = 0;
@@ -123,6 +124,7 @@ public:
         return fileSendEnd;
     }
     void tellStop(const QString& text) override { told << text; }
+    QString sendNotice() override { return notice; }
     void sendTextData(const QString& t) override { calls << "textdata:" + t; }
     QString cameraSettingsText() override { return QStringLiteral("CAPX=1\r\n"); }
     void saveCommands(const QString& p) override { calls << "save:" + p; }
