@@ -14,6 +14,17 @@ namespace basJWMacro {
 // and USB are themselves, anything else is RS-232C.
 linkkind::LinkKind channelForInterface(int32_t iface);
 
+// How a file send of UPLOAD or FOPEN ended.
+enum class FileSendEnd {
+    Sent,       // the whole file went out
+    Cancelled,  // Cancel or Stop
+    NotFound,   // no such file
+    Unreadable, // the file is there but could not be read
+    Empty,      // the file has no bytes
+    LinkDown,   // the link was not open, or closed during the send
+    Busy,       // another send or a capture was running
+};
+
 class MacroHost {
 public:
     virtual ~MacroHost() = default;
@@ -37,9 +48,12 @@ public:
     virtual bool clickCommand(const QString& key) { (void)key; return false; }
     // Single capture of one image from the active link; returns when it ended.
     virtual void capture() {}
-    // File sends; false when the send failed or was cancelled.
-    virtual bool sendTextFile(const QString& path) { (void)path; return false; }
-    virtual bool sendBinaryFile(const QString& path) { (void)path; return false; }
+    // File sends, and how they ended.
+    virtual FileSendEnd sendTextFile(const QString& path) { (void)path; return FileSendEnd::LinkDown; }
+    virtual FileSendEnd sendBinaryFile(const QString& path) { (void)path; return FileSendEnd::LinkDown; }
+    // What the last file send had to tell about its end (a closed link, an
+    // empty file), held back for the box that stops the run; "" for nothing.
+    virtual QString sendNotice() { return QString(); }
     // Sends a block of text line by line with the editor's progress bar.
     virtual void sendTextData(const QString& text) { (void)text; }
     // The settings editor's camera settings text.
@@ -69,6 +83,8 @@ public:
     virtual QDateTime now();
     // The Yes/No warning box; true for Yes.
     virtual bool askYesNo(const QString& text);
+    // A box (OK) that says why a statement stopped the run.
+    virtual void tellStop(const QString& text);
     virtual QString programFolder();
     // folder itself when files can be written there, else the folder the
     // program writes into on its own (basStartup::writableFolder).

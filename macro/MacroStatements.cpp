@@ -3,8 +3,10 @@
 #include "macro/MacroTexts.h"
 
 #include "platform/VbConvert.h"
+#include "app/StringTable.h"
 #include "app/basStartup.h"
 
+#include <QDir>
 #include <QLocale>
 #include <cmath>
 
@@ -353,15 +355,26 @@ int32_t stTimeout(const QString& arg, int32_t index)
     return index + 1;
 }
 
-int32_t stUpload(const QString& arg, int32_t index)
+// A file send of UPLOAD or FOPEN that did not go out whole ends the run. The
+// user is told which line stopped it and why, unless it was their own Cancel.
+void fileSendEnded(FileSendEnd end, const QString& line, int32_t index, const QString& path)
+{
+    if (end == FileSendEnd::Sent)
+        return;
+    gMacroRunning = 0;
+    if (end != FileSendEnd::Cancelled)
+        host().tellStop(macroSendStopText(index, line, end, path, host().sendNotice()));
+}
+
+int32_t stUpload(const QString& line, const QString& arg, int32_t index)
 {
     QString name;
     if (!quoted(arg, &name)) {
         fncMacroWarning(macrotext::kCannotUpload);
         return index + 1;
     }
-    if (!host().sendTextFile(macroFindFile(name)))
-        gMacroRunning = 0;
+    const QString path = macroFindFile(name);
+    fileSendEnded(host().sendTextFile(path), line, index, path);
     return index + 1;
 }
 
@@ -424,7 +437,7 @@ int32_t stTime(const QString& arg, int32_t index)
     return index + 1;
 }
 
-int32_t stFopen(const QString& arg, int32_t index)
+int32_t stFopen(const QString& line, const QString& arg, int32_t index)
 {
     QString name;
     qsizetype close = -1;
@@ -435,13 +448,11 @@ int32_t stFopen(const QString& arg, int32_t index)
     const QString mode = vb::trimBlanks(arg.mid(close + 1)).toUpper();
     const QString path = macroFindFile(name);
     if (mode == QLatin1String("BU")) {
-        if (!host().sendBinaryFile(path))
-            gMacroRunning = 0;
+        fileSendEnded(host().sendBinaryFile(path), line, index, path);
     } else if (mode == QLatin1String("BD")) {
         // nothing
     } else if (mode == QLatin1String("UPLOAD")) {
-        if (!host().sendTextFile(path))
-            gMacroRunning = 0;
+        fileSendEnded(host().sendTextFile(path), line, index, path);
     } else {
         host().logOpen(path);
     }
@@ -511,6 +522,25 @@ int keywordIndex(const QString& upperWord)
 
 } // namespace
 
+QString macroSendStopText(int32_t line, const QString& statement, FileSendEnd why, const QString& file,
+                          const QString& notice)
+{
+    if (!notice.isEmpty())
+        return stringtable::fncTextOrEnglish(390).arg(QString::number(line), statement, notice);
+    int reason = 394; // the link
+    switch (why) {
+    case FileSendEnd::NotFound: reason = 391; break;
+    case FileSendEnd::Unreadable: reason = 392; break;
+    case FileSendEnd::Empty: reason = 393; break;
+    case FileSendEnd::Busy: reason = 395; break;
+    default: break;
+    }
+    QString because = stringtable::fncTextOrEnglish(reason);
+    if (because.contains(QLatin1String("%1")))
+        because = because.arg(QDir::toNativeSeparators(file));
+    return stringtable::fncTextOrEnglish(390).arg(QString::number(line), statement, because);
+}
+
 int32_t fncMacroFindLabel(const QString& text, int32_t index)
 {
     QString t = fncMacroLTrim(text);
@@ -560,7 +590,7 @@ int32_t fncMacroExecLine(const QString& line, int32_t index)
         case kwSEND: return stSend(arg, index);
         case kwSPEED: return stSpeed(arg, index);
         case kwTIMEOUT: return stTimeout(arg, index);
-        case kwUPLOAD: return stUpload(arg, index);
+        case kwUPLOAD: return stUpload(line, arg, index);
         case kwWAIT: return stWait(arg, index);
         case kwNSEND: return stNsend(arg, index);
         case kwGETBMP:
@@ -572,7 +602,7 @@ int32_t fncMacroExecLine(const QString& line, int32_t index)
             host().sendTextData(host().cameraSettingsText());
             return index + 1;
         case kwTIME: return stTime(arg, index);
-        case kwFOPEN: return stFopen(arg, index);
+        case kwFOPEN: return stFopen(line, arg, index);
         case kwAUTOBAUD: return stAutoBaud(index);
         case kwHOGERA: return stHogera(index);
         default: break;

@@ -93,6 +93,11 @@ bool MacroHost::askYesNo(const QString& text)
            platform::vbYes;
 }
 
+void MacroHost::tellStop(const QString& text)
+{
+    platform::MsgBox(text, platform::vbExclamation, basStartup::programName());
+}
+
 QString MacroHost::programFolder()
 {
     return basStartup::programFolder();

@@ -114,6 +114,12 @@ bool macroIsRelative(const QString& name);
 // macro's folder gives that file; any other name stays as written (a relative
 // one then names a file of the current folder).
 QString macroFindFile(const QString& name);
+// What the user is told when a file send of UPLOAD or FOPEN stopped the run:
+// the line number (the text's first line is 1), the statement and the reason:
+// the send's own notice when it had one, else one for why (file names the
+// file that was to go out).
+QString macroSendStopText(int32_t line, const QString& statement, FileSendEnd why, const QString& file,
+                          const QString& notice = QString());
 // Elapsed time as HH:MM:SS.
 QString macroElapsedText(qint64 ms);
 // The number as the original language writes it in text.

@@ -244,6 +244,13 @@ void SerialComm::guardReadNotifier()
     }
 }
 
+void SerialComm::setHandshaking(int value)
+{
+    Handshaking = value;
+    if (PortOpen())
+        applyHandshaking();
+}
+
 void SerialComm::applyHandshaking()
 {
     switch (Handshaking) {

@@ -55,6 +55,10 @@ public:
     int RThreshold = 1;  // comEvReceive is raised when at least this many bytes wait; 0 never
     int SThreshold = 1;
 
+    // Sets Handshaking; an open port's line takes it at once (Open applies it
+    // otherwise).
+    void setHandshaking(int value);
+
     bool PortOpen() const;
     // Opens the port CommPort names with Settings and Handshaking. False on
     // failure, with the reason in lastError().

@@ -15,6 +15,9 @@ namespace basKOVA {
 
 namespace {
 
+// Locks taken and not yet given back: only the outermost lock saves the
+// states, and only its unlock gives them back.
+int g_lockDepth = 0;
 bool g_savedTerminal = true;
 bool g_savedEditor = true;
 bool g_savedEditorButton = true;
@@ -76,21 +79,28 @@ void subSetLockableControls(bool terminalState, bool editorState)
 
 void subLockControls()
 {
-    frmTerm* t = frmTerm::instance();
-    EditorWindowPort* e = editorIfLoaded();
-    g_savedTerminal = t && t->ui().mnuFile ? t->ui().mnuFile->menuAction()->isEnabled() : true;
-    g_savedEditor = e ? e->lockableControlsEnabled() : true;
-    g_savedEditorButton = editorButton6State();
+    if (g_lockDepth++ == 0) {
+        frmTerm* t = frmTerm::instance();
+        EditorWindowPort* e = editorIfLoaded();
+        g_savedTerminal = t && t->ui().mnuFile ? t->ui().mnuFile->menuAction()->isEnabled() : true;
+        g_savedEditor = e ? e->lockableControlsEnabled() : true;
+        g_savedEditorButton = editorButton6State();
+    }
     subSetLockableControls(false, false);
 }
 
 void subUnlockControls(int flag)
 {
+    if (g_lockDepth > 0)
+        --g_lockDepth;
+    platform::doEvents();
+    // An outer lock still holds: everything stays locked until its unlock.
+    if (g_lockDepth > 0)
+        return;
     if (flag == -1) {
         g_savedTerminal = true;
         g_savedEditor = true;
     }
-    platform::doEvents();
     subSetLockableControls(g_savedTerminal, g_savedEditor);
     setEditorButton6(g_savedEditorButton);
 }

@@ -8,13 +8,13 @@ namespace basKOVA {
 // terminalState; the terminal's keep-settings button and the editor's menus,
 // pages and acquisition button take editorState.
 void subSetLockableControls(bool terminalState, bool editorState);
-// Saves the terminal state, the editor state and the editor button state,
-// then disables all lockable controls. Locks do not nest: a second lock saves
-// the already disabled states.
+// Disables all lockable controls. Locks nest: the outermost lock saves the
+// terminal state, the editor state and the editor button state first.
 void subLockControls();
-// flag -1 takes True as the saved terminal and editor states first (for
-// callers that may nest); then one pass of the message loop, the saved
-// states, and the editor button gets its saved state.
+// Gives back one lock, with one pass of the message loop. The last one gives
+// back the saved states (flag -1: the terminal and editor states as True),
+// and the editor button gets its saved state; while an outer lock holds,
+// everything stays locked.
 void subUnlockControls(int flag = 0);
 // With 0 saves the editor button state; then disables all lockable controls.
 void subLockForImaging(int flag = 0);

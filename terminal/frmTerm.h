@@ -34,6 +34,7 @@
 #include <array>
 
 #include "link/AckCounter.h"
+#include "macro/MacroHost.h"
 #include "platform/CodePage.h"
 #include "terminal/ReceiveLog.h"
 #include "terminal/LayoutMath.h"
@@ -63,10 +64,6 @@ class QTreeWidget;
 class QGroupBox;
 class QKeyEvent;
 class QPixmap;
-
-namespace basJWMacro {
-class MacroHost;
-} // namespace basJWMacro
 
 namespace usbimage {
 class UsbImageReceiver;
@@ -165,7 +162,15 @@ public:
     // The message after a transfer that the link's loss cut short: text n of
     // the string table with the reason below it.
     void subLinkLostNotice(int n);
+    // Shows a notice of a send (the two above, an empty file) or, while a
+    // macro's file send holds them, keeps it for the box that says why the
+    // macro stopped, so the user reads it once, with the line.
+    void subSendNotice(const QString& text);
+    void setHoldSendNotices(bool on);
+    QString takeHeldSendNotice();
     QString m_sLinkLost;
+    bool m_bHoldSendNotices = false;
+    QString m_sHeldSendNotice;
     LanKindsHad m_lanKindsHad;
     struct LinkControlsInit {
         explicit LinkControlsInit(frmTerm* w);
@@ -309,6 +314,7 @@ private:
     QProgressBar* editorCaptureBar();
     void subImageControlsBuild();
     void subCaptureWire();
+    bool m_bCaptureRunning = false;        // cmdBitmapReceive_Click runs
     bool m_bUsbDraining = false;
     int m_iUsbDrainBytes = 0;
     // Cancel presses so far: continuous capture sets gAbort back to 0 after
@@ -407,6 +413,9 @@ public:
     void subRunMacroFile(const QString& path);
     // Send-option presets: 1 when a run or send starts, other non-zero values when it ended.
     void subSetTxMode(int mode);
+    // The running-macro strip picTool(1) is shown (a macro file or text runs,
+    // or a configuration save of its own).
+    bool macroStripShown() const;
     // The controls a running macro disables (false) or gives back (true).
     void subSetRunLock(bool enabled);
     // Progress step of a send or receive: TxSize bytes done of TxMax.
@@ -451,6 +460,12 @@ public:
     // when cancelled or cut short. Progress, when given, runs from 0 to 10.
     std::optional<bool> fncSendTextData(const QString& szTextData, QProgressBar* Progress) override;
     SendRunning sendRunning() const override { return m_eSendRunning; }
+    // How the last file send ended (what a macro that sent it tells the user).
+    basJWMacro::FileSendEnd lastSendEnd() const { return m_eLastSendEnd; }
+    // A send or a capture runs: nothing else that sends or captures may start
+    // (drops, keys, menus, another window's calls), or it would go out inside
+    // the running one and cut it short.
+    bool transferRunning() const;
     // Cancel of the running send (Cancel button, and whoever stops a send).
     void subCancelRunningSend();
 private:
@@ -464,7 +479,10 @@ private:
     QString subSendAskFile(bool binary, int intFilterIndex);
     QString subSendFileStart(const QString& szFilename, bool binary, int intFilterIndex, QString* chosen);
     void subSendWire();
+    // The serial port of the active link, or nullptr on a socket link.
+    platform::SerialComm* subSendSerialPort() const;
     SendRunning m_eSendRunning = SendRunning::None;
+    basJWMacro::FileSendEnd m_eLastSendEnd = basJWMacro::FileSendEnd::Sent;
     bool m_bSendWired = false;
     bool m_bSendInputWasLocked = false;
 public:

@@ -238,11 +238,16 @@ void frmTerm::cmdBitmapReceive_Click()
     // Text still arriving (the receive-text timer runs): not now.
     if (auto* rx = findChild<QTimer*>("tmrRx"); rx && rx->isActive() && !macro)
         return;
+    // A send or another capture runs (the menu's Get Image, a drop's macro):
+    // a capture now would cut it short.
+    if (transferRunning())
+        return;
     // The links that capture say so when they are down.
     const bool captures = gInterface == linkkind::RS232C || gInterface == linkkind::USB
                           || gInterface == linkkind::TCPClient;
     if (captures && subLinkClosedNotice())
         return;
+    m_bCaptureRunning = true;
 
     const QCursor* oldCursor = QApplication::overrideCursor();
     const bool hadCursor = oldCursor != nullptr;
@@ -303,6 +308,7 @@ void frmTerm::cmdBitmapReceive_Click()
     cboTxData->setEnabled(true);
     txtMultiCount[0]->setReadOnly(false);
     cmdBitmapReceive->setEnabled(true);
+    m_bCaptureRunning = false;
     subUnlockControls(0);
     // A macro file's run goes on: its menus and toolbar stay off (the unlock
     // gives back what the lock found, which a macro file's run leaves on).

@@ -107,7 +107,9 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
     const std::optional<keytable::CommandKey> k = keytable::commandKey(strKey);
     if (!k)
         return false;
-    if (!k->anyTime && (gCollectReply() != 0 || basJWMacro::gMacroRunning == -1))
+    // Below the busy line: not while replies are collected, a macro runs, or
+    // a send or a capture runs (what the key starts would go out inside it).
+    if (!k->anyTime && (gCollectReply() != 0 || basJWMacro::gMacroRunning == -1 || transferRunning()))
         return false;
 
     EditorWindowPort* editor = editorWindow(false);
@@ -311,7 +313,7 @@ bool frmTerm::Form_KeyDown(int KeyCode, int Shift)
         if (!anyChannelTagIs1()) {
             if (keytable::isCommandKeyText(fk.text))
                 ClickCommandMenu(fk.text);
-            else
+            else if (!transferRunning())
                 fncTxCmd(fk.text);
         }
         return true;

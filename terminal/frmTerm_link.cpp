@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QTimer>
+#include <utility>
 
 using namespace basStartup;
 
@@ -735,12 +736,31 @@ bool frmTerm::subLinkClosedNotice()
     QString text = stringtable::fncTextOrEnglish(344);
     if (!m_sLinkLost.isEmpty())
         text += QStringLiteral("\n\n") + m_sLinkLost;
-    platform::MsgBox(text, platform::vbExclamation, gProductName);
+    subSendNotice(text);
     return true;
 }
 
 void frmTerm::subLinkLostNotice(int n)
 {
-    platform::MsgBox(stringtable::fncTextOrEnglish(n).arg(m_sLinkLost).trimmed(), platform::vbExclamation,
-                     gProductName);
+    subSendNotice(stringtable::fncTextOrEnglish(n).arg(m_sLinkLost).trimmed());
+}
+
+void frmTerm::subSendNotice(const QString& text)
+{
+    if (m_bHoldSendNotices) {
+        m_sHeldSendNotice = text;
+        return;
+    }
+    platform::MsgBox(text, platform::vbExclamation, gProductName);
+}
+
+void frmTerm::setHoldSendNotices(bool on)
+{
+    m_bHoldSendNotices = on;
+    m_sHeldSendNotice.clear();
+}
+
+QString frmTerm::takeHeldSendNotice()
+{
+    return std::exchange(m_sHeldSendNotice, QString());
 }

@@ -162,15 +162,22 @@ public:
         m_w->subOptMode_Click(0);
         m_w->cmdBitmapReceive_Click();
     }
-    bool sendTextFile(const QString& path) override
+    // The send's own notice (a closed or lost link, an empty file) is held
+    // back: the box that says why the run stopped says it, with the line.
+    basJWMacro::FileSendEnd sendTextFile(const QString& path) override
     {
+        m_w->setHoldSendNotices(true);
         // -1 when the whole file went out
-        return m_w->fncSendTextFile(path, 2) != 0;
+        const bool sent = m_w->fncSendTextFile(path, 2) != 0;
+        return fileSendEnd(sent);
     }
-    bool sendBinaryFile(const QString& path) override
+    basJWMacro::FileSendEnd sendBinaryFile(const QString& path) override
     {
-        return m_w->fncSendBinary(path, 2) != 0;
+        m_w->setHoldSendNotices(true);
+        const bool sent = m_w->fncSendBinary(path, 2) != 0;
+        return fileSendEnd(sent);
     }
+    QString sendNotice() override { return m_sendNotice; }
     void sendTextData(const QString& text) override
     {
         EditorWindowPort* e = editorWindow(true);
@@ -235,8 +242,16 @@ public:
     }
 
 private:
+    basJWMacro::FileSendEnd fileSendEnd(bool sent)
+    {
+        m_sendNotice = m_w->takeHeldSendNotice();
+        m_w->setHoldSendNotices(false);
+        return sent ? basJWMacro::FileSendEnd::Sent : m_w->lastSendEnd();
+    }
+
     frmTerm* m_w;
     bool m_cursor = false;
+    QString m_sendNotice;
 };
 
 } // namespace
@@ -364,6 +379,12 @@ basJWMacro::MacroHost* frmTerm::macroHost()
 
 // ---------------------------------------------------------------- runs
 
+bool frmTerm::macroStripShown() const
+{
+    // Shown, whether the window is (a hook macro runs while the terminal is hidden).
+    return picTool.size() > 1 && picTool[1] && !picTool[1]->isHidden();
+}
+
 void frmTerm::subSetTxMode(int mode)
 {
     if (mode == 0)
@@ -471,7 +492,7 @@ void frmTerm::subExecMacroFile(const QString& pathIn)
 
 void frmTerm::mnuExecMACRO_Click()
 {
-    if (gCollectReply() != 0 || gMacroRunning == -1)
+    if (gCollectReply() != 0 || gMacroRunning == -1 || transferRunning())
         return;
     subSetTxMode(1);
     subExecMacroFile(QString());
@@ -480,8 +501,12 @@ void frmTerm::mnuExecMACRO_Click()
 
 void frmTerm::cmdMacro_Click()
 {
-    if (cmdCancelSend && !cmdCancelSend->isHidden())
-        cmdCancelSend->click(); // Cancel of the running send or capture
+    // Cancel of the running send or capture, called itself: a macro's capture
+    // and text send show Cancel disabled, and a disabled button takes no click.
+    // A send is cancelled also in the pass of the message loop before its
+    // Cancel shows.
+    if ((cmdCancelSend && !cmdCancelSend->isHidden()) || sendRunning() != SendRunning::None)
+        cmdCancelSend_Click();
     else
         gMacroRunning = 0;
     setBackColour(cmdBitmapReceive, nullptr);
@@ -501,7 +526,10 @@ void frmTerm::tmrMacroTMOUT_Timer()
 
 void frmTerm::subDropFiles(const QStringList& files)
 {
-    // Nothing while a running operation holds the UI lock (Tools menu off).
+    // Nothing while a send or a capture runs (one started by a key takes no
+    // UI lock), nor while a running operation holds the lock (Tools menu off).
+    if (transferRunning())
+        return;
     if (auto* tool = findChild<QMenu*>(QStringLiteral("mnuTool"))) {
         if (!tool->menuAction()->isEnabled())
             return;
@@ -527,9 +555,9 @@ void frmTerm::subDropFiles(const QStringList& files)
         if (asciiPane)
             asciiPane->setEnabled(false);
         if (action == basJWMacro::DropAction::SendText)
-            macroHost()->sendTextFile(file);
+            fncSendTextFile(file, 2);
         else
-            macroHost()->sendBinaryFile(file);
+            fncSendBinary(file, 2);
         subSetTxMode(-11);
         if (picBitmap)
             picBitmap->setEnabled(true);
@@ -545,6 +573,8 @@ void frmTerm::subDropFiles(const QStringList& files)
 
 void frmTerm::mnuSendTextfile_Click()
 {
+    if (transferRunning())
+        return;
     auto* asciiPane = findChild<QWidget*>(QStringLiteral("picAsciiText"));
     subLockControls();
     if (picBitmap)

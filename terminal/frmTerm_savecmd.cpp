@@ -57,7 +57,7 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
     if (gInterface == linkkind::TCPServer)
         return;
 
-    const bool insideMacro = picTool.size() > 1 && picTool[1] && picTool[1]->isVisible();
+    const bool insideMacro = macroStripShown();
     const bool inputWasLocked = txtTxData && txtTxData->isReadOnly();
     if (txtTxData)
         txtTxData->setReadOnly(true);
@@ -94,19 +94,13 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
     }
 
     // The file. An existing one is replaced only once a new configuration is
-    // ready, so a failed save never costs the user the old file.
+    // ready, so a failed save never costs the user the old file. The save
+    // dialog itself asks before an existing file is chosen.
     QString target = szCmdFile;
     if (target.isEmpty()) {
         target = platform::prompts().saveFile(this, QStringLiteral("Save Imager Config"), QString(),
                                               QStringLiteral("S-file (*.S)"));
         if (target.isEmpty()) {
-            finish();
-            return;
-        }
-        if (QFileInfo::exists(target)
-            && platform::MsgBox(target + QStringLiteral(" is overwrite?"), int(platform::vbQuestion) + platform::vbYesNo,
-                                gProductName)
-                   != platform::vbYes) {
             finish();
             return;
         }

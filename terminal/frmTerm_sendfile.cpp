@@ -65,6 +65,21 @@ bool framingBoxesEmpty(const frmTerm* w)
     return true;
 }
 
+// Why a file that could not be opened did not go out.
+basJWMacro::FileSendEnd unopenedEnd(const QString& path)
+{
+    return QFileInfo::exists(path) ? basJWMacro::FileSendEnd::Unreadable : basJWMacro::FileSendEnd::NotFound;
+}
+
+// How a send loop ended: whole, cut by the link (a link that ends on an error
+// also stops the send through gAbort), or stopped by Cancel.
+basJWMacro::FileSendEnd sendEnd(bool complete, bool linkDown)
+{
+    if (complete)
+        return basJWMacro::FileSendEnd::Sent;
+    return linkDown ? basJWMacro::FileSendEnd::LinkDown : basJWMacro::FileSendEnd::Cancelled;
+}
+
 QString thousands(qint64 v)
 {
     QString digits = QString::number(v);
@@ -85,6 +100,20 @@ bool frmTerm::subSendLinkOpen() const
     case linkkind::USB: return comUSB && comUSB->PortOpen();
     default: return comRS232C && comRS232C->PortOpen();
     }
+}
+
+platform::SerialComm* frmTerm::subSendSerialPort() const
+{
+    if (gInterface == linkkind::USB)
+        return comUSB;
+    if (gInterface == linkkind::UDP || gInterface == linkkind::TCPClient)
+        return nullptr;
+    return comRS232C;
+}
+
+bool frmTerm::transferRunning() const
+{
+    return m_eSendRunning != SendRunning::None || m_bCaptureRunning || anyChannelTagIs1();
 }
 
 // After a send: one that stopped because the link went says so, and why.
@@ -249,10 +278,19 @@ QString frmTerm::subSendAskFile(bool binary, int intFilterIndex)
 // status line. An empty result means the user cancelled.
 QString frmTerm::subSendFileStart(const QString& szFilename, bool binary, int intFilterIndex, QString* chosen)
 {
-    subSendWire();
-    // A link that is down says so before a file is asked for.
-    if (subLinkClosedNotice())
+    // Another send or a capture runs: this one is refused before it touches
+    // anything the running one reads (gAbort, the display).
+    if (transferRunning()) {
+        m_eLastSendEnd = basJWMacro::FileSendEnd::Busy;
         return QString();
+    }
+    subSendWire();
+    m_eLastSendEnd = basJWMacro::FileSendEnd::Cancelled;
+    // A link that is down says so before a file is asked for.
+    if (subLinkClosedNotice()) {
+        m_eLastSendEnd = basJWMacro::FileSendEnd::LinkDown;
+        return QString();
+    }
     gAbort = 0;
     QString path = szFilename;
     if (path.isEmpty()) {
@@ -292,37 +330,34 @@ int frmTerm::fncSendTextFile(const QString& szFilename, int intFilterIndex, QStr
         gTxTerminator = QStringLiteral("\r");
     }
     // However the send ends: framing back, display back.
-    auto finish = [&](int result) {
+    auto finish = [&](int result, basJWMacro::FileSendEnd end) {
         if (boxesEmpty) {
             gTxHeader = (chkErrStop && chkErrStop->isChecked()) ? QString() : QStringLiteral("\r");
             gTxTerminator = QStringLiteral("\r");
         }
         subSendBusyEnd(true);
+        m_eLastSendEnd = end;
         return result;
     };
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return finish(0);
+        return finish(0, unopenedEnd(path));
     const qint64 size = file.size();
     if (size == 0) {
         file.close();
-        platform::MsgBox(path + QStringLiteral("は存在しないか、0バイトです"), platform::vbExclamation, gProductName);
-        return finish(0);
+        subSendNotice(path + QStringLiteral("は存在しないか、0バイトです"));
+        return finish(0, basJWMacro::FileSendEnd::Empty);
     }
     const QByteArray bytes = file.readAll();
     file.close();
     subSendFileDisplay(path, size);
 
     // The serial ports use RTS handshaking while a macro's strip is shown.
-    platform::SerialComm* serial = nullptr;
-    if (gInterface == linkkind::USB)
-        serial = comUSB;
-    else if (gInterface != linkkind::UDP && gInterface != linkkind::TCPClient)
-        serial = comRS232C;
+    platform::SerialComm* serial = subSendSerialPort();
     const int savedHandshaking = serial ? serial->Handshaking : 0;
-    if (serial && picTool.size() > 1 && picTool[1] && picTool[1]->isVisible())
-        serial->Handshaking = 2;
+    if (serial && macroStripShown())
+        serial->setHandshaking(platform::SerialComm::comRTS);
 
     sendpacking::FilePacker packer(sendpacking::splitFileLines(bytes), gTxHeader, gTxTerminator,
                                    chkPacked && chkPacked->isChecked(), gInterface, size);
@@ -341,9 +376,9 @@ int frmTerm::fncSendTextFile(const QString& szFilename, int intFilterIndex, QStr
         subSendPause(packetNo, p.lineChars);
     }
     if (serial)
-        serial->Handshaking = savedHandshaking;
+        serial->setHandshaking(savedHandshaking);
     const bool complete = !cut && gAbort == 0;
-    const int result = finish(complete ? -1 : 0);
+    const int result = finish(complete ? -1 : 0, sendEnd(complete, cut || !subSendLinkOpen()));
     subSendCutNotice(cut);
     return result;
 }
@@ -355,39 +390,41 @@ int frmTerm::fncSendBinary(const QString& szFilename, int intFilterIndex, QStrin
         return 0;
 
     QFile file(path);
-    auto finish = [&](int result) {
+    auto finish = [&](int result, basJWMacro::FileSendEnd end) {
         if (file.isOpen())
             file.close();
         subSendBusyEnd(true);
+        m_eLastSendEnd = end;
         return result;
     };
     if (!file.open(QIODevice::ReadOnly))
-        return finish(0);
+        return finish(0, unopenedEnd(path));
     const qint64 size = file.size();
     if (size == 0) {
         file.close();
-        platform::MsgBox(path + QStringLiteral("は存在しないか、0バイトです"), platform::vbExclamation, gProductName);
-        return finish(0);
+        subSendNotice(path + QStringLiteral("は存在しないか、0バイトです"));
+        return finish(0, basJWMacro::FileSendEnd::Empty);
     }
     subSendFileDisplay(path, size);
 
-    platform::SerialComm* serial = nullptr;
-    if (gInterface == linkkind::USB)
-        serial = comUSB;
-    else if (gInterface != linkkind::UDP && gInterface != linkkind::TCPClient)
-        serial = comRS232C;
+    platform::SerialComm* serial = subSendSerialPort();
     const int savedHandshaking = serial ? serial->Handshaking : 0;
-    if (serial && picTool.size() > 1 && picTool[1] && picTool[1]->isVisible())
-        serial->Handshaking = 2;
+    if (serial && macroStripShown())
+        serial->setHandshaking(platform::SerialComm::comRTS);
 
     const int blockSize = sendpacking::binaryBlockSize(gInterface);
     qint64 sent = 0;
     int packetNo = 0;
     bool cut = false;
+    bool unreadable = false;
     while (sent < size && gAbort == 0) {
         const QByteArray block = file.read(std::min<qint64>(blockSize, size - sent));
-        if (block.isEmpty() || !subSendPacket(block)) {
-            cut = true; // unreadable rest, or the link went
+        if (block.isEmpty()) {
+            cut = unreadable = true;
+            break;
+        }
+        if (!subSendPacket(block)) {
+            cut = true; // the link went
             break;
         }
         sent += block.size();
@@ -396,9 +433,10 @@ int frmTerm::fncSendBinary(const QString& szFilename, int intFilterIndex, QStrin
         subSendPause(packetNo, int(block.size()));
     }
     if (serial)
-        serial->Handshaking = savedHandshaking;
+        serial->setHandshaking(savedHandshaking);
     const bool complete = !cut && gAbort == 0 && sent == size;
-    const int result = finish(complete ? -1 : 0);
+    const int result = finish(complete ? -1 : 0, unreadable ? basJWMacro::FileSendEnd::Unreadable
+                                                            : sendEnd(complete, cut || !subSendLinkOpen()));
     subSendCutNotice(cut);
     return result;
 }
@@ -409,6 +447,8 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
 {
     if (szTextData.isEmpty())
         return std::nullopt;
+    if (transferRunning())
+        return false; // refused: another send or a capture runs
     subSendWire();
     if (subLinkClosedNotice())
         return false;

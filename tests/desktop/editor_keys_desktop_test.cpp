@@ -1,12 +1,14 @@
 // The editor's keys on a real X server, pressed with real clicks against the
 // scanner simulator: a library preset is applied only while it is chosen;
 // keys that need a hook file name the missing file in a real message box and
-// send nothing; the terminal's Stop ends a long macro while it is prepared.
+// send nothing; the terminal's Stop ends a long macro while it is prepared,
+// and cancels a macro's capture.
 #include "desktop/desktop_session.h"
 
 #include "support/converter_fixture.h"
 #include "support/program_start.h"
 #include "support/sim_udp_link.h"
+#include "support/test_com_folder.h"
 #include "app/basStartup.h"
 #include "editor/TextBoxText.h"
 #include "editor/frmSetting.h"
@@ -332,6 +334,64 @@ TEST_F(EditorKeysDesktop, TerminalStopWhileAMacroIsPreparedEndsItBeforeItsFirstS
     EXPECT_FALSE(commands().contains(QStringLiteral("LAST"))) << commands().join(" | ").toStdString();
     EXPECT_EQ(basJWMacro::gMacroRunning, 0);
     EXPECT_TRUE(term->ui().cmdMacro->isHidden() || !term->ui().cmdMacro->isVisible());
+    term->hide();
+}
+
+// Stop, pressed while a macro's capture waits for an image on RS-232C: the
+// capture's Cancel is shown disabled while a macro runs, so Stop cancels it
+// itself; the capture ends and so does the run.
+TEST_F(EditorKeysDesktop, TerminalStopDuringAMacrosCaptureCancelsIt)
+{
+    TestComFolder com;
+    ASSERT_TRUE(com.ok());
+    ASSERT_TRUE(scanner.startPty(5, com.path())) << scanner.lastError().toStdString();
+    term->fncComm_Close();
+    gInterface = linkkind::RS232C;
+    gComPort = 5;
+    gComSettings = QStringLiteral("9600,N,8,1");
+    gHandshaking = 0;
+    term->fncComm_Open();
+    ASSERT_TRUE(term->linkUp());
+    ASSERT_TRUE(desktop::bringUp(term));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("capture.prm"));
+    // The scanner never announces the image: only Cancel ends the wait.
+    ASSERT_TRUE(writeFile(path, "GETBMP\r\nSEND \"AFTER\\r\"\r\n"));
+    scripted->files.push_back(path);
+    scanner.clearReceived();
+
+    bool cancelEnabled = true;
+    desktop::Steps steps;
+    steps.add("the capture waits", [&] {
+        return term->cancelShown() && term->ui().lblStatus->text().contains(QLatin1String("Capturing Image"))
+               && term->ui().cmdMacro->isVisible();
+    }, [&] {
+        cancelEnabled = term->ui().cmdCancelSend->isEnabled();
+        desktop::screenshot(QStringLiteral("macro-capture-stop"));
+        desktop::clickButton(input, term->ui().cmdMacro);
+    });
+    steps.start();
+    // Should Stop not reach the capture, the test ends it rather than the
+    // capture's own time limit of minutes.
+    QTimer unstick;
+    unstick.setSingleShot(true);
+    QObject::connect(&unstick, &QTimer::timeout, [&] {
+        if (term->cancelShown())
+            term->cmdCancelSend_Click();
+    });
+    unstick.start(15000);
+    term->mnuExecMACRO_Click();
+    const bool endedByStop = unstick.isActive();
+    unstick.stop();
+    EXPECT_TRUE(steps.done()) << "stopped at: " << steps.failed().toStdString();
+    EXPECT_FALSE(cancelEnabled);
+    EXPECT_TRUE(endedByStop) << "the run went on until the test cancelled the capture";
+    desktop::settle(100);
+    EXPECT_TRUE(scanner.received().contains(QByteArray(5, '\x18'))) << "no CAN went out";
+    EXPECT_FALSE(commands().contains(QStringLiteral("AFTER"))) << commands().join(" | ").toStdString();
+    EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+    EXPECT_FALSE(term->cancelShown());
+    term->fncComm_Close();
     term->hide();
 }
 

@@ -374,7 +374,7 @@ TEST_F(ReadEditor, FailedSaveKeepsTheExistingFile)
     }
 }
 
-TEST_F(ReadEditor, SaveDialogCancelOrNoLeavesEverythingAlone)
+TEST_F(ReadEditor, SaveDialogCancelledOrServerLinkLeavesEverythingAlone)
 {
     QTemporaryDir out;
     const QString target = out.filePath("asked.S");
@@ -388,17 +388,38 @@ TEST_F(ReadEditor, SaveDialogCancelOrNoLeavesEverythingAlone)
         EXPECT_EQ(prompts.count("save"), 1);
     }
     {
+        // The TCP server link saves nothing: no dialog, no query.
         platform::ScriptedPrompts prompts;
         prompts.files.push_back(target);
-        prompts.answers.push_back(platform::vbNo);
         StandInScanner scanner;
+        scanner.answerStatus(sim::statusQueries() + QStringList{"?CAM"});
+        gInterface = linkkind::TCPServer;
         term->subSaveCommands(QString());
+        term->subSaveCommands(target);
+        gInterface = linkkind::UDP;
+        EXPECT_TRUE(prompts.shown.empty());
         EXPECT_TRUE(scanner.sent.isEmpty());
-        ASSERT_EQ(prompts.count("msgbox"), 1);
-        EXPECT_EQ(prompts.lastText(), target + " is overwrite?");
     }
     EXPECT_EQ(readAll(target), "OLD\r\n");
     EXPECT_FALSE(term->ui().txtTxData->isReadOnly());
+}
+
+// The save dialog asks before an existing file is chosen; the save asks no
+// second time and replaces it.
+TEST_F(ReadEditor, SaveOverAnExistingFileAsksOnce)
+{
+    QTemporaryDir out;
+    const QString target = out.filePath("again.S");
+    ASSERT_TRUE(writeFile(target, "OLD\r\n"));
+    platform::ScriptedPrompts prompts;
+    prompts.files.push_back(target);
+    StandInScanner scanner;
+    scanner.answerStatus(sim::statusQueries() + QStringList{"?CAM"});
+    term->subSaveCommands(QString());
+    EXPECT_EQ(prompts.count("save"), 1);
+    EXPECT_EQ(prompts.count("msgbox"), 0) << prompts.lastText().toStdString();
+    EXPECT_EQ(scanner.sent, kBase + QStringList{"?CAM"});
+    EXPECT_TRUE(readAll(target).contains("SHUTT=5\r\n"));
 }
 
 } // namespace

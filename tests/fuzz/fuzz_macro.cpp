@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ScopedMacroHost scoped(&fake);
     fake.folder = QStringLiteral("/nonexistent/kova-fuzz");
     fake.link = in.ConsumeBool();
-    fake.fileSendsSucceed = in.ConsumeBool();
+    fake.fileSendEnd = in.ConsumeBool() ? FileSendEnd::Sent : FileSendEnd::NotFound;
     fake.keyHandled = in.ConsumeBool();
     for (int i = in.ConsumeIntegralInRange(0, 4); i > 0; --i) {
         const uint32_t at = in.ConsumeIntegralInRange<uint32_t>(0, 20000);

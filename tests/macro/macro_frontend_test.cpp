@@ -10,6 +10,7 @@
 #include "qt_gtest_main.h"
 #include "sim/ScannerSim.h"
 #include "sim/xmodem_sender.h"
+#include "terminal/KeyTable.h"
 #include "terminal/basKOVA.h"
 #include "terminal/frmTerm.h"
 #include "xmodem_testdata.h"
@@ -40,6 +41,19 @@ using namespace basStartup;
 using namespace basJWMacro;
 
 namespace {
+
+// The line settings of a pseudo-terminal, read on its slave as the program
+// left them.
+termios lineOf(const QString& slave)
+{
+    termios t{};
+    const int fd = ::open(slave.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        ::tcgetattr(fd, &t);
+        ::close(fd);
+    }
+    return t;
+}
 
 // ---------------------------------------------------------------- pure parts
 
@@ -184,21 +198,6 @@ TEST_F(MacroFront, StopButtonEndsAWaitAndRestoresTheWindow)
     EXPECT_TRUE(term->ui().chkPacked->isChecked());
 }
 
-TEST_F(MacroFront, StopButtonCancelsASendFirst)
-{
-    int cancels = 0;
-    auto c = QObject::connect(term->ui().cmdCancelSend, &QPushButton::clicked, [&] { ++cancels; });
-    term->ui().cmdCancelSend->show();
-    gMacroRunning = -1;
-    term->cmdMacro_Click();
-    EXPECT_EQ(cancels, 1); // routed to Cancel; what Cancel stops is its own business
-    term->ui().cmdCancelSend->hide();
-    gMacroRunning = -1;
-    term->cmdMacro_Click();
-    EXPECT_EQ(gMacroRunning, 0);
-    QObject::disconnect(c);
-}
-
 TEST_F(MacroFront, DropsRunMacrosAndAreRefusedWhileBusy)
 {
     const QString prm = writeFile("DROP.PRM", "MESSAGE \"dropped\"\r\n");
@@ -224,6 +223,35 @@ TEST_F(MacroFront, DropsRunMacrosAndAreRefusedWhileBusy)
     term->subDropFiles({prm, "/other.txt"});
     EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("dropped"));
     EXPECT_TRUE(term->ui().optMode[0]->isChecked());
+}
+
+// A macro's SAVE while the terminal window is hidden (as when the editor runs
+// a hook macro) runs inside the macro's strip: it neither takes the strip over
+// nor hides it, and the run's clock goes on.
+TEST_F(MacroFront, SaveInsideAMacroKeepsTheMacrosStrip)
+{
+    term->hide();
+    QString captionDuringSave;
+    frmTerm::setStatusQueryHooks(
+        [&](const QString&) {
+            if (captionDuringSave.isEmpty())
+                captionDuringSave = term->ui().lblMacro[0]->text();
+        },
+        [] {});
+    bool stripAfter = false, clockAfter = false;
+    term->ui().txtRxData->clear();
+    auto c = QObject::connect(term->ui().txtRxData, &QPlainTextEdit::textChanged, [&] {
+        stripAfter = !term->ui().picTool[1]->isHidden();
+        clockAfter = term->ui().tmrMacro->isActive();
+    });
+    term->subMacroDataExec("SAVE \"" + dir.path() + "/conf.s\"\nMESSAGE \"after\"");
+    QObject::disconnect(c);
+    frmTerm::setStatusQueryHooks(nullptr, nullptr);
+    EXPECT_EQ(captionDuringSave, " Execute macro data");
+    EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("after"));
+    EXPECT_TRUE(stripAfter);
+    EXPECT_TRUE(clockAfter);
+    EXPECT_TRUE(term->ui().picTool[1]->isHidden());
 }
 
 TEST_F(MacroFront, ImgSaveWritesTheFirstViewersBytes)
@@ -342,21 +370,177 @@ TEST_F(MacroEndToEnd, SpeedAndNsendRunTheTerminalsKeys)
     EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("on"));
 }
 
-TEST_F(MacroEndToEnd, UploadSendsTheFileAndAFailedUploadEndsTheRun)
+// A macro file's UPLOAD goes out with RTS flow control on the open line, and
+// the line gets its own flow control back afterwards.
+TEST_F(MacroEndToEnd, UploadSendsTheFileWithRtsFlowControl)
 {
     writeFile("job/lines.txt", "FIRSTLINE\r\nSECONDLINE\r\n");
     const QString prm = writeFile("job/up.prm", "UPLOAD \"lines.txt\"\nMESSAGE \"after good\"\n");
+    term->ui().comRS232C->setHandshaking(platform::SerialComm::comXOnXoff);
+    ASSERT_TRUE(lineOf(sim.ptySlavePath()).c_iflag & IXON);
+    bool rtsDuringSend = false, xonDuringSend = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (term->sendRunning() != frmTerm::SendRunning::TextFile)
+            return;
+        const termios t = lineOf(sim.ptySlavePath());
+        if (t.c_cflag & CRTSCTS) {
+            rtsDuringSend = true;
+            xonDuringSend = xonDuringSend || (t.c_iflag & IXON);
+        }
+    });
+    watch.start();
     term->ui().txtRxData->clear();
     term->subRunMacroFile(prm);
+    watch.stop();
     EXPECT_TRUE(sim.waitForReceived("SECONDLINE", 2000)) << sim.received().toStdString();
     EXPECT_TRUE(sim.received().contains("FIRSTLINE"));
     EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("after good"));
     EXPECT_EQ(term->sendRunning(), frmTerm::SendRunning::None);
+    EXPECT_TRUE(rtsDuringSend);
+    EXPECT_FALSE(xonDuringSend);
+    const termios after = lineOf(sim.ptySlavePath());
+    EXPECT_FALSE(after.c_cflag & CRTSCTS);
+    EXPECT_TRUE(after.c_iflag & IXON);
+    EXPECT_EQ(term->ui().comRS232C->Handshaking, int(platform::SerialComm::comXOnXoff));
+    term->ui().comRS232C->setHandshaking(platform::SerialComm::comNone);
+}
 
-    const QString bad = writeFile("job/bad.prm", "UPLOAD \"missing.txt\"\nMESSAGE \"after bad\"\n");
-    term->subRunMacroFile(bad);
-    EXPECT_FALSE(term->ui().txtRxData->toPlainText().contains("after bad"));
+// A macro stopped by a failed UPLOAD says, in one box, which line stopped it
+// and why: its own reason, or what the send itself had to tell.
+TEST_F(MacroEndToEnd, AFailedUploadEndsTheRunAndSaysWhy)
+{
+    writeFile("job/lines.txt", "FIRSTLINE\r\n");
+    const QString empty = writeFile("job/empty.txt", "");
+    const QString missing = writeFile("job/missing.prm", "REM a file that is not there\nUPLOAD \"missing.txt\"\nMESSAGE \"after\"\n");
+    const QString nothing = writeFile("job/nothing.prm", "FOPEN \"empty.txt\" UPLOAD\nMESSAGE \"after\"\n");
+    const QString closed = writeFile("job/closed.prm", "UPLOAD \"lines.txt\"\nMESSAGE \"after\"\n");
+    term->ui().txtRxData->clear();
+    term->subRunMacroFile(missing);
     EXPECT_EQ(gMacroRunning, 0);
+    ASSERT_EQ(prompts.count("msgbox"), 1);
+    EXPECT_EQ(prompts.lastText(),
+              "The macro stopped at line 2.\n\nUPLOAD \"missing.txt\"\n\nThe file missing.txt was not found.");
+
+    term->subRunMacroFile(nothing);
+    ASSERT_EQ(prompts.count("msgbox"), 2);
+    EXPECT_EQ(prompts.lastText(), "The macro stopped at line 1.\n\nFOPEN \"empty.txt\" UPLOAD\n\n" + empty
+                                      + QString::fromUtf8("は存在しないか、0バイトです"));
+    // Without a macro the send's own box comes as before.
+    EXPECT_EQ(term->fncSendTextFile(empty, 2), 0);
+    ASSERT_EQ(prompts.count("msgbox"), 3);
+    EXPECT_EQ(prompts.lastText(), empty + QString::fromUtf8("は存在しないか、0バイトです"));
+
+    term->fncComm_Close();
+    term->subRunMacroFile(closed);
+    ASSERT_EQ(prompts.count("msgbox"), 4);
+    EXPECT_TRUE(prompts.lastText().startsWith("The macro stopped at line 1.\n\nUPLOAD \"lines.txt\"\n\n"
+                                              "The link to the scanner is closed: nothing was sent."))
+        << prompts.lastText().toStdString();
+    EXPECT_FALSE(term->ui().txtRxData->toPlainText().contains("after"));
+}
+
+// While a send started by Shift+F8 runs, nothing else that sends or captures
+// starts: not a dropped file or macro, not another send from the keys or the
+// other windows, not a capture. The file goes out whole.
+TEST_F(MacroEndToEnd, NothingElseStartsWhileAKeysSendRuns)
+{
+    QByteArray big;
+    for (int i = 0; i < 300; ++i)
+        big += "BIGLINE" + QByteArray::number(1000 + i) + "\r\n";
+    const QString bigPath = writeFile("big.txt", big);
+    const QString dropped = writeFile("dropped.txt", "DROPPEDFILE\r\n");
+    const QString droppedMacro = writeFile("dropped.prm", "SEND \"DROPPEDMACRO\\r\"\n");
+    term->ui().chkPacked->setChecked(false);
+    term->ui().chkDelay->setChecked(false);
+    prompts.files = {bigPath};
+    bool tried = false;
+    int textFile = 1, binary = 1;
+    std::optional<bool> block;
+    bool keyTaken = true;
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (tried || term->sendRunning() != frmTerm::SendRunning::TextFile)
+            return;
+        tried = true;
+        term->subDropFiles({dropped});
+        term->subDropFiles({droppedMacro});
+        textFile = term->fncSendTextFile(dropped, 2);
+        binary = term->fncSendBinary(dropped, 2);
+        block = term->fncSendTextData("DROPPEDBLOCK\r\n", nullptr);
+        keyTaken = term->ClickCommandMenu("$$LoadConfig$$");
+        term->Form_KeyDown(Qt::Key_F3, keytable::kShift); // "cheese"
+        term->Form_KeyDown(Qt::Key_F5, 0);                // "###SyncOn###": "g"
+        term->mnuExecMACRO_Click();
+        term->cmdBitmapReceive_Click();
+    });
+    // Should a capture begin after all, it waits for an image that never
+    // comes: Cancel ends it (and fails the test) rather than the time limit.
+    QTimer backstop;
+    backstop.setSingleShot(true);
+    QObject::connect(&backstop, &QTimer::timeout, [&] {
+        if (term->cancelShown())
+            term->cmdCancelSend_Click();
+    });
+    backstop.start(5000);
+    during.start();
+    term->Form_KeyDown(Qt::Key_F8, keytable::kShift);
+    during.stop();
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(sim.waitForReceived("BIGLINE1299", 3000)) << sim.received().right(200).toStdString();
+    ScannerSim::pump(50);
+    EXPECT_FALSE(sim.received().contains("DROPPED")) << sim.received().toStdString();
+    EXPECT_FALSE(sim.received().contains("BAUD=")); // no capture began
+    EXPECT_FALSE(sim.received().contains("cheese"));
+    EXPECT_FALSE(sim.commands().contains("g"));
+    EXPECT_EQ(textFile, 0);
+    EXPECT_EQ(binary, 0);
+    ASSERT_TRUE(block.has_value());
+    EXPECT_FALSE(*block);
+    EXPECT_FALSE(keyTaken);
+    EXPECT_EQ(prompts.count("open"), 1); // only Shift+F8's own dialog
+    EXPECT_EQ(term->sendRunning(), frmTerm::SendRunning::None);
+    EXPECT_EQ(gAbort, -1);
+}
+
+// Stop during a macro's text send (HOGEHOGE), once the send shows its Cancel
+// (disabled while a macro runs) and in the pass of the message loop before
+// that: Stop cancels the send itself, and the run ends.
+TEST_F(MacroEndToEnd, StopCancelsTheCameraSettingsSendOfAMacro)
+{
+    const QStringList lines = frmSetting::instance()->subSetKOVA().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3);
+    term->ui().chkPacked->setChecked(false); // a packet a line
+    for (bool onceCancelShows : {true, false}) {
+        SCOPED_TRACE(onceCancelShows ? "Cancel shown" : "before Cancel shows");
+        sim.clearReceived();
+        term->ui().txtRxData->clear();
+        bool pressed = false, cancelEnabled = true;
+        QTimer during;
+        during.setInterval(0);
+        QObject::connect(&during, &QTimer::timeout, [&] {
+            if (pressed || term->sendRunning() != frmTerm::SendRunning::TextBlock
+                || term->cancelShown() != onceCancelShows)
+                return;
+            pressed = true;
+            cancelEnabled = term->ui().cmdCancelSend->isEnabled();
+            term->cmdMacro_Click();
+        });
+        during.start();
+        term->subMacroDataExec("HOGEHOGE\nMESSAGE \"after\"");
+        during.stop();
+        ASSERT_TRUE(pressed);
+        if (onceCancelShows) {
+            EXPECT_FALSE(cancelEnabled);
+        }
+        EXPECT_EQ(gMacroRunning, 0);
+        EXPECT_FALSE(term->ui().txtRxData->toPlainText().contains("after"));
+        ScannerSim::pump(50);
+        EXPECT_FALSE(sim.received().contains(lines.last().toLatin1())) << sim.received().toStdString();
+    }
+    term->ui().chkPacked->setChecked(true);
 }
 
 // Cancel called directly (F9, the stop buttons) during a file send stops the
@@ -390,11 +574,21 @@ TEST_F(MacroEndToEnd, GetbmpCapturesOneImageAndTheRunGoesOn)
     termState().gImageBuffer.clear();
     term->ui().optMode[1]->setChecked(true);
     term->ui().txtRxData->clear();
+    ASSERT_TRUE(term->ui().mnuTool->menuAction()->isEnabled());
+    ASSERT_TRUE(term->ui().mnuFile->menuAction()->isEnabled());
+    ASSERT_TRUE(frmSetting::instance()->ui().mnuFile->menuAction()->isEnabled());
     term->subMacroDataExec("GETBMP\nMESSAGE \"captured\"");
     EXPECT_TRUE(term->ui().optMode[0]->isChecked());
     EXPECT_TRUE(sender.finished());
     EXPECT_EQ(termState().gImageBuffer, sender.image);
     EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("captured"));
+    // The run and its capture each locked the windows; the run's end gives
+    // back what its start found.
+    EXPECT_TRUE(term->ui().mnuTool->menuAction()->isEnabled());
+    EXPECT_TRUE(term->ui().mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(term->ui().mnuSetup->menuAction()->isEnabled());
+    EXPECT_TRUE(term->ui().tlbCmd0->isEnabled());
+    EXPECT_TRUE(frmSetting::instance()->ui().mnuFile->menuAction()->isEnabled());
 }
 
 TEST_F(MacroEndToEnd, AMacroFilesRunStaysLockedAfterItsCapture)

@@ -65,6 +65,26 @@ TEST(MacroOverlay, GroupsThatAreNoPoints)
     EXPECT_EQ(fncMacroOverlayText("junk" + P(3) + "more(", nullptr), P(3) + F + F + F + F + "(QT:100)\r");
 }
 
+// A group counts from 5 to 15 characters, brackets included: a point or a
+// quality group of 16 is ignored.
+TEST(MacroOverlay, GroupLengthLimits)
+{
+    const QString p15 = "(+12345,-12345)";
+    ASSERT_EQ(p15.size(), 15);
+    struct Case {
+        QString rx;
+        QString want;
+    };
+    const Case cases[] = {
+        {p15 + "(QT:0000000087)", p15 + F + F + F + F + "(QT:87)\r"},
+        {p15 + "(QT:00000000087)", p15 + F + F + F + F + "(QT:100)\r"},
+        {"(+123456,-12345)" + P(7), P(7) + F + F + F + F + "(QT:100)\r"},
+        {"(1,2)", "(1,2)" + F + F + F + F + "(QT:100)\r"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fncMacroOverlayText(c.rx, nullptr), c.want) << c.rx.toStdString();
+}
+
 // Long replies are read in one pass: a megabyte of empty brackets holds no
 // point, and the points behind a long run of brackets still count.
 TEST(MacroOverlay, LongRepliesOfBrackets)

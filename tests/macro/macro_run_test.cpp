@@ -321,6 +321,67 @@ TEST_F(MacroRun, IfTable)
     }
 }
 
+// ---------------------------------------------------------------- limits
+
+// Statements at the limits the language sets: a limit moved by one, or a wait
+// one step longer, changes one row.
+TEST_F(MacroRun, StatementLimits)
+{
+    struct Row {
+        const char* what;
+        QString program;
+        const char* rx; // arrives 10 ms into the run ("" nothing)
+        QStringList shown;
+        bool warns;
+        int waitedMs; // the run's time less its 1 ms after each line; -1 not looked at
+    };
+    const QString ifLines = "N = 5\n%1\nMESSAGE \"fall\"\nT:\nMESSAGE \"target\"";
+    const QString ten = "\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"g\",\"h\",\"i\",\"j\"";
+    const Row rows[] = {
+        {"WAIT of whole tenths ends on its time", "WAIT 0.3", "", {}, false, 300},
+        {"WAIT of a whole second", "WAIT 1", "", {}, false, 1000},
+        {"IF of 10 words", ifLines.arg("IF N == 5 then T a b c d e"), "", {"target"}, false, -1},
+        {"IF of 11 words", ifLines.arg("IF N == 5 then T a b c d e f"), "", {"fall", "target"}, true, -1},
+        {"CASE skips an empty string", "TIMEOUT 0.05\nCASE \"\",\"OK\"\nMESSAGE RESULT", "..OK..", {"1"}, false, -1},
+        {"CASE of an empty string only times out", "TIMEOUT 0.05\nCASE \"\"\nMESSAGE RESULT", "abc", {"1"}, false, -1},
+        {"CASE of 10 strings", "TIMEOUT 0.05\nCASE " + ten + "\nMESSAGE RESULT", "j", {"9"}, false, -1},
+        {"SEND of 10 strings", "SEND " + ten + "\nMESSAGE \"sent\"", "", {"sent"}, false, -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fake.calls.clear();
+        fake.asked.clear();
+        gMacroRxBuf.clear();
+        if (*r.rx)
+            fake.rx = {{fake.elapsed() + 10, QString::fromLatin1(r.rx)}};
+        const uint32_t before = fake.clock;
+        run(r.program);
+        fake.rx.clear();
+        EXPECT_EQ(fake.callsOf("show:"), r.shown);
+        EXPECT_EQ(!fake.asked.isEmpty(), r.warns) << fake.asked.join(' ').toStdString();
+        if (r.warns) {
+            EXPECT_EQ(fake.asked.last(), macrotext::kBadIf);
+        }
+        if (r.waitedMs >= 0) {
+            const int lines = static_cast<int>(r.program.count('\n')) + 1;
+            EXPECT_EQ(int(fake.clock - before) - lines, r.waitedMs);
+        }
+    }
+}
+
+// PROTOCOL gives the line half a second after closing it and 200 ms after
+// every open, however fast the link comes back.
+TEST_F(MacroRun, ProtocolWaitsBetweenCloseAndOpens)
+{
+    basStartup::gInterface = linkkind::RS232C;
+    fake.link = false; // down: two opens
+    run("PROTOCOL \"N81\"");
+    ASSERT_EQ(fake.calls, (QStringList{"close:0", "open:0", "open:0"}));
+    ASSERT_EQ(fake.linkCallsAt.size(), 3u);
+    EXPECT_EQ(fake.linkCallsAt[1] - fake.linkCallsAt[0], 500u);
+    EXPECT_EQ(fake.linkCallsAt[2] - fake.linkCallsAt[1], 200u);
+}
+
 // ---------------------------------------------------------------- waits
 
 TEST_F(MacroRun, WaitEndsOnTimeOrStop)
@@ -586,15 +647,60 @@ TEST_F(MacroRun, WrittenNamesLeaveAFolderThatCannotBeWritten)
     }
 }
 
-TEST_F(MacroRun, FailedFileSendsStopTheRun)
+TEST_F(MacroRun, AFailedFileSendStopsTheRunAndSaysWhichLineAndWhy)
 {
-    fake.fileSendsSucceed = false;
-    for (const char* line : {"UPLOAD \"a.txt\"", "FOPEN \"a.bin\" BU", "FOPEN \"a.txt\" UPLOAD"}) {
-        fake.calls.clear();
-        run(QString::fromUtf8(line) + "\nMESSAGE \"after\"");
-        EXPECT_TRUE(fake.callsOf("show:").isEmpty()) << line;
+    // The statement stands on line 3 of the text; the user is told so, with
+    // the statement as written and the reason. A send the user cancelled
+    // stops the run without a word.
+    struct Reason {
+        FileSendEnd end;
+        const char* because; // English, %1 the file
+    };
+    const Reason reasons[] = {
+        {FileSendEnd::NotFound, "The file %1 was not found."},
+        {FileSendEnd::Unreadable, "The file %1 cannot be read."},
+        {FileSendEnd::Empty, "The file %1 is empty."},
+        {FileSendEnd::LinkDown, "The link to the scanner was not open, or it closed during the send."},
+        {FileSendEnd::Busy, "Another send or image capture was running."},
+        {FileSendEnd::Cancelled, nullptr},
+    };
+    const char* const statements[] = {"UPLOAD \"/d/a.txt\"", "FOPEN \"/d/a.txt\" BU", "fopen \"/d/a.txt\"  upload"};
+    basStartup::gLangBase = 500;
+    for (const Reason& r : reasons) {
+        for (const char* st : statements) {
+            SCOPED_TRACE(std::string(st) + " " + std::to_string(int(r.end)));
+            fake.calls.clear();
+            fake.told.clear();
+            fake.fileSendEnd = r.end;
+            run(QString("REM first\nMESSAGE \"before\"\n  %1\nMESSAGE \"after\"").arg(st));
+            EXPECT_EQ(fake.callsOf("show:"), QStringList{"before"});
+            if (!r.because) {
+                EXPECT_TRUE(fake.told.isEmpty());
+                continue;
+            }
+            const QString why = QString::fromUtf8(r.because).replace("%1", "/d/a.txt");
+            EXPECT_EQ(fake.told, QStringList{"The macro stopped at line 3.\n\n" + QString(st) + "\n\n" + why});
+        }
     }
-    EXPECT_TRUE(fake.asked.isEmpty()); // no box of the interpreter's own
+    // What the send itself had to tell (a closed link, an empty file) is the
+    // reason, in the one box.
+    fake.told.clear();
+    fake.fileSendEnd = FileSendEnd::LinkDown;
+    fake.notice = "The link to the scanner is closed: nothing was sent.";
+    run("UPLOAD \"/d/a.txt\"");
+    EXPECT_EQ(fake.told, QStringList{"The macro stopped at line 1.\n\nUPLOAD \"/d/a.txt\"\n\n" + fake.notice});
+    fake.notice.clear();
+
+    // In Japanese too, and never the warning box that offers to go on.
+    basStartup::gLangBase = 100;
+    fake.told.clear();
+    fake.fileSendEnd = FileSendEnd::NotFound;
+    run("UPLOAD \"/d/a.txt\"");
+    ASSERT_EQ(fake.told.size(), 1);
+    EXPECT_TRUE(fake.told[0].startsWith(QString::fromUtf8("マクロを 1 行目で中止しました。"))) << fake.told[0].toStdString();
+    EXPECT_TRUE(fake.told[0].endsWith(QString::fromUtf8("ファイル /d/a.txt が見つかりません。"))) << fake.told[0].toStdString();
+    EXPECT_TRUE(fake.asked.isEmpty());
+    basStartup::gLangBase = 100;
 }
 
 TEST_F(MacroRun, CaptureCameraSettingsAndTime)

@@ -47,7 +47,9 @@ public:
     QStringList calls;              // "send:..", "key:..", "show:.." ...
     QString folder = QStringLiteral("/opt/kova");
     bool link = true;               // link indicator "OK"
-    bool fileSendsSucceed = true;
+    FileSendEnd fileSendEnd = FileSendEnd::Sent; // how every file send ends
+    QStringList told;               // texts of the boxes that say why a run stopped
+    QString notice;                 // what every file send had to tell
     bool keyHandled = true;
     QString autoBaudResult;
     int runBegins = 0, runEnds = 0;
@@ -111,16 +113,18 @@ public:
         return keyHandled;
     }
     void capture() override { calls << "capture"; }
-    bool sendTextFile(const QString& p) override
+    FileSendEnd sendTextFile(const QString& p) override
     {
         calls << "textfile:" + p;
-        return fileSendsSucceed;
+        return fileSendEnd;
     }
-    bool sendBinaryFile(const QString& p) override
+    FileSendEnd sendBinaryFile(const QString& p) override
     {
         calls << "binfile:" + p;
-        return fileSendsSucceed;
+        return fileSendEnd;
     }
+    void tellStop(const QString& text) override { told << text; }
+    QString sendNotice() override { return notice; }
     void sendTextData(const QString& t) override { calls << "textdata:" + t; }
     QString cameraSettingsText() override { return QStringLiteral("CAPX=1\r\n"); }
     void saveCommands(const QString& p) override { calls << "save:" + p; }
@@ -132,8 +136,17 @@ public:
     }
     void showOverlay(const QString& t) override { calls << "overlay:" + t; }
     bool linkOpen() override { return link; }
-    void closeChannel(linkkind::LinkKind ch) override { calls << QString("close:%1").arg(int(ch)); }
-    void openChannel(linkkind::LinkKind ch) override { calls << QString("open:%1").arg(int(ch)); }
+    void closeChannel(linkkind::LinkKind ch) override
+    {
+        calls << QString("close:%1").arg(int(ch));
+        linkCallsAt.push_back(clock);
+    }
+    void openChannel(linkkind::LinkKind ch) override
+    {
+        calls << QString("open:%1").arg(int(ch));
+        linkCallsAt.push_back(clock);
+    }
+    std::vector<uint32_t> linkCallsAt; // the clock at every close and open
     QString autoBaud(const QString& s) override
     {
         calls << "autobaud:" + s;

@@ -273,6 +273,28 @@ TEST_F(SendStart, EmptyMissingAndCancelledFiles)
     EXPECT_TRUE(term->ui().cmdCancelSend->isHidden());
 }
 
+// A text-file send with all four framing boxes empty goes without header; its
+// end puts CR back as the header, or nothing while "RxErr Stop" is checked.
+TEST_F(SendStart, HeaderAfterATextFileSendFollowsRxErrStop)
+{
+    platform::ScriptedPrompts prompts;
+    const QString path = files.filePath("a.s");
+    ASSERT_TRUE(writeFile(path, "A=1\r\n"));
+    for (QLineEdit* b : {term->ui().txtHead[0], term->ui().txtHead[1], term->ui().txtTerm[0], term->ui().txtTerm[1]})
+        b->clear();
+    for (bool errStop : {true, false}) {
+        SCOPED_TRACE(errStop ? "RxErr Stop" : "without");
+        term->ui().chkErrStop->setChecked(errStop);
+        gTxHeader = "\x02";
+        gTxTerminator = "\x03";
+        term->fncSendTextFile(path, 2); // the link is closed: the send ends at once
+        EXPECT_EQ(gTxHeader, errStop ? "" : "\r");
+        EXPECT_EQ(gTxTerminator, "\r");
+    }
+    term->ui().mnuEditHeadItem[0]->trigger();
+    term->ui().mnuEditTermItem[0]->trigger();
+}
+
 } // namespace
 
 KOVA_QT_GTEST_MAIN()

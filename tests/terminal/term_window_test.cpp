@@ -428,12 +428,23 @@ TEST_F(TermWindow, LockAndUnlockRestore)
     EXPECT_TRUE(editor->ui().mnuFile->menuAction()->isEnabled());
     EXPECT_TRUE(b6->isEnabled());
 
-    // Locks do not nest: the second lock saves the disabled states.
+    // Locks nest: an inner unlock leaves everything locked, the outer one
+    // gives back what the outer lock found.
     subLockControls();
     subLockControls();
     subUnlockControls(0);
     EXPECT_FALSE(term->ui().mnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(editor->ui().mnuFile->menuAction()->isEnabled());
     EXPECT_FALSE(b6->isEnabled());
+    subUnlockControls(0);
+    EXPECT_TRUE(term->ui().mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(editor->ui().mnuFile->menuAction()->isEnabled());
+    EXPECT_TRUE(b6->isEnabled());
+
+    // -1 gives every menu back at the outermost unlock; the button its own state.
+    b6->setEnabled(false);
+    term->ui().mnuFile->menuAction()->setEnabled(false);
+    subLockControls();
     subUnlockControls(-1);
     EXPECT_TRUE(term->ui().mnuFile->menuAction()->isEnabled());
     EXPECT_TRUE(editor->ui().mnuFile->menuAction()->isEnabled());
