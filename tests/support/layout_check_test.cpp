@@ -73,8 +73,11 @@ TEST(LayoutCheck, ReportsEachKindOfFault)
     EXPECT_TRUE(mentions(f, "empty label", "lblEmpty")) << all(f).toStdString();
     EXPECT_TRUE(mentions(f, "over the caption", "chkOnCaption")) << all(f).toStdString();
 
-    // A label that shows a value may be empty; a hidden control counts for nothing.
+    // A label that shows a value may be empty, but not nameless for
+    // assistive technology; a hidden control counts for nothing.
     empty->setProperty("kovaValueLabel", true);
+    EXPECT_TRUE(mentions(layoutcheck::checkShown(&w), "label without a name", "lblEmpty"));
+    empty->setAccessibleName(QStringLiteral("Size"));
     b->hide();
     cut->setText(QStringLiteral("Short"));
     cut->resize(cut->sizeHint());
