@@ -356,7 +356,8 @@ int frmTerm::fncReceiveImage()
         termState().gSlotImage[viewer + 1] = image;
         QLabel* img = imgBitmap[viewer];
         img->hide();
-        const QImage pic = bmpbytes::fncBytesToPicture(termState().gImageBuffer);
+        // Once per picture, straight into the display's format.
+        const QImage pic = bmpbytes::fncBytesToDisplayImage(termState().gImageBuffer);
         if (pic.isNull())
             img->clear();
         else

@@ -445,15 +445,20 @@ void ScannerSim::onBytes(const Peer& peer, const QByteArray& bytes)
 
     QByteArray& carry = carryOf(peer);
     carry += bytes;
+    // What came before these bytes held no terminator: only the new bytes are
+    // scanned, so a long run without one (an XModem receiver's ACKs) costs
+    // its length once, not once per arrival.
+    qsizetype from = carry.size() - bytes.size();
     for (;;) {
         qsizetype end = -1;
-        for (qsizetype i = 0; i < carry.size(); ++i)
+        for (qsizetype i = from; i < carry.size(); ++i)
             if (isTerminator(carry[i])) {
                 end = i;
                 break;
             }
         if (end < 0)
             break;
+        from = 0;
         QByteArray command = carry.left(end);
         carry.remove(0, end + 1);
         qsizetype start = 0;
