@@ -78,6 +78,11 @@ TEST(LayoutCheck, ReportsEachKindOfFault)
     empty->setProperty("kovaValueLabel", true);
     EXPECT_TRUE(mentions(layoutcheck::checkShown(&w), "label without a name", "lblEmpty"));
     empty->setAccessibleName(QStringLiteral("Size"));
+    EXPECT_FALSE(mentions(layoutcheck::checkShown(&w), "label without a name", "lblEmpty"));
+    empty->setAccessibleName(QString());
+    auto* caption = control<QLabel>(&w, "lblSize", QStringLiteral("Size:"), {100, 200, 60, 20});
+    caption->setBuddy(empty); // a caption names it
+    caption->show();
     b->hide();
     cut->setText(QStringLiteral("Short"));
     cut->resize(cut->sizeHint());
