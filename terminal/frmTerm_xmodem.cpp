@@ -185,6 +185,11 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     uint32_t lastPass = started;
     bool ended = false;
     while (gAbort == 0 && !ended) {
+        // The port went (the adapter or the scanner vanished): nothing more comes.
+        if (!com->PortOpen()) {
+            gAbort = -1;
+            break;
+        }
         subMovePrgImgTime();
         // The overrun event of the line sets the state from outside.
         if (termState().gXModemState == xmodem::kRetry && rx.state() != xmodem::kRetry)

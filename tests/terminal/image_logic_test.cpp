@@ -182,6 +182,41 @@ TEST(ImageTransferRules, DrainStopsAsTheRuleSays)
     }
 }
 
+TEST(ImageTransferRules, DrainWaitsNotOnALinkThatIsGone)
+{
+    // A line that keeps sending until its port goes after some passes of
+    // the message loop (-1: never).
+    struct Line : transfer::TransferLink {
+        int goneAfterPumps = -1;
+        int pumps = 0;
+        bool isOpen() const override { return goneAfterPumps < 0 || pumps < goneAfterPumps; }
+        bool write(const QByteArray&) override { return isOpen(); }
+        int outPending() const override { return 0; }
+        int bytesWaiting() const override { return isOpen() ? 1 : 0; }
+        void clearInput() override {}
+        void setTag(const QString&) override {}
+    };
+    struct Case {
+        int goneAfterPumps;
+        int rounds;
+        int sleptMs;
+    };
+    const Case cases[] = {
+        {0, 0, 0},      // gone before the drain: no round, no wait
+        {2, 2, 1000},   // gone during the second round: the drain ends with it
+        {-1, 4, 2000},  // still there: as many rounds as the rule allows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goneAfterPumps);
+        Line line;
+        line.goneAfterPumps = c.goneAfterPumps;
+        int slept = 0;
+        transfer::Pacer pacer{[&](int ms) { slept += ms; }, [&] { ++line.pumps; }, [] { return 0u; }};
+        EXPECT_EQ(transfer::drainLine(line, 4, 500, pacer), c.rounds);
+        EXPECT_EQ(slept, c.sleptMs);
+    }
+}
+
 TEST(ImageTransferRules, PollEndsOnDoneAbortOrLimit)
 {
     uint32_t now = 0;
