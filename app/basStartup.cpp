@@ -99,7 +99,12 @@ QString workFolder()
 
 QString writableFolder(const QString& folder)
 {
-    return platform::folderWritable(folder) ? folder : workFolder();
+    return platform::mayWriteInto(folder, programFolder()) ? folder : workFolder();
+}
+
+void enterFolder(const QString& folder)
+{
+    QDir::setCurrent(platform::insideInstalledProgramFolder(folder, programFolder()) ? workFolder() : folder);
 }
 
 void setDefaults()
