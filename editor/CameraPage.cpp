@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -582,6 +583,36 @@ void CameraPage::refresh()
 void CameraPage::showGrid()
 {
     gridhelpers::showGrid(grid, host.fgrDdmTable);
+    // A column narrower than its heading or a value ("Illumination") grows
+    // to show it whole; the widths of the tables stay as they are.
+    if (QAbstractItemView* view = host.fgrDdmTable)
+        for (int c = 0; c < grid.cols(); ++c)
+            if (!host.fgrDdmTable->isColumnHidden(c))
+                if (const int need = view->sizeHintForColumn(c); need > host.fgrDdmTable->columnWidth(c))
+                    host.fgrDdmTable->setColumnWidth(c, need);
+}
+
+int CameraPage::gridWidthNeeded(int height) const
+{
+    QTableWidget* w = host.fgrDdmTable;
+    if (!w)
+        return 0;
+    int need = 2 * w->frameWidth();
+    for (int c = 0; c < w->columnCount(); ++c)
+        if (!w->isColumnHidden(c))
+            need += w->columnWidth(c);
+    if (w->verticalHeader()->isVisible())
+        need += w->verticalHeader()->width();
+    // Rows higher than the grid: the vertical scroll bar takes its part.
+    int rows = 2 * w->frameWidth();
+    for (int r = 0; r < w->rowCount(); ++r)
+        if (!w->isRowHidden(r))
+            rows += w->rowHeight(r);
+    if (w->horizontalHeader()->isVisible())
+        rows += w->horizontalHeader()->height();
+    if (rows > height && w->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        need += w->verticalScrollBar()->sizeHint().width();
+    return need;
 }
 
 void CameraPage::selectEditedRow()

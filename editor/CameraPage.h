@@ -51,6 +51,8 @@ public:
     // Brings every widget into line with the model and the grid.
     void refresh();
     void showGrid();
+    // The width (pixels) the grid needs to show its columns whole at the height.
+    int gridWidthNeeded(int height) const;
     // The step codes from the step lists into the model (before building).
     void takeSteps();
     // Redraw of the tables (vsENABLEDDMTBL change rule).

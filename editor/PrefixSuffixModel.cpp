@@ -5,6 +5,8 @@
 #include "editor/Symbology.h"
 #include "platform/CodePage.h"
 
+#include <algorithm>
+
 namespace prefix {
 
 namespace {
@@ -133,7 +135,15 @@ void Affix::chooseItem(int i, int byte)
         return;
     m_s.items[i] = byte;
     m_s.names[i] = symbolid::charName(static_cast<uint8_t>(byte));
+    if (i == 0)
+        m_s.unknown.clear();
     changed();
+}
+
+void Affix::setHex(const QString& digits)
+{
+    m_s.hex = digits;
+    m_s.hexBytes = digits;
 }
 
 void Affix::rebuildAscii()
@@ -150,7 +160,19 @@ void Affix::typeAscii(const QString& text)
     if (m_s.asciiLocked)
         return;
     m_s.ascii = text;
-    m_s.hex = hexOfText(text);
+    setHex(hexOfText(text));
+    m_s.unknown.clear();
+    changed();
+}
+
+void Affix::typeHex(const QString& text)
+{
+    if (text == m_s.hex)
+        return;
+    m_s.hex = text;
+    if (text.size() % 2 == 0)
+        m_s.hexBytes = text.toUpper();
+    m_s.unknown.clear();
     changed();
 }
 
@@ -158,10 +180,15 @@ bool Affix::commitHex()
 {
     if (m_s.hex.size() % 2 != 0)
         return false;
-    m_s.hex = dropTrailingZeros(m_s.hex).toUpper();
+    setHex(dropTrailingZeros(m_s.hex).toUpper());
     rebuildAscii();
     changed();
     return true;
+}
+
+int Affix::firstByte() const
+{
+    return m_s.mode == AffixMode::Hex ? hexByte(m_s.hexBytes.left(2)) : m_s.items[0];
 }
 
 bool Affix::charBoxVisible(int i) const
@@ -208,12 +235,16 @@ void Affix::load(const QString& value, int32_t n)
             // The hexadecimal box is what hex mode writes: it takes the
             // character too, so the next write does not lose it.
             if (m_s.mode == AffixMode::Hex) {
-                m_s.hex = dropTrailingZeros(hex2(byte));
+                setHex(dropTrailingZeros(hex2(byte)));
                 rebuildAscii();
             }
         }
         for (int i = 1; i < 4; ++i)
             chooseItem(i, 0);
+        if (byte < 0) {
+            m_s.unknown = name; // the page shows that the name was not understood
+            changed();
+        }
         return;
     }
     setCount(n);
@@ -228,7 +259,8 @@ void Affix::load(const QString& value, int32_t n)
         if (v.size() >= 2 * k)
             chooseItem(k, hexByte(v.mid(2 * k, 2)));
     }
-    m_s.hex = dropTrailingZeros(v);
+    setHex(dropTrailingZeros(v));
+    m_s.unknown.clear();
     rebuildAscii();
     changed();
 }
@@ -238,7 +270,7 @@ QString Affix::build() const
     QString v;
     switch (m_s.mode) {
     case AffixMode::Hex: {
-        QString digits = m_s.hex;
+        QString digits = m_s.hexBytes;
         if (digits.size() < 24)
             digits += QString(24 - digits.size(), u'0');
         v = QString::number(m_s.count) + u'-' + digits.left(24);
@@ -381,7 +413,14 @@ void LabelsPresetModel::setSortDigitText(int i, const QString& t)
 {
     if (i < 0 || i > 3)
         return;
-    m_s.sortDigitText[i] = t;
+    // The paired number field's rules for digits: a number above the upper
+    // bound is replaced by it while typing; the bar takes a number above the
+    // lower bound (0 waits for the commit).
+    const int32_t n = vb::roundToLong(vb::Val(t));
+    m_s.sortDigitText[i] = n > kSortDigitHigh ? QString::number(kSortDigitHigh) : t;
+    const int32_t shown = std::min<int32_t>(n, kSortDigitHigh);
+    if (shown > 0)
+        m_s.sortDigit[i] = shown;
     changed();
 }
 

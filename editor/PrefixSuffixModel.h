@@ -36,6 +36,13 @@ struct AffixState {
     std::array<int, 4> items{};                 // cboPREFIX(0..3) byte
     std::array<QString, 4> names{"[NUL]", "[NUL]", "[NUL]", "[NUL]"}; // txtPREFIX(0..3)
     QString hex;     // txtPREFIX4
+    // The digits the line carries: the box's text when it last held whole
+    // bytes (an even number of digits), so that a write while the box holds
+    // an odd number sends no byte the user did not enter.
+    QString hexBytes;
+    // A name the last short-form load gave that is none of the 256 (the
+    // character was kept); empty once a load or the user names a character.
+    QString unknown;
     QString ascii;   // txtPREFIX3
     bool asciiLocked = false;
     bool asciiGrey = false; // button face: a byte that is not printable
@@ -79,7 +86,7 @@ public:
     // Change of the ASCII view (unless it is locked).
     void typeAscii(const QString& text);
     // Typing into the hexadecimal box (not committed).
-    void typeHex(const QString& text) { m_s.hex = text; changed(); }
+    void typeHex(const QString& text);
     // Focus leaves the hexadecimal box: false (and nothing changed) for an
     // odd number of digits.
     bool commitHex();
@@ -90,12 +97,15 @@ public:
     bool countVisible() const { return m_s.mode != AffixMode::Single; }
     bool hexVisible() const { return m_s.mode == AffixMode::Hex; }
     uint32_t countColour() const { return m_s.flag ? kWindow : kButtonFace; }
+    // The character the line carries first (what an unknown name left).
+    int firstByte() const;
 
     std::function<void()> onChanged;
 
 private:
     void changed() { if (onChanged) onChanged(); }
     void rebuildAscii();
+    void setHex(const QString& digits); // the box and the line's digits
     bool shownElement() const;
     QString m_key;
     AffixState m_s;
@@ -132,7 +142,8 @@ public:
     void setOrder(int option);
     void setPreset(int option);
     void setSortDigit(int i, int32_t v);           // the bar; the text follows
-    void setSortDigitText(int i, const QString& t); // typed
+    // Typed: a number above 2047 shows as 2047 at once; one above 0 moves the bar.
+    void setSortDigitText(int i, const QString& t);
     void setSortChar(int i, int which, const QString& t);
     // Focus leaves a sort character box: last two characters, "0" on the left.
     void commitSortChar(int i, int which);

@@ -3,6 +3,7 @@
 
 #include "app/StringTable.h"
 #include "platform/VbConvert.h"
+#include "editor/ByteNameList.h"
 #include "editor/FormColors.h"
 #include "editor/InputFilters.h"
 #include "editor/ModelLayout.h"
@@ -392,6 +393,7 @@ void PrefixSuffixPage::refreshAffix(int i)
     c.txt3->setReadOnly(s.asciiLocked);
     paint(c.txt3, s.asciiGrey ? kButtonFace : kWindow);
     setTextQuiet(c.txt4, s.hex);
+    bytenames::markUnknown({c.txt[0], c.cbo[0], c.txt4}, s.unknown, a.firstByte());
 }
 
 void PrefixSuffixPage::refresh()

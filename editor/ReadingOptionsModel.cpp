@@ -223,7 +223,7 @@ QString ReadingOptionsModel::buildTrail(const OmniParts& parts) const
     t += parts.prefixLine;
     t += parts.suffixLine;
     t += QStringLiteral("DECODELIM=") + vb::trimBlanks(m_s.decodeLimText) + kCrLf;
-    t += QStringLiteral("BR=0") + kCrLf;
+    t += line("BR", m_s.br < 0 ? 0 : m_s.br);
     t += (m_s.cont ? QStringLiteral("continue") : QStringLiteral("stop")) + kCrLf;
     t += line("contintvl", m_s.contIntvl);
     t += line("VERIFY", m_s.verify);

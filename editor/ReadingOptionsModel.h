@@ -38,7 +38,7 @@ struct ReadingState {
     // reading
     int decodeLim = 1000;                      // vsDECODELIM
     QString decodeLimText = QStringLiteral("1000"); // txtDECODELIM (what the builder writes)
-    int br = 1;           // cboBR item (shown only; the line is always "BR=0")
+    int br = 1;           // cboBR item (read-error message), written as chosen
     int grvArea = 0;      // chkGRVAREA
     // continuous reading
     int cont = 0;         // chkContinue

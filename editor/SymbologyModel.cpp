@@ -22,6 +22,27 @@ const char* const kNo = "NO";
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// The kind boxes 0..family-1 of RSS, Composite and MaxiCode take the bits of a
+// loaded mask as they are. A mask that names none of the kinds (bits above
+// them only: 'SET=eM20-RSS', 'SET=UM40') still switches the page on, so one
+// kind stays checked, as the at-least-one rule leaves it when the boxes are
+// cleared one by one in index order: the last box that was checked before
+// (the first box when none was). The page then writes what it shows.
+void setKinds(PageState& p, int family, int32_t m)
+{
+    int kept = 0;
+    for (int k = 0; k < family; ++k)
+        if (p.chk[k] == 1)
+            kept = k;
+    bool any = false;
+    for (int k = 0; k < family; ++k) {
+        p.chk[k] = (m >> k) & 1;
+        any = any || p.chk[k] == 1;
+    }
+    if (!any)
+        p.chk[kept] = 1;
+}
+
 } // namespace
 
 int ownCheckCount(int page)
@@ -158,17 +179,24 @@ void SymbologyModel::loadDigits(const QString& value, bool edit)
     if (a == 0)
         a = number(t.mid(2));
     const qsizetype comma = value.indexOf(u',');
-    int32_t b = number(value.mid(comma + 1)); // no comma: the whole value, which starts with a letter
-    if (b == 0)
-        b = kDigitHigh;
+    const QString maximum = value.mid(comma + 1); // no comma: the whole value, which starts with a letter
+    int32_t b = number(maximum);
     const int n = codeTypeIndex(value);
     if (n < 0)
         return;
+    const int st = edit ? kEditSt : kReadSt;
+    const int sp = edit ? kEditSp : kReadSp;
+    // An empty or zero maximum means all digits (2047), except that a field
+    // that shows 0 (the Code128 edit maximum) keeps a 0 the scanner reported:
+    // the scanner takes it as all digits, and a read followed by a write must
+    // give it back unchanged.
+    const QString given = vb::trimBlanks(maximum);
+    const bool zeroGiven = !given.isEmpty() && given[0].isDigit();
+    if (b == 0 && !(zeroGiven && digitLow(n, sp) == 0))
+        b = kDigitHigh;
     // A number above the field's range is the scanner's own (QR Code reads
     // up to 7089 digits): it is kept and written back as it came until the
     // user edits the field. One below the range is limited to it.
-    const int st = edit ? kEditSt : kReadSt;
-    const int sp = edit ? kEditSp : kReadSp;
     PageState& p = m_pages[n];
     p.digits[st] = keptDigit(a, digitLow(n, st));
     p.digits[sp] = keptDigit(b, digitLow(n, sp));
@@ -178,9 +206,15 @@ void SymbologyModel::loadDigits(const QString& value, bool edit)
 void SymbologyModel::lookUp(ByteName& b, const QString& name)
 {
     const int byte = charByte(name);
-    // A name that is none of the 256 leaves the list on its last item.
-    b.item = byte >= 0 ? byte : 255;
+    // A name that is none of the 256 keeps the character as it was (as the
+    // prefix and suffix do), and the page shows that it was not understood.
+    if (byte < 0) {
+        b.unknown = name;
+        return;
+    }
+    b.item = byte;
     b.text = name;
+    b.unknown.clear();
 }
 
 void SymbologyModel::loadHeadFoot(const QString& value, bool foot)
@@ -285,8 +319,7 @@ bool SymbologyModel::loadSet(const QString& trimmedValue)
             set(1, false);
         break;
     case kMaxiCode:
-        for (int k = 0; k < 6; ++k)
-            set(k, (m >> k) & 1);
+        setKinds(p, 6, m);
         break;
     case kQRCode:
     case kAztec:
@@ -304,12 +337,10 @@ bool SymbologyModel::loadSet(const QString& trimmedValue)
         }
         break;
     case kRSS:
-        for (int k = 0; k < 5; ++k)
-            set(k, (m >> k) & 1);
+        setKinds(p, 5, m);
         break;
     case kComposite:
-        for (int k = 0; k < 3; ++k)
-            set(k, (m >> k) & 1);
+        setKinds(p, 3, m);
         p.choice = (m & 0x20) ? 2 : ((m & 0x10) ? 1 : 0);
         break;
     default:
@@ -554,6 +585,7 @@ void SymbologyModel::chooseHeadFootItem(int n, bool foot, int item)
     ByteName& b = foot ? m_pages[n].foot.name : m_pages[n].head.name;
     b.item = item;
     b.text = charName(item);
+    b.unknown.clear();
     changed(n);
 }
 
@@ -563,6 +595,7 @@ void SymbologyModel::chooseGsItem(int n, int item)
         return;
     m_pages[n].gs.item = item;
     m_pages[n].gs.text = charName(item);
+    m_pages[n].gs.unknown.clear();
     changed(n);
 }
 

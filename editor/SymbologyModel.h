@@ -27,6 +27,9 @@ enum DigitField : int { kReadSt = 0, kReadSp = 1, kEditSt = 2, kEditSp = 3 };
 struct ByteName {
     int item = 0;  // selected item of the byte list, 0..255
     QString text;  // the text box
+    // A name the last load gave that is none of the 256 (the character was
+    // kept); empty once a load or the user names a character.
+    QString unknown;
 };
 
 // Header or footer character of a page.

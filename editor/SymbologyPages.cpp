@@ -549,6 +549,7 @@ void SymbologyPages::refresh(int n)
         cbo->setVisible(hf.flag == 1);
         cbo->setCurrentIndex(hf.name.item);
         txt->setText(hf.name.text);
+        bytenames::markUnknown({txt, cbo}, hf.name.unknown, hf.name.item);
     }
 
     for (int i = 0; i < chk[n].size(); ++i) {
@@ -594,6 +595,7 @@ void SymbologyPages::refresh(int n)
         cbo->setVisible(shown);
         cbo->setCurrentIndex(p.gs.item);
         txt->setText(p.gs.text);
+        bytenames::markUnknown({txt, cbo}, p.gs.unknown, p.gs.item);
     }
     if (n == kPostal && chkPostal) {
         chkPostal->setEnabled(p.on);

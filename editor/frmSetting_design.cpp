@@ -21,6 +21,7 @@
 #include "editor/ReadingOptionsPage.h"
 #include "editor/SymbologyPages.h"
 #include "editor/VbScrollBar.h"
+#include "editor/WholeWordWrap.h"
 #include "platform/Controls.h"
 #include "platform/Twips.h"
 
@@ -43,6 +44,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <algorithm>
 
 using platform::moveInto;
 
@@ -123,6 +125,8 @@ QLabel* label(QWidget* parent, const QString& name, QWidget* buddy, int l, int t
     }
     lbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lbl->setWordWrap(h > kRow);
+    if (h > kRow)
+        wholewords::keepWordsWhole(lbl); // a Japanese caption breaks between words
     if (buddy && lbl->buddy() != buddy) {
         lbl->setBuddy(buddy);
         new LabelFollowsBuddy(lbl, buddy);
@@ -186,8 +190,13 @@ void frmSetting::subFormDesign()
     if (CameraPage* c = m_cameraPage) {
         // Illumination: the switches at the left of the model's picture; the
         // pattern button where the model layout puts it, its number beside it.
-        place(chkLIGHT, 120, 300, 1320, kRow);
-        place(cboLIGHT, 1440, 285, 1080, 345);
+        // The LIGHT list as wide as "LIGHT=" and its digit with the list's
+        // button, short of the model's picture (at 2580); the automatic box
+        // keeps the rest, which its captions in either language need less of.
+        const int listWidth = cboLIGHT ? std::max(1080, platform::pixelsToTwips(cboLIGHT->sizeHint().width())) : 1080;
+        const int listLeft = std::min(1440, 2580 - 30 - listWidth);
+        place(chkLIGHT, 120, 300, listLeft - 120, kRow);
+        place(cboLIGHT, listLeft, 285, listWidth, 345);
         place(c->chkDDMLed, 120, 810, 960, kRow);
         place(c->cmdDDMLed, 1140, 810, 330, 315);
         // Field of view.

@@ -4,6 +4,7 @@
 
 #include "app/StringTable.h"
 #include "app/basStartup.h"
+#include "editor/ByteNameList.h"
 #include "editor/VbScrollBar.h"
 #include "platform/CodePage.h"
 
@@ -334,6 +335,8 @@ void frmSetting::subSetLanguage()
     if (auto* f = fraSettingsItem.value(14))
         f->setTitle(gLibraryName.isEmpty() ? text(95) : gLibraryName + QStringLiteral(" - ") + text(96));
     applyPresetLength(byName);
+    // Marks of character names a load did not understand.
+    bytenames::retranslateMarks(this);
 
     // 4. the five step lists keep their selection; the step bar its value
     const int stepValue = vsIPFUNC->value();

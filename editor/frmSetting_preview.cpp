@@ -66,10 +66,13 @@ public:
         m_label->setFont(f);
         m_label->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach the pane
     }
-    void setTitle(const QString& t)
+    // The step's title; a step without one goes by emptyName ("Filter# 2")
+    // for assistive technology, the pane and its empty title alike.
+    void setTitle(const QString& t, const QString& emptyName)
     {
         m_label->setText(t);
-        setAccessibleName(t);
+        setAccessibleName(t.isEmpty() ? emptyName : t);
+        m_label->setAccessibleName(t.isEmpty() ? emptyName : QString());
     }
     QString title() const { return m_label->text(); }
     QLabel* titleLabel() const { return m_label; }
@@ -277,6 +280,7 @@ void frmSetting::subPreviewBuild()
     for (int i = 0; i < 6; ++i) {
         auto* pane = new StepPane(picSlideShow);
         pane->setObjectName(QStringLiteral("picTitle%1").arg(i));
+        pane->titleLabel()->setObjectName(QStringLiteral("lblTitle%1").arg(i));
         picTitle[i] = pane;
         picThumbnail[i] = new QFrame(pane);
         picThumbnail[i]->setObjectName(QStringLiteral("picThumbnail%1").arg(i));
@@ -392,10 +396,8 @@ QString frmSetting::fncIPFUNC_Title(int step)
     imgThumbnail[step]->setToolTip(t);
     picThumbnail[step]->setToolTip(t);
     picTitle[step]->setToolTip(t);
-    paneOf(picTitle[step])->setTitle(t);
     // A pane without a title says which step it is.
-    if (t.isEmpty())
-        picTitle[step]->setAccessibleName(QStringLiteral("%1 %2").arg(lblIPFunc->text()).arg(step));
+    paneOf(picTitle[step])->setTitle(t, QStringLiteral("%1 %2").arg(lblIPFunc->text()).arg(step));
     return t;
 }
 

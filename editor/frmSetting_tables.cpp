@@ -5,11 +5,13 @@
 #include "app/basStartup.h"
 #include "editor/CameraPage.h"
 #include "editor/VbScrollBar.h"
+#include "platform/Twips.h"
 #include "editor/frmSetting.h"
 
 #include <QApplication>
 #include <algorithm>
 #include <QFrame>
+#include <QLabel>
 #include <QTableWidget>
 
 void frmSetting::registerTableRules(settingstext::SettingLoadRegistry& rules)
@@ -95,10 +97,18 @@ void frmSetting::vsENABLEDDMTBL_Change()
     m_cameraPage->redrawTables(m_lDpiX, m_lDpiY);
     const camtable::GridPlaces p = camtable::gridPlaces(m_cameraPage->model.s.agc, m_lDpiX, m_lDpiY);
     fgrLibTable->setEnabled(p.libEnabled);
-    // Sizes and tops as the redraw gives them, kept inside the frame.
+    // Sizes and tops as the redraw gives them, kept inside the frame; wide
+    // enough for the columns that grew to show their headings whole, short
+    // of the table controls at the right.
     const int room = twipsHeight(fgrDdmTable->parentWidget()) - 60 - twipsTop(fgrDdmTable);
-    setTwipsGeometry(fgrDdmTable, twipsLeft(fgrDdmTable), twipsTop(fgrDdmTable), p.ddmWidth,
-                     std::min(p.ddmHeight, room));
+    const QLabel* controls = m_cameraPage->lblENABLEDDMTBL;
+    const int widthRoom = controls && controls->parentWidget() == fgrDdmTable->parentWidget()
+                              ? twipsLeft(controls) - 60 - twipsLeft(fgrDdmTable)
+                              : p.ddmWidth;
+    const int height = std::min(p.ddmHeight, room);
+    const int need = platform::pixelsToTwips(m_cameraPage->gridWidthNeeded(platform::twipsToPixels(height)));
+    const int width = std::max(p.ddmWidth, std::min(widthRoom, need));
+    setTwipsGeometry(fgrDdmTable, twipsLeft(fgrDdmTable), twipsTop(fgrDdmTable), width, height);
     subLibGridPlace(p.libTop, p.libHeight);
     if (p.libEnabled && picINFO[0])
         picINFO[0]->hide();

@@ -199,6 +199,11 @@ void frmTerm::subIndicatorBuild()
         if (kCaptions[i])
             lblComInfo[i]->setText(QString::fromLatin1(kCaptions[i]));
     }
+    // Each caption names its value for assistive technology (an empty value
+    // is read as its row).
+    for (int i = 0; i + 1 < 22; i += 2)
+        if (kCaptions[i])
+            lblComInfo[i]->setBuddy(lblComInfo[i + 1]);
     // Two columns in each frame: caption, value.
     auto place = [](QLabel* l, int row, int col) { frmTerm::setTwips(l, 120 + col * 1320, 300 + row * 270, col ? 2580 : 1260, 255); };
     for (int i = 0; i <= 11; ++i)

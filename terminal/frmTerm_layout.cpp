@@ -690,6 +690,10 @@ void frmTerm::subSetAccessibleNames()
             w->setAccessibleName(stringtable::fncTextOrEnglish(364));
     if (cboTxData)
         cboTxData->setAccessibleName(stringtable::fncTextOrEnglish(365));
+    // The size of the image shown: a value, empty while no image shows.
+    for (QLabel* l : lblBitmapSize)
+        if (l)
+            l->setAccessibleName(stringtable::fncTextOrEnglish(387));
 }
 
 // ---------------------------------------------------------------- Window menu

@@ -134,9 +134,9 @@ TEST_F(Program, EditorAtItsOwnSizeInBothLanguages)
     };
     const Case cases[] = {
         {"editor", settingstext::defaultSettingsText()},
-        // Four-character prefix and suffix.
+        // Four-character prefix and suffix; the top light by LIGHT number (its list shows).
         {"editor4938v12", QStringLiteral("PRAX-4938\r\nSystem version = K27C-V1.2a\r\nDecode version = K27A-V1.2a\r\n\r\n")
-                              + settingstext::defaultSettingsText() + QStringLiteral("PREFIX=2-02410000\r\n")},
+                              + settingstext::defaultSettingsText() + QStringLiteral("PREFIX=2-02410000\r\nLIGHT=5\r\n")},
         {"editor4938", QStringLiteral("PRAX-4938\r\nSystem version = K12C-V2.1a\r\nDecode version = K12A-V2.1a\r\n\r\n")
                            + settingstext::defaultSettingsText() + QStringLiteral("AGC=T\r\n")},
     };

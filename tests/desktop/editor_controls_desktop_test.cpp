@@ -12,6 +12,7 @@
 #include "support/wizard_fake_editor.h"
 #include "editor/VbScrollBar.h"
 #include "editor/frmSetting.h"
+#include "terminal/TerminalPort.h"
 #include "wizards/WizardFlow.h"
 #include "wizards/RestoreWizard.h"
 #include "wizards/WriteWizard.h"
@@ -39,13 +40,15 @@ QString faultText(const QStringList& faults)
 // The editor as the check sees it: its panel scrolls in its own viewport
 // (where the vertical bar shows, the panel's blank right margin runs under
 // it, which the check must allow; the test asserts the panel's frames stay
-// in sight), and the connection icon gets its picture from the start-up
-// timer, which these tests do not run.
+// in sight), and the connection icon shows the terminal's picture, as the
+// start-up timer (which these tests do not run) gives it.
 QStringList editorFaults(frmSetting* f)
 {
     layoutcheck::Options opt;
     opt.scrollPanels = {QStringLiteral("Picture1")};
-    opt.valueLabels = {QStringLiteral("picComm")};
+    if (f->ui().picComm->pixmap().isNull())
+        if (TerminalPort* term = terminalPort())
+            f->mirrorIndicator(QVariant(), term->indicatorPicture());
     QStringList faults = layoutcheck::checkShown(f, opt);
     QWidget* viewport = f->ui().Picture1->parentWidget();
     for (QObject* o : f->ui().Picture1->children()) {

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QTableWidget>
 #include <QTest>
 #include <ostream>
@@ -163,6 +165,26 @@ TEST_F(CameraEditor, TablesLoadShowAndCopyRows)
     form->subSettingLoad("SWS3=7\r\nIPFUNC4=2,2,2\r\n");
     EXPECT_EQ(cell(5, 7), "7");
     EXPECT_EQ(cell(6, 11), "2,2,2");
+}
+
+// Every heading and value of the table grid shows whole ("Illumination",
+// not "Illuminat..."), and the grid shows every column without scrolling.
+TEST_F(CameraEditor, GridShowsItsHeadingsWhole)
+{
+    form->subSettingLoad("AGC=T\r\n");
+    QTableWidget* grid = form->ui().fgrDdmTable;
+    const QFontMetrics fm(grid->font());
+    int columns = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        columns += grid->columnWidth(c);
+        const QString heading = cell(0, c);
+        EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c)) << c;
+        EXPECT_GT(grid->columnWidth(c), fm.horizontalAdvance(heading)) << heading.toStdString();
+    }
+    EXPECT_EQ(cell(0, 5), "Illumination");
+    EXPECT_GE(grid->contentsRect().width(), columns); // the rows fit its height: no scroll bar takes a part
 }
 
 TEST_F(CameraEditor, HeadingClickSortsAndKeepsTheEditedRow)

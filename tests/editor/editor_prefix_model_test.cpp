@@ -94,6 +94,13 @@ TEST(PrefixModel, UnknownNameKeepsTheCharacter)
     loadAffix(a, "PREFIX=1,[XYZ]");
     EXPECT_EQ(a.state().items[0], 0x02);
     EXPECT_EQ(a.state().names[0], QStringLiteral("[STX]"));
+    EXPECT_EQ(a.state().unknown, QStringLiteral("[XYZ]")); // for the page to show
+    EXPECT_EQ(a.firstByte(), 0x02);
+    a.chooseItem(0, 0x03);
+    EXPECT_TRUE(a.state().unknown.isEmpty());
+    loadAffix(a, "PREFIX=1,[xyz]");
+    loadAffix(a, "PREFIX=1,[CR]");
+    EXPECT_TRUE(a.state().unknown.isEmpty());
 }
 
 TEST(PrefixModel, LongFormAndAsciiView)
@@ -141,6 +148,32 @@ TEST(PrefixModel, HexBoxAndAsciiTyping)
     EXPECT_EQ(a.state().hex, QStringLiteral("4A20"));
     EXPECT_EQ(a.state().ascii, QStringLiteral("J."));
     EXPECT_TRUE(a.state().asciiLocked);
+}
+
+// A write while the box holds an odd number of digits (typed, the focus not
+// left yet) sends the last whole bytes typed, never a byte padded up from a
+// lone digit.
+TEST(PrefixModel, OddHexDigitsAreNotWritten)
+{
+    Affix a("PREFIX");
+    a.setMode(AffixMode::Hex);
+    loadAffix(a, "PREFIX=2-0D0A00000000000000000000");
+    const struct {
+        const char* typed;
+        const char* written;
+    } steps[] = {
+        {"4", "0D0A"}, {"41", "41"}, {"414", "41"}, {"4142", "4142"}, {"41424", "4142"}, {"", ""}, {"7", ""},
+    };
+    for (const auto& s : steps) {
+        a.typeHex(QString::fromLatin1(s.typed));
+        QString want = QString::fromLatin1(s.written);
+        want += QString(24 - want.size(), u'0');
+        EXPECT_EQ(a.build(), QStringLiteral("PREFIX=2-") + want + "\r\n") << s.typed;
+        EXPECT_EQ(a.state().hex, QString::fromLatin1(s.typed)); // the box keeps what was typed
+    }
+    EXPECT_FALSE(a.commitHex());
+    a.typeHex(QStringLiteral("0a0b"));
+    EXPECT_EQ(a.build(), QStringLiteral("PREFIX=2-0A0B00000000000000000000\r\n"));
 }
 
 TEST(PrefixModel, CountAndBoxFollowEachOther)
@@ -191,6 +224,29 @@ TEST(LabelsModel, LoadRulesTable)
     for (const char* want : {"LABELS=4", "SEPA=0", "OUTFORM=0", "SET=$N1-12", "SET=$C2-0D0A", "SET=$S3-c",
                              "SET=$S4-", "SET=$S1-?", "PREM=0", "SET=PRED=AB C ", "SET=PREN12"})
         EXPECT_TRUE(l.contains(QString::fromLatin1(want))) << want;
+}
+
+// Typed sort digits: above 2047 shows 2047 at once (and a write before the
+// focus leaves sends 2047); a number above 0 moves the bar; the commit limits.
+TEST(LabelsModel, SortDigitsLimitedWhileTyping)
+{
+    const struct {
+        const char* typed;
+        const char* text;
+        int bar;
+    } cases[] = {
+        {"3000", "2047", 2047}, {"2047", "2047", 2047}, {"2048", "2047", 2047}, {"12", "12", 12},
+        {"0", "0", 7}, {"", "", 7}, {"99999999999", "2047", 2047},
+    };
+    for (const auto& c : cases) {
+        LabelsPresetModel m;
+        m.setSortDigit(1, 7);
+        m.setSortDigitText(1, QString::fromLatin1(c.typed));
+        EXPECT_EQ(m.state().sortDigitText[1], QString::fromLatin1(c.text)) << c.typed;
+        EXPECT_EQ(m.state().sortDigit[1], c.bar) << c.typed;
+        EXPECT_TRUE(settingstext::splitLines(m.fncSetLabels()).contains(QStringLiteral("SET=$N2-") + c.text))
+            << c.typed;
+    }
 }
 
 TEST(LabelsModel, PresetDataAndLength)

@@ -47,7 +47,10 @@ struct LoadCase {
 TEST(ReadingModel, LoadThenBuildTable)
 {
     const LoadCase cases[] = {
-        {"BR=2", "BR=0"},                   // shown but never written
+        {"BR=2", "BR=2"},                   // the read-error message as chosen
+        {"BR=3", "BR=3"},
+        {"BR=0", "BR=0"},
+        {"BR=4", "BR=0"},
         {"LFMOVELIM=3", "LFMOVELIM=3"},
         {"LFMOVELIM=99", "LFMOVELIM=7"},
         {"LFDECLIM=3", "LFDECLIM=3"},
@@ -165,6 +168,10 @@ TEST(ReadingModel, InformationLinesAndModel)
     EXPECT_FALSE(small.contains(QStringLiteral("TBLTX")));
     EXPECT_EQ(lines(m.fncSetInfomation(QStringLiteral("PRAX-4938"))),
               (QStringList{"DTTX=0", "TBLTX=1", "SYMBOLTX=0", "buz=1", "vibrate=0", "XYTX=0", "GS1AI=0"}));
+    // Only the PRAX-4937 leaves the line out: any other model text, none
+    // (before a read) included, writes it.
+    for (const char* model : {"", "FLOQ-4938", "PRAX-4938A", "PRAX-4937 "})
+        EXPECT_TRUE(lines(m.fncSetInfomation(QString::fromLatin1(model))).contains(QStringLiteral("TBLTX=1"))) << model;
 }
 
 TEST(ReadingModel, OmniOrderWithAndWithoutPlc)
@@ -181,7 +188,7 @@ TEST(ReadingModel, OmniOrderWithAndWithoutPlc)
     EXPECT_EQ(l.first(), QStringLiteral("SET=AM1"));
     EXPECT_FALSE(l.contains(QStringLiteral("PLCMODE=1")));
     const QStringList order{"SET=AM1", "DTTX=0", "GS1AI=0", "LABELS=1", "HEAD=0", "TERM=3", "RSCS=0", "TXWAIT=1000",
-                            "LABELTX=0", "PREFIX=1-00000000", "SUFFIX=1-00000000", "DECODELIM=1000", "BR=0", "stop",
+                            "LABELTX=0", "PREFIX=1-00000000", "SUFFIX=1-00000000", "DECODELIM=1000", "BR=1", "stop",
                             "contintvl=1", "VERIFY=0", "VWAIT=3", "GRVAREA=0", "LFMODE=0", "LFDECLIM=0",
                             "LFMOVELIM=2", "LFVERIFY=0", "LFVWAIT=6", "LFPOINTER=0", "VSENS=2", "LFINTVL=100",
                             "FNCBTN=0"};

@@ -4,6 +4,7 @@
 #include "editor/SymbologyModel.h"
 
 #include <gtest/gtest.h>
+#include <array>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -173,7 +174,7 @@ TEST(SymLoadBuild, OptionCodesAndOwnLines)
         {"UM05", "SET=UM05", kMaxiCode, "SET=UM05"},
         {"UM lower-case hex", "SET=UM2a", kMaxiCode, "SET=UM2A"},
         {"UM high bits dropped", "SET=UMFF", kMaxiCode, "SET=UM3F"},
-        {"UM40 no mode", "SET=UM40", kMaxiCode, "SET=UM00"},
+        {"UM40 no mode keeps the last", "SET=UM40", kMaxiCode, "SET=UM20"},
         {"MAXIPS", "MAXIPS=1", kMaxiCode, "MAXIPS=1"},
         // QR-Code and Aztec
         {"QM1", "SET=QM1", kQRCode, "SET=QM1"},
@@ -194,13 +195,14 @@ TEST(SymLoadBuild, OptionCodesAndOwnLines)
         {"E128GS", "E128GS=1,[FS]", kEAN128, "E128GS=1,[FS]"},
         {"EAN128GS", "EAN128GS=1,A", kEAN128, "E128GS=1,A"},
         {"E128GS off keeps char", "E128GS=1,[FS]\r\nE128GS=0", kEAN128, "E128GS=0,[FS]"},
-        {"E128GS unknown name", "E128GS=1,[gs]", kEAN128, "E128GS=1,\\FF"},
+        {"E128GS unknown name keeps the char", "E128GS=1,[FS]\r\nE128GS=1,[gs]", kEAN128, "E128GS=1,[FS]"},
+        {"DMGS unknown name keeps the char", "DMGS=1,[RS]\r\nDMGS=1,\\5C", kDataMatrix, "DMGS=1,[RS]"},
         {"E128GS with =", "E128GS=1,=", kEAN128, "E128GS=1,="},
         // RSS: hexadecimal kind mask
         {"RSS 1F", "SET=eM1F-RSS", kRSS, "SET=eM1F-RSS"},
         {"RSS 10 exact", "SET=eM01-RSS\r\nSET=eM10-RSS", kRSS, "SET=eM10-RSS"},
         {"RSS 00 off", "SET=eM00-RSS", kRSS, "SET=eM00-RSS"},
-        {"RSS 20 no kind", "SET=eM20-RSS", kRSS, "SET=eM00-RSS"},
+        {"RSS 20 no kind keeps the last", "SET=eM20-RSS", kRSS, "SET=eM10-RSS"},
         // Composite: kinds and output
         {"CC 07", "SET=eM07-CC", kComposite, "SET=eM07-CC"},
         {"CC 13 linear", "SET=eM13-CC", kComposite, "SET=eM13-CC"},
@@ -240,7 +242,12 @@ TEST(SymLoadBuild, DigitsAndEdits)
         {"blank after suffix is EAN-128", "DIGIT=e3,40-RSS ", kEAN128, "DIGIT=e3,40"},
         {"sort letter is no setting letter", "DIGIT=R3,40", kRSS, "DIGIT=e1,2047-RSS"},
         {"edit", "EDIT=C2,9", kCode128, "EDIT=C2,9"},
-        {"edit Code128 maximum zero means all", "EDIT=C2,0", kCode128, "EDIT=C2,2047"},
+        // The Code128 edit maximum shows 0: the scanner's 0 (all digits) comes back as 0.
+        {"edit Code128 maximum zero kept", "EDIT=C2,0", kCode128, "EDIT=C2,0"},
+        {"edit Code128 maximum empty means all", "EDIT=C2,", kCode128, "EDIT=C2,2047"},
+        {"edit Code128 no maximum means all", "EDIT=C2", kCode128, "EDIT=C2,2047"},
+        {"edit maximum zero elsewhere means all", "EDIT=A2,0", kCode39, "EDIT=A2,2047"},
+        {"Code128 reading maximum zero means all", "DIGIT=C2,0", kCode128, "DIGIT=C2,2047"},
         {"edit does not touch digit", "EDIT=C2,9", kCode128, "DIGIT=C1,2047"},
     };
     for (const LoadCase& c : cases) {
@@ -261,7 +268,10 @@ TEST(SymLoadBuild, HeaderAndFooter)
         {"CC suffix with blank", "SYMHEAD=e1,[ ]-CC", kComposite, "SYMHEAD=e1, -CC"},
         {"footer", "SYMFOOT=z1,\\", kAztec, "SYMFOOT=z1,\\"},
         {"footer high byte", "SYMFOOT=z1,\\A0", kAztec, "SYMFOOT=z1,\\A0"},
-        {"unknown name ends on FF", "SYMFOOT=z1,[cr]", kAztec, "SYMFOOT=z1,\\FF"},
+        // A name that is none of the 256 keeps the character.
+        {"unknown name keeps the char", "SYMFOOT=z1,[CR]\r\nSYMFOOT=z1,[cr]", kAztec, "SYMFOOT=z1,[CR]"},
+        {"Japanese char keeps the char", "SYMHEAD=A1,[STX]\r\nSYMHEAD=A1,\xe3\x81\x82", kCode39, "SYMHEAD=A1,[STX]"},
+        {"unknown name keeps the flag it gives", "SYMHEAD=A1,[STX]\r\nSYMHEAD=A0,[stx]", kCode39, "SYMHEAD=A0,[STX]"},
         {"grey flag kept", "SYMHEAD=A2,[CR]", kCode39, "SYMHEAD=A2,[CR]"},
         {"flag out of range keeps flag", "SYMHEAD=A1,[CR]\r\nSYMHEAD=A7,[LF]", kCode39, "SYMHEAD=A1,[LF]"},
         {"EAN-128 head", "SYMHEAD=e1,[GS]", kEAN128, "SYMHEAD=e1,[GS]"},
@@ -279,13 +289,25 @@ TEST(SymLoad, HeaderTextBoxMirrorsTheName)
     SymbologyModel m;
     EXPECT_EQ(m.page(kCode39).head.name.text, "A");
     EXPECT_EQ(m.page(kComposite).foot.name.text, "c");
-    load(m, "SYMHEAD=C1,[STX]\r\nSYMFOOT=A1,[cr]");
+    load(m, "SYMHEAD=C1,[STX]\r\nSYMFOOT=A1,[LF]\r\nSYMFOOT=A1,[cr]");
     EXPECT_EQ(m.page(kCode128).head.flag, 1);
     EXPECT_EQ(m.page(kCode128).head.name.item, 2);
     EXPECT_EQ(m.page(kCode128).head.name.text, "[STX]");
-    // The text box takes the name even when the list found none.
-    EXPECT_EQ(m.page(kCode39).foot.name.item, 255);
-    EXPECT_EQ(m.page(kCode39).foot.name.text, "[cr]");
+    EXPECT_TRUE(m.page(kCode128).head.name.unknown.isEmpty());
+    // A name that is no character keeps the list and the text box, and is
+    // kept for the page to show; a known name or a choice clears it.
+    EXPECT_EQ(m.page(kCode39).foot.name.item, 0x0A);
+    EXPECT_EQ(m.page(kCode39).foot.name.text, "[LF]");
+    EXPECT_EQ(m.page(kCode39).foot.name.unknown, "[cr]");
+    load(m, "SYMFOOT=A1,[CR]\r\nE128GS=1,[gs]");
+    EXPECT_TRUE(m.page(kCode39).foot.name.unknown.isEmpty());
+    EXPECT_EQ(m.page(kEAN128).gs.unknown, "[gs]");
+    m.chooseGsItem(kEAN128, 0x1D);
+    EXPECT_TRUE(m.page(kEAN128).gs.unknown.isEmpty());
+    load(m, "SYMHEAD=C1,x[");
+    EXPECT_EQ(m.page(kCode128).head.name.unknown, "x[");
+    m.chooseHeadFootItem(kCode128, false, 3);
+    EXPECT_TRUE(m.page(kCode128).head.name.unknown.isEmpty());
 }
 
 TEST(SymLoad, SetSwitchesPagesAndSelects)
@@ -311,6 +333,41 @@ TEST(SymLoad, LoaderAddsNoKindBox)
     EXPECT_EQ(m.optionCodeText(kComposite), "04");
 }
 
+// A mask that names no kind of the family still switches the page on (its
+// code is not 0): one kind stays checked, the last one that was checked
+// before, and the page writes the kinds it shows, never code 00.
+TEST(SymLoad, MaskWithoutKindKeepsTheLastCheckedKind)
+{
+    const struct {
+        const char* before;
+        const char* line;
+        int page;
+        const char* code;
+        std::array<int, 6> boxes;
+    } cases[] = {
+        {"SET=eM1F-RSS", "SET=eM20-RSS", kRSS, "10", {0, 0, 0, 0, 1}},
+        {"SET=eM01-RSS", "SET=eM20-RSS", kRSS, "01", {1, 0, 0, 0, 0}},
+        {"SET=eM0A-RSS", "SET=eME0-RSS", kRSS, "08", {0, 0, 0, 1, 0}},
+        {"SET=UM3F", "SET=UM40", kMaxiCode, "20", {0, 0, 0, 0, 0, 1}},
+        {"SET=UM05", "SET=UMC0", kMaxiCode, "04", {0, 0, 1, 0, 0, 0}},
+        {"SET=eM07-CC", "SET=eM08-CC", kComposite, "04", {0, 0, 1}},
+        {"SET=eM03-CC", "SET=eM38-CC", kComposite, "22", {0, 1, 0}}, // EAN128 output, kinds kept
+    };
+    for (const auto& c : cases) {
+        SymbologyModel m;
+        load(m, QString::fromLatin1(c.before) + "\r\n" + c.line);
+        const PageState& p = m.page(c.page);
+        EXPECT_TRUE(p.on) << c.line;
+        EXPECT_EQ(m.optionCodeText(c.page), c.code) << c.before << " then " << c.line;
+        for (int k = 0; k < 6 && k < ownCheckCount(c.page); ++k)
+            EXPECT_EQ(p.chk[k], c.boxes[k]) << c.line << " box " << k;
+        // What it writes reads back as the same page.
+        SymbologyModel again;
+        load(again, m.buildPage(c.page));
+        EXPECT_EQ(again.optionCodeText(c.page), c.code) << c.line;
+    }
+}
+
 TEST(SymClicks, AtLeastOneKindStaysChecked)
 {
     SymbologyModel m;
@@ -322,6 +379,18 @@ TEST(SymClicks, AtLeastOneKindStaysChecked)
     EXPECT_EQ(m.optionCodeText(kRSS), "01");
     m.clickCheck(kMaxiCode, 3);
     EXPECT_EQ(m.optionCodeText(kMaxiCode), "08");
+    // Every one of the six modes counts, the sixth too.
+    const struct {
+        const char* mask;
+        int click;
+        const char* code;
+    } modes[] = {{"SET=UM20", 5, "20"}, {"SET=UM21", 0, "20"}, {"SET=UM21", 5, "01"}, {"SET=UM01", 0, "01"}};
+    for (const auto& c : modes) {
+        SymbologyModel mc;
+        load(mc, c.mask);
+        mc.clickCheck(kMaxiCode, c.click);
+        EXPECT_EQ(mc.optionCodeText(kMaxiCode), c.code) << c.mask << " mode " << c.click + 1;
+    }
     m.clickCheck(kMaxiCode, 6); // primary/secondary is no mode
     m.clickCheck(kMaxiCode, 6);
     EXPECT_EQ(m.page(kMaxiCode).chk[6], 0);

@@ -1,5 +1,6 @@
 // The symbology pages' widgets offscreen: colours, enabled states, captions
 // and the paired number field after clicks; the pages inside the editor.
+#include "editor/FormColors.h"
 #include "editor/PairedNumberField.h"
 #include "editor/SettingsText.h"
 #include "editor/SymbologyPages.h"
@@ -117,6 +118,92 @@ TEST_F(PagesFixture, HeaderSwapsTextBoxAndList)
     EXPECT_TRUE(pages->cboE128GS->isVisibleTo(pages->fraCodeType[kEAN128]));
     EXPECT_EQ(pages->cboE128GS->currentIndex(), 0x1C);
     EXPECT_EQ(pages->txtE128GS->text(), "[FS]");
+}
+
+// A loaded mask without a kind bit: the page shows Enable with the kind it
+// writes ticked, never Enable with no box and code 00.
+TEST_F(PagesFixture, MaskWithoutKindShowsWhatItWrites)
+{
+    const struct {
+        const char* text;
+        int page;
+        int shown; // the one box ticked
+    } cases[] = {
+        {"SET=eM1F-RSS\r\nSET=eM20-RSS", kRSS, 4},
+        {"SET=UM3F\r\nSET=UM40", kMaxiCode, 5},
+        {"SET=eM07-CC\r\nSET=eM08-CC", kComposite, 2},
+    };
+    for (const auto& c : cases) {
+        load(QString::fromLatin1(c.text));
+        EXPECT_TRUE(pages->optCodeEnable[c.page]->isChecked()) << c.text;
+        EXPECT_EQ(pages->imgCodeType[c.page]->property("statusImage").toInt(), 2) << c.text;
+        int ticked = 0;
+        for (int k = 0; k < (c.page == kMaxiCode ? 6 : pages->chk[c.page].size()); ++k)
+            if (pages->chk[c.page][k]->isChecked())
+                ticked |= 1 << k;
+        EXPECT_EQ(ticked, 1 << c.shown) << c.text;
+        // What it writes: the ticked kind, read back as a page that is on.
+        const QString set = settingstext::splitLines(model.buildPage(c.page)).first();
+        EXPECT_EQ(set.mid(6, 2).toInt(nullptr, 16) & 0x3F, ticked) << set.toStdString();
+    }
+}
+
+// A character name that is none of the 256: the header keeps its character,
+// and its controls show that the name was not understood until the user
+// picks a character.
+TEST_F(PagesFixture, UnknownCharacterNameIsShown)
+{
+    tabs.setCurrentIndex(kCode128);
+    load("SYMHEAD=C1,[STX]\r\nSYMHEAD=C1,[stx]\r\nE128GS=1,[FS]\r\nE128GS=1,\\1C");
+    QComboBox* cbo = pages->cboSYMHEAD[kCode128];
+    QLineEdit* txt = pages->txtSYMHEAD[kCode128];
+    EXPECT_EQ(cbo->currentIndex(), 2);
+    EXPECT_EQ(txt->text(), "[STX]");
+    for (QWidget* w : {static_cast<QWidget*>(cbo), static_cast<QWidget*>(txt)}) {
+        EXPECT_EQ(formcolors::backColor(w), 0xC0C0FFu);
+        EXPECT_TRUE(w->toolTip().contains("[stx]")) << w->toolTip().toStdString();
+        EXPECT_TRUE(w->toolTip().contains("[STX]")) << w->toolTip().toStdString();
+        EXPECT_EQ(w->accessibleDescription(), w->toolTip());
+    }
+    EXPECT_TRUE(model.buildPage(kCode128).contains("SYMHEAD=C1,[STX]\r\n"));
+    EXPECT_EQ(pages->cboE128GS->currentIndex(), 0x1C);
+    EXPECT_TRUE(pages->cboE128GS->toolTip().contains("\\1C"));
+
+    // The user picks a character: the mark goes.
+    cbo->activated(0x0D);
+    EXPECT_TRUE(cbo->toolTip().isEmpty());
+    EXPECT_TRUE(txt->accessibleDescription().isEmpty());
+    EXPECT_NE(formcolors::backColor(txt), 0xC0C0FFu);
+    EXPECT_TRUE(model.buildPage(kCode128).contains("SYMHEAD=C1,[CR]\r\n"));
+}
+
+// The digit fields of every page: the arrows step by 1, a click beside the
+// bar's slider by 5; the Code128 edit maximum alone shows and keeps 0.
+TEST_F(PagesFixture, DigitFieldsStepsAndBounds)
+{
+    for (int n = 0; n < kPageCount; ++n) {
+        for (int f = 0; f < 4; ++f) {
+            PairedNumberField* field = pages->digitField[n][f];
+            field->showNumber(100);
+            field->vs()->triggerAction(QAbstractSlider::SliderPageStepSub); // towards the up arrow: more
+            EXPECT_EQ(field->number(), 105) << n << "/" << f;
+            field->vs()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            EXPECT_EQ(field->number(), 104) << n << "/" << f;
+            field->vs()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            EXPECT_EQ(field->number(), 99) << n << "/" << f;
+            EXPECT_EQ(model.page(n).digits[f], 99) << n << "/" << f;
+            // Typing 0 and leaving: 1, except where 0 is a setting of its own.
+            field->setText("0");
+            field->commit();
+            const int want = (n == kCode128 && f == kEditSp) ? 0 : 1;
+            EXPECT_EQ(field->text(), QString::number(want)) << n << "/" << f;
+            EXPECT_EQ(model.page(n).digits[f], want) << n << "/" << f;
+        }
+    }
+    EXPECT_TRUE(model.buildPage(kCode128).contains("EDIT=C1,0\r\n"));
+    load("EDIT=C3,0");
+    EXPECT_EQ(pages->digitField[kCode128][kEditSp]->text(), "0");
+    EXPECT_EQ(pages->digitField[kCode128][kEditSt]->text(), "3");
 }
 
 TEST_F(PagesFixture, OptionsPostalAndCodeTypeButton)

@@ -7,6 +7,7 @@
 #include "editor/SettingsText.h"
 #include "editor/TextBoxText.h"
 #include "editor/VbScrollBar.h"
+#include "editor/WholeWordWrap.h"
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
 #include "platform/Prompts.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -238,6 +240,15 @@ TEST_F(EditorWindow, NamesOfControlsWithoutTextOfTheirOwn)
         ASSERT_NE(codeLabel, nullptr);
         EXPECT_EQ(name(f->ui().fraSettingsItem[30]), codeLabel->text());
         EXPECT_FALSE(codeLabel->text().isEmpty());
+        EXPECT_EQ(name(codeLabel), codeLabel->text());
+        // The preview's steps without a filter: their empty titles go by the step.
+        for (int step = 1; step <= 5; ++step) {
+            auto* title = f->findChild<QLabel*>(QStringLiteral("lblTitle%1").arg(step));
+            ASSERT_NE(title, nullptr) << step;
+            EXPECT_TRUE(title->text().isEmpty()) << step;
+            EXPECT_EQ(name(title), f->findChild<QLabel*>("lblIPFunc")->text() + QStringLiteral(" %1").arg(step));
+            EXPECT_EQ(name(title), name(f->ui().picTitle[step]));
+        }
     }
     // The picture buttons show the style's pictures (the preview's page has
     // not been shown: its two are drawn from the style when they are).
@@ -259,6 +270,34 @@ TEST_F(EditorWindow, NamesOfControlsWithoutTextOfTheirOwn)
         ASSERT_FALSE(shown.isNull());
         EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), style.convertToFormat(QImage::Format_ARGB32));
     }
+}
+
+// The table controls' captions stand in a narrow column: in Japanese they
+// break between words ("使用する" / "テーブル数"), where the line breaker
+// alone would cut the katakana word ("使用するテー" / "ブル数").
+TEST_F(EditorWindow, NarrowCaptionsBreakBetweenWords)
+{
+    frmSetting* f = frmSetting::instance();
+    ASSERT_TRUE(f->ClickCommandMenu("###Language###1"));
+    auto isKatakana = [](QChar c) { return c.unicode() >= 0x30A0 && c.unicode() <= 0x30FF; };
+    for (const char* name : {"lblENABLEDDMTBL", "lblEDITDMTBL", "lblDDMTBLLP"}) {
+        SCOPED_TRACE(name);
+        auto* l = f->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(l->wordWrap());
+        EXPECT_TRUE(l->property("kovaWholeWords").toBool()); // it paints whole words
+        const QStringList lines = wholewords::lines(l->text(), l->font(), l->contentsRect().width());
+        EXPECT_EQ(lines.join(QString()), l->text());
+        EXPECT_LE(lines.size() * QFontMetrics(l->font()).lineSpacing(), l->contentsRect().height()) << lines.join(u'|').toStdString();
+        for (int i = 1; i < lines.size(); ++i)
+            EXPECT_FALSE(isKatakana(lines[i - 1].back()) && isKatakana(lines[i].front())) << lines.join(u'|').toStdString();
+    }
+    // The word stays whole where the line breaker alone cuts it.
+    const QString text = QString::fromUtf8("使用するテーブル数");
+    const QFont font = f->font();
+    const int width = QFontMetrics(font).horizontalAdvance(QString::fromUtf8("使用するテー"));
+    EXPECT_EQ(wholewords::lines(text, font, width), (QStringList{QString::fromUtf8("使用する"), QString::fromUtf8("テーブル数")}));
+    EXPECT_EQ(wholewords::joinWords(QStringLiteral("Number of tables")), QStringLiteral("Number of tables"));
 }
 
 TEST_F(EditorWindow, SmallScreenGivesBothScrollBars)

@@ -130,8 +130,6 @@ TEST_F(EditorKeysSim, ReadThenWriteUnchangedSendsTheLoadedLines)
         const char* why;
     };
     static const Taken kTaken[] = {
-        // What the pages write on purpose.
-        {"BR=1", "the read-error message goes out as BR=0"},
         // The same setting in the form of the model and firmware.
         {"PREFIX=1,[STX]", "hex mode: PREFIX=1-02..."},
         {"SUFFIX=2-0D0A", "hex mode: SUFFIX=2-0D0A..."},

@@ -276,10 +276,7 @@ TEST_P(RoundTrip, ReadThenWriteGivesTheScannerBackWhatItReported)
         if (!owned(key))
             continue;
         QString want = it.value();
-        // What the pages write on purpose: the read-error message always as 0,
-        // the hidden Swing gain mode as fixed gain.
-        if (key == QLatin1String("BR"))
-            want = QStringLiteral("0");
+        // What the pages write on purpose: the hidden Swing gain mode as fixed gain.
         if (key == QLatin1String("AGC") && want == QLatin1String("S"))
             want = QStringLiteral("D");
         if (after.contains(key)) {
@@ -348,6 +345,15 @@ sim::StatusProfile profile(const char* model, const char* sys, bool table, bool 
     return p;
 }
 
+// A scanner whose read-error message is "ERROR" (BR=2) and whose Code128
+// passes on all digits in the scanner's own way (edit end 0: EDIT=C1,0).
+sim::StatusProfile withErrorMessageAndCode128EditZero(sim::StatusProfile p)
+{
+    p.readError = 2;
+    p.code128EditEnd = 0;
+    return p;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scanners, RoundTrip,
     ::testing::Values(
@@ -355,7 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
         profile("PRAX-4937", "K27C-V1.1h", false, false, true), profile("PRAX-4937", "K27C-V1.1h", false, true, false),
         profile("PRAX-4938", "K27C-V1.2a", true, false, false), profile("PRAX-4938", "K27C-V1.2a", false, false, true),
         profile("PRAX-4938", "K27C-V1.3a", true, false, true), profile("PRAX-4938", "K27C-V1.3a", false, true, false),
-        profile("PRAX-4938", "K12C-V2.1a", true, false, false), profile("PRAX-4938", "K12C-V2.1a", false, false, true)),
+        profile("PRAX-4938", "K12C-V2.1a", true, false, false),
+        withErrorMessageAndCode128EditZero(profile("PRAX-4938", "K12C-V2.1a", false, false, true))),
     [](const ::testing::TestParamInfo<sim::StatusProfile>& info) {
         QString n = info.param.name();
         n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));

@@ -124,9 +124,10 @@ Built build(const StatusProfile& p)
     {
         Reply r("??");
         r.add(QStringLiteral("(name setting min max edit-start edit-end head,foot)"));
+        r.add(QStringLiteral("Code39 5 1 64 1 64 0:[NUL],0:[NUL]"));
+        r.add(QStringLiteral("Code128 1 1 2047 1 %1 1:[STX],0:[NUL]").arg(p.code128EditEnd));
         for (const char* line :
-             {"Code39 5 1 64 1 64 0:[NUL],0:[NUL]", "Code128 1 1 2047 1 2047 1:[STX],0:[NUL]",
-              "DataMatrix 6 1 3116 1 3116 1:[STX],1:[ETX]", "JAN/UPC 1 8 13 1 13 0:[NUL],0:[NUL]",
+             {"DataMatrix 6 1 3116 1 3116 1:[STX],1:[ETX]", "JAN/UPC 1 8 13 1 13 0:[NUL],0:[NUL]",
               "Codabar 3 4 64 1 64 0:[NUL],0:[NUL]", "ITF 2 4 64 1 64 0:[NUL],0:[NUL]",
               "PDF417 1 1 2710 1 2710 0:[NUL],0:[NUL]", "MaxiCode 15 1 138 1 138 0:[NUL],0:[NUL]",
               "QR-Code 2 1 7089 1 7089 1:[ A],1:[ Z]", "PostalCode 2 1 64 1 64 0:[NUL],0:[NUL]",
@@ -157,7 +158,7 @@ Built build(const StatusProfile& p)
             r.plain(QStringLiteral("TBLTX"), QStringLiteral("1"), "(table number send)", plain);
         r.plain(QStringLiteral("SENDCHAR"), QStringLiteral("\\0D\\0A"), "(output character)", plain);
         r.plain(QStringLiteral("GRVAREA"), QStringLiteral("1"), "(guide area 0:off 1:on)", plain);
-        r.plain(QStringLiteral("BR"), QStringLiteral("0"), "(0:non 1:BR 2:ERROR 3:'?')", plain);
+        r.plain(QStringLiteral("BR"), QString::number(p.readError), "(0:non 1:BR 2:ERROR 3:'?')", plain);
         r.add(QString());
         b.replies.insert(QStringLiteral("???"), r.bytes());
     }
@@ -286,7 +287,9 @@ bool StatusProfile::singleCharacterAffix() const
 QString StatusProfile::name() const
 {
     return model + u' ' + systemVersion + (tableMode ? QStringLiteral(" table") : QString()) +
-           (fixedGain ? QStringLiteral(" fixed") : QString()) + (continuous ? QStringLiteral(" continuous") : QString());
+           (fixedGain ? QStringLiteral(" fixed") : QString()) + (continuous ? QStringLiteral(" continuous") : QString()) +
+           (readError != 0 ? QStringLiteral(" BR%1").arg(readError) : QString()) +
+           (code128EditEnd != 2047 ? QStringLiteral(" C128edit%1").arg(code128EditEnd) : QString());
 }
 
 QHash<QString, QByteArray> profileReplies(const StatusProfile& p)

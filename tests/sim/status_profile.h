@@ -23,6 +23,10 @@ struct StatusProfile {
     bool fixedGain = false;
     // Continuous reading on (else auto-sense).
     bool continuous = false;
+    // The read-error message (BR, 0 to 3) and the last digit Code128 passes
+    // on, 0 meaning all digits (the scanner prints "1 0" for edit start and end).
+    int readError = 0;
+    int code128EditEnd = 2047;
 
     // What the model and firmware bring: camera tables ("?ddmtbl"), the PLC
     // link ("?PLC"), the field-of-view step 3/5, one prefix character only.

@@ -22,7 +22,9 @@
 //
 // A label that shows a value (a size, a time, a count) rather than a caption
 // may be empty: the window marks it with the property "kovaValueLabel", or the
-// caller names it in Options::valueLabels. A panel that scrolls inside its
+// caller names it in Options::valueLabels. While it shows nothing it needs a
+// name: an accessible name of its own, or a caption label whose buddy it is;
+// else assistive technology reads a nameless label. A panel that scrolls inside its
 // parent may run past it: a QScrollArea's widget, a panel whose parent has
 // visible scroll bars beside it, or one the caller names in Options::scrollPanels.
 #pragma once
@@ -303,6 +305,18 @@ inline bool isEmptyCaption(const QString& t)
     return plainCaption(t).trimmed().isEmpty();
 }
 
+// A shown label beside w names it: w is its buddy (assistive technology
+// reads the caption for it).
+inline bool hasCaptionLabel(const QWidget* w)
+{
+    if (!w->parentWidget())
+        return false;
+    for (const QLabel* l : w->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->buddy() == w && l->isVisible() && !isEmptyCaption(l->text()))
+            return true;
+    return false;
+}
+
 // Caption faults of one control.
 inline void checkCaption(const QWidget* w, QStringList& faults, const Options& opt = {})
 {
@@ -310,9 +324,13 @@ inline void checkCaption(const QWidget* w, QStringList& faults, const Options& o
         if (!l->pixmap().isNull() || l->movie())
             return;
         if (isEmptyCaption(l->text())) {
-            // Labels that show a value rather than a caption say so.
+            // Labels that show a value rather than a caption say so; while
+            // they show none, a name of their own tells assistive technology
+            // what they are.
             if (!l->property("kovaValueLabel").toBool() && !opt.valueLabels.contains(l->objectName()))
                 faults << QStringLiteral("empty label: ") + describe(w);
+            else if (opt.names && l->accessibleName().trimmed().isEmpty() && !hasCaptionLabel(l))
+                faults << QStringLiteral("label without a name: ") + describe(w);
             return;
         }
         const QRect cr = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());

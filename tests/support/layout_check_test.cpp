@@ -73,8 +73,16 @@ TEST(LayoutCheck, ReportsEachKindOfFault)
     EXPECT_TRUE(mentions(f, "empty label", "lblEmpty")) << all(f).toStdString();
     EXPECT_TRUE(mentions(f, "over the caption", "chkOnCaption")) << all(f).toStdString();
 
-    // A label that shows a value may be empty; a hidden control counts for nothing.
+    // A label that shows a value may be empty, but not nameless for
+    // assistive technology; a hidden control counts for nothing.
     empty->setProperty("kovaValueLabel", true);
+    EXPECT_TRUE(mentions(layoutcheck::checkShown(&w), "label without a name", "lblEmpty"));
+    empty->setAccessibleName(QStringLiteral("Size"));
+    EXPECT_FALSE(mentions(layoutcheck::checkShown(&w), "label without a name", "lblEmpty"));
+    empty->setAccessibleName(QString());
+    auto* caption = control<QLabel>(&w, "lblSize", QStringLiteral("Size:"), {100, 200, 60, 20});
+    caption->setBuddy(empty); // a caption names it
+    caption->show();
     b->hide();
     cut->setText(QStringLiteral("Short"));
     cut->resize(cut->sizeHint());
