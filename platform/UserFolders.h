@@ -14,6 +14,11 @@ bool folderWritable(const QString& folder);
 // that variable holds an absolute path, else <home>/.local/share/kova4937.
 QString userDataFolder(const QString& xdgDataHome, const QString& home);
 
+// The user's own settings file, the one the launcher puts on the command
+// line: $XDG_CONFIG_HOME/kova4937/KOVA4937.ini when that variable holds an
+// absolute path, else <home>/.config/kova4937/KOVA4937.ini.
+QString userSettingsFile(const QString& xdgConfigHome, const QString& home);
+
 // The folder the program writes into on its own: the program folder while it
 // can be written, else the user's data folder.
 QString chooseWorkFolder(const QString& programFolder, bool programFolderWritable, const QString& xdgDataHome,

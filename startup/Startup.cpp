@@ -24,6 +24,7 @@ void prepareState(const QString& commandLine)
     basJWMacro::subMacroInit();
 
     startupini::subReadIniFile(iniPath);
+    noteSettingsFile(iniPath, !opts.iniPath.isEmpty());
 
     if (opts.comPort)
         gComPort = *opts.comPort;

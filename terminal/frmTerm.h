@@ -109,7 +109,6 @@ public:
     void openLinkKind(linkkind::LinkKind kind) override;
     void closeLinkKind(linkkind::LinkKind kind) override;
     void checkSetupItem(linkkind::LinkKind kind) override;
-    const LanKindsHad& lanKindsHad() const override { return m_lanKindsHad; }
     platform::SerialComm* serialPort() override { return comRS232C; }
     platform::SerialComm* spareSerialPort() override { return comRS232C2; }
     platform::SerialComm* usbPort() override { return comUSB; }
@@ -165,6 +164,8 @@ private:
     void subSetLamp(int index, bool on);
     void comm_OnComm(platform::SerialComm* com, int commEvent);
     void subUsbErrorEnd();
+    // A serial port the user may not open: the user is told why and what to do.
+    void subTellOpenDenied(int comPort, const QString& device);
     void subWaitWithEvents(int ms);
     void subSetTitle(const QString& title);
     bool m_bLinkWired = false;
