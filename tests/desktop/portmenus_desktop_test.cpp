@@ -170,6 +170,7 @@ TEST_F(PortMenusDesktop, AFirstStartReachesANetworkScannerAndTheTitlesFollowTheL
     // Setup > TCP Client (this run's TCP link is not what makes it offered)
     // opens the dialog on LAN with TCP; OK brings the link back.
     term->m_lanKindsHad = {};
+    term->fncComm_Close(); // the Setup menu as a run without network links has it
     auto tcpChosen = desktop::whenModalOpens([&](QWidget* modal) {
         auto* dlg = qobject_cast<frmProperties*>(modal);
         ASSERT_NE(dlg, nullptr);
