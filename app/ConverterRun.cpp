@@ -1,8 +1,11 @@
 #include "app/ConverterRun.h"
 
+#include "app/StringTable.h"
 #include "app/basStartup.h"
 #include "platform/Timing.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -57,6 +60,29 @@ QString timeoutMessage(const QString& name, bool japanese)
     if (japanese)
         return name + QStringLiteral(" が終了しないため停止しました");
     return name + QStringLiteral(" did not finish and was stopped.");
+}
+
+QString tempFolderMessage(const QString& reason)
+{
+    return stringtable::fncTextOrEnglish(341).arg(QDir::toNativeSeparators(QDir::tempPath()), reason);
+}
+
+QString noOutputReason(const QString& name)
+{
+    return stringtable::fncTextOrEnglish(355).arg(name, outputFileName(name));
+}
+
+bool writeDump(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QFile f(path);
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    ok = ok && f.write(bytes) == bytes.size() && f.flush();
+    if (f.isOpen())
+        f.close();
+    ok = ok && f.error() == QFileDevice::NoError;
+    if (!ok && error)
+        *error = f.errorString();
+    return ok;
 }
 
 Result run(const QString& folder, const QString& name, const QStringList& args, int timeLimitMs)

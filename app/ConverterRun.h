@@ -27,6 +27,14 @@ QString outputFileName(const QString& name);
 QString missingMessage(const QString& name);
 // The warning shown when the converter did not end in time and was stopped.
 QString timeoutMessage(const QString& name, bool japanese);
+// The warning shown when the status dump or the converter's output cannot be
+// written in the system's temporary folder (named in it); reason says why.
+QString tempFolderMessage(const QString& reason);
+// The reason when the converter named name left no output file.
+QString noOutputReason(const QString& name);
+// Writes the status dump to path, checking every step (open, write, flush,
+// close); false with the system's reason in *error.
+bool writeDump(const QString& path, const QByteArray& bytes, QString* error);
 
 enum class Status {
     Finished,      // the process ran and ended (its exit code is not judged)

@@ -1,10 +1,13 @@
 #include "app/StartupIni.h"
 
 #include "platform/VbConvert.h"
+#include "app/StringTable.h"
 #include "app/basStartup.h"
 #include "platform/CodePage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace basStartup;
@@ -155,24 +158,60 @@ void applyIniKey(const QString& key, const QString& value)
     }
 }
 
-void applyIniText(const QString& text)
+bool isKnownIniKey(const QString& key)
+{
+    static const QStringList keys{"LANG",     "Lang",    "TransSet",  "develop", "SettingGUI", "MODEL",
+                                  "Interface", "COM",    "Frame",     "Flow",    "USBcompat",  "TCPADDR",
+                                  "TCPPORT",  "UDPADDR", "BARPORT",   "BMPPORT", "Turbo"};
+    return keys.contains(key);
+}
+
+int applyIniText(const QString& text, int* contentLines)
 {
     // Lines end with CR LF; a lone CR or LF (a file written on Linux) ends a line too.
     static const QRegularExpression eol(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = text.split(eol);
+    int known = 0;
+    int content = 0;
     for (const QString& line : lines) {
+        const QString trimmed = vb::trimBlanks(line);
+        if (!trimmed.isEmpty() && !trimmed.startsWith(u';'))
+            ++content;
         auto e = parseIniLine(line);
-        if (e)
-            applyIniKey(e->key, e->value);
+        if (!e)
+            continue;
+        if (isKnownIniKey(e->key))
+            ++known;
+        applyIniKey(e->key, e->value);
     }
+    if (contentLines)
+        *contentLines = content;
+    return known;
 }
 
-void subReadIniFile(const QString& path)
+QString subReadIniFile(const QString& path)
 {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    auto problem = [&](const QString& reason) {
+        return stringtable::fncTextOrEnglish(351).arg(QDir::toNativeSeparators(path), reason);
+    };
+    if (info.isDir())
+        return problem(stringtable::fncTextOrEnglish(352));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return;
-    applyIniText(platform::CodePage::toUnicode(f.readAll()));
+        return problem(f.errorString());
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return problem(f.errorString());
+    int content = 0;
+    const int known = applyIniText(platform::CodePage::toUnicode(bytes), &content);
+    if (bytes.contains('\0'))
+        return problem(stringtable::fncTextOrEnglish(353));
+    if (known == 0 && content > 0)
+        return problem(stringtable::fncTextOrEnglish(354));
+    return QString();
 }
 
 CommandLineOptions applyCommandLine(const QStringList& args)

@@ -25,11 +25,20 @@ std::optional<IniEntry> parseIniLine(const QString& line);
 // Applies one key and value to the shared state (unknown keys are ignored).
 void applyIniKey(const QString& key, const QString& value);
 
-// Applies a whole settings text (already decoded) line by line.
-void applyIniText(const QString& text);
+// Whether the program takes this key (exact case).
+bool isKnownIniKey(const QString& key);
+
+// Applies a whole settings text (already decoded) line by line. Returns the
+// number of lines with a key the program knows, and in *contentLines (when
+// given) the lines that are neither blank nor a ";" comment.
+int applyIniText(const QString& text, int* contentLines = nullptr);
 
 // Reads the settings file; a file that cannot be opened leaves the defaults.
-void subReadIniFile(const QString& path);
+// Returns what the start-up must tell the user, or "" when there is nothing
+// to tell: a file that exists but cannot be read (no permission, a folder),
+// is not text, or has lines but none with a key the program knows. A missing
+// file says nothing (the defaults are meant). The file is only read.
+QString subReadIniFile(const QString& path);
 
 // Result of going through the command-line arguments.
 struct CommandLineOptions {

@@ -415,6 +415,7 @@ private:
     void subGetVersionInfo(const QString& text);
     void subNormalizeModel(const QString& text);
     void subApplyFirmwareRules();
+    void subKeepFirmwareLayout(const QString& systemVersion, const QString& decodeVersion, int advancedComm);
     void subAfterModelCheck(bool reloadLibrary, bool relayout);
     bool fncTableModeMarker() const;
     QString m_szTableModeTag; // the marker while the TABLE gain option is not built

@@ -305,7 +305,9 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
         else
             subBitmapSave();
     } else if (strKey == QLatin1String("###cmdSettingsDebug###0")) {
-        setBoxText(txtSendData, fncReadReaderSettings());
+        // A failed read changes nothing the user had.
+        if (const QString text = fncReadReaderSettings(); !text.isEmpty())
+            setBoxText(txtSendData, text);
     } else if (strKey == QLatin1String("###cmdSettingsDebug###1")) {
         subSettingLoad(boxText(txtSendData));
     } else if (strKey == QLatin1String("###cmdSettingsDebug###2")) {
@@ -322,10 +324,10 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     } else if (strKey == QLatin1String("###TxIR@TERM###")) {
         subClearLibrarySelection();
         const QString text = fncReadReaderSettings();
-        setBoxText(txtSendData, text);
         if (text.isEmpty()) {
-            dropped = true;
+            dropped = true; // a failed read changes nothing the user had
         } else {
+            setBoxText(txtSendData, text);
             s.L = true;
             subKeysLoadSequence(text);
             s.W = true;
@@ -351,10 +353,12 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
             subStoreEditedTableCamera();
             text = fncSettingsText();
         }
-        setBoxText(txtSendData, text);
-        QString path;
-        // A read that brought nothing is dropped; the pages' text is saved as it is.
+        // A read that brought nothing is dropped and changes nothing the user
+        // had; the pages' text is saved as it is.
         const bool nothingRead = strKey == QLatin1String("###TxIR@FILE###") && text.isEmpty();
+        if (!nothingRead)
+            setBoxText(txtSendData, text);
+        QString path;
         if (nothingRead || !fncSaveCommandFile(path, text))
             dropped = true;
         else

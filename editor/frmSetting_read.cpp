@@ -29,6 +29,21 @@ struct ModelValues {
     QString model, systemVersion, decodeVersion;
 };
 
+// The switch of the advanced communication frame, which the PLC rule of a
+// version query clears.
+int advancedCommSwitch(const reading::ReadingOptionsPage* page)
+{
+    return page ? page->model()->state().advOption[1] : 0;
+}
+
+// The read's warning when the link went while the replies came in.
+QString linkLostMessage()
+{
+    TerminalPort* term = terminalPort();
+    const QString why = term ? term->linkLostReason() : QString();
+    return stringtable::fncTextOrEnglish(340).arg(why).trimmed();
+}
+
 bool restorePointExists()
 {
     return !gRestoreText.isEmpty() && !gRestoreText.at(0).isEmpty();
@@ -170,6 +185,20 @@ void frmSetting::subApplyFirmwareRules()
     }
 }
 
+// A version query whose answer is not kept (no answer, a device that is not
+// supported, a change the user refused) leaves the firmware layout as it was
+// before the query: the PLC link and its keys, the lower light's frame and
+// the advanced communication frame's switch. Versions put in their place
+// (a command file without a model) take the layout of those versions.
+void frmSetting::subKeepFirmwareLayout(const QString& systemVersion, const QString& decodeVersion, int advancedComm)
+{
+    if (m_szSystemVersion != systemVersion || m_szDecodeVersion != decodeVersion)
+        return;
+    subApplyFirmwareRules();
+    if (m_readingPage && gPlcSupported == 1)
+        m_readingPage->model()->setAdvOption(1, advancedComm);
+}
+
 // Reloads the setting library and re-lays the pages for the model now held.
 void frmSetting::subAfterModelCheck(bool reloadLibrary, bool relayout)
 {
@@ -194,6 +223,8 @@ bool frmSetting::fncTableModeMarker() const
 QString frmSetting::fncGetModelName(int bSilent, const QString& szCmd)
 {
     ModelValues prev{gModelName, m_szSystemVersion, m_szDecodeVersion};
+    const ModelValues before = prev;
+    const int advComm = advancedCommSwitch(m_readingPage);
 
     subGetVersionInfo(szCmd);
     subNormalizeModel(szCmd);
@@ -215,6 +246,7 @@ QString frmSetting::fncGetModelName(int bSilent, const QString& szCmd)
         gModelName = prev.model;
         m_szSystemVersion = prev.systemVersion;
         m_szDecodeVersion = prev.decodeVersion;
+        subKeepFirmwareLayout(before.systemVersion, before.decodeVersion, advComm);
     }
 
     const bool notSupport = m == QLatin1String(modelcheck::kNotSupport);
@@ -230,6 +262,7 @@ QString frmSetting::fncGetModelName(int bSilent, const QString& szCmd)
 QString frmSetting::fncGetModelName2(int bSilent)
 {
     const ModelValues prev{gModelName, m_szSystemVersion, m_szDecodeVersion};
+    const int advComm = advancedCommSwitch(m_readingPage);
 
     subGetVersionInfo(QString());
     // A text is passed so that a silent scanner gives "FLOQ-@@@@".
@@ -255,6 +288,7 @@ QString frmSetting::fncGetModelName2(int bSilent)
         gModelName = prev.model;
         m_szSystemVersion = prev.systemVersion;
         m_szDecodeVersion = prev.decodeVersion;
+        subKeepFirmwareLayout(prev.systemVersion, prev.decodeVersion, advComm);
     }
     subAfterModelCheck(d.reloadLibrary, !gModelName.isEmpty());
 
@@ -307,6 +341,13 @@ QString frmSetting::fncReadReaderSettings()
     }
     guard.set(10);
 
+    // A link that went before the replies were in has cut them off: what
+    // came is not a read.
+    if (!linkOk()) {
+        replies().stop();
+        platform::MsgBox(linkLostMessage(), platform::vbExclamation, gProductName);
+        return QString();
+    }
     if (gReplyBuffer().size() <= afterModelCheck)
         return QString();
 
@@ -319,6 +360,10 @@ QString frmSetting::fncReadReaderSettings()
     }
     guard.set(10);
     replies().stop();
+    if (!linkOk()) {
+        platform::MsgBox(linkLostMessage(), platform::vbExclamation, gProductName);
+        return QString();
+    }
 
     QString replies = gReplyBuffer();
     const QString override = controlText(findChild<QObject*>(QStringLiteral("Text1")));
@@ -333,18 +378,19 @@ QString frmSetting::fncReadReaderSettings()
     }
 
     // A private folder per run holds the dump and the converter's output.
+    // A temporary folder that cannot take them is named to the user.
+    auto tempFolderFailed = [](const QString& reason) {
+        platform::MsgBox(converterrun::tempFolderMessage(reason), platform::vbExclamation, gProductName);
+        return QString();
+    };
     QTemporaryDir work;
     if (!work.isValid())
-        return QString();
+        return tempFolderFailed(work.errorString());
     const QString dumpPath = work.filePath(programName() + QStringLiteral(".DEF"));
     const QString outPath = work.filePath(converterrun::outputFileName(gConverterName));
-    {
-        QFile f(dumpPath);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return QString();
-        if (f.write(platform::CodePage::fromUnicode(dump)) < 0 || !f.flush())
-            return QString();
-    }
+    QString error;
+    if (!converterrun::writeDump(dumpPath, platform::CodePage::fromUnicode(dump), &error))
+        return tempFolderFailed(error);
 
     const converterrun::Result run = converterrun::run(folder, gConverterName, {dumpPath, work.path()});
     if (isEnabled() && isVisible())
@@ -361,7 +407,7 @@ QString frmSetting::fncReadReaderSettings()
 
     QFile out(outPath);
     if (!out.open(QIODevice::ReadOnly))
-        return QString();
+        return tempFolderFailed(converterrun::noOutputReason(gConverterName));
     const QByteArray bytes = out.readAll();
     out.close();
     platform::doEvents();

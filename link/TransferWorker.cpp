@@ -75,7 +75,8 @@ int drainLine(TransferLink& link, int maxRounds, int pauseMs, const Pacer& pacer
 {
     DrainRule rule(maxRounds);
     bool more = true;
-    while (more) {
+    // A link that is gone has nothing to drain: no round waits on it.
+    while (more && link.isOpen()) {
         const bool waiting = link.isOpen() && link.bytesWaiting() > 0;
         link.clearInput();
         pacer.sleep(pauseMs);

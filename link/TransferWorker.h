@@ -84,7 +84,8 @@ private:
 
 // Drains the line: per round note waiting bytes, clear the input, pause
 // pauseMs, write one CAN, one pass of the message loop; DrainRule decides the
-// end; the input is cleared once more at the end. Returns the rounds run.
+// end, and a link that is no longer open ends it at once; the input is
+// cleared once more at the end. Returns the rounds run.
 int drainLine(TransferLink& link, int maxRounds, int pauseMs = 500, const Pacer& pacer = Pacer::standard());
 
 // The start and the end of a transfer on one link component: begin() sets

@@ -191,7 +191,6 @@ Actions XModemReceiver::step()
             ++m_duplicates;
             m_state = kWaitBlock;
             a.write += kACK;
-            a.waitWritten = true;
             break;
         }
         if (m_number != uint8_t(m_lastNumber + 1)) {
@@ -222,7 +221,6 @@ Actions XModemReceiver::step()
         m_lastNumber = m_number;
         m_state = missing < kDataSize ? kEnd : kWaitBlock;
         a.write += kACK;
-        a.waitWritten = true;
         a.stored = true;
         if (m_countdown > 0) {
             --m_countdown;

@@ -67,7 +67,6 @@ struct Actions {
     QByteArray write;          // bytes to write to the port now
     bool restartTimer = false; // (re)start the block timer with 800 ms
     bool stopTimer = false;
-    bool waitWritten = false;  // wait until the written bytes are out
     bool retry = false;        // clear the input, one pass, pause, then retryNow()
     bool announced = false;    // "IMG" CR arrived
     bool sizeKnown = false;    // the first block gave the image size

@@ -2,9 +2,11 @@
 //
 // For output pixel (r, c) the exact integer sum s of kernel[n*i + j] x
 // src(r + i, c + j), i and j from 0 to n - 1, becomes s / divisor clamped to
-// 0..255 and truncated (see QuotientTable). Window pixels below the last row
-// or right of the last column read the nearest edge pixel, so no read leaves
-// the image; windows inside the image give exactly the plain sum.
+// 0..255 and truncated (see QuotientTable), by a multiplication and a shift
+// where that form gives the table exactly, else looked up in the table.
+// Window pixels below the last row or right of the last column read the
+// nearest edge pixel, so no read leaves the image; windows inside the image
+// give exactly the plain sum.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -30,6 +32,51 @@ void tableIndices(const Acc* __restrict sums, int32_t lo, int32_t hi, uint32_t* 
 {
     for (int x = 0; x < n; ++x)
         index[x] = static_cast<uint32_t>(std::min<int32_t>(std::max<int32_t>(sums[x], lo), hi) - lo);
+}
+
+// The narrow form, every step in 16 bits so that the compiler keeps sixteen
+// pixels to a vector (the high halves of the products are one instruction).
+PIXFOLD_ROW_KERNEL void narrowQuotients(const int16_t* __restrict sums, int16_t lo, int16_t hi, uint16_t scale,
+                                        uint16_t mul, uint16_t add, uint16_t down, uint16_t base, uint16_t top,
+                                        uint8_t* __restrict d, int n)
+{
+    for (int x = 0; x < n; ++x) {
+        const auto u = static_cast<uint16_t>(static_cast<uint16_t>(std::clamp(sums[x], lo, hi) - lo) * scale);
+        const auto p = static_cast<uint16_t>((static_cast<uint32_t>(u) * static_cast<uint32_t>(mul)) >> 16);
+        const auto r = static_cast<uint16_t>(p + add);
+        const auto v = static_cast<uint16_t>((static_cast<uint32_t>(r) * static_cast<uint32_t>(down)) >> 16);
+        d[x] = static_cast<uint8_t>(std::min<uint16_t>(top, static_cast<uint16_t>(base + v)));
+    }
+}
+
+// d[x] = the quotient byte of sums[x] by the table's arithmetic form.
+PIXFOLD_ROW_KERNEL void quotientRow(const int16_t* __restrict sums, int32_t lo, int32_t hi,
+                                    const QuotientTable::Arithmetic& q, uint8_t* __restrict d, int n)
+{
+    const int16_t l = static_cast<int16_t>(lo), h = static_cast<int16_t>(hi);
+    const uint16_t base = q.base, top = q.top;
+    if (q.narrow) {
+        narrowQuotients(sums, l, h, static_cast<uint16_t>(1u << q.preShift), static_cast<uint16_t>(q.mul),
+                        static_cast<uint16_t>(q.add), static_cast<uint16_t>(1u << (16 - q.shift)), base, top, d, n);
+        return;
+    }
+    const uint32_t mul = q.mul, add = q.add;
+    const int shift = q.shift;
+    for (int x = 0; x < n; ++x) {
+        const uint32_t u = static_cast<uint16_t>(std::clamp(sums[x], l, h) - l);
+        d[x] = static_cast<uint8_t>(std::min<uint32_t>(top, base + ((u * mul + add) >> shift)));
+    }
+}
+
+PIXFOLD_ROW_KERNEL void quotientRow(const int32_t* __restrict sums, int32_t lo, int32_t hi,
+                                    const QuotientTable::Arithmetic& q, uint8_t* __restrict d, int n)
+{
+    const uint32_t mul = q.mul, add = q.add, base = q.base, top = q.top;
+    const int shift = q.shift;
+    for (int x = 0; x < n; ++x) {
+        const uint32_t u = static_cast<uint32_t>(std::clamp(sums[x], lo, hi) - lo);
+        d[x] = static_cast<uint8_t>(std::min(top, base + ((u * mul + add) >> shift)));
+    }
 }
 
 // d[x] = table[index[x]], eight pixels per store.
@@ -69,7 +116,11 @@ void convolveRows(const Frame& f, const int8_t* kernel, const QuotientTable& q, 
     std::vector<Acc> accBuf(static_cast<size_t>(outW));
     Acc* __restrict acc = accBuf.data();
     const bool plainClamp = q.isPlainClamp();
-    std::vector<uint32_t> index(plainClamp ? 0 : static_cast<size_t>(outW));
+    // A divisor is arithmetic per pixel where that gives the table exactly,
+    // else a lookup in the table.
+    const QuotientTable::Arithmetic arith =
+        plainClamp ? QuotientTable::Arithmetic{} : q.arithmetic(sizeof(Acc) == 2);
+    std::vector<uint32_t> index(plainClamp || arith.exact ? 0 : static_cast<size_t>(outW));
     for (int r = 0; r <= lastRow; ++r) {
         std::fill(acc, acc + outW, Acc(0));
         for (int i = 0; i < N; ++i) {
@@ -89,6 +140,8 @@ void convolveRows(const Frame& f, const int8_t* kernel, const QuotientTable& q, 
         }
         if (plainClamp)
             clampToBytes(acc, f.dstRow(r), outW);
+        else if (arith.exact)
+            quotientRow(acc, q.lo(), q.hi(), arith, f.dstRow(r), outW);
         else {
             tableIndices(acc, q.lo(), q.hi(), index.data(), outW);
             lookUp(index.data(), q.data(), f.dstRow(r), outW);

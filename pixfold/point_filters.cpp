@@ -75,6 +75,11 @@ PIXFOLD_EXPORT int32_t ProcImageRev(uint8_t* dst, const uint8_t* src)
     if (auto c = pixfold::openFrame(dst, src, f); c != FrameCheck::Run)
         return pixfold::resultFor(c);
     const int n = f.width / 4 * 4;
+    // Rows that follow each other without padding are one run.
+    if (n == f.srcStride && n == f.dstStride && int64_t{n} * f.rows <= INT32_MAX) {
+        invertRow(f.src, f.dst, n * f.rows);
+        return 1;
+    }
     for (int r = 0; r < f.rows; ++r)
         invertRow(f.srcRow(r), f.dstRow(r), n);
     return 1;

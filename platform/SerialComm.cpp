@@ -1,7 +1,8 @@
 #include "platform/SerialComm.h"
 
-#include "platform/SerialSettings.h"
 #include "platform/ComPortMap.h"
+#include "platform/ModemLineWatch.h"
+#include "platform/SerialSettings.h"
 #include "platform/Timing.h"
 
 #include <QEvent>
@@ -29,6 +30,10 @@ namespace {
 
 // Input held before direct reads stop; the device keeps the rest until taken.
 constexpr qsizetype kMaxHeld = 32 * 1024 * 1024;
+// How often lines and counters are read while they are polled.
+constexpr int kPollMs = 20;
+// How long after bytes moved the line-error counters are still read.
+constexpr uint32_t kCountWatchMs = 2000;
 
 // poll() for reading: the returned events (0 when none within ms).
 int pollIn(int fd, int ms)
@@ -84,13 +89,16 @@ bool readCounts(int fd, int out[5])
 SerialComm::SerialComm(QObject* parent)
     : QObject(parent), m_port(new QSerialPort(this)), m_poll(new QTimer(this))
 {
-    m_poll->setInterval(20);
+    m_poll->setInterval(kPollMs);
     connect(m_poll, &QTimer::timeout, this, &SerialComm::poll);
     connect(m_port, &QSerialPort::readyRead, this, &SerialComm::onReadyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onPortError(e); });
 }
 
-SerialComm::~SerialComm() = default;
+SerialComm::~SerialComm()
+{
+    stopLineWatch();
+}
 
 QString SerialComm::devicePath() const
 {
@@ -166,14 +174,81 @@ bool SerialComm::Open()
 
     int bits = 0;
     m_hasModemLines = ::ioctl(m_port->handle(), TIOCMGET, &bits) == 0;
+    const int flags = ::fcntl(int(m_port->handle()), F_GETFL);
+    m_nonBlocking = flags >= 0 && (flags & O_NONBLOCK) != 0;
     setRTSEnable(m_rts);
     setDTREnable(m_dtr);
     m_lastBits = readModemBits();
     m_haveCounts = readCounts(m_port->handle(), m_counts);
     m_in.clear();
     guardReadNotifier();
-    m_poll->start();
+    startLineWatch();
     return true;
+}
+
+void SerialComm::startLineWatch()
+{
+    stopLineWatch();
+    m_pollLines = false;
+    m_countsUntil = 0;
+    // A device without modem lines (a pseudo-terminal) has nothing to watch.
+    if (!m_hasModemLines)
+        return;
+    const int fd = int(m_port->handle());
+    const int generation = ++m_watchGeneration;
+    m_lineWatch = std::make_unique<ModemLineWatch>(
+        [fd] { return ModemLineWatch::waitOnDevice(fd); },
+        [this, generation] {
+            QMetaObject::invokeMethod(
+                this, [this, generation] {
+                    if (generation == m_watchGeneration)
+                        poll();
+                },
+                Qt::QueuedConnection);
+        },
+        [this, generation](int error) {
+            QMetaObject::invokeMethod(
+                this, [this, generation, error] { lineWaitFailed(generation, error); }, Qt::QueuedConnection);
+        });
+    if (!m_lineWatch->start()) {
+        m_lineWatch.reset();
+        m_pollLines = true;
+        m_poll->start();
+    }
+}
+
+void SerialComm::stopLineWatch()
+{
+    // Wakes still queued from the ended thread find another generation.
+    ++m_watchGeneration;
+    if (m_lineWatch)
+        m_lineWatch->stop();
+    m_lineWatch.reset();
+}
+
+void SerialComm::lineWaitFailed(int generation, int error)
+{
+    if (generation != m_watchGeneration)
+        return;
+    stopLineWatch();
+    if (!PortOpen() || m_deviceGone)
+        return;
+    poll();
+    // A driver that cannot wait for its lines has them polled, as a device
+    // that refuses requests is lost and reported by the port itself.
+    if (error != EIO && error != ENODEV && error != ENXIO) {
+        m_pollLines = true;
+        m_poll->start();
+    }
+}
+
+void SerialComm::noteTraffic() const
+{
+    if (!m_haveCounts || m_deviceGone)
+        return;
+    m_countsUntil = timeGetTime() + kCountWatchMs;
+    if (!m_poll->isActive())
+        m_poll->start();
 }
 
 void SerialComm::guardReadNotifier()
@@ -209,6 +284,7 @@ void SerialComm::applyHandshaking()
 
 void SerialComm::Close()
 {
+    stopLineWatch();
     m_poll->stop();
     if (m_port->isOpen())
         m_port->close();
@@ -266,8 +342,10 @@ bool SerialComm::takeFromDevice() const
             continue;
         break; // nothing more, or an error that Qt's own read reports
     }
-    if (got)
+    if (got) {
         const_cast<SerialComm*>(this)->guardReadNotifier();
+        noteTraffic();
+    }
     return got;
 }
 
@@ -292,6 +370,7 @@ void SerialComm::onReadyRead()
     takeFromDevice();
     if (m_in.isEmpty())
         return;
+    noteTraffic();
     emit DataWaiting();
     if (RThreshold > 0 && InBufferCount() >= RThreshold)
         raise(comEvReceive);
@@ -314,6 +393,27 @@ bool SerialComm::WaitInput(int ms)
             sleepMs(left);
     }
     return InBufferCount() > 0;
+}
+
+bool SerialComm::WaitReadable(int ms)
+{
+    if (!PortOpen())
+        return false;
+    if (!m_in.isEmpty() || m_port->bytesAvailable() > 0)
+        return true;
+    if (m_deviceGone) {
+        sleepMs(ms);
+        return false;
+    }
+    const uint32_t start = timeGetTime();
+    const int ev = pollIn(int(m_port->handle()), ms);
+    if ((ev & POLLIN) != 0)
+        return true;
+    // A hang-up or an error: keep the pace; Qt reports it from the loop.
+    const int left = ms - int(elapsedSince(start));
+    if (ev != 0 && left > 0)
+        sleepMs(left);
+    return false;
 }
 
 void SerialComm::SleepReceiving(int ms)
@@ -366,11 +466,28 @@ bool SerialComm::Output(const QByteArray& bytes)
 {
     if (!PortOpen() || m_deviceGone)
         return false;
-    if (m_port->write(bytes) != bytes.size())
+    noteTraffic();
+    const int fd = int(m_port->handle());
+    qsizetype sent = 0;
+    // Nothing queued before them: the bytes go to the device at once, and
+    // only what it does not take now waits in Qt's buffer.
+    if (m_nonBlocking && m_port->bytesToWrite() == 0) {
+        while (sent < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + sent, size_t(bytes.size() - sent));
+            if (n > 0)
+                sent += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break; // full, or an error that Qt's own write reports
+        }
+        if (sent == bytes.size())
+            return true;
+    }
+    if (m_port->write(bytes.constData() + sent, bytes.size() - sent) != bytes.size() - sent)
         return false;
     // Hand the bytes to the device now, as far as it takes them without
     // blocking (a write it refuses would read as a lost device).
-    const int fd = int(m_port->handle());
     for (int i = 0; i < 1024 && m_port->bytesToWrite() > 0 && canWrite(fd); ++i) {
         const qint64 before = m_port->bytesToWrite();
         if (!m_port->flush() || m_port->bytesToWrite() >= before)
@@ -443,6 +560,10 @@ void SerialComm::poll()
         m_poll->stop();
         return;
     }
+    // The timer runs while the lines are polled and while the counters are
+    // watched after traffic; this round is its last otherwise.
+    if (!m_pollLines && (!m_haveCounts || int32_t(timeGetTime() - m_countsUntil) >= 0))
+        m_poll->stop();
     const int bits = readModemBits();
     const int changed = bits ^ m_lastBits;
     m_lastBits = bits;
@@ -477,6 +598,7 @@ void SerialComm::onPortError(int error)
     if (error == QSerialPort::ReadError && ::tcgetattr(int(m_port->handle()), &t) == 0)
         return;
     m_deviceGone = true;
+    stopLineWatch();
     m_poll->stop();
     const bool hadDsr = (m_lastBits & TIOCM_DSR) != 0;
     m_lastBits = 0;

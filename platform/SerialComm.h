@@ -10,6 +10,11 @@
 // driver counts (break, framing, overrun, buffer overflow, parity). A device
 // that disappears while open reads DSR off and raises comEvDSR once.
 //
+// At rest an open port wakes nobody: modem-line changes are waited for in
+// the driver on a helper thread (polled every 20 ms only where the driver
+// cannot wait), and the line-error counters are read every 20 ms while bytes
+// move and for two seconds after, when errors can arise.
+//
 // Like a driver's queues: Output hands the bytes to the device before it
 // returns, and the input counts and reads take everything the device holds
 // at that moment, not only what the last pass of the message loop read.
@@ -17,11 +22,14 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class QSerialPort;
 class QTimer;
 
 namespace platform {
+
+class ModemLineWatch;
 
 class SerialComm : public QObject {
     Q_OBJECT
@@ -74,13 +82,17 @@ public:
     QByteArray Input();
 
     // Writes bytes to the open port; false when it is not open. What the
-    // device takes without blocking has left when the call returns; the rest
-    // follows from the message loop.
+    // device takes without blocking has left when the call returns (written
+    // to it directly while nothing else waits to go out); the rest follows
+    // from the message loop.
     bool Output(const QByteArray& bytes);
 
     // Blocks until bytes wait or ms milliseconds have passed (no events run);
     // true when bytes wait.
     bool WaitInput(int ms);
+    // The same for a caller that takes the bytes itself (Input()): nothing is
+    // read from the device and no arrival is announced to the message loop.
+    bool WaitReadable(int ms);
     // Sleeps ms milliseconds (no events run) while the input keeps filling,
     // as a driver's input buffer does while the program sleeps.
     void SleepReceiving(int ms);
@@ -113,6 +125,11 @@ protected:
 private:
     void applyHandshaking();
     void poll();
+    void startLineWatch();
+    void stopLineWatch();
+    void lineWaitFailed(int generation, int error);
+    // Bytes moved: the line-error counters are watched for a while.
+    void noteTraffic() const;
     int readModemBits() const;
     void onPortError(int error);
     void raise(int event);
@@ -125,11 +142,16 @@ private:
     void guardReadNotifier();
 
     QTimer* m_poll = nullptr;
+    std::unique_ptr<ModemLineWatch> m_lineWatch;
+    int m_watchGeneration = 0;
+    bool m_pollLines = false; // the modem lines are polled (the driver cannot wait)
+    mutable uint32_t m_countsUntil = 0;
     QString m_lastError;
     bool m_openDenied = false;
     bool m_rts = false;
     bool m_dtr = false;
     bool m_hasModemLines = false;
+    bool m_nonBlocking = false; // the device refuses a write it cannot take at once
     bool m_deviceGone = false;
     int m_lastBits = 0;
     // Line error counters last seen (break, frame, overrun, buffer overrun, parity).

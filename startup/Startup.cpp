@@ -5,6 +5,7 @@
 #include "macro/basJWMacro.h"
 #include "platform/Accessibility.h"
 #include "platform/CaptionStyle.h"
+#include "platform/Prompts.h"
 #include "editor/EditorPort.h"
 #include "terminal/EditorWindowPort.h"
 #include "terminal/TerminalPort.h"
@@ -12,7 +13,7 @@
 
 namespace basStartup {
 
-void prepareState(const QString& commandLine)
+QString prepareState(const QString& commandLine)
 {
     setDefaults();
 
@@ -23,7 +24,7 @@ void prepareState(const QString& commandLine)
 
     basJWMacro::subMacroInit();
 
-    startupini::subReadIniFile(iniPath);
+    const QString iniProblem = startupini::subReadIniFile(iniPath);
     noteSettingsFile(iniPath, !opts.iniPath.isEmpty());
 
     if (opts.comPort)
@@ -33,6 +34,7 @@ void prepareState(const QString& commandLine)
 
     if (gConverterName.right(4).toUpper() == QLatin1String(".EXE"))
         gConverterName.chop(4);
+    return iniProblem;
 }
 
 void connectWindows()
@@ -46,7 +48,9 @@ bool Main(const QString& commandLine)
 {
     platform::installCaptionStyle();
     platform::installAccessibility();
-    prepareState(commandLine);
+    // A settings file that could not be used is named before the windows come.
+    if (const QString problem = prepareState(commandLine); !problem.isEmpty())
+        platform::MsgBox(problem, platform::vbExclamation, gProductName);
     connectWindows();
     return loadTerminal();
 }

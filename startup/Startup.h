@@ -15,6 +15,8 @@ bool Main(const QString& commandLine);
 void connectWindows();
 
 // The part of Main before the window load, for tests and for Main itself.
-void prepareState(const QString& commandLine);
+// Returns what the start-up tells the user about the settings file ("" when
+// nothing).
+QString prepareState(const QString& commandLine);
 
 } // namespace basStartup

@@ -77,6 +77,47 @@ QImage fncBytesToPicture(const QByteArray& bytes)
     return img;
 }
 
+QImage fncBytesToDisplayImage(const QByteArray& bytes)
+{
+    const auto slow = [&bytes] {
+        const QImage pic = fncBytesToPicture(bytes);
+        return pic.isNull() ? pic : pic.convertToFormat(QImage::Format_RGB32);
+    };
+    // An uncompressed 8-bit file with the 40-byte header, its palette and
+    // every row inside the bytes; anything else takes the general road.
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M' || le32(bytes, 14) != 40 || le16(bytes, 28) != 8 ||
+        le32(bytes, 30) != 0)
+        return slow();
+    const qint64 width = qint32(le32(bytes, 18));
+    const qint64 height = qint32(le32(bytes, 22));
+    const qint64 rows = height < 0 ? -height : height;
+    const qint64 offset = le32(bytes, 10);
+    const qint64 used = le32(bytes, 46);
+    const qint64 colours = used == 0 ? 256 : used;
+    const qint64 stride = (width + 3) / 4 * 4;
+    if (width <= 0 || rows == 0 || width > 32767 || rows > 32767 || colours > 256 || offset < 54 + 4 * colours ||
+        offset + stride * rows > bytes.size())
+        return slow();
+    // Indexes past the palette show black, as an 8-bit picture's conversion
+    // shows them.
+    QRgb lut[256];
+    const auto* pal = reinterpret_cast<const uint8_t*>(bytes.constData()) + 54;
+    for (int i = 0; i < 256; ++i)
+        lut[i] = i < colours ? qRgb(pal[4 * i + 2], pal[4 * i + 1], pal[4 * i]) : qRgb(0, 0, 0);
+    QImage out(int(width), int(rows), QImage::Format_RGB32);
+    if (out.isNull())
+        return slow();
+    const auto* px = reinterpret_cast<const uint8_t*>(bytes.constData()) + offset;
+    for (qint64 r = 0; r < rows; ++r) {
+        // Bottom-up unless the height is negative.
+        const uint8_t* src = px + (height < 0 ? r : rows - 1 - r) * stride;
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(int(r)));
+        for (qint64 c = 0; c < width; ++c)
+            dst[c] = lut[src[c]];
+    }
+    return out;
+}
+
 QByteArray makeGreyBmp(int width, int height, const QByteArray& pixels)
 {
     const int stride = ((width * 8 + 31) / 32) * 4;

@@ -32,6 +32,12 @@ QString checkFile(const QByteArray& bytes, BmpHeader* header = nullptr);
 // it cannot be loaded. Shows nothing.
 QImage fncBytesToPicture(const QByteArray& bytes);
 
+// The same picture in the display's own format (32-bit RGB), ready for a
+// pixmap that takes it without converting: the scanner's uncompressed 8-bit
+// images go from their bytes through the palette straight into it, in one
+// pass; any other file as fncBytesToPicture loads it, converted.
+QImage fncBytesToDisplayImage(const QByteArray& bytes);
+
 // An 8-bit grey BMP (1078-byte header, bottom-up rows padded to 4 bytes);
 // pixels are width x height bytes, top row first.
 QByteArray makeGreyBmp(int width, int height, const QByteArray& pixels);

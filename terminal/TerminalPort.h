@@ -42,6 +42,9 @@ public:
     // ---- link ----
     virtual LinkState linkState() const = 0;
     bool linkUp() const { return linkState() == LinkState::Up; }
+    // Why the link last went down by itself, in the user's language; empty
+    // while it is up and after the user closed it.
+    virtual QString linkLostReason() const = 0;
     // Opens or closes the link of gInterface.
     virtual bool fncComm_Open() = 0;
     virtual bool fncComm_Close() = 0;

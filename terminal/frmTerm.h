@@ -152,6 +152,19 @@ public:
     void subSetConnectState(int state, const QString& text);
     // Port information after an open or close (title and caption here).
     void subShowComInfo(QObject* component);
+    // Why the link last went down by itself (the scanner ended the
+    // connection, its port vanished, a receive error closed it), in the
+    // user's language; empty while it is up and after the user closed it.
+    QString linkLostReason() const override { return m_sLinkLost; }
+    // A send or capture on a link that is down is refused with a message
+    // saying so (and why it went down), and a running macro stops; true when
+    // it was refused. The TCP server kind, which sends nothing by design, is
+    // never refused.
+    bool subLinkClosedNotice();
+    // The message after a transfer that the link's loss cut short: text n of
+    // the string table with the reason below it.
+    void subLinkLostNotice(int n);
+    QString m_sLinkLost;
     LanKindsHad m_lanKindsHad;
     struct LinkControlsInit {
         explicit LinkControlsInit(frmTerm* w);
@@ -163,7 +176,8 @@ private:
     void subSetMenuState(linkkind::LinkKind kind, bool opening);
     void subSetLamp(int index, bool on);
     void comm_OnComm(platform::SerialComm* com, int commEvent);
-    void subUsbErrorEnd();
+    // The USB link's error end; reason is the text that says why (348, 349).
+    void subUsbErrorEnd(int reason);
     // A serial port the user may not open: the user is told why and what to do.
     void subTellOpenDenied(int comPort, const QString& device);
     void subWaitWithEvents(int ms);
@@ -435,6 +449,7 @@ public:
 private:
     bool subSendPacket(const QByteArray& bytes);
     bool subSendLinkOpen() const;
+    void subSendCutNotice(bool cut);
     void subSendPause(int packetNo, int pendingBytes);
     void subSendBusyStart(bool fileSend);
     void subSendBusyEnd(bool fileSend);

@@ -227,6 +227,11 @@ void frmTerm::cmdBitmapReceive_Click()
     // Text still arriving (the receive-text timer runs): not now.
     if (auto* rx = findChild<QTimer*>("tmrRx"); rx && rx->isActive() && !macro)
         return;
+    // The links that capture say so when they are down.
+    const bool captures = gInterface == linkkind::RS232C || gInterface == linkkind::USB
+                          || gInterface == linkkind::TCPClient;
+    if (captures && subLinkClosedNotice())
+        return;
 
     const QCursor* oldCursor = QApplication::overrideCursor();
     const bool hadCursor = oldCursor != nullptr;
@@ -345,8 +350,16 @@ int frmTerm::fncReceiveImage()
         result = 1;
         break;
     }
-    if (result != 0)
+    if (result != 0) {
+        // No older image stays behind a capture that failed: Save and the
+        // macro's IMGSAVE must not write it.
+        termState().gSlotImage[viewer + 1].clear();
+        imgBitmap[viewer]->clear();
+        imgBitmap[viewer]->hide();
+        if (!linkUp())
+            subLinkLostNotice(342);
         return result;
+    }
 
     const QByteArray image = termState().gImageBuffer.left(termState().gImageSize);
     if (!optBitmap[2]->isChecked()) {
@@ -356,7 +369,8 @@ int frmTerm::fncReceiveImage()
         termState().gSlotImage[viewer + 1] = image;
         QLabel* img = imgBitmap[viewer];
         img->hide();
-        const QImage pic = bmpbytes::fncBytesToPicture(termState().gImageBuffer);
+        // Once per picture, straight into the display's format.
+        const QImage pic = bmpbytes::fncBytesToDisplayImage(termState().gImageBuffer);
         if (pic.isNull())
             img->clear();
         else

@@ -6,6 +6,7 @@
 
 #include "app/StringTable.h"
 #include "app/basStartup.h"
+#include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/SerialComm.h"
@@ -155,12 +156,16 @@ void frmTerm::subWireLink()
     connect(comUSB, &SerialComm::OnComm, this, [this](int ev) { comm_OnComm(comUSB, ev); });
 
     connect(wsTCP, &Winsock::Connect, this, [this] { m_bTcpConnected = true; });
-    connect(wsTCP, &Winsock::CloseEvent, this, [this] { fncTCPC_Close(); });
+    connect(wsTCP, &Winsock::CloseEvent, this, [this] {
+        fncTCPC_Close();
+        m_sLinkLost = stringtable::fncTextOrEnglish(345);
+    });
     connect(wsTCP, &Winsock::Error, this, [this](int number, const QString& description) {
         if (gDevelop != 0)
             platform::MsgBox(description + QStringLiteral(",") + QString::number(number), platform::vbExclamation);
         gAbort = -1;
         fncTCPC_Close();
+        m_sLinkLost = stringtable::fncTextOrEnglish(346).arg(description);
     });
     connect(wsTCP, &Winsock::SendComplete, this, [this] { m_bSendComplete = true; });
     connect(wsTCP, &Winsock::DataArrival, this, [this](int) {
@@ -178,6 +183,7 @@ void frmTerm::subWireLink()
         if (gDevelop != 0)
             platform::MsgBox(description + QStringLiteral(",") + QString::number(number), platform::vbExclamation);
         fncUDP_Close();
+        m_sLinkLost = stringtable::fncTextOrEnglish(350).arg(description);
     });
     for (auto sig : {&Winsock::Connect, &Winsock::SendComplete})
         connect(wsUDP, sig, this, [] { platform::doEvents(); });
@@ -305,6 +311,7 @@ bool frmTerm::fncComm_Close()
 void frmTerm::fncRS232_Open()
 {
     subWireLink();
+    m_sLinkLost.clear();
     subSetMenuState(linkkind::RS232C, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
     bool ok = true;
@@ -338,6 +345,7 @@ void frmTerm::fncRS232_Open()
 void frmTerm::fncRS232_Close()
 {
     subWireLink();
+    m_sLinkLost.clear();
     subSetMenuState(linkkind::RS232C, false);
     subSetConnectState(0, QStringLiteral("RS232C Disconnect COM") + QString::number(gComPort));
     comRS232C->setRTSEnable(false);
@@ -354,6 +362,7 @@ void frmTerm::fncRS232_Close()
 void frmTerm::fncUSB_Open()
 {
     subWireLink();
+    m_sLinkLost.clear();
     bool automatic = gComPort == 0;
     // The search makes the program folder the current folder; an installed
     // one cannot be written, so the user's own data folder stands in.
@@ -456,13 +465,14 @@ void frmTerm::subTellOpenDenied(int comPort, const QString& device)
     if (user.isEmpty())
         user = QStringLiteral("$USER");
     const QString port = QStringLiteral("COM%1 (%2)").arg(comPort).arg(device);
-    platform::MsgBox(stringtable::fncTextOrEnglish(344).arg(port, group, user, udevRuleFile()), platform::vbExclamation,
+    platform::MsgBox(stringtable::fncTextOrEnglish(394).arg(port, group, user, udevRuleFile()), platform::vbExclamation,
                      gProductName);
 }
 
 void frmTerm::fncUSB_Close()
 {
     subWireLink();
+    m_sLinkLost.clear();
     subSetMenuState(linkkind::USB, false);
     picComm->setToolTip(gComPort == 0 ? QStringLiteral("USB Disconnect (AUTO)")
                                       : QStringLiteral("USB Disconnect COM") + QString::number(gComPort));
@@ -476,13 +486,14 @@ void frmTerm::fncUSB_Close()
     subShowComInfo(comUSB);
 }
 
-void frmTerm::subUsbErrorEnd()
+void frmTerm::subUsbErrorEnd(int reason)
 {
     QApplication::beep();
     comUSB->ClearInput();
     comUSB->Close();
     subWaitWithEvents(500);
     fncUSB_Close();
+    m_sLinkLost = stringtable::fncTextOrEnglish(reason).arg(comUSB->CommPort);
     gAbort = -1;
     termState().gImageState = 3;
 }
@@ -518,10 +529,12 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
     case S::comEvDSR: {
         const bool dsr = com->DSRHolding();
         subSetLamp(2, dsr);
-        if (usb && !dsr)
-            subUsbErrorEnd(); // the scanner was removed
-        else if (!usb && com->deviceLost())
+        if (usb && !dsr) {
+            subUsbErrorEnd(348); // the scanner was removed
+        } else if (!usb && com->deviceLost()) {
             fncRS232_Close(); // the adapter is gone: the link is down, not just a lamp
+            m_sLinkLost = stringtable::fncTextOrEnglish(347).arg(comRS232C->CommPort);
+        }
         return;
     }
     case S::comEventBreak:
@@ -544,7 +557,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
             }
         } else if (!terminal) {
             com->Output(QByteArray(1, '\x15'));
-            subUsbErrorEnd();
+            subUsbErrorEnd(349);
             return;
         }
         [[fallthrough]];
@@ -559,6 +572,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
                 fncUSB_Close();
             else
                 fncRS232_Close();
+            m_sLinkLost = stringtable::fncTextOrEnglish(349).arg(com->CommPort);
             gAbort = -1;
             termState().gImageState = 3;
         }
@@ -566,7 +580,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
     case S::comEventTxFull:
     case S::comEventDCB:
         if (usb)
-            subUsbErrorEnd();
+            subUsbErrorEnd(349);
         return;
     default:
         return;
@@ -578,6 +592,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
 void frmTerm::fncTCPC_Open()
 {
     subWireLink();
+    m_sLinkLost.clear();
     subSetMenuState(linkkind::TCPClient, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
     if (wsTCP->State() != platform::Winsock::sckClosed)
@@ -612,6 +627,7 @@ void frmTerm::fncTCPC_Open()
 void frmTerm::fncTCPC_Close()
 {
     subWireLink();
+    m_sLinkLost.clear();
     subSetMenuState(linkkind::TCPClient, false);
     wsTCP->Close();
     m_bTcpConnected = false;
@@ -628,6 +644,7 @@ void frmTerm::fncTCPC_Close()
 void frmTerm::fncUDP_Open()
 {
     subWireLink();
+    m_sLinkLost.clear();
     subSetMenuState(linkkind::UDP, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
     if (wsUDP->State() != platform::Winsock::sckClosed)
@@ -651,6 +668,7 @@ void frmTerm::fncUDP_Open()
 void frmTerm::fncUDP_Close()
 {
     subWireLink();
+    m_sLinkLost.clear();
     subSetMenuState(linkkind::UDP, false);
     wsUDP->Close();
     // A datagram that arrived may have changed the remote host.
@@ -668,6 +686,7 @@ void frmTerm::fncUDP_Close()
 void frmTerm::fncTCPS_Open()
 {
     subWireLink();
+    m_sLinkLost.clear();
     subSetMenuState(linkkind::TCPServer, true);
     subSetConnectState(-1, QStringLiteral("TCP Server Open"));
     auto listen = [this](platform::Winsock* ws) {
@@ -700,6 +719,7 @@ void frmTerm::fncTCPS_Open()
 void frmTerm::fncTCPS_Close()
 {
     subWireLink();
+    m_sLinkLost.clear();
     subSetMenuState(linkkind::TCPServer, false);
     subSetConnectState(0, QStringLiteral("TCP Server Closed"));
     auto closeAll = [](QVector<platform::Winsock*>& ws, QVector<QTimer*>& tmr) {
@@ -730,4 +750,25 @@ void frmTerm::fncTCPS_Close()
     lblPortBmp->setText(QStringLiteral("Image (") + QString::number(wsBMP[0]->LocalPort) + QStringLiteral(")"));
     subShowComInfo(wsBMP[0]);
     subSetTitle(gProductName + QStringLiteral(" [Terminal]"));
+}
+
+// ---------------------------------------------------------------- a link that went
+
+bool frmTerm::subLinkClosedNotice()
+{
+    if (gInterface == linkkind::TCPServer || subSendLinkOpen())
+        return false;
+    // A running macro cannot go on without its link.
+    basJWMacro::gMacroRunning = 0;
+    QString text = stringtable::fncTextOrEnglish(344);
+    if (!m_sLinkLost.isEmpty())
+        text += QStringLiteral("\n\n") + m_sLinkLost;
+    platform::MsgBox(text, platform::vbExclamation, gProductName);
+    return true;
+}
+
+void frmTerm::subLinkLostNotice(int n)
+{
+    platform::MsgBox(stringtable::fncTextOrEnglish(n).arg(m_sLinkLost).trimmed(), platform::vbExclamation,
+                     gProductName);
 }

@@ -123,7 +123,7 @@ void frmTerm::subShowMultiImage(const QString& path, bool deleteTemporary, bool 
         QImage pic;
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) {
-            pic = bmpbytes::fncBytesToPicture(f.readAll());
+            pic = bmpbytes::fncBytesToDisplayImage(f.readAll());
             f.close();
         }
         if (pic.isNull())

@@ -87,6 +87,12 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
         replies().clear();
     };
 
+    // A link that is down says so before a file is asked for.
+    if (subLinkClosedNotice()) {
+        finish();
+        return;
+    }
+
     // The file. An existing one is replaced only once a new configuration is
     // ready, so a failed save never costs the user the old file.
     QString target = szCmdFile;
@@ -145,6 +151,12 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
     waitStatusReplies();
     replies().stop();
 
+    // A link that went while the replies came has cut them off.
+    if (!linkUp()) {
+        subLinkLostNotice(340);
+        finish();
+        return;
+    }
     if (gReplyBuffer().isEmpty()) {
         finish();
         return;
@@ -158,22 +170,24 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
         return;
     }
 
-    // The dump and the converter's output live in a private folder per run.
+    // The dump and the converter's output live in a private folder per run;
+    // a temporary folder that cannot take them is named to the user.
+    auto tempFolderFailed = [&](const QString& reason) {
+        platform::MsgBox(converterrun::tempFolderMessage(reason), platform::vbExclamation, gProductName);
+        finish();
+    };
     QTemporaryDir work;
     if (!work.isValid()) {
-        finish();
+        tempFolderFailed(work.errorString());
         return;
     }
     const QString dumpPath = work.filePath(programName() + QStringLiteral(".DEF"));
     const QString outPath = work.filePath(converterrun::outputFileName(gConverterName));
     QFile::remove(outPath);
-    {
-        QFile f(dumpPath);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || f.write(platform::CodePage::fromUnicode(dump)) < 0 || !f.flush()) {
-            finish();
-            return;
-        }
+    QString error;
+    if (!converterrun::writeDump(dumpPath, platform::CodePage::fromUnicode(dump), &error)) {
+        tempFolderFailed(error);
+        return;
     }
 
     const converterrun::Result run = converterrun::run(folder, gConverterName, {dumpPath, work.path()});
@@ -183,8 +197,12 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
         return;
     }
     QFile out(outPath);
-    if (run.status != converterrun::Status::Finished || !out.open(QIODevice::ReadOnly)) {
+    if (run.status != converterrun::Status::Finished) {
         finish();
+        return;
+    }
+    if (!out.open(QIODevice::ReadOnly)) {
+        tempFolderFailed(converterrun::noOutputReason(gConverterName));
         return;
     }
     const QByteArray bytes = out.readAll();

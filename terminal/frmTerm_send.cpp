@@ -67,6 +67,9 @@ void frmTerm::fncTxCmd2(const QString& szCmd)
 
 void frmTerm::fncTxCmd(const QString& szCmd)
 {
+    // A command for a link that is down is not shown as sent.
+    if (subLinkClosedNotice())
+        return;
     if (echoOn()) {
         ShowTxtData(txtRxData, szCmd + QLatin1Char('\r'));
         ShowRtfData(rtfRxData, szCmd + QLatin1Char('\r'));
@@ -225,6 +228,8 @@ void frmTerm::cmdChar_Click(int index)
     if (index < 0 || index > 3)
         return;
     setFocus();
+    if (subLinkClosedNotice())
+        return;
     static const int kFixed[4] = {0, 21, 6, 24};
     const int code = index == 0 ? cmdframe::hexBoxValue(txtChar->text()) : kFixed[index];
     platform::SetTag(cmdChar[index], QString::number(code));

@@ -87,6 +87,13 @@ bool frmTerm::subSendLinkOpen() const
     }
 }
 
+// After a send: one that stopped because the link went says so, and why.
+void frmTerm::subSendCutNotice(bool cut)
+{
+    if (cut && gInterface != linkkind::TCPServer && !subSendLinkOpen())
+        subLinkLostNotice(343);
+}
+
 bool frmTerm::subSendPacket(const QByteArray& bytes)
 {
     if (!subSendLinkOpen())
@@ -247,6 +254,9 @@ QString frmTerm::subSendAskFile(bool binary, int intFilterIndex)
 QString frmTerm::subSendFileStart(const QString& szFilename, bool binary, int intFilterIndex, QString* chosen)
 {
     subSendWire();
+    // A link that is down says so before a file is asked for.
+    if (subLinkClosedNotice())
+        return QString();
     gAbort = 0;
     QString path = szFilename;
     if (path.isEmpty()) {
@@ -337,7 +347,9 @@ int frmTerm::fncSendTextFile(const QString& szFilename, int intFilterIndex, QStr
     if (serial)
         serial->Handshaking = savedHandshaking;
     const bool complete = !cut && gAbort == 0;
-    return finish(complete ? -1 : 0);
+    const int result = finish(complete ? -1 : 0);
+    subSendCutNotice(cut);
+    return result;
 }
 
 int frmTerm::fncSendBinary(const QString& szFilename, int intFilterIndex, QString* chosen)
@@ -390,7 +402,9 @@ int frmTerm::fncSendBinary(const QString& szFilename, int intFilterIndex, QStrin
     if (serial)
         serial->Handshaking = savedHandshaking;
     const bool complete = !cut && gAbort == 0 && sent == size;
-    return finish(complete ? -1 : 0);
+    const int result = finish(complete ? -1 : 0);
+    subSendCutNotice(cut);
+    return result;
 }
 
 // ---------------------------------------------------------------- text block
@@ -400,6 +414,8 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
     if (szTextData.isEmpty())
         return std::nullopt;
     subSendWire();
+    if (subLinkClosedNotice())
+        return false;
     m_eSendRunning = SendRunning::TextBlock;
     m_vStartTx = QDateTime::currentDateTime();
     gAbort = 0;
@@ -460,5 +476,6 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
     subSendBusyEnd(false);
     if (Progress)
         Progress->hide();
+    subSendCutNotice(cut);
     return complete;
 }

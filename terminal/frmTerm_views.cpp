@@ -376,6 +376,8 @@ bool frmTerm::txtTxData_Send()
     const cmdframe::HexInput hex = cmdframe::parseHexInput(text);
     if (hex.oddLength)
         return false;
+    if (subLinkClosedNotice())
+        return true;
     for (char b : hex.bytes)
         fncTxChar(QByteArray(1, b));
     return true;

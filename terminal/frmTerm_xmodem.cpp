@@ -3,8 +3,9 @@
 // scanner and port back to the user's settings, and the block timer.
 //
 // While the transfer runs the worker takes the port's input itself: the
-// component raises no receive event (threshold 0), the port's ready-read
-// signal feeds the receiver and the block timer reads what is left waiting.
+// component raises no receive event (threshold 0); the capture loop feeds the
+// receiver straight from the port, the port's ready-read signal does when the
+// message loop has its pass, and the block timer reads what is left waiting.
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
@@ -38,6 +39,9 @@ namespace {
 
 // A round with nothing to act on waits this long at most for the line.
 constexpr int kInputWaitMs = 10;
+// Between rounds the message loop (the window, Cancel, the block timer) has
+// a pass about this often; the bytes are taken from the port in between.
+constexpr uint32_t kEventPassMs = 10;
 // A hard backstop for a loop that only Cancel would otherwise end.
 constexpr uint32_t kLoopBackstopMs = 10 * 60 * 1000;
 
@@ -148,11 +152,9 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
             tmrXModem->stop();
         if (a.announced)
             subTransferDisplayImageStart();
-        if (!a.write.isEmpty()) {
+        // An answer goes to the port at once; nothing waits for it to leave.
+        if (!a.write.isEmpty())
             link.write(a.write);
-            if (a.waitWritten)
-                transfer::waitOutEmpty(link, 100, 1);
-        }
         if (a.restartTimer)
             tmrXModem->start(xmodem::kBlockTimerMs);
         if (a.sizeKnown) {
@@ -180,8 +182,14 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     subXModemReceive();
 
     const uint32_t started = platform::timeGetTime();
+    uint32_t lastPass = started;
     bool ended = false;
     while (gAbort == 0 && !ended) {
+        // The port went (the adapter or the scanner vanished): nothing more comes.
+        if (!com->PortOpen()) {
+            gAbort = -1;
+            break;
+        }
         subMovePrgImgTime();
         // The overrun event of the line sets the state from outside.
         if (termState().gXModemState == xmodem::kRetry && rx.state() != xmodem::kRetry)
@@ -190,6 +198,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
         if (a.retry) {
             link.clearInput();
             platform::doEvents();
+            lastPass = platform::timeGetTime();
             platform::sleepMs(xmodem::kRetryPauseMs);
             apply(rx.retryNow());
         } else {
@@ -202,11 +211,15 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
         if (!ended && elapsed >= kLoopBackstopMs)
             gAbort = -1;
         if (!ended && gAbort == 0) {
-            // Waiting for the scanner: block on the port rather than spin.
+            // Waiting for the scanner: block on the port rather than spin,
+            // and take what came.
             const bool waiting = rx.state() == xmodem::kWaitAnnounce || rx.state() == xmodem::kWaitBlock;
-            if (waiting && a.write.isEmpty() && !a.retry)
-                com->WaitInput(kInputWaitMs);
-            platform::doEvents();
+            if (waiting && a.write.isEmpty() && !a.retry && com->WaitReadable(kInputWaitMs))
+                subXModemReceive();
+            if (platform::elapsedSince(lastPass) >= kEventPassMs) {
+                platform::doEvents();
+                lastPass = platform::timeGetTime();
+            }
         }
     }
     const bool complete = ended && rx.state() == xmodem::kEnd && rx.complete();

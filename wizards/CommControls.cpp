@@ -538,9 +538,9 @@ bool CommControls::clientColumnUsable(int column)
 {
     const auto k = size_t(column == 1 ? 1 : 0);
     if (!commsettings::usableAddress(ipRemote[k]->addressText()))
-        return refuse(ipRemote[k], 342, lblRemoteIP[k]->text());
+        return refuse(ipRemote[k], 392, lblRemoteIP[k]->text());
     if (!commsettings::usablePort(txtRemotePort[k]->text()))
-        return refuse(txtRemotePort[k], 343, lblRemotePort[k]->text());
+        return refuse(txtRemotePort[k], 393, lblRemotePort[k]->text());
     return true;
 }
 

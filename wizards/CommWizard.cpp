@@ -277,11 +277,11 @@ void frmWizBaud::subShowKeepLink()
         lblKeepLink->clear();
         return;
     }
-    QString text = stringtable::fncTextOrEnglish(340).arg(QDir::toNativeSeparators(linkSettingsFile()));
+    QString text = stringtable::fncTextOrEnglish(390).arg(QDir::toNativeSeparators(linkSettingsFile()));
     for (const QString& l : lines)
         text += QStringLiteral("\n    ") + l;
     if (link.kind == linkkind::UDP)
-        text += QStringLiteral("\n") + stringtable::fncTextOrEnglish(341);
+        text += QStringLiteral("\n") + stringtable::fncTextOrEnglish(391);
     lblKeepLink->setText(text);
 }
 

@@ -1,6 +1,9 @@
 // Image captures over TCP packets, USB packets and XModem, 752 x 480 and
-// 1280 x 960, against copying the same bytes over the same kind of link: a
-// loopback TCP connection, a pseudo-terminal pair, and for XModem sx of
+// 1280 x 960. The reference does the same work by the plainest means, in the
+// same run: for TCP and USB a plain program that sends the output command to
+// the same simulated scanner (over a loopback connection, or the same kind of
+// pseudo-terminal), reads its answer with blocking reads and takes the image
+// bytes out of the packets until the whole file is there; for XModem sx of
 // lrzsz sending to a plain receiver over a pseudo-terminal pair. Ours is a
 // capture into the viewer Image1 from the call to the last image byte stored
 // (for XModem: to the scanner's last ACK, as the reference ends with the
@@ -29,6 +32,8 @@
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/tcp.h>
 #include <chrono>
 #include <netinet/in.h>
 #include <pty.h>
@@ -45,32 +50,6 @@ namespace {
 enum Link { Tcp = 0, Usb = 1, XModem = 2 };
 const char* const kLinkName[] = {"TCP", "USB", "XModem"};
 
-// Writes all of bytes to fd (blocking), then returns.
-void writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
-        if (n <= 0)
-            return;
-        at += n;
-    }
-}
-
-// Reads until n bytes came (blocking); the count read.
-qsizetype readAll(int fd, qsizetype n)
-{
-    std::vector<char> buf(1 << 16);
-    qsizetype got = 0;
-    while (got < n) {
-        const ssize_t r = ::read(fd, buf.data(), buf.size());
-        if (r <= 0)
-            break;
-        got += r;
-    }
-    return got;
-}
-
 // A pseudo-terminal pair with its line raw (no echo, no line editing).
 bool rawPty(int& master, int& slave)
 {
@@ -83,47 +62,106 @@ bool rawPty(int& master, int& slave)
     return true;
 }
 
-double copyOverTcp(const QByteArray& bytes)
+// The size field of a BMP file's header, once its first six bytes are there.
+qsizetype bmpSize(const QByteArray& file)
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (file.size() < 6)
+        return -1;
+    const auto* p = reinterpret_cast<const uint8_t*>(file.constData()) + 2;
+    return qsizetype(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+// The plain client of the scanner's image packets: writes the output command
+// to fd, then reads with blocking reads and keeps the image bytes of each
+// packet (a prefix byte, then packet - 1 file bytes) after a skip of `head`
+// bytes, until the file's size is reached. The file, empty on failure.
+QByteArray plainPacketCapture(int fd, qsizetype head, qsizetype packet)
+{
+    const QByteArray command = "\ro1\r";
+    if (::write(fd, command.constData(), size_t(command.size())) != command.size())
+        return {};
+    QByteArray file;
+    QByteArray pending;
+    std::vector<char> buf(1 << 16);
+    qsizetype skip = head;
+    for (;;) {
+        const ssize_t r = ::read(fd, buf.data(), buf.size());
+        if (r <= 0)
+            return {};
+        qsizetype at = 0;
+        if (skip > 0) {
+            at = std::min<qsizetype>(skip, r);
+            skip -= at;
+        }
+        pending.append(buf.data() + at, r - at);
+        qsizetype used = 0;
+        while (pending.size() - used >= packet) {
+            file.append(pending.constData() + used + 1, packet - 1);
+            used += packet;
+        }
+        pending.remove(0, used);
+        const qsizetype size = bmpSize(file);
+        if (size > 0 && file.size() >= size) {
+            file.truncate(size);
+            return file;
+        }
+    }
+}
+
+// The simulated scanner's TCP image sender, answered by the plain client over
+// a loopback connection: 1280-byte header, then 1280-byte packets.
+double plainTcpCapture(const QByteArray& bmp)
+{
+    sim::SimThread scanner;
+    const quint16 port = scanner.run([&](ScannerSim& s) {
+        auto* sender = new sim::TcpImageSender(s, &s);
+        sender->image = bmp;
+        sender->chunk = int(bmp.size()) * 2;
+        return s.startTcp(0);
+    });
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listener, 1);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-    qsizetype got = 0;
-    const double s = linkbench::secondsOf([&] {
-        std::thread writer([&] {
-            const int c = ::socket(AF_INET, SOCK_STREAM, 0);
-            ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            writeAll(c, bytes);
-            ::close(c);
-        });
-        const int r = ::accept(listener, nullptr, nullptr);
-        got = readAll(r, bytes.size());
-        ::close(r);
-        writer.join();
-    });
-    ::close(listener);
-    return got == bytes.size() ? s : -1;
+    a.sin_port = htons(port);
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    QByteArray got;
+    double s = -1;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+        s = linkbench::secondsOf([&] { got = plainPacketCapture(fd, 1280, 1280); });
+    ::close(fd);
+    scanner.run([](ScannerSim& sim) { sim.stopAll(); });
+    return got == bmp ? s : -1;
 }
 
-double copyOverPty(const QByteArray& bytes)
+// The simulated scanner's USB image sender, answered by the plain client on
+// the pseudo-terminal's slave side at 115200 baud, raw: "IMG" CR, then
+// 128-byte packets.
+double plainUsbCapture(const QByteArray& bmp)
 {
-    int master = -1, slave = -1;
-    if (!rawPty(master, slave))
-        return -1;
-    qsizetype got = 0;
-    const double s = linkbench::secondsOf([&] {
-        std::thread writer([&] { writeAll(master, bytes); });
-        got = readAll(slave, bytes.size());
-        writer.join();
+    sim::SimThread scanner;
+    const QString slave = scanner.run([&](ScannerSim& s) {
+        auto* sender = new sim::UsbImageSender(s, &s);
+        sender->image = bmp;
+        sender->chunk = int(bmp.size()) * 2;
+        s.startPty(9, linkbench::comDir());
+        return s.ptySlavePath();
     });
-    ::close(master);
-    ::close(slave);
-    return got == bytes.size() ? s : -1;
+    const int fd = ::open(slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    QByteArray got;
+    double s = -1;
+    if (fd >= 0) {
+        termios t{};
+        ::tcgetattr(fd, &t);
+        ::cfmakeraw(&t);
+        ::cfsetspeed(&t, B115200);
+        ::tcsetattr(fd, TCSANOW, &t);
+        s = linkbench::secondsOf([&] { got = plainPacketCapture(fd, 4, 128); });
+        ::close(fd);
+    }
+    scanner.run([](ScannerSim& sim) { sim.stopAll(); });
+    return got == bmp ? s : -1;
 }
 
 bool readExactly(int fd, char* to, qsizetype n)
@@ -203,12 +241,12 @@ double sxToPlainReceiver(const QByteArray& bytes)
     return ok && got.startsWith(bytes) ? s : -1;
 }
 
-// The same bytes as the scanner sends for the capture, copied plainly.
+// The same capture from the same kind of scanner, by the plainest means.
 double reference(Link link, const QByteArray& bmp)
 {
     switch (link) {
-    case Tcp: return copyOverTcp(sim::tcpImageStream(bmp, 1280, {}, false));
-    case Usb: return copyOverPty(sim::usbImageStream(bmp));
+    case Tcp: return plainTcpCapture(bmp);
+    case Usb: return plainUsbCapture(bmp);
     case XModem: return sxToPlainReceiver(bmp);
     }
     return -1;

@@ -2,10 +2,13 @@
 // over inputs from 64 KB to 1 MB: the time per byte stays flat. The code page
 // decoder on a 9.2 MB burst of barcode lines (ASCII, and with Japanese) in
 // 64 KB reads, against Qt's own decoder for the same code page and Qt's
-// Latin-1 conversion of the same bytes.
+// Latin-1 conversion of the same bytes. A captured 8-bit picture turned into
+// the display's format for a viewer's pixmap, against Qt's own road (the BMP
+// loaded, then converted as a pixmap converts it).
 #include "link/AckCounter.h"
 #include "macro/basJWMacro.h"
 #include "platform/CodePage.h"
+#include "terminal/BmpBytes.h"
 
 #include <QStringDecoder>
 #include <benchmark/benchmark.h>
@@ -96,5 +99,35 @@ void BM_DecodeBurst(benchmark::State& state)
     state.SetLabel(state.range(0) ? "with Japanese" : "ASCII");
 }
 BENCHMARK(BM_DecodeBurst)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One captured picture (8 bits, grey) to the display's format.
+void BM_PictureToDisplay(benchmark::State& state)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    QByteArray px(qsizetype(w) * h, '\0');
+    for (qsizetype i = 0; i < px.size(); ++i)
+        px[i] = char((i * 7 + i / w) & 0xFF);
+    const QByteArray bmp = bmpbytes::makeGreyBmp(w, h, px);
+    const auto seconds = [](const std::function<void()>& f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    double ours = 1e9, ref = 1e9;
+    for (auto _ : state) {
+        const double o = seconds([&] { benchmark::DoNotOptimize(bmpbytes::fncBytesToDisplayImage(bmp).constBits()); });
+        ref = std::min(ref, seconds([&] {
+            QImage pic;
+            pic.loadFromData(bmp);
+            benchmark::DoNotOptimize(pic.convertToFormat(QImage::Format_RGB32).constBits());
+        }));
+        ours = std::min(ours, o);
+        state.SetIterationTime(o);
+    }
+    state.counters["ours_ms"] = ours * 1e3;
+    state.counters["ref_ms"] = ref * 1e3;
+    state.counters["ratio"] = ours / ref;
+}
+BENCHMARK(BM_PictureToDisplay)->Args({752, 480})->Args({1280, 960})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

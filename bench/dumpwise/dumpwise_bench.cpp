@@ -1,10 +1,17 @@
 // The converter on the realistic full dump (about 7 KB), with the key files the
 // program ships (data/): the core alone, and the whole program run (start, key
-// files, read, convert, write, exit); both checked against the expected output. Each case prints ours, a reference moving
-// the same bytes and the ratio, from the same loop: for the core, the dump cut
-// into its lines and joined again into an output of the same size; for the
-// program, cp copying the dump into the output folder (a plain process that
-// starts, reads the bytes and writes them).
+// files, read, convert, write, exit); ours is checked against the expected
+// output. Each case prints ours, a reference doing the same work by the
+// plainest means, and the ratio, from the same loop. The reference is a plain
+// converter: the dump split into lines, every NAME=VALUE group of a line whose
+// NAME is a key of the key files, or that begins the line, written as a
+// command (a table marker as EDITDDMTBL=n), with std::string, std::istringstream
+// and std::unordered_set. It leaves out the special rules of a few dozen lines
+// (symbologies, checks, prefixes, addresses), so ref_lines says how many
+// commands it wrote and ref_lines_in_ours how many of them ours wrote too. For
+// the program, the reference is this benchmark started as a plain process
+// (--plain-convert) that reads the key files and the dump, converts plainly
+// and writes the output file.
 // Run: bench/bin/dumpwise_bench [--benchmark_filter=...]; the program is looked for in
 // KOVA_BIN_DIR, else in ../../bin relative to this benchmark.
 #include <benchmark/benchmark.h>
@@ -12,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +27,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "dumpwise/converter.h"
 #include "dumpwise/run.h"
@@ -51,20 +62,59 @@ void report(benchmark::State& state, double ours, double ref)
     state.counters["ratio"] = ref > 0 ? ours / ref : 0;
 }
 
-// The plain reference of the core: the dump's lines, each to the output with
-// its line end, into an output as long as the converter's.
-std::string copy_lines(const std::string& dump, std::size_t out_size)
+// The plain converter (see the top of this file): the commands, LF after each.
+std::string plain_convert(const std::string& dump, const std::vector<std::string>& ini,
+                          const std::vector<std::string>& tbl)
 {
+    std::unordered_set<std::string> keys(ini.begin(), ini.end());
+    keys.insert(tbl.begin(), tbl.end());
     std::string out;
-    out.reserve(out_size);
-    std::size_t at = 0;
-    while (at < dump.size() && out.size() < out_size) {
-        std::size_t end = dump.find('\n', at);
-        end = end == std::string::npos ? dump.size() : end + 1;
-        out.append(dump, at, std::min(end - at, out_size - out.size()));
-        at = end;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("+++++ table ", 0) == 0) {
+            out += "EDITDDMTBL=" + line.substr(12, line.find(' ', 12) - 12) + "\n";
+            continue;
+        }
+        std::size_t at = 0;
+        while (at < line.size()) {
+            const std::size_t eq = line.find('=', at);
+            if (eq == std::string::npos)
+                break;
+            std::size_t name = eq;
+            while (name > at && (std::isalnum(static_cast<unsigned char>(line[name - 1])) || line[name - 1] == '_'))
+                --name;
+            std::size_t end = eq + 1;
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '(')
+                ++end;
+            const std::string key = line.substr(name, eq - name);
+            if (!key.empty() && (name == 0 || keys.count(key) != 0))
+                out += key + "=" + line.substr(eq + 1, end - eq - 1) + "\n";
+            at = end;
+        }
     }
     return out;
+}
+
+// How many of the reference's commands ours wrote too.
+int lines_in(const std::string& ref, const std::string& ours)
+{
+    std::unordered_set<std::string> have;
+    std::istringstream o(ours);
+    for (std::string l; std::getline(o, l);)
+        have.insert(l.back() == '\r' ? l.substr(0, l.size() - 1) : l);
+    int n = 0;
+    std::istringstream r(ref);
+    for (std::string l; std::getline(r, l);)
+        n += have.count(l) != 0;
+    return n;
+}
+
+int line_count(const std::string& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 void BM_ConvertCore(benchmark::State& state)
@@ -79,7 +129,7 @@ void BM_ConvertCore(benchmark::State& state)
     }
     auto converter = std::make_unique<dumpwise::Converter>();
     converter->set_keys(ini, tbl);
-    std::string out;
+    std::string out, plain;
     double ours = 1e9, ref = 1e9;
     for (auto _ : state) {
         const double o = seconds_of([&] {
@@ -91,8 +141,8 @@ void BM_ConvertCore(benchmark::State& state)
         state.SetIterationTime(o);
         ours = std::min(ours, o);
         ref = std::min(ref, seconds_of([&] {
-            std::string copy = copy_lines(dump, out.size());
-            benchmark::DoNotOptimize(copy.data());
+            plain = plain_convert(dump, ini, tbl);
+            benchmark::DoNotOptimize(plain.data());
         }));
     }
     if (!expected.empty() && out != expected) {
@@ -101,6 +151,9 @@ void BM_ConvertCore(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(dump.size()));
     state.counters["output_bytes"] = static_cast<double>(out.size());
+    state.counters["ours_lines"] = line_count(out);
+    state.counters["ref_lines"] = line_count(plain);
+    state.counters["ref_lines_in_ours"] = lines_in(plain, out);
     report(state, ours, ref);
 }
 BENCHMARK(BM_ConvertCore)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -134,32 +187,30 @@ void BM_ConvertProcess(benchmark::State& state)
     for (const char* key : {"Dumpwise.ini", "Dumpwise.tbl"})
         if (!ec)
             fs::copy_file(kKeys + "/" + key, dir / key, fs::copy_options::overwrite_existing, ec);
-    const char* cp_path = fs::exists("/usr/bin/cp") ? "/usr/bin/cp" : "/bin/cp";
-    if (ec || !fs::exists(cp_path)) {
-        state.SkipWithError(ec ? ("cannot set up the program folder: " + ec.message()).c_str() : "no cp");
+    if (ec) {
+        state.SkipWithError(("cannot set up the program folder: " + ec.message()).c_str());
         fs::remove_all(dir, ec);
         return;
     }
-    const fs::path ref_out = dir / "copy";
-    fs::create_directories(ref_out);
     std::string prog = program.string(), dump = kData + "/full_dump.DEF", out = dir.string();
-    std::string cp = cp_path, cp_out = ref_out.string();
+    std::string self = fs::canonical("/proc/self/exe").string(), flag = "--plain-convert", keys = dir.string(),
+                plain_out = (dir / "plain.s").string();
     char* argv[] = {prog.data(), dump.data(), out.data(), nullptr};
-    char* cp_argv[] = {cp.data(), dump.data(), cp_out.data(), nullptr};
+    char* plain_argv[] = {self.data(), flag.data(), dump.data(), keys.data(), plain_out.data(), nullptr};
     double ours = 1e9, ref = 1e9;
     bool ok = true;
     for (auto _ : state) {
         const double o = seconds_of([&] { ok = run(argv) && ok; });
         state.SetIterationTime(o);
         ours = std::min(ours, o);
-        ref = std::min(ref, seconds_of([&] { ok = run(cp_argv) && ok; }));
+        ref = std::min(ref, seconds_of([&] { ok = run(plain_argv) && ok; }));
         if (!ok)
             break;
     }
     const std::string written = read_bytes((dir / "Dumpwise.s").string());
     fs::remove_all(dir, ec);
     if (!ok) {
-        state.SkipWithError("the converter or cp failed");
+        state.SkipWithError("the converter or the plain converter failed");
         return;
     }
     if (written != read_bytes(kData + "/full_dump.expected.s")) {
@@ -170,6 +221,35 @@ void BM_ConvertProcess(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertProcess)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The plain converter as a process: DUMP KEYFOLDER OUTFILE.
+int plain_process(const std::string& dump_path, const std::string& key_dir, const std::string& out_path)
+{
+    const std::string dump = read_bytes(dump_path);
+    std::vector<std::string> ini, tbl;
+    for (auto* list : {&ini, &tbl}) {
+        std::ifstream in(key_dir + (list == &ini ? "/Dumpwise.ini" : "/Dumpwise.tbl"));
+        for (std::string l; std::getline(in, l);)
+            list->push_back(!l.empty() && l.back() == '\r' ? l.substr(0, l.size() - 1) : l);
+    }
+    std::string text = plain_convert(dump, ini, tbl);
+    std::string crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::ofstream out(out_path, std::ios::binary);
+    out << crlf;
+    return dump.empty() || ini.empty() || !out.flush() ? 1 : 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::string(argv[1]) == "--plain-convert")
+        return plain_process(argv[2], argv[3], argv[4]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

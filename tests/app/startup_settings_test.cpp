@@ -5,9 +5,15 @@
 #include "startup/Startup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace basStartup;
 using namespace startupini;
@@ -207,6 +213,94 @@ TEST(CommandLine, ConverterNameKeepsOtherEndings)
     f.close();
     prepareState(ini);
     EXPECT_EQ(gConverterName, "conv.bin");
+}
+
+// Root reads any file: for the length of a scope the thread drops the
+// capabilities that let it (a user's own rights apply then).
+class WithoutReadOverride {
+public:
+    WithoutReadOverride()
+    {
+        m_ok = ::syscall(SYS_capget, &m_header, m_saved) == 0;
+        if (!m_ok)
+            return;
+        __user_cap_data_struct d[2] = {m_saved[0], m_saved[1]};
+        d[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_ok = ::syscall(SYS_capset, &m_header, d) == 0;
+    }
+    ~WithoutReadOverride()
+    {
+        if (m_ok)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_ok = false;
+};
+
+TEST(SettingsFile, OneThatCannotBeUsedIsNamedAtStartAndLeftAsItIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        return path;
+    };
+    QByteArray utf16;
+    for (char c : QByteArray("LANG=en\r\nInterface=4\r\n"))
+        utf16 += QByteArray(1, c) + '\0';
+    QDir(dir.path()).mkdir("settings.ini");
+    const QString unreadable = write("locked.ini", "LANG=en\r\n");
+    QFile::setPermissions(unreadable, QFileDevice::Permissions());
+
+    struct Case {
+        const char* name;
+        QString path;
+        const char* reason; // Japanese, as the start-up speaks by default; "" when nothing is said
+    };
+    const Case cases[] = {
+        {"a folder", dir.filePath("settings.ini"), "ファイルではなく、フォルダです。"},
+        {"no permission", unreadable, "Permission denied"},
+        {"not text", write("utf16.ini", utf16), "テキストファイルではありません。"},
+        {"no key it knows", write("lower.ini", "lang=en\r\n[KOVA]\r\nlanguage = English\r\n"),
+         "プログラムが使うキー（LANG、Interface、COM など）が 1 つもありません。"},
+        {"a key it knows", write("good.ini", "; mine\r\nlang=en\r\nCOM=3\r\n"), ""},
+        {"empty", write("empty.ini", ""), ""},
+        {"comments only", write("comments.ini", "; nothing yet\r\n\r\n"), ""},
+        {"missing", dir.filePath("missing.ini"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QFileInfo before(c.path);
+        QString said;
+        {
+            WithoutReadOverride asUser;
+            said = prepareState(QStringLiteral("\"%1\"").arg(c.path));
+        }
+        if (*c.reason == '\0') {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_EQ(said, QString::fromUtf8("設定ファイル %1 を読み込めません。\n%2\n\n既定の設定で起動します。")
+                            .arg(QDir::toNativeSeparators(c.path), QString::fromUtf8(c.reason)));
+        EXPECT_EQ(gInterface, 1); // the defaults stay
+        EXPECT_EQ(gLangBase, 100);
+        // Only read: the file is as it was.
+        const QFileInfo after(c.path);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.lastModified(), before.lastModified());
+        EXPECT_EQ(after.permissions(), before.permissions());
+    }
+    // The same in English once the language is known.
+    gLangBase = 500;
+    EXPECT_EQ(subReadIniFile(dir.filePath("utf16.ini")),
+              "The settings file " + QDir::toNativeSeparators(dir.filePath("utf16.ini"))
+                  + " cannot be read.\nIt is not a text file.\n\nThe program starts with its default settings.");
+    gLangBase = 100;
 }
 
 TEST(Numbers, CLngAndVal)

@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString problem = bmpbytes::checkFile(bytes, &h);
     if (problem.isEmpty()) {
         FUZZ_CHECK(h.width > 0 && h.height > 0 && qint64(h.fileSize) <= bytes.size());
-        (void)bmpbytes::fncBytesToPicture(bytes);
+        const QImage general = bmpbytes::fncBytesToPicture(bytes);
+        // The display road shows what the general road shows.
+        if (!general.isNull())
+            FUZZ_CHECK(bmpbytes::fncBytesToDisplayImage(bytes) == general.convertToFormat(QImage::Format_RGB32));
     }
 
     FuzzedDataProvider in(data, size);

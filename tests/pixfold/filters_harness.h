@@ -53,13 +53,28 @@ inline std::vector<Geometry> smallGeometries()
     return out;
 }
 
-// Runs `filter` and `model` on every small geometry, random and black/white content.
+// Widths that fill several whole vectors of the row loops (16 and 32 bytes)
+// and leave tails of different lengths, few rows: the vector code and the
+// scalar tail of each row on random content.
+inline std::vector<Geometry> wideGeometries()
+{
+    std::vector<Geometry> out;
+    for (int w : {47, 95, 200}) {
+        out.push_back({5, w, w, w});
+        out.push_back({6, w, w + 7, w + 3});
+    }
+    return out;
+}
+
+// Runs `filter` and `model` on every geometry (the small ones unless told),
+// random and black/white content.
 inline void compareWithModel(const std::string& name, const AnyFilter& filter,
-                      const std::function<void(const Geometry&, const Bytes&, Bytes&)>& model)
+                      const std::function<void(const Geometry&, const Bytes&, Bytes&)>& model,
+                      const std::vector<Geometry>& geometries = smallGeometries())
 {
     SCOPED_TRACE(name);
     unsigned seed = 1;
-    for (const Geometry& g : smallGeometries())
+    for (const Geometry& g : geometries)
         for (bool binary : {false, true}) {
             const Bytes src = randomImage(g, seed++, binary);
             Bytes expected(g.dstBytes(), kSentinel);

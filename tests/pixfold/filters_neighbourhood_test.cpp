@@ -56,15 +56,24 @@ TEST(PixfoldNeighbourhood, MatchModelOnSmallImages)
 
 TEST(PixfoldNeighbourhood, ConvolutionsMatchModelForEveryKernelAndDivisor)
 {
+    // On wide rows, the divisors that take the quotient's arithmetic form
+    // (small and large, whole and not) and those that keep its table.
+    const double wideDivisors[] = {1.0, 0.7, 0.3, 13.37, -3.0};
     for (int n : {3, 5})
-        for (const Kernel& k : kernels(n))
-            for (double divisor : kDivisors) {
-                const std::string name = std::to_string(n) + "x" + std::to_string(n) + " " + k.what +
-                                         " / " + std::to_string(divisor);
+        for (const Kernel& k : kernels(n)) {
+            const auto check = [&](double divisor, const std::vector<Geometry>& geometries, const char* which) {
+                const std::string name = std::to_string(n) + "x" + std::to_string(n) + " " + k.what + " / " +
+                                         std::to_string(divisor) + which;
                 compareWithModel(
                     name, [&](uint8_t* d, const uint8_t* s) { return lib().conv(n)(d, s, k.k.data(), divisor); },
-                    [&](const Geometry& g, const Bytes& s, Bytes& d) { refConvolve(n, g, s, k.k.data(), divisor, d); });
-            }
+                    [&](const Geometry& g, const Bytes& s, Bytes& d) { refConvolve(n, g, s, k.k.data(), divisor, d); },
+                    geometries);
+            };
+            for (double divisor : kDivisors)
+                check(divisor, smallGeometries(), "");
+            for (double divisor : wideDivisors)
+                check(divisor, wideGeometries(), " wide");
+        }
 }
 
 TEST(PixfoldNeighbourhood, LowPassOfUniformImageLeavesLastRow)

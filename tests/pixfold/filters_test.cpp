@@ -245,15 +245,17 @@ TEST(PixfoldPoint, MatchModelOnSmallImages)
 
 // ---------------------------------------------------------------- morphology
 
-TEST(PixfoldMorphology, MatchModelOnSmallImages)
+TEST(PixfoldMorphology, MatchModelOnSmallAndWideImages)
 {
-    for (const MorphShape& m : morphShapes())
-        for (bool dilate : {false, true}) {
-            const char* name = dilate ? m.dilation : m.erosion;
-            compareWithModel(name, lib().filter(name), [&m, dilate](const Geometry& g, const Bytes& s, Bytes& d) {
-                refMorph(m, dilate, g, s, d);
-            });
-        }
+    for (const auto& geometries : {smallGeometries(), wideGeometries()})
+        for (const MorphShape& m : morphShapes())
+            for (bool dilate : {false, true}) {
+                const char* name = dilate ? m.dilation : m.erosion;
+                compareWithModel(
+                    name, lib().filter(name),
+                    [&m, dilate](const Geometry& g, const Bytes& s, Bytes& d) { refMorph(m, dilate, g, s, d); },
+                    geometries);
+            }
 }
 
 TEST(PixfoldMorphology, DilatingOneWhitePixelMakesABlockToItsLeft)

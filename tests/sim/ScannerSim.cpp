@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -298,6 +300,12 @@ void ScannerSim::stopAll()
     delete m_udp;
     m_udp = nullptr;
     m_paced.clear();
+    if (m_vanishTimer)
+        m_vanishTimer->stop();
+    m_vanishing = false;
+    m_vanishReplies = -1;
+    m_vanishSent = -1;
+    m_vanishReceived = -1;
 }
 
 void ScannerSim::dropLink()
@@ -313,6 +321,108 @@ void ScannerSim::dropLink()
     m_tcpCarry.clear();
     delete m_udp;
     m_udp = nullptr;
+}
+
+// ---------------------------------------------------------------- vanishing
+
+void ScannerSim::armVanish(Vanish how)
+{
+    m_vanishHow = how;
+    m_vanished = false;
+    m_sendCut = false;
+    m_repliesSent = 0;
+    m_bytesSent = 0;
+    m_bytesReceived = 0;
+}
+
+void ScannerSim::vanishAfterReplies(int replies, Vanish how)
+{
+    armVanish(how);
+    m_vanishReplies = qMax(0, replies);
+}
+
+void ScannerSim::vanishAfterBytesSent(qint64 bytes, Vanish how)
+{
+    armVanish(how);
+    m_vanishSent = qMax<qint64>(0, bytes);
+}
+
+void ScannerSim::vanishAfterBytesReceived(qint64 bytes, Vanish how)
+{
+    armVanish(how);
+    m_vanishReceived = qMax<qint64>(0, bytes);
+}
+
+void ScannerSim::startVanishing()
+{
+    if (m_vanishing)
+        return;
+    m_vanishing = true;
+    m_vanishReplies = -1;
+    m_vanishSent = -1;
+    m_vanishReceived = -1;
+    // What is already on its way (the last answer, its pieces, the pty's
+    // queue) reaches the program first; then the links go.
+    m_vanishDeadline = Clock::now() + std::chrono::seconds(3);
+    if (!m_vanishTimer) {
+        m_vanishTimer = new QTimer(this);
+        m_vanishTimer->setInterval(2);
+        connect(m_vanishTimer, &QTimer::timeout, this, [this] { finishVanishing(); });
+    }
+    m_vanishTimer->start();
+}
+
+void ScannerSim::finishVanishing()
+{
+    bool outstanding = !m_paced.empty() || m_piecesPending > 0 || !m_ptyOut.isEmpty();
+    if (m_slaveKeep >= 0) {
+        int queued = 0;
+        if (::ioctl(m_slaveKeep, FIONREAD, &queued) == 0 && queued > 0)
+            outstanding = true;
+    }
+    for (const auto& c : m_clients)
+        if (c && c->bytesToWrite() > 0) {
+            c->flush();
+            outstanding = true;
+        }
+    if (outstanding && Clock::now() < m_vanishDeadline)
+        return;
+    m_vanishTimer->stop();
+    m_paced.clear();
+    closePty();
+    const auto clients = m_clients;
+    m_clients.clear();
+    for (const auto& c : clients) {
+        if (!c)
+            continue;
+        if (m_vanishHow == Vanish::Reset) {
+            // No lingering: the close sends RST.
+            linger l{1, 0};
+            ::setsockopt(int(c->socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+            c->abort();
+        } else {
+            c->disconnectFromHost();
+        }
+        c->deleteLater();
+    }
+    m_tcpCarry.clear();
+    delete m_udp;
+    m_udp = nullptr;
+    m_vanishing = false;
+    m_sendCut = false;
+    m_vanished = true;
+}
+
+bool ScannerSim::waitForVanished(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!m_vanished) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- traffic
@@ -436,8 +546,21 @@ QByteArray& ScannerSim::carryOf(const Peer& peer)
     return m_tcpCarry[peer.tcp.data()];
 }
 
-void ScannerSim::onBytes(const Peer& peer, const QByteArray& bytes)
+void ScannerSim::onBytes(const Peer& peer, const QByteArray& input)
 {
+    if (m_vanishing)
+        return; // gone: nothing more is taken
+    QByteArray bytes = input;
+    bool budgetSpent = false;
+    if (m_vanishReceived >= 0 && m_bytesReceived + bytes.size() >= m_vanishReceived) {
+        bytes.truncate(m_vanishReceived - m_bytesReceived);
+        budgetSpent = true;
+    }
+    m_bytesReceived += bytes.size();
+    if (budgetSpent)
+        startVanishing();
+    if (bytes.isEmpty())
+        return;
     m_arrivals.append(Arrival{Clock::now(), peer.channel, bytes});
     m_receivedAll += bytes;
     m_receivedBy[int(peer.channel)] += bytes;
@@ -445,15 +568,20 @@ void ScannerSim::onBytes(const Peer& peer, const QByteArray& bytes)
 
     QByteArray& carry = carryOf(peer);
     carry += bytes;
+    // What came before these bytes held no terminator: only the new bytes are
+    // scanned, so a long run without one (an XModem receiver's ACKs) costs
+    // its length once, not once per arrival.
+    qsizetype from = carry.size() - bytes.size();
     for (;;) {
         qsizetype end = -1;
-        for (qsizetype i = 0; i < carry.size(); ++i)
+        for (qsizetype i = from; i < carry.size(); ++i)
             if (isTerminator(carry[i])) {
                 end = i;
                 break;
             }
         if (end < 0)
             break;
+        from = 0;
         QByteArray command = carry.left(end);
         carry.remove(0, end + 1);
         qsizetype start = 0;
@@ -464,7 +592,8 @@ void ScannerSim::onBytes(const Peer& peer, const QByteArray& bytes)
             continue;
         m_commands.append(command);
         emit commandReceived(peer.channel, command);
-        answer(peer, command);
+        if (!budgetSpent)
+            answer(peer, command);
     }
     // A runaway line without terminator is not a command; keep memory bounded.
     if (carry.size() > 65536)
@@ -473,7 +602,7 @@ void ScannerSim::onBytes(const Peer& peer, const QByteArray& bytes)
 
 void ScannerSim::answer(const Peer& peer, const QByteArray& command)
 {
-    if (m_silent)
+    if (m_silent || m_vanishing)
         return;
     if (peer.channel == Channel::Pty && ((m_answerBaud != 0 && ptyBaud() != m_answerBaud) ||
                                          (!m_answerFrame.isEmpty() && ptyFrame() != m_answerFrame)))
@@ -488,6 +617,11 @@ void ScannerSim::answer(const Peer& peer, const QByteArray& command)
     }
     if (reply.isEmpty())
         return;
+    if (m_vanishReplies >= 0 && m_repliesSent >= m_vanishReplies) {
+        startVanishing();
+        return;
+    }
+    ++m_repliesSent;
     if (m_garbage > 0) {
         reply.clear();
         for (int i = 0; i < m_garbage; ++i) {
@@ -499,9 +633,12 @@ void ScannerSim::answer(const Peer& peer, const QByteArray& command)
         m_paced.push_back(Paced{peer, reply, Clock::now() + std::chrono::milliseconds(m_paceDelayMs)});
         if (!m_paceTimer->isActive())
             m_paceTimer->start();
-        return;
+    } else {
+        sendTo(peer, reply);
     }
-    sendTo(peer, reply);
+    // The last answer goes out whole before the scanner goes.
+    if (m_vanishReplies >= 0 && m_repliesSent >= m_vanishReplies)
+        startVanishing();
 }
 
 void ScannerSim::sendTo(const Peer& peer, const QByteArray& bytes)
@@ -513,13 +650,28 @@ void ScannerSim::sendTo(const Peer& peer, const QByteArray& bytes)
     int delay = 0;
     for (qsizetype pos = 0; pos < bytes.size(); pos += m_splitChunk) {
         const QByteArray piece = bytes.mid(pos, m_splitChunk);
-        QTimer::singleShot(delay, this, [this, peer, piece] { writeNow(peer, piece); });
+        ++m_piecesPending;
+        QTimer::singleShot(delay, this, [this, peer, piece] {
+            --m_piecesPending;
+            writeNow(peer, piece);
+        });
         delay += m_splitGapMs;
     }
 }
 
-void ScannerSim::writeNow(const Peer& peer, const QByteArray& bytes)
+void ScannerSim::writeNow(const Peer& peer, const QByteArray& input)
 {
+    if (m_sendCut)
+        return;
+    QByteArray bytes = input;
+    if (m_vanishSent >= 0 && m_bytesSent + bytes.size() >= m_vanishSent) {
+        bytes.truncate(m_vanishSent - m_bytesSent);
+        m_sendCut = true;
+        startVanishing();
+    }
+    m_bytesSent += bytes.size();
+    if (bytes.isEmpty())
+        return;
     switch (peer.channel) {
     case Channel::Pty:
         if (m_master < 0)
@@ -542,6 +694,8 @@ void ScannerSim::writeNow(const Peer& peer, const QByteArray& bytes)
 
 void ScannerSim::sendRaw(const QByteArray& bytes)
 {
+    if (m_vanishing)
+        return;
     if (m_master >= 0)
         sendRaw(Channel::Pty, bytes);
     if (!m_clients.isEmpty())
@@ -552,6 +706,8 @@ void ScannerSim::sendRaw(const QByteArray& bytes)
 
 void ScannerSim::sendRaw(Channel channel, const QByteArray& bytes)
 {
+    if (m_vanishing)
+        return;
     switch (channel) {
     case Channel::Pty:
         sendTo(Peer{Channel::Pty, {}, {}, 0}, bytes);

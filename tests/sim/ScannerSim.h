@@ -128,6 +128,26 @@ public:
     // The TCP listener keeps listening.
     void dropLink();
 
+    // ---- vanishing part way ----
+    // How the scanner goes: Close ends the TCP connections in order (FIN),
+    // Reset aborts them (RST). A pty disappears either way, as after
+    // dropLink(); UDP closes. The TCP listener keeps listening, so the
+    // scanner is back for the next connect (and the pty with startPty).
+    enum class Vanish { Close, Reset };
+    // Vanishes once `replies` answers have gone out (0: at the first command
+    // it would answer, before answering it).
+    void vanishAfterReplies(int replies, Vanish how = Vanish::Close);
+    // Vanishes once `bytes` bytes have gone out on any channel (answers,
+    // images, raw sends); what lies beyond is never sent.
+    void vanishAfterBytesSent(qint64 bytes, Vanish how = Vanish::Close);
+    // Vanishes once `bytes` bytes have come in; what comes after is neither
+    // recorded nor answered.
+    void vanishAfterBytesReceived(qint64 bytes, Vanish how = Vanish::Close);
+    // Whether the scanner has vanished since it was last told to.
+    bool vanished() const { return m_vanished; }
+    // Runs the event loop until the scanner has vanished or ms have passed.
+    bool waitForVanished(int ms);
+
 signals:
     void bytesReceived(ScannerSim::Channel channel, const QByteArray& bytes);
     void commandReceived(ScannerSim::Channel channel, const QByteArray& command);
@@ -148,6 +168,9 @@ private:
     void closePty();
     QByteArray& carryOf(const Peer& peer);
     void pacedTick();
+    void armVanish(Vanish how);
+    void startVanishing();
+    void finishVanishing();
 
     // pty
     int m_master = -1;
@@ -195,5 +218,19 @@ private:
     int m_splitChunk = 0;
     int m_splitGapMs = 20;
     quint32 m_garbageSeed = 12345;
+    // vanishing
+    int m_vanishReplies = -1;
+    qint64 m_vanishSent = -1;
+    qint64 m_vanishReceived = -1;
+    Vanish m_vanishHow = Vanish::Close;
+    bool m_vanishing = false;   // going: nothing more is sent or taken
+    bool m_vanished = false;
+    bool m_sendCut = false;     // the byte budget is spent
+    int m_repliesSent = 0;
+    qint64 m_bytesSent = 0;
+    qint64 m_bytesReceived = 0;
+    int m_piecesPending = 0;    // split answers still to be written
+    QTimer* m_vanishTimer = nullptr;
+    Clock::time_point m_vanishDeadline{};
     QString m_lastError;
 };

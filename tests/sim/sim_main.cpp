@@ -2,7 +2,8 @@
 //
 //   kova_sim_tool [--com N] [--com-dir DIR] [--tcp PORT] [--udp PORT]
 //                 [--reply COMMAND=ANSWER]... [--silent] [--garbage N]
-//                 [--split N]
+//                 [--split N] [--vanish-after-replies N | --vanish-after-bytes N]
+//                 [--reset]
 //
 // Answers use \r, \n, \t and \xHH escapes. Every received byte is printed.
 #include "ScannerSim.h"
@@ -95,6 +96,9 @@ int main(int argc, char** argv)
     p.addOption({"silent", "Never answer."});
     p.addOption({"garbage", "Answer with N bytes of garbage.", "N"});
     p.addOption({"split", "Send answers in pieces of N bytes.", "N"});
+    p.addOption({"vanish-after-replies", "Vanish (close the links) after N answers.", "N"});
+    p.addOption({"vanish-after-bytes", "Vanish after N bytes sent.", "N"});
+    p.addOption({"reset", "Vanish with a TCP reset instead of an orderly close."});
     p.process(app);
 
     ScannerSim sim;
@@ -109,6 +113,11 @@ int main(int argc, char** argv)
     sim.setSilent(p.isSet("silent"));
     sim.setGarbage(p.value("garbage").toInt());
     sim.setSplitReplies(p.value("split").toInt());
+    const auto how = p.isSet("reset") ? ScannerSim::Vanish::Reset : ScannerSim::Vanish::Close;
+    if (p.isSet("vanish-after-replies"))
+        sim.vanishAfterReplies(p.value("vanish-after-replies").toInt(), how);
+    else if (p.isSet("vanish-after-bytes"))
+        sim.vanishAfterBytesSent(p.value("vanish-after-bytes").toLongLong(), how);
 
     bool any = false;
     if (p.isSet("com")) {

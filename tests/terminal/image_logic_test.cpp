@@ -182,6 +182,41 @@ TEST(ImageTransferRules, DrainStopsAsTheRuleSays)
     }
 }
 
+TEST(ImageTransferRules, DrainWaitsNotOnALinkThatIsGone)
+{
+    // A line that keeps sending until its port goes after some passes of
+    // the message loop (-1: never).
+    struct Line : transfer::TransferLink {
+        int goneAfterPumps = -1;
+        int pumps = 0;
+        bool isOpen() const override { return goneAfterPumps < 0 || pumps < goneAfterPumps; }
+        bool write(const QByteArray&) override { return isOpen(); }
+        int outPending() const override { return 0; }
+        int bytesWaiting() const override { return isOpen() ? 1 : 0; }
+        void clearInput() override {}
+        void setTag(const QString&) override {}
+    };
+    struct Case {
+        int goneAfterPumps;
+        int rounds;
+        int sleptMs;
+    };
+    const Case cases[] = {
+        {0, 0, 0},      // gone before the drain: no round, no wait
+        {2, 2, 1000},   // gone during the second round: the drain ends with it
+        {-1, 4, 2000},  // still there: as many rounds as the rule allows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goneAfterPumps);
+        Line line;
+        line.goneAfterPumps = c.goneAfterPumps;
+        int slept = 0;
+        transfer::Pacer pacer{[&](int ms) { slept += ms; }, [&] { ++line.pumps; }, [] { return 0u; }};
+        EXPECT_EQ(transfer::drainLine(line, 4, 500, pacer), c.rounds);
+        EXPECT_EQ(slept, c.sleptMs);
+    }
+}
+
 TEST(ImageTransferRules, PollEndsOnDoneAbortOrLimit)
 {
     uint32_t now = 0;
@@ -388,6 +423,60 @@ TEST(ImageBmpBytes, HeaderChecksAndPicture)
         EXPECT_FALSE(bmpbytes::checkFile(b.bytes).isEmpty()) << b.name;
     EXPECT_TRUE(bmpbytes::fncBytesToPicture(QByteArray("not a picture")).isNull());
     EXPECT_TRUE(bmpbytes::fncBytesToPicture(QByteArray()).isNull());
+}
+
+TEST(ImageBmpBytes, DisplayImageIsThePictureInTheDisplayFormat)
+{
+    // The one-pass road for 8-bit files against loading and converting.
+    const auto put32 = [](QByteArray& b, int at, uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            b[at + k] = char((v >> (8 * k)) & 0xFF);
+    };
+    QByteArray topDown = bmpbytes::makeGreyBmp(7, 5, pixels(7, 5));
+    put32(topDown, 22, uint32_t(-5));
+    // Sixteen colours in the palette (not grey), indexes past them in the pixels.
+    QByteArray coloured = bmpbytes::makeGreyBmp(9, 4, pixels(9, 4));
+    put32(coloured, 46, 16);
+    for (int i = 0; i < 16; ++i) {
+        coloured[54 + 4 * i] = char(i * 16);
+        coloured[54 + 4 * i + 1] = char(255 - i * 9);
+        coloured[54 + 4 * i + 2] = char(i * 5 + 3);
+    }
+    QByteArray rgb(54 + 3 * 4 * 2 + 0, '\0'); // 3 x 2, 24 bits, rows of 12 bytes (no padding)
+    rgb[0] = 'B';
+    rgb[1] = 'M';
+    put32(rgb, 2, uint32_t(rgb.size()));
+    put32(rgb, 10, 54);
+    put32(rgb, 14, 40);
+    put32(rgb, 18, 4);
+    put32(rgb, 22, 2);
+    rgb[26] = 1;
+    rgb[28] = 24;
+    for (int i = 54; i < rgb.size(); ++i)
+        rgb[i] = char(i * 13);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"grey, odd width", bmpbytes::makeGreyBmp(5, 3, pixels(5, 3))},
+        {"grey, scanner size", bmpbytes::makeGreyBmp(752, 480, pixels(752, 480))},
+        {"top-down", topDown},
+        {"short palette", coloured},
+        {"24 bits", rgb},
+        {"not a picture", QByteArray("not a picture")},
+        {"cut", bmpbytes::makeGreyBmp(5, 3, pixels(5, 3)).left(100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage general = bmpbytes::fncBytesToPicture(c.bytes);
+        const QImage shown = bmpbytes::fncBytesToDisplayImage(c.bytes);
+        ASSERT_EQ(shown.isNull(), general.isNull());
+        if (general.isNull())
+            continue;
+        EXPECT_EQ(shown.format(), QImage::Format_RGB32);
+        EXPECT_EQ(shown, general.convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 TEST(ImageFileHelpers, WriteBinaryFileReplacesWholeOrNothing)

@@ -163,6 +163,10 @@ TEST_F(LinkChannels, Rs232OpensAtTheSettingsBaudAndCloses)
 
     ASSERT_TRUE(term()->ui().comRS232C->Output("\r?ver\r"));
     EXPECT_TRUE(sim.waitForReceived("\r?ver\r", 2000));
+    // Nothing on a pty can change by itself: at rest, and after bytes moved,
+    // no timer of the port wakes the program.
+    for (const QTimer* t : term()->ui().comRS232C->findChildren<QTimer*>())
+        EXPECT_FALSE(t->isActive()) << t->interval() << " ms";
 
     term()->fncComm_Close();
     EXPECT_EQ(tagOf(term()), "NG");

@@ -8,7 +8,9 @@
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
+#include "platform/Winsock.h"
 #include "qt_gtest_main.h"
+#include "sim/ScannerSim.h"
 #include "terminal/frmTerm.h"
 
 #include <QAction>
@@ -238,9 +240,16 @@ TEST_F(ReceiveTerm, LogGetsExactlyThePlainViewText)
     replies().resume();
     term->onChannelData(linkkind::RS232C, "hidden");
     replies().stop();
+    // The commands go out on a link that is up.
+    ScannerSim scanner;
+    gInterface = linkkind::UDP;
+    term->ui().wsUDP->RemoteHost = "127.0.0.1";
+    term->ui().wsUDP->RemotePort = scanner.startUdp(0);
+    ASSERT_TRUE(term->fncComm_Open());
     term->fncTxCmd("silent"); // Silent: not shown, not logged
     term->ui().optTerminal[1]->setChecked(true);
     term->fncTxCmd("shown");
+    term->fncComm_Close();
     EXPECT_EQ(readFile(path), QByteArray("A\r\nBC\r\nDshown\r\n"));
 
     // Clear Text empties the views, not the log.

@@ -173,12 +173,18 @@ TEST_P(SendSim, ClosedLinkIsAFailure)
     ASSERT_TRUE(writeFile(path, "A=1\r\n"));
     term->fncComm_Close();
     ScannerSim::pump(20);
+    platform::ScriptedPrompts prompts;
     EXPECT_EQ(term->fncSendTextFile(path, 2), 0);
     EXPECT_EQ(term->fncSendBinary(path, 2), 0);
     const std::optional<bool> r = term->fncSendTextData("A=1\r\n", nullptr);
     ASSERT_TRUE(r.has_value());
     EXPECT_FALSE(*r);
     EXPECT_TRUE(sim.receivedOn(link->channel).isEmpty());
+    // Each says so.
+    ASSERT_EQ(prompts.count("msgbox"), 3);
+    for (const auto& shown : prompts.shown)
+        EXPECT_TRUE(shown.text.startsWith("The link to the scanner is closed: nothing was sent."))
+            << shown.text.toStdString();
 }
 
 TEST_P(SendSim, CancelStopsTheSendEvenAfterACapture)
@@ -218,7 +224,7 @@ std::string sendLinkName(const ::testing::TestParamInfo<int>& info)
 
 INSTANTIATE_TEST_SUITE_P(Links, SendSim, ::testing::Range(0, 4), sendLinkName);
 
-// What happens before any byte goes out: no link needed.
+// What happens before any byte goes out, on a link that is up.
 class SendStart : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ensureProgram(); }
@@ -227,7 +233,13 @@ protected:
         term = frmTerm::instance();
         ASSERT_NE(term, nullptr);
         term->fncComm_Close();
+        gInterface = linkkind::UDP;
+        term->ui().wsUDP->RemoteHost = "127.0.0.1";
+        term->ui().wsUDP->RemotePort = scanner.startUdp(0);
+        ASSERT_TRUE(term->fncComm_Open());
     }
+    void TearDown() override { term->fncComm_Close(); }
+    ScannerSim scanner;
     frmTerm* term = nullptr;
     QTemporaryDir files;
 };

@@ -98,10 +98,10 @@ TEST_F(Dialog, OkRefusesAClientLinkWithoutAddressOrPort)
         const char* port;
         int text;
         const char* box;
-    } cases[] = {{"UDP port 0", 1, "127.0.0.1", "0", 343, "Remote Port"},
-                 {"UDP port empty", 1, "127.0.0.1", "", 343, "Remote Port"},
-                 {"TCP address empty", 0, "", "9100", 342, "Remote IP"},
-                 {"TCP port 0", 0, "127.0.0.1", "0", 343, "Remote Port"}};
+    } cases[] = {{"UDP port 0", 1, "127.0.0.1", "0", 393, "Remote Port"},
+                 {"UDP port empty", 1, "127.0.0.1", "", 393, "Remote Port"},
+                 {"TCP address empty", 0, "", "9100", 392, "Remote IP"},
+                 {"TCP port 0", 0, "127.0.0.1", "0", 393, "Remote Port"}};
     for (int base : {500, 100}) {
         gLangBase = base;
         for (const auto& c : cases) {
