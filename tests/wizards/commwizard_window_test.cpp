@@ -4,6 +4,7 @@
 // over the pseudo-terminal, and the editor's key that opens it.
 #include "qt_gtest_main.h"
 #include "app/StartupIni.h"
+#include "app/StringTable.h"
 #include "editor/TextBoxText.h"
 #include "wizards/CommControls.h"
 #include "wizards/CommWizard.h"
@@ -230,6 +231,35 @@ TEST_F(Wizard, EndPagesForNoLinkNoAnswerAndAnotherDevice)
         nextTwice(w);
         EXPECT_EQ(w.currentStep(), 8);
         EXPECT_TRUE(w.cmdNav[4]->isEnabled());
+        w.cmdNav_Click(1);
+    }
+}
+
+// Next on the link page refuses a TCP column with no address or port 0: a
+// message names the box, the page and the link stay as they were.
+TEST_F(Wizard, NextRefusesANetworkLinkWithoutAddressOrPort)
+{
+    gInterface = linkkind::TCPClient;
+    const struct {
+        const char* address;
+        const char* port;
+        int text;
+        const char* box;
+    } cases[] = {{"", "9100", 392, "Remote IP"}, {"127.0.0.1", "0", 393, "Remote Port"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        frmWizBaud w(editor);
+        w.cmdNav_Click(3);
+        ASSERT_EQ(w.currentStep(), 1);
+        w.comm->ipRemote[0]->setAddressText(QString::fromLatin1(c.address));
+        w.comm->txtRemotePort[0]->setText(QString::fromLatin1(c.port));
+        prompts.shown.clear();
+        w.cmdNav_Click(3);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.lastText(), stringtable::fncText(c.text).arg(QLatin1String(c.box)));
+        EXPECT_EQ(w.currentStep(), 1);
+        EXPECT_FALSE(linkUp());
+        EXPECT_TRUE(sim.received().isEmpty());
         w.cmdNav_Click(1);
     }
 }
