@@ -99,7 +99,12 @@ QString workFolder()
 
 QString writableFolder(const QString& folder)
 {
-    return platform::folderWritable(folder) ? folder : workFolder();
+    return platform::mayWriteInto(folder, programFolder()) ? folder : workFolder();
+}
+
+void enterFolder(const QString& folder)
+{
+    QDir::setCurrent(platform::insideInstalledProgramFolder(folder, programFolder()) ? workFolder() : folder);
 }
 
 QString userDataFolder()
@@ -137,7 +142,7 @@ QString linkSettingsFile()
     if (g_settingsFileNamed)
         return QFileInfo(g_settingsFile).absoluteFilePath();
     const QString program = programFolder();
-    if (!platform::folderWritable(program))
+    if (platform::installedProgramFolder(program) || !platform::folderWritable(program))
         return platform::userSettingsFile(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
     return g_settingsFile.isEmpty() ? program + u'/' + programName() + QStringLiteral(".ini") : g_settingsFile;
 }

@@ -81,12 +81,19 @@ QString productWord(const QString& productName);
 QString programFolder();
 QString programName();
 // The folder the program writes into where the user named none: the program
-// folder while it can be written (a build folder), else the user's data
-// folder $XDG_DATA_HOME/kova4937 (~/.local/share/kova4937), made when missing
-// (an installed program folder belongs to the system).
+// folder while it can be written and is not installed (a build folder), else
+// the user's data folder $XDG_DATA_HOME/kova4937 (~/.local/share/kova4937),
+// made when missing (an installed program folder belongs to the system, also
+// when root runs the program).
 QString workFolder();
-// folder itself when it can be written, else workFolder().
+// folder itself when the program may write there (platform::mayWriteInto),
+// else workFolder().
 QString writableFolder(const QString& folder);
+// Makes folder the current folder; a folder the program must not write into
+// (the installed program folder and the folders inside it, also for root)
+// gives way to workFolder(), so that relative names and file dialogs never
+// lead there.
+void enterFolder(const QString& folder);
 
 // The user's own data folder: $XDG_DATA_HOME/kova4937, else
 // ~/.local/share/kova4937 (not made here).
@@ -103,7 +110,7 @@ QString udevRuleFile();
 // named it (the launcher names the user's own when it exists).
 void noteSettingsFile(const QString& path, bool named);
 // The settings file that keeps a link for the next start: the one the command
-// line named; else, where the program folder cannot be written (installed),
+// line named; else, for an installed program folder (or one that cannot be written),
 // the user's own file the launcher reads ($XDG_CONFIG_HOME/kova4937/KOVA4937.ini,
 // ~/.config/kova4937/KOVA4937.ini); else the file the program read beside itself.
 QString linkSettingsFile();

@@ -21,11 +21,30 @@ endif()
 # mode it learns a file's headers from the compiler's dependency output
 # instead of running the preprocessor first: on an empty cache that
 # preprocessor run added about 120 CPU-s to the sanitizer build.
+#
+# Paths below the folder that holds both the source and the build folder
+# are hashed relative to the build folder, so another build folder beside
+# this one (the package check's second build) finds this one's results. The
+# folder a file is compiled in is hashed as the compiler records it, after
+# the folder maps of cmake/DebianFlags.cmake: a result is reused only where
+# the compiler would have made the same file, so two builds from different
+# folders differ where a path gets through unmapped.
+file(REAL_PATH ${CMAKE_SOURCE_DIR} kova_ccache_base)
+file(REAL_PATH ${CMAKE_BINARY_DIR} kova_build_real)
+cmake_path(IS_PREFIX kova_ccache_base ${kova_build_real} kova_inside)
+while(NOT kova_inside)
+  cmake_path(GET kova_ccache_base PARENT_PATH kova_ccache_base)
+  cmake_path(IS_PREFIX kova_ccache_base ${kova_build_real} kova_inside)
+endwhile()
 foreach(lang C CXX)
   if(CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "ccache$")
+    set(extra "")
+    if(NOT kova_ccache_base STREQUAL "/")
+      set(extra CCACHE_BASEDIR=${kova_ccache_base})
+    endif()
     set(CMAKE_${lang}_COMPILER_LAUNCHER
         env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        CCACHE_DEPEND=1
+        CCACHE_DEPEND=1 CCACHE_HASHDIR=1 ${extra}
         ${CMAKE_${lang}_COMPILER_LAUNCHER})
   endif()
 endforeach()
@@ -61,7 +80,8 @@ function(kova_cxx_only out)
   set(${out} ${r} PARENT_SCOPE)
 endfunction()
 
-# Flags of test code: no optimisation, line tables only; under the fuzz
+# Flags of test code: no optimisation (which also leaves out the checks of
+# _FORTIFY_SOURCE, cmake/DebianFlags.cmake), line tables only; under the fuzz
 # build, no coverage instrumentation (only the fuzz targets need it, and they
 # see the libraries' coverage).
 set(KOVA_TEST_CODE_OPTIONS -O0 -g1)

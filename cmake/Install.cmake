@@ -11,9 +11,18 @@
 # <prefix>/share/metainfo     AppStream file
 # <prefix>/share/man/man1     manual pages of both launchers
 # <prefix>/share/kova4937     the udev rule file, ready to copy to /etc/udev/rules.d
+# <prefix>/share/doc/kova4937 the copyright file (machine-readable) and the
+#                             package's change log, changelog.Debian.gz
 #
 # The program folder's path is fixed relative to the prefix: the launchers
-# find it from their own place, so the tree can be moved as a whole.
+# find it from their own place, so the tree can be moved as a whole; the
+# program takes that place for an installed program folder, which it never
+# writes into (platform/UserFolders.h).
+#
+# Every file that ships is linked as it is installed (BUILD_WITH_INSTALL_RPATH):
+# the program and its libraries with the search path $ORIGIN, the others with
+# none. Installing copies them unchanged, so nothing of the build folder's path
+# is left in them, not even as padding.
 
 set(KOVA_INSTALL_PROGRAM_DIR lib/kova4937)
 set(KOVA_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
@@ -23,7 +32,8 @@ if(TARGET KOVA4937)
   # from its own folder, never from the build folder; so do the libraries.
   set(kova_program_libraries kova_platform kova_app kova_link kova_macro kova_terminal kova_editor
       kova_wizards kova_startup)
-  set_target_properties(KOVA4937 ${kova_program_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(KOVA4937 ${kova_program_libraries} PROPERTIES
+    INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS KOVA4937 ${kova_program_libraries}
     RUNTIME DESTINATION ${KOVA_INSTALL_PROGRAM_DIR}
     LIBRARY DESTINATION ${KOVA_INSTALL_PROGRAM_DIR})
@@ -41,56 +51,90 @@ if(TARGET KOVA4937)
   install(FILES ${KOVA_PACKAGING_DIR}/70-kova-scanner.rules DESTINATION share/kova4937)
 endif()
 if(TARGET Pixfold)
+  set_target_properties(Pixfold PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS Pixfold LIBRARY DESTINATION ${KOVA_INSTALL_PROGRAM_DIR})
 endif()
 if(TARGET Portlume)
+  set_target_properties(Portlume PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS Portlume LIBRARY DESTINATION ${KOVA_INSTALL_PROGRAM_DIR})
 endif()
 if(TARGET Dumpwise)
+  set_target_properties(Dumpwise PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS Dumpwise RUNTIME DESTINATION ${KOVA_INSTALL_PROGRAM_DIR})
   install(FILES ${CMAKE_SOURCE_DIR}/data/Dumpwise.ini ${CMAKE_SOURCE_DIR}/data/Dumpwise.tbl
     DESTINATION ${KOVA_INSTALL_PROGRAM_DIR})
   install(PROGRAMS ${KOVA_PACKAGING_DIR}/dumpwise DESTINATION bin)
 endif()
 
-# Manual pages, compressed as Debian keeps them.
-set(kova_manpages)
+# Manual pages (their version filled in from the project's) and the
+# package's change log, compressed as Debian keeps them; the copyright file.
+# The change log's newest entry names the package's version (the package
+# check compares them): a new version needs a new entry.
+set(kova_gzipped)
 if(TARGET KOVA4937)
-  list(APPEND kova_manpages kova4937.1)
+  list(APPEND kova_gzipped kova4937.1)
 endif()
 if(TARGET Dumpwise)
-  list(APPEND kova_manpages dumpwise.1)
+  list(APPEND kova_gzipped dumpwise.1)
 endif()
+list(APPEND kova_gzipped changelog)
 set(kova_manpages_gz)
-foreach(page ${kova_manpages})
-  set(out ${CMAKE_BINARY_DIR}/man/${page}.gz)
+set(kova_gzipped_out)
+foreach(file ${kova_gzipped})
+  configure_file(${KOVA_PACKAGING_DIR}/${file} ${CMAKE_BINARY_DIR}/doc/${file} @ONLY)
+  if(file STREQUAL "changelog")
+    set(out ${CMAKE_BINARY_DIR}/doc/changelog.Debian.gz)
+  else()
+    set(out ${CMAKE_BINARY_DIR}/doc/${file}.gz)
+    list(APPEND kova_manpages_gz ${out})
+  endif()
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${KOVA_PACKAGING_DIR}/${page} ${out}
-    DEPENDS ${KOVA_PACKAGING_DIR}/${page}
+    COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" ${CMAKE_BINARY_DIR}/doc/${file} ${out}
+    DEPENDS ${CMAKE_BINARY_DIR}/doc/${file}
     VERBATIM)
-  list(APPEND kova_manpages_gz ${out})
+  list(APPEND kova_gzipped_out ${out})
 endforeach()
+add_custom_target(kova_manpages ALL DEPENDS ${kova_gzipped_out})
 if(kova_manpages_gz)
-  add_custom_target(kova_manpages ALL DEPENDS ${kova_manpages_gz})
   install(FILES ${kova_manpages_gz} DESTINATION share/man/man1)
 endif()
+install(FILES ${KOVA_PACKAGING_DIR}/copyright ${CMAKE_BINARY_DIR}/doc/changelog.Debian.gz
+  DESTINATION share/doc/kova4937)
 
-# The Debian package. Its dependencies are the runtime packages of the shared
-# libraries the programs link (dpkg-shlibdeps finds them), and by hand the
-# Japanese font the program's default texts need.
+# The Debian package, in Debian's own form: its version has a Debian revision
+# (so the change log is changelog.Debian.gz), its Depends are the runtime
+# packages of the shared libraries the programs link (dpkg-shlibdeps) and the
+# Japanese font the program's default texts need. CPack would find the
+# former itself, but would then also run ldconfig after installing and
+# removing, for libraries that lie in the program folder where ldconfig never
+# looks: cmake/DebPackage.cmake runs dpkg-shlibdeps over the staged tree
+# instead, and the package has no maintainer scripts. It also adds the
+# package's lintian overrides.
 set(CPACK_PACKAGE_NAME kova4937)
 set(CPACK_PACKAGE_VENDOR "Quirba Inc.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configure and test PRAX-4937/4938 handheld 2D-code scanners")
-set(CPACK_PACKAGE_DESCRIPTION
-  "KOVA4937 talks to one scanner over RS-232C, a USB virtual COM port, a TCP client link, UDP or as a TCP server. It reads the scanner's settings, edits them, writes them back or to a command file, runs macros, and shows the data and images the scanner sends. The package also holds the console converter dumpwise, which turns a status dump into setting commands.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+KOVA4937 talks to one scanner over RS-232C, a USB virtual COM port, a TCP
+client link, UDP or as a TCP server. It reads the scanner's settings, edits
+them, writes them back or to a command file, runs macros, and shows the data
+and images the scanner sends.
+
+The package also holds the console converter dumpwise, which turns a status
+dump into setting commands.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION comm)
+# Like the maintainer's address, a stand-in under .invalid until the vendor
+# names the product's page.
+set(KOVA_PACKAGE_HOMEPAGE "https://quirba.invalid/kova4937" CACHE STRING "Homepage field of the Debian package")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KOVA_PACKAGE_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebPackage.cmake)
+set(CPACK_KOVA_LINTIAN_OVERRIDES ${KOVA_PACKAGING_DIR}/lintian-overrides)
 set(KOVA_PACKAGE_MAINTAINER "KOVA4937 developers <kova4937@quirba.invalid>"
   CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KOVA_PACKAGE_MAINTAINER}")

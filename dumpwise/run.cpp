@@ -1,6 +1,7 @@
 #include "dumpwise/run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,7 +180,14 @@ int run_converter(const std::vector<std::string>& args, const std::string& progr
     const std::string folder = output_folder(args, own);
 
     converter.reset_text();
-    if (!load_dump(args[0], converter)) code = kExitDumpUnreadable;
+    if (!load_dump(args[0], converter)) {
+        code = kExitDumpUnreadable;
+        // An output file of an earlier run stays as it was: a mistyped dump
+        // name must not empty it. Without one, the output of the empty text
+        // (no commands) is written as usual.
+        struct stat st;
+        if (::lstat((folder + own.name + ".s").c_str(), &st) == 0) return code;
+    }
 
     const std::string_view output = converter.convert();
     if (!write_output(folder, own.name + ".s", output)) code = kExitOutputNotCreated;

@@ -42,7 +42,8 @@ std::vector<std::string> read_key_lines(std::FILE* file, std::size_t max_lines);
 std::string output_folder(const std::vector<std::string>& args, const OwnName& own);
 
 // args[0] is the dump path, args[1] the optional output folder; further ones are
-// ignored. Returns the exit code.
+// ignored. Returns the exit code. A dump that cannot be read leaves an output
+// file that is already there as it was (exit code 2).
 int run_converter(const std::vector<std::string>& args, const std::string& program_path, Converter& converter);
 
 // The path of the running program file, from /proc/self/exe, else argv0.

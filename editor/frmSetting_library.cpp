@@ -217,7 +217,7 @@ void frmSetting::subLibraryLoadFile()
     if (path.isEmpty())
         return;
     const QFileInfo fi(path);
-    QDir::setCurrent(fi.absolutePath());
+    basStartup::enterFolder(fi.absolutePath());
     gLibraryFolder = withSlash(fi.absolutePath());
     subLibraryTake(fi.absoluteFilePath());
 }

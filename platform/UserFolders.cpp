@@ -1,6 +1,8 @@
 #include "platform/UserFolders.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -38,10 +40,29 @@ QString userSettingsFile(const QString& xdgConfigHome, const QString& home)
     return base + QStringLiteral("/kova4937/KOVA4937.ini");
 }
 
+bool installedProgramFolder(const QString& folder)
+{
+    return withoutFinalSlash(QDir::cleanPath(folder)).endsWith(QLatin1String("/lib/kova4937"));
+}
+
+bool insideInstalledProgramFolder(const QString& folder, const QString& programFolder)
+{
+    const QString program = QFileInfo(programFolder).canonicalFilePath();
+    const QString f = QFileInfo(folder).canonicalFilePath();
+    if (program.isEmpty() || f.isEmpty() || !installedProgramFolder(program))
+        return false;
+    return f == program || f.startsWith(program + u'/');
+}
+
+bool mayWriteInto(const QString& folder, const QString& programFolder)
+{
+    return folderWritable(folder) && !insideInstalledProgramFolder(folder, programFolder);
+}
+
 QString chooseWorkFolder(const QString& programFolder, bool programFolderWritable, const QString& xdgDataHome,
                          const QString& home)
 {
-    if (programFolderWritable)
+    if (programFolderWritable && !installedProgramFolder(programFolder))
         return programFolder;
     return userDataFolder(xdgDataHome, home);
 }

@@ -19,8 +19,24 @@ QString userDataFolder(const QString& xdgDataHome, const QString& home);
 // absolute path, else <home>/.config/kova4937/KOVA4937.ini.
 QString userSettingsFile(const QString& xdgConfigHome, const QString& home);
 
+// Whether `folder` is an installed program folder, <prefix>/lib/kova4937, where
+// cmake --install and the Debian package put the program (a build folder's
+// program folder is <build>/bin). It belongs to the system: the program never
+// writes into it, whoever runs it, root included.
+bool installedProgramFolder(const QString& folder);
+
+// Whether the existing folder `folder` is the program folder `programFolder`
+// or a folder inside it, where that program folder is an installed one
+// (links resolved: /lib/kova4937 is /usr/lib/kova4937 on Debian).
+bool insideInstalledProgramFolder(const QString& folder, const QString& programFolder);
+
+// Whether the program may write into the existing folder `folder` on its own:
+// the current user may create files there, and it is not inside the
+// installed program folder `programFolder`.
+bool mayWriteInto(const QString& folder, const QString& programFolder);
+
 // The folder the program writes into on its own: the program folder while it
-// can be written, else the user's data folder.
+// can be written and is not installed, else the user's data folder.
 QString chooseWorkFolder(const QString& programFolder, bool programFolderWritable, const QString& xdgDataHome,
                          const QString& home);
 

@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a finished build and checks it and the
 # installed tree:
-#   - cpack -G DEB in the build folder; the package's dependencies name the Qt
-#     runtime libraries and the Japanese font; its program runs from its own
-#     folder (RUNPATH $ORIGIN, no library missing);
+#   - cpack -G DEB in the build folder, with SOURCE_DATE_EPOCH the date of the
+#     package's newest change log entry; the package's dependencies name the
+#     Qt runtime libraries and the Japanese font; its program runs from its
+#     own folder (RUNPATH $ORIGIN, no library missing);
+#   - lintian finds no error and no warning; hardening-check passes on every
+#     ELF file of the package; the change log's newest entry is the
+#     package's version;
+#   - a second build of only what ships, in another folder beside the first
+#     (BUILD_TESTING=OFF, with GoogleTest, Google Benchmark and Qt Test
+#     hidden from it, the first build's type, flags and compiler), makes the
+#     very same package: the build folder's path gets into nothing; it
+#     builds no test. Its results mostly come from ccache, filled by the
+#     first build: ccache hashes the folder a file is compiled in as the
+#     compiler records it (cmake/BuildCost.cmake), so a path that gets into
+#     a file still shows as a difference;
+#   - cmake --install --strip of the second build leaves no debug
+#     information, and the files its install_manifest.txt names are all it
+#     installed (the README's way to uninstall);
 #   - cmake --install --prefix /usr into a temporary DESTDIR; the installed
 #     converter writes what the build folder's writes for a dump fixture; the
 #     installed program starts offscreen and runs for a few seconds with no
@@ -16,13 +31,39 @@ cd "$(dirname "$0")/.."
 source_dir=$(pwd)
 build=$(cd "${1:-build}" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The second build lies beside the first, so that the paths ccache hashes
+# relative to the build folder are the same in both.
+second=$(mktemp -d "$(dirname "$build")/build-shipped.XXXXXX")
+trap 'rm -rf "$work" "$second"' EXIT
+jobs=$(nproc)
+((jobs <= 3)) || jobs=3
+# The date of the newest change log entry, as dpkg-buildpackage takes it.
+SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' packaging/changelog | head -n 1)" +%s)
+export SOURCE_DATE_EPOCH
 failed=0
 fail() {
   echo "package check: $*" >&2
   failed=1
 }
+# Each step says what it is and, once done, the CPU time (user + sys) it took
+# with the programs it ran, from bash's own accounting (as scripts/test.sh:
+# `times` runs in this shell, not in a $(...) subshell, which counts only
+# itself).
+cpu_last=0
+cpu_step=0
+cpu_since_last() {
+  local now
+  times >"$work/times"
+  now=$(awk '{ for (i = 1; i <= NF; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } } END { printf "%.0f", s }' \
+        "$work/times")
+  cpu_step=$((now - cpu_last))
+  cpu_last=$now
+}
+step_name=""
 step() {
+  cpu_since_last
+  [[ -z "$step_name" ]] || echo "   ($step_name: $cpu_step CPU-s)"
+  step_name=$*
   echo "-- package check: $*"
 }
 
@@ -59,17 +100,24 @@ check_program_folder() {
   done
 }
 
+# The package of a build folder, made by cpack; its path in $deb.
+make_package() {
+  local folder=$1 debs
+  rm -f "$folder"/kova4937_*.deb
+  if ! (cd "$folder" && cpack -G DEB >"$work/cpack.log" 2>&1); then
+    cat "$work/cpack.log" >&2
+    fail "cpack failed in $folder"
+    exit 1
+  fi
+  debs=("$folder"/kova4937_*.deb)
+  deb=${debs[0]}
+  [[ -f "$deb" ]] || { fail "cpack made no kova4937_*.deb in $folder"; exit 1; }
+  echo "$deb"
+}
+
 step "cpack -G DEB"
-rm -f "$build"/kova4937_*.deb
-if ! (cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1); then
-  cat "$work/cpack.log" >&2
-  fail "cpack failed"
-  exit 1
-fi
-debs=("$build"/kova4937_*.deb)
-deb=${debs[0]}
-[[ -f "$deb" ]] || { fail "cpack made no kova4937_*.deb"; exit 1; }
-echo "$deb"
+make_package "$build"
+first_deb=$deb
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for p in libqt6widgets6 libqt6serialport6 libqt6network6 libqt6core6 fonts-ipafont-gothic; do
@@ -87,6 +135,91 @@ done
 if [[ $(file "$work/deb/usr/lib/kova4937/libkova_terminal.so") == *"not stripped"* ]]; then
   fail "package: the libraries are not stripped"
 fi
+changelog_version=$(zcat "$work/deb/usr/share/doc/kova4937/changelog.Debian.gz" | sed -n '1s/^kova4937 (\([^)]*\)).*/\1/p')
+version=$(dpkg-deb -f "$deb" Version)
+[[ "$changelog_version" == "$version" ]] ||
+  fail "package: version $version, but the change log's newest entry is ${changelog_version:-missing}"
+
+step "lintian"
+# A tag that has to stay is overridden in packaging/lintian-overrides, with
+# the reason above it.
+if ! lintian --fail-on error,warning "$deb"; then
+  fail "lintian found errors or warnings"
+fi
+
+step "hardening-check"
+mapfile -t elves < <(find "$work/deb" -type f -exec sh -c 'head -c 4 "$1" | grep -q "^.ELF"' sh {} \; -print | sort)
+((${#elves[@]} >= 12)) || fail "package: only ${#elves[@]} ELF files"
+# Every check must pass on every file, but for one false alarm that
+# hardening-check's manual names: a file in which the compiler found no call
+# it could check (the sizes are known only at run time) shows "only
+# unprotected functions found". Such files are named; at least one file must
+# show checked calls, as the converter does, or the flag is missing. Control
+# flow protection is not asked for: Debian 12's dpkg-buildflags does not give
+# it, and its C library's start files carry no such mark, so that no program
+# linked with them has it (/usr/bin/ls neither).
+report=$(hardening-check --verbose --nocfprotection "${elves[@]}" 2>&1 | sed "s|$work/deb||") || true
+failures=$(awk '/^[^ \t]/ { file = $0 }
+                /^ [^\t].*: no/ && !/\(ignored\)$/ && !/Fortify Source functions: no, only unprotected functions found/ { print file $0 }' <<<"$report")
+[[ -z "$failures" ]] || fail "hardening-check: $failures"
+unchecked=$(awk '/^[^ \t]/ { file = $0 } /Fortify Source functions: no, only unprotected/ { printf "%s ", file }' <<<"$report")
+grep -q 'Fortify Source functions: yes' <<<"$report" || fail "hardening-check: no file has a checked (fortified) call"
+echo "hardening-check passed; no call the compiler could check in: ${unchecked:-none}"
+
+step "second build of what ships only, in another folder"
+# The first build's choices, from its cache.
+cache_args=()
+for name in CMAKE_BUILD_TYPE CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER \
+            CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS CMAKE_SHARED_LINKER_FLAGS KOVA_HARDENING \
+            KOVA_PACKAGE_MAINTAINER KOVA_PACKAGE_HOMEPAGE; do
+  entry=$(grep -m1 "^$name:" "$build/CMakeCache.txt" || true)
+  [[ -z "$entry" ]] || cache_args+=("-D$entry")
+done
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+if [[ -n "$build_type" ]]; then
+  for lang in C CXX; do
+    entry=$(grep -m1 "^CMAKE_${lang}_FLAGS_${build_type^^}:" "$build/CMakeCache.txt" || true)
+    [[ -z "$entry" ]] || cache_args+=("-D$entry")
+  done
+fi
+generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$build/CMakeCache.txt")
+if ! cmake -S "$source_dir" -B "$second" -G "$generator" "${cache_args[@]}" -DBUILD_TESTING=OFF \
+       -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+       -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON >"$work/second.log" 2>&1 ||
+   ! cmake --build "$second" -j"$jobs" >>"$work/second.log" 2>&1; then
+  cat "$work/second.log" >&2
+  fail "the build of what ships only failed"
+  exit 1
+fi
+tests=$(cd "$second" && ctest -N 2>/dev/null | sed -n 's/^Total Tests: //p')
+[[ "${tests:-0}" == 0 ]] || fail "the build of what ships only has $tests tests"
+expected=(KOVA4937 libPixfold.so libPortlume.so Dumpwise Dumpwise.ini Dumpwise.tbl)
+for folder in platform app link macro terminal editor wizards startup; do
+  expected+=("libkova_$folder.so")
+done
+mapfile -t -O "${#expected[@]}" expected < <(cd data && ls @*.prm)
+built=$(cd "$second/bin" && ls | sort)
+[[ "$built" == "$(printf '%s\n' "${expected[@]}" | sort)" ]] ||
+  fail "the build of what ships only made: $(tr '\n' ' ' <<<"$built")"
+make_package "$second"
+if ! cmp -s "$first_deb" "$deb"; then
+  dpkg-deb -x "$deb" "$work/deb2"
+  differing=$(diff -rq "$work/deb" "$work/deb2" 2>&1 | sed "s|$work/||g" || true)
+  fail "two builds from different folders made different packages: ${differing:-(the control files differ)}"
+fi
+
+step "cmake --install --strip, and its install_manifest.txt"
+strip_root=$work/strip
+DESTDIR=$strip_root cmake --install "$second" --prefix /usr/local --strip >"$work/install-strip.log"
+while IFS= read -r f; do
+  if [[ $(file -b "$f") == ELF* ]] && readelf -S "$f" | grep -q '\.debug_\|\.symtab'; then
+    fail "installed with --strip, ${f#"$strip_root"} keeps debug information or symbols"
+  fi
+done < <(find "$strip_root" -type f)
+installed=$(cd "$strip_root" && find . -type f -o -type l | sed 's|^\.||' | sort)
+listed=$(sed "s|^$strip_root||" "$second/install_manifest.txt" | sort)
+[[ "$installed" == "$listed" ]] ||
+  fail "install_manifest.txt does not name what was installed: $(diff <(echo "$listed") <(echo "$installed") | tr '\n' ' ')"
 
 step "cmake --install into a DESTDIR"
 root=$work/root
@@ -129,11 +262,17 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 if ! appstreamcli validate --no-net "$root/usr/share/metainfo/com.quirba.kova4937.metainfo.xml"; then
   fail "appstreamcli validate found faults"
 fi
+upstream_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 for page in "$root"/usr/share/man/man1/*.1.gz; do
   warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1) || true
   [[ -z "$warnings" ]] || fail "$(basename "$page"): $warnings"
+  th=$(zcat "$page" | grep -m1 '^\.TH ' || true)
+  [[ "$th" =~ ^\.TH\ [A-Z0-9]+\ 1\ \"[0-9]{4}-[0-9]{2}-[0-9]{2}\"\ \"KOVA4937\ ${upstream_version//./\\.}\" ]] ||
+    fail "$(basename "$page"): its .TH line names no date or not version $upstream_version: $th"
 done
 
+cpu_since_last
+echo "   ($step_name: $cpu_step CPU-s)"
 if ((failed)); then
   echo "package check: FAILED" >&2
   exit 1

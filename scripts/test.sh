@@ -47,7 +47,9 @@ phase() {
 # The package check below runs cpack right after this build: its install step
 # need not walk every target again to see that all is built. Line tables
 # (-g1) are all the debug information a failing test's trace needs; the
-# package's libraries are stripped in any case.
+# package's libraries are stripped in any case. The package check builds what
+# ships once more in another folder, with this build's flags (mostly from
+# ccache), and compares the two packages.
 generator build
 cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \

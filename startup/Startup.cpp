@@ -11,6 +11,8 @@
 #include "terminal/TerminalPort.h"
 #include "wizards/WizardDoors.h"
 
+#include <QDir>
+
 namespace basStartup {
 
 QString prepareState(const QString& commandLine)
@@ -34,6 +36,10 @@ QString prepareState(const QString& commandLine)
 
     if (gConverterName.right(4).toUpper() == QLatin1String(".EXE"))
         gConverterName.chop(4);
+
+    // Started from inside an installed program folder, the program leaves it:
+    // relative names and file dialogs would lead there.
+    enterFolder(QDir::currentPath());
     return iniProblem;
 }
 

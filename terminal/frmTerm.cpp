@@ -494,8 +494,8 @@ void frmTerm::Form_Unload()
             c->port()->close();
         }
     }
-    // 4.
-    QDir::setCurrent(programFolder());
+    // 4. (an installed program folder gives way to the user's data folder)
+    basStartup::enterFolder(programFolder());
     // 5.
     frmImage::Unload();
     unloadEditorWindow();

@@ -365,9 +365,9 @@ void frmTerm::fncUSB_Open()
     m_sLinkLost.clear();
     bool automatic = gComPort == 0;
     // The search makes the program folder the current folder; an installed
-    // one cannot be written, so the user's own data folder stands in.
+    // one belongs to the system, so the user's own data folder stands in.
     if (automatic)
-        QDir::setCurrent(workFolder());
+        basStartup::enterFolder(programFolder());
     subSetMenuState(linkkind::USB, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
     if (comUSB->PortOpen()) {

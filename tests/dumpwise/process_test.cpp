@@ -134,15 +134,30 @@ TEST_F(ConverterProcess, FurtherArgumentsAreIgnored)
     EXPECT_TRUE(fs::exists(outdir_ / "Dumpwise.s"));
 }
 
-TEST_F(ConverterProcess, MissingOrUnreadableDumpGivesExitCode2AndAnEmptyFile)
+// A dump that cannot be read (missing, or a folder) gives exit code 2. An
+// output file that is already there stays as it was (a mistyped dump name
+// does not empty a good one); without one, an empty output file is written,
+// the output of an empty dump.
+TEST_F(ConverterProcess, MissingOrUnreadableDumpGivesExitCode2AndLeavesAnOldOutputAlone)
 {
-    write_bytes(outdir_ / "Dumpwise.s", "old contents\r\n");
-    EXPECT_EQ(run(program_, {(root_ / "nothing.DEF").string(), outdir_.string()}), 2);
-    ASSERT_TRUE(fs::exists(outdir_ / "Dumpwise.s"));
-    EXPECT_EQ(fs::file_size(outdir_ / "Dumpwise.s"), 0u);
+    for (const fs::path& dump : {root_ / "nothing.DEF", root_}) {
+        SCOPED_TRACE(dump.string());
+        fs::remove(outdir_ / "Dumpwise.s");
+        EXPECT_EQ(run(program_, {dump.string(), outdir_.string()}), 2);
+        ASSERT_TRUE(fs::exists(outdir_ / "Dumpwise.s"));
+        EXPECT_EQ(fs::file_size(outdir_ / "Dumpwise.s"), 0u);
 
-    EXPECT_EQ(run(program_, {root_.string(), outdir_.string()}), 2);  // a folder as dump
-    EXPECT_EQ(fs::file_size(outdir_ / "Dumpwise.s"), 0u);
+        write_bytes(outdir_ / "Dumpwise.s", "old contents\r\n");
+        EXPECT_EQ(run(program_, {dump.string(), outdir_.string()}), 2);
+        EXPECT_EQ(read_bytes(outdir_ / "Dumpwise.s"), "old contents\r\n");
+        std::vector<fs::path> left;
+        for (const auto& entry : fs::directory_iterator(outdir_)) left.push_back(entry.path().filename());
+        EXPECT_EQ(left, std::vector<fs::path>{"Dumpwise.s"});
+    }
+    // beside the program too, without an output folder
+    write_bytes(progdir_ / "Dumpwise.s", "old contents\r\n");
+    EXPECT_EQ(run(program_, {(root_ / "nothing.DEF").string()}), 2);
+    EXPECT_EQ(read_bytes(progdir_ / "Dumpwise.s"), "old contents\r\n");
 }
 
 TEST_F(ConverterProcess, OutputThatCannotBeCreatedGivesExitCode8)

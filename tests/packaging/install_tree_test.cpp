@@ -101,6 +101,8 @@ TEST_F(InstallTree, LaysOutTheProgramFolderLaunchersAndDesktopFiles)
         {"share/kova4937/70-kova-scanner.rules", false},
         {"share/man/man1/kova4937.1.gz", false},
         {"share/man/man1/dumpwise.1.gz", false},
+        {"share/doc/kova4937/copyright", false},
+        {"share/doc/kova4937/changelog.Debian.gz", false},
     };
     // the hook files of data/, beside the program as in the build folder
     const QStringList hooks = QDir(KOVA_SOURCE_DIR "/data").entryList({"@*.prm"}, QDir::Files);
@@ -197,8 +199,8 @@ TEST_F(InstallTree, ConverterLauncherSaysWhatWentWrong)
         const char* message; // on the standard error
     };
     const Case cases[] = {
-        {"no dump", {}, 1, "usage: dumpwise DUMP [FOLDER]"},
-        {"help", {"--help"}, 0, "usage: dumpwise DUMP [FOLDER]"},
+        {"no dump", {}, 1, "usage: dumpwise [--] DUMP [FOLDER]"},
+        {"help", {"--help"}, 0, "usage: dumpwise [--] DUMP [FOLDER]"},
         {"a dump that cannot be read", {work.path() + "/no such dump.DEF"}, 2, "cannot read"},
         {"a folder that does not exist", {KOVA_SOURCE_DIR "/tests/dumpwise/data/full_dump.DEF",
                                           work.path() + "/no such folder"}, 8, "cannot create Dumpwise.s in"},
@@ -210,6 +212,55 @@ TEST_F(InstallTree, ConverterLauncherSaysWhatWentWrong)
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
     }
+}
+
+TEST_F(InstallTree, ConverterLauncherTakesOptionsFirstAndLeavesAGoodOutputAlone)
+{
+    const QString dump = KOVA_SOURCE_DIR "/tests/dumpwise/data/full_dump.DEF";
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString out = work.path() + "/out";
+    const QString output = out + "/Dumpwise.s";
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QByteArray good = "LIGHT=1\r\n";
+    struct Case {
+        const char* what;
+        QStringList args;
+        int exitCode;
+        const char* message; // on the standard error
+        bool converted;      // Dumpwise.s holds the dump's commands afterwards; else still `good`
+    };
+    const Case cases[] = {
+        // --help is an option, not the dump, with a folder after it too
+        {"help before a folder", {"--help", out}, 0, "usage: dumpwise [--] DUMP [FOLDER]", false},
+        {"-h before a dump and a folder", {"-h", dump, out}, 0, "usage:", false},
+        {"an unknown option", {"--halp", out}, 1, "dumpwise: unknown option --halp", false},
+        {"a mistyped dump", {dump + "x", out}, 2, "is left as it was", false},
+        {"a folder as dump", {work.path(), out}, 2, "is left as it was", false},
+        {"a dump after --", {"--", dump, out}, 0, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFile(output, good));
+        const ProcessRun r = run(prefix + "/bin/dumpwise", c.args, baseEnv(work.path()), work.path());
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
+        if (c.converted)
+            EXPECT_GT(readFile(output).size(), 100);
+        else
+            EXPECT_EQ(readFile(output), good);
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"Dumpwise.s"});
+        // nothing landed in the current folder or the program folder
+        EXPECT_FALSE(QFile::exists(work.path() + "/Dumpwise.s"));
+        EXPECT_FALSE(QFile::exists(programFolder() + "/Dumpwise.s"));
+    }
+    // a dump whose name begins with "-", after --; an empty folder is the current one
+    ASSERT_TRUE(copyFile(dump, work.path() + "/-dump.DEF"));
+    const ProcessRun r = run(prefix + "/bin/dumpwise", {"--", "-dump.DEF", ""}, baseEnv(work.path()), work.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(readFile(work.path() + "/Dumpwise.s"), readFile(output));
+    EXPECT_FALSE(QFile::exists(programFolder() + "/Dumpwise.s"));
 }
 
 TEST_F(InstallTree, ProgramLauncherStartsTheProgramWithTheUsersSettingsFile)
@@ -252,60 +303,85 @@ TEST_F(InstallTree, ProgramLauncherStartsTheProgramWithTheUsersSettingsFile)
     EXPECT_FALSE(output.contains("error while loading shared libraries")) << output.constData();
 }
 
-TEST_F(InstallTree, ProgramOfAnotherUserWritesIntoTheUsersDataFolder)
+TEST_F(InstallTree, ProgramNeverWritesIntoItsInstalledFolderWhoeverRunsIt)
 {
-    // The installed program folder belongs to root; run by another user the
-    // program cannot write there. Its USB port search (the default link)
-    // makes the user's data folder the current folder instead, and nothing
-    // new appears in the program folder.
+    // The installed program folder belongs to the system, even for root, who
+    // could write there (as root can write this test's prefix). The program's
+    // USB port search (the default link) makes the user's data folder the
+    // current folder instead of the program folder; started from inside the
+    // program folder, the program leaves it at once (here with a TCP link,
+    // which searches for no port). Nothing new appears in the program folder.
     if (::geteuid() != 0)
-        GTEST_SKIP() << "running the program as another user needs root";
+        GTEST_SKIP() << "running the program as root and as another user needs root";
     const passwd* nobody = ::getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
-
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    const QString home = work.path() + "/home of nobody";
-    ASSERT_TRUE(QDir().mkpath(home));
-    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), uid, gid), 0);
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0));
+    const QByteArray tcpIni = "Interface = 3 ; TCP client\r\nTCPADDR = \"127.0.0.1\"\r\nTCPPORT = " +
+                              QByteArray::number(listener.serverPort()) + "\r\n";
+    struct Case {
+        const char* what;
+        uid_t uid;
+        gid_t gid;
+        bool startInProgramFolder;
+        QByteArray ini; // the user's settings file; empty: none
+    };
+    const Case cases[] = {
+        {"another user", nobody->pw_uid, nobody->pw_gid, false, {}},
+        {"root", 0, 0, false, {}},
+        {"root, started in the program folder", 0, 0, true, tcpIni},
+    };
     // the temporary folders are the test's own; the other user must pass them
-    for (const QString& d : {work.path(), tmp->path()})
-        ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp->path()).constData(), 0755), 0);
     const QSet<QString> before = filesUnder(programFolder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir work;
+        ASSERT_TRUE(work.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0755), 0);
+        const QString home = work.path() + "/home of user";
+        if (!c.ini.isEmpty())
+            ASSERT_TRUE(writeFile(home + "/.config/kova4937/KOVA4937.ini", c.ini));
+        ASSERT_TRUE(QDir().mkpath(home));
+        for (const QString& d : {home, home + "/.config", home + "/.config/kova4937"}) {
+            if (QFileInfo::exists(d))
+                ASSERT_EQ(::chown(QFile::encodeName(d).constData(), c.uid, c.gid), 0);
+        }
 
-    QProcessEnvironment e = baseEnv(home);
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    QProcess program;
-    program.setProcessEnvironment(e);
-    program.setWorkingDirectory(home);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.setChildProcessModifier([uid, gid] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(126);
-    });
-    program.start(prefix + "/bin/kova4937", {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    const QString dataFolder = home + "/.local/share/kova4937";
-    const QString cwdLink = QString("/proc/%1/cwd").arg(program.processId());
-    QString cwd;
-    bool ended = false;
-    for (int i = 0; i < 300 && !ended; ++i) {
-        cwd = QFile::symLinkTarget(cwdLink);
-        if (cwd == dataFolder)
-            break;
-        ended = program.waitForFinished(100);
+        QProcessEnvironment e = baseEnv(home);
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess program;
+        program.setProcessEnvironment(e);
+        program.setWorkingDirectory(c.startInProgramFolder ? programFolder() : home);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        const uid_t uid = c.uid;
+        const gid_t gid = c.gid;
+        program.setChildProcessModifier([uid, gid] {
+            if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+                ::_exit(126);
+        });
+        program.start(prefix + "/bin/kova4937", {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const QString dataFolder = home + "/.local/share/kova4937";
+        const QString cwdLink = QString("/proc/%1/cwd").arg(program.processId());
+        QString cwd;
+        bool ended = false;
+        for (int i = 0; i < 300 && !ended; ++i) {
+            cwd = QFile::symLinkTarget(cwdLink);
+            if (cwd == dataFolder)
+                break;
+            ended = program.waitForFinished(100);
+        }
+        const bool stillRunning = !ended && program.state() == QProcess::Running;
+        program.kill();
+        program.waitForFinished(10000);
+        const QByteArray output = program.readAll();
+        EXPECT_TRUE(stillRunning) << output.constData();
+        EXPECT_EQ(cwd, dataFolder) << output.constData();
+        EXPECT_TRUE(QFileInfo(dataFolder).isDir());
+        EXPECT_EQ(QFileInfo(dataFolder).ownerId(), uid);
+        EXPECT_EQ(filesUnder(programFolder()), before);
     }
-    const bool stillRunning = !ended && program.state() == QProcess::Running;
-    program.kill();
-    program.waitForFinished(10000);
-    const QByteArray output = program.readAll();
-    EXPECT_TRUE(stillRunning) << output.constData();
-    EXPECT_EQ(cwd, dataFolder) << output.constData();
-    EXPECT_TRUE(QFileInfo(dataFolder).isDir());
-    EXPECT_EQ(QFileInfo(dataFolder).ownerId(), uid);
-    EXPECT_EQ(filesUnder(programFolder()), before);
 }
 
 } // namespace

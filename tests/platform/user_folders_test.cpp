@@ -44,6 +44,62 @@ TEST(UserFolders, WorkFolderIsTheProgramFolderOnlyWhileItCanBeWritten)
                                              QString::fromUtf8(c.xdgDataHome), QString::fromUtf8(c.home)),
                   QString::fromUtf8(c.expect));
     }
+    // An installed program folder is never the work folder, even where it can
+    // be written (root, or a prefix of the user's own).
+    for (const char* installed : {"/usr/lib/kova4937", "/usr/local/lib/kova4937/", "/home/u/pre fix/lib/kova4937"}) {
+        SCOPED_TRACE(installed);
+        EXPECT_EQ(platform::chooseWorkFolder(QString::fromUtf8(installed), true, "", "/root"),
+                  "/root/.local/share/kova4937");
+    }
+}
+
+TEST(UserFolders, InstalledProgramFolders)
+{
+    for (const char* yes : {"/usr/lib/kova4937", "/usr/lib/kova4937/", "/opt/x/lib/kova4937", "/usr/lib/./kova4937"})
+        EXPECT_TRUE(platform::installedProgramFolder(QString::fromUtf8(yes))) << yes;
+    for (const char* no : {"/work/build/bin", "/usr/lib/kova4937x", "/usr/lib/kova4937/sub", "/usr/lib64/kova4937",
+                           "/usr/lib", "kova4937", ""})
+        EXPECT_FALSE(platform::installedProgramFolder(QString::fromUtf8(no))) << no;
+}
+
+TEST(UserFolders, NothingIsWrittenIntoAnInstalledProgramFolderEvenWhereItCanBe)
+{
+    // An installed program folder the test can write (as root can write
+    // /usr/lib/kova4937), reached also through a link, as /lib is /usr/lib.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath("usr/lib/kova4937");
+    ASSERT_TRUE(QDir().mkpath(program + "/PRAX-4938"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("usr/lib/kova4937x")));
+    ASSERT_TRUE(QFile::link(dir.filePath("usr/lib"), dir.filePath("lib")));
+    const QString build = dir.filePath("build/bin");
+    ASSERT_TRUE(QDir().mkpath(build));
+    ASSERT_TRUE(platform::folderWritable(program));
+
+    struct Case {
+        QString folder;
+        QString programFolder;
+        bool inside;
+    };
+    const Case cases[] = {
+        {program, program, true},
+        {program + "/", program, true},
+        {program + "/PRAX-4938", program, true},
+        {dir.filePath("lib/kova4937"), program, true},
+        {program, dir.filePath("lib/kova4937"), true},
+        {dir.filePath("lib/kova4937/PRAX-4938"), program, true},
+        {dir.filePath("usr/lib/kova4937x"), program, false},
+        {dir.filePath("usr/lib"), program, false},
+        {dir.path(), program, false},
+        // a build folder's program folder may be written as before
+        {build, build, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString() + " in " + c.programFolder.toStdString());
+        EXPECT_EQ(platform::insideInstalledProgramFolder(c.folder, c.programFolder), c.inside);
+        EXPECT_EQ(platform::mayWriteInto(c.folder, c.programFolder), !c.inside);
+    }
+    EXPECT_FALSE(platform::mayWriteInto(dir.filePath("no such folder"), build));
 }
 
 // The settings file the launcher puts on the command line, which the

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 
@@ -15,7 +14,7 @@ namespace {
 QString dataDir()
 {
     // The fixture lives beside the converter's own tests.
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../dumpwise/data");
+    return QStringLiteral(KOVA_SIM_SOURCE_DIR "/../dumpwise/data");
 }
 
 const QHash<QString, QByteArray>& cutReplies()
@@ -101,8 +100,7 @@ QString converterKeyFile(const QString& suffix)
     const QString bin = qEnvironmentVariable("KOVA_BIN_DIR");
     if (!bin.isEmpty())
         return QDir::cleanPath(bin + QStringLiteral("/Dumpwise") + suffix);
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/Dumpwise") +
-                           suffix);
+    return QDir::cleanPath(QStringLiteral(KOVA_SIM_SOURCE_DIR "/../../data/Dumpwise") + suffix);
 }
 
 } // namespace sim
