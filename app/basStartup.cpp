@@ -107,6 +107,46 @@ void enterFolder(const QString& folder)
     QDir::setCurrent(platform::insideInstalledProgramFolder(folder, programFolder()) ? workFolder() : folder);
 }
 
+QString userDataFolder()
+{
+    return platform::userDataFolder(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+}
+
+QStringList userFileFolders()
+{
+    return {userDataFolder(), programFolder()};
+}
+
+QString udevRuleFile()
+{
+    const QString name = QStringLiteral("70-kova-scanner.rules");
+    const QString installed = QDir::cleanPath(programFolder() + QStringLiteral("/../../share/kova4937/") + name);
+    if (QFileInfo::exists(installed))
+        return installed;
+    return programFolder() + u'/' + name;
+}
+
+namespace {
+QString g_settingsFile;
+bool g_settingsFileNamed = false;
+} // namespace
+
+void noteSettingsFile(const QString& path, bool named)
+{
+    g_settingsFile = path;
+    g_settingsFileNamed = named;
+}
+
+QString linkSettingsFile()
+{
+    if (g_settingsFileNamed)
+        return QFileInfo(g_settingsFile).absoluteFilePath();
+    const QString program = programFolder();
+    if (platform::installedProgramFolder(program) || !platform::folderWritable(program))
+        return platform::userSettingsFile(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+    return g_settingsFile.isEmpty() ? program + u'/' + programName() + QStringLiteral(".ini") : g_settingsFile;
+}
+
 void setDefaults()
 {
     gRestoreText = QStringList{QString()};

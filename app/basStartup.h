@@ -95,6 +95,26 @@ QString writableFolder(const QString& folder);
 // lead there.
 void enterFolder(const QString& folder);
 
+// The user's own data folder: $XDG_DATA_HOME/kova4937, else
+// ~/.local/share/kova4937 (not made here).
+QString userDataFolder();
+// The folders the user's own files (hook files, setting libraries) are looked
+// for in, in this order: the user's data folder, then the program folder.
+QStringList userFileFolders();
+// The udev rule file shipped with the program: installed,
+// <prefix>/share/kova4937/70-kova-scanner.rules; in a build folder, the copy
+// beside the program.
+QString udevRuleFile();
+
+// The settings file the program read at start, and whether the command line
+// named it (the launcher names the user's own when it exists).
+void noteSettingsFile(const QString& path, bool named);
+// The settings file that keeps a link for the next start: the one the command
+// line named; else, for an installed program folder (or one that cannot be written),
+// the user's own file the launcher reads ($XDG_CONFIG_HOME/kova4937/KOVA4937.ini,
+// ~/.config/kova4937/KOVA4937.ini); else the file the program read beside itself.
+QString linkSettingsFile();
+
 // Puts every variable back to its start-up default (steps 1-3 of Main).
 void setDefaults();
 

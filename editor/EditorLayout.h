@@ -3,12 +3,6 @@
 // two scroll bars and the corner box go, and where the connection icon sits.
 #pragma once
 
-#include <QMargins>
-#include <QObject>
-#include <QRect>
-
-class QWidget;
-
 namespace editorlayout {
 
 constexpr int kDesignWidth = 15360;  // window size at load
@@ -71,36 +65,5 @@ struct FrameTops {
     int readTop = 0;
 };
 FrameTops swapAcquisitionAndRead(int acquisitionTop);
-
-// ---------------------------------------------------------------- the window on the screen (pixels)
-
-// Where a window of inside size `size` goes on a screen whose area for
-// windows (without its panels) is `area`, the window's frame (title bar,
-// borders) being `frame`: the inside keeps its size where the area has room
-// for it with its frame, and is made smaller where not (the editor's panel
-// then scrolls); the framed window is centred in the area and never starts
-// above or left of it. Returns the inside's rectangle (the window's geometry
-// without its frame).
-QRect fitIntoArea(const QRect& area, const QSize& size, const QMargins& frame);
-
-// Keeps a window inside its screen's area for windows: placed as it is
-// built, placed again when it is shown with the frame it has then, and when
-// the window manager gives it a frame (known only once the window is on the
-// screen). It only ever makes the window smaller. A window that fits is left
-// where it is, and so is one the user moves or sizes later.
-class ScreenFit : public QObject {
-public:
-    explicit ScreenFit(QWidget* window);
-    // Places the window now, with the frame it has now.
-    void fit();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    QWidget* m_window;
-    QMargins m_frame; // the frame the window had when last looked at
-    bool m_fitting = false;
-};
 
 } // namespace editorlayout

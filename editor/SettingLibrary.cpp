@@ -120,6 +120,21 @@ LoadStatus loadBytes(const QByteArray& bytes, TextGrid& g)
     return LoadStatus::Loaded;
 }
 
+QString libraryFolderFor(const QStringList& folders, const QString& model,
+                         const std::function<bool(const QString&)>& exists)
+{
+    auto isFile = exists ? exists : [](const QString& p) { return QFileInfo(p).isFile(); };
+    auto folderOf = [&model](QString folder) {
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        return folder + model + u'/';
+    };
+    for (const QString& folder : folders)
+        if (isFile(folderOf(folder) + model + QStringLiteral(".csv")))
+            return folderOf(folder);
+    return folders.isEmpty() ? QString() : folderOf(folders.last());
+}
+
 QString libraryNameOf(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();

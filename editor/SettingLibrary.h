@@ -42,6 +42,12 @@ enum class LoadStatus {
 LoadStatus loadFile(const QString& path, TextGrid& g);
 LoadStatus loadBytes(const QByteArray& bytes, TextGrid& g);
 
+// The folder of a model's library: <folder>/<model>/ of the first of the
+// folders (the user's data folder, then the program folder) where
+// <model>/<model>.csv exists; the last folder's when none holds it. Ends with "/".
+QString libraryFolderFor(const QStringList& folders, const QString& model,
+                         const std::function<bool(const QString&)>& exists = {});
+
 // The shown name of a library: the file name up to its first "." (the whole
 // name when it has none).
 QString libraryNameOf(const QString& path);

@@ -34,9 +34,11 @@ void VbScrollBar::setValueClamped(int v)
 
 void VbScrollBar::apply()
 {
-    // Min stands at the top (left) end of the bar, as on the forms.
+    // Min stands at the top (left) end of the bar, as on the forms. The wheel
+    // and the arrow keys move the box the way they point: a scroll bar's
+    // controls run against a slider's, and a reversed bar's against that.
     setRange(std::min(m_min, m_max), std::max(m_min, m_max));
     const bool reversed = m_min > m_max;
     setInvertedAppearance(reversed);
-    setInvertedControls(reversed);
+    setInvertedControls(!reversed);
 }

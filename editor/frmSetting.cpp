@@ -12,6 +12,7 @@
 #include "platform/CaptionStyle.h"
 #include "platform/Controls.h"
 #include "platform/EventFilters.h"
+#include "platform/ScreenFit.h"
 #include "platform/Twips.h"
 #include "terminal/TerminalPort.h"
 
@@ -131,6 +132,7 @@ void frmSetting::buildControls()
     clientArea->installEventFilter(this);
 
     picViewport = named(new QWidget(clientArea), "picViewport");
+    picViewport->installEventFilter(this);
     Picture1 = named(new QFrame(picViewport), "Picture1");
     setTwipsGeometry(Picture1, 0, 0, 15150, 10560);
     HScroll1 = named(new VbScrollBar(Qt::Horizontal, clientArea), "HScroll1");
@@ -286,8 +288,12 @@ void frmSetting::buildControls()
 
     // Camera tables, library list and the information panel over them.
     fgrDdmTable = named(new QTableWidget(fraSettingsItem[12]), "fgrDdmTable");
+    // Tab leaves a grid (its cells are reached by the arrow keys): a grid of
+    // a hundred cells is no keyboard trap.
+    fgrDdmTable->setTabKeyNavigation(false);
     setTwipsGeometry(fgrDdmTable, 120, 1080, 4530, 3780);
     fgrLibTable = named(new QTableWidget(fraSettingsItem[14]), "fgrLibTable");
+    fgrLibTable->setTabKeyNavigation(false);
     setTwipsGeometry(fgrLibTable, 120, 240, 4530, 1140);
     picTableSet = named(new QFrame(fraSettingsItem[12]), "picTableSet");
     setTwipsGeometry(picTableSet, 120, 240, 4530, 375);
@@ -451,7 +457,7 @@ void frmSetting::Form_Load()
     m_imageLib.load(programFolder());
     // 3. centred in the work area; smaller where the work area is smaller
     // (a desktop panel, the title bar), the panel then scrolls
-    (new editorlayout::ScreenFit(this))->fit();
+    (new platform::ScreenFit(this))->fit();
     // 4. borders and first pages
     picIPFUNC->setFrameShape(QFrame::NoFrame);
     picSlideShow->setFrameShape(QFrame::NoFrame);

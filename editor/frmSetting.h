@@ -395,6 +395,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Tab follows the window as it is read (frmSetting_layout.cpp); controls
+    // made when their page is first shown join that order at the next Tab.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     frmSetting();
@@ -444,5 +447,8 @@ private:
     settingstext::SettingLoadRegistry m_loadRules;
     settingstext::SettingTextBuilders m_builders;
     bool m_inResize = false;
+    // The panel scrolls by the wheel and by the keys no control takes.
+    bool subScrollPanelBy(QEvent* e);
+    qsizetype m_tabOrderedCount = -1; // controls in the window when Tab was last ordered
     bool m_unloaded = false;
 };

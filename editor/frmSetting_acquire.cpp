@@ -109,7 +109,7 @@ void frmSetting::cmdMacro_Click()
 void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
 {
     // 1. busy: a macro, the terminal's macro clock, a send or capture
-    const QString path = programFolder() + u'/' + hookFile;
+    const QStringList hookFolders = hookmacro::hookFolders();
     TerminalPort* term = terminalPort();
     if (gMacroRunning == -1)
         return;
@@ -118,7 +118,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
         return;
     // A missing hook file: the user is told which file and where it was looked
     // for; nothing is locked, asked, sent or run.
-    if (!hookmacro::fncHookFileReady(programFolder(), hookFile))
+    if (!hookmacro::fncHookFileReady(hookFolders, hookFile))
         return;
     const bool live = B == cmdLiveView;
     const bool acquire = B == cmdAcquire;
@@ -152,7 +152,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
     cmdMacro->show();
 
     // 5. the hook file without its last line
-    QString macro = hookmacro::fncLoadHookMacro(path);
+    QString macro = hookmacro::fncLoadHookMacro(hookmacro::findHookFile(hookFolders, hookFile));
     // 6. the buzzer stays silent
     if (!live && chkSilent->isChecked())
         macro = hookmacro::silenced(macro);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,6 +230,26 @@ const DesignCaption kDesignCaptions[] = {
     {"chkLFMODE", "オートセンス", "AutoSense"},
 };
 
+// Every key of the window answers an Alt+letter of its own (the menu bar
+// keeps F, C, L and H). Only the "&" moves: the letter is underlined where the
+// caption holds it; a caption without that letter (the Japanese ones, and a
+// few English ones whose letters the other keys took) stays as it is and the
+// key answers the letter all the same (as does the illumination pattern's
+// picture key). Stop shows only while the acquisition keys are disabled, so it
+// shares Cont.'s letter; the camera page's, the preprocessing page's and the
+// symbology page's keys never show together.
+struct KeyLetter {
+    const char* control;
+    char letter;
+};
+const KeyLetter kKeyLetters[] = {
+    {"cmdMenu0", 'R'},  {"cmdMenu1", 'T'},    {"cmdMenu2", 'M'},     {"cmdWIZ0", 'W'},    {"cmdLiveView", 'V'},
+    {"cmdCapture", 'O'}, {"cmdAcquire", 'K'}, {"cmdMacro", 'O'},     {"cmdMenu3", 'I'},   {"cmdMenu4", 'E'},
+    {"cmdMenu5", 'D'},  {"cmdWIZ1", 'Z'},     {"cmdMenu6", 'P'},     {"cmdMenu7", 'N'},   {"cmdMenu8", 'A'},
+    {"cmdMenu9", 'B'},  {"cmdMenu22", 'J'},   {"cmdMenu10", 'S'},    {"cmdMenu11", 'Y'},  {"cmdMenu12", 'Q'},
+    {"cmdMenu20", 'G'}, {"cmdMenu21", 'U'},   {"cmdIPCLEAR", 'X'},   {"cmdCodeType", 'U'},  {"cmdDDMLed", 'U'},
+};
+
 // The step lists of the preview: list index -> text number (the index is a
 // step code by the order 0-10, 20, 21-26, 27, 40, 41, 70, 71).
 constexpr int kStepTexts[23] = {55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66,
@@ -302,6 +323,25 @@ void applyDesignCaptions(const NameIndex& byName)
             setCaption(o, QString::fromUtf8(japanese ? d.ja : d.en));
 }
 
+void applyKeyLetters(const NameIndex& byName)
+{
+    for (const KeyLetter& k : kKeyLetters) {
+        auto* b = byName.first<QAbstractButton*>(QString::fromLatin1(k.control));
+        if (!b)
+            continue;
+        QString caption = b->text();
+        caption.remove(u'&');
+        const QChar letter = QChar::fromLatin1(k.letter);
+        const qsizetype at = caption.indexOf(letter, 0, Qt::CaseInsensitive);
+        if (at >= 0) {
+            b->setText(caption.insert(at, u'&'));
+        } else {
+            b->setText(caption);
+            b->setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_A + (k.letter - 'A')))));
+        }
+    }
+}
+
 // The preset data's length with its unit.
 void applyPresetLength(const NameIndex& byName)
 {
@@ -332,6 +372,7 @@ void frmSetting::subSetLanguage()
             b->setText(text(i == 6 ? 88 : 87));
     // Captions of the form's design, in the language of the texts.
     applyDesignCaptions(byName);
+    applyKeyLetters(byName);
     if (auto* f = fraSettingsItem.value(14))
         f->setTitle(gLibraryName.isEmpty() ? text(95) : gLibraryName + QStringLiteral(" - ") + text(96));
     applyPresetLength(byName);
@@ -365,5 +406,6 @@ void frmSetting::subSetLanguageOf(QWidget* root)
     const NameIndex byName(root);
     applyTexts(byName);
     applyDesignCaptions(byName);
+    applyKeyLetters(byName);
     applyPresetLength(byName);
 }

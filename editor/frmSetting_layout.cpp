@@ -3,11 +3,14 @@
 
 #include "editor/EditorLayout.h"
 #include "editor/VbScrollBar.h"
+#include "platform/TabOrder.h"
 #include "platform/Timing.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QRect>
 #include <QScreen>
@@ -45,11 +48,72 @@ int frmSetting::insideHeight() const { return platform::pixelsToTwips(clientArea
 
 bool frmSetting::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == picViewport && subScrollPanelBy(e))
+        return true;
     if (watched == clientArea && e->type() == QEvent::Resize)
         Form_Resize();
     else if (watched == picComm && e->type() == QEvent::MouseButtonRelease)
         picComm_Click();
     return QMainWindow::eventFilter(watched, e);
+}
+
+// Wheel turns and keys that reach the panel's viewport were taken by no
+// control under the pointer or with the focus: they scroll the panel, as in
+// any scrolled window (wheel, arrows up and down, page keys, Ctrl+Home/End).
+bool frmSetting::subScrollPanelBy(QEvent* e)
+{
+    if ((e->type() != QEvent::Wheel && e->type() != QEvent::KeyPress) || !VScroll1 || !HScroll1)
+        return false;
+    VbScrollBar* bar = VScroll1->isVisible() ? VScroll1 : HScroll1->isVisible() ? HScroll1 : nullptr;
+    if (!bar)
+        return false;
+    if (e->type() == QEvent::Wheel) {
+        auto* we = static_cast<QWheelEvent*>(e);
+        QWheelEvent copy(bar->mapFromGlobal(we->globalPosition()), we->globalPosition(), we->pixelDelta(),
+                         we->angleDelta(), we->buttons(), we->modifiers(), we->phase(), we->inverted());
+        QApplication::sendEvent(bar, &copy);
+        return true;
+    }
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const auto* ke = static_cast<QKeyEvent*>(e);
+    const bool ctrl = ke->modifiers() & Qt::ControlModifier;
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    switch (ke->key()) {
+    case Qt::Key_Up: action = QAbstractSlider::SliderSingleStepSub; break;
+    case Qt::Key_Down: action = QAbstractSlider::SliderSingleStepAdd; break;
+    case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
+    case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepAdd; break;
+    case Qt::Key_Home: action = ctrl ? QAbstractSlider::SliderToMinimum : QAbstractSlider::SliderNoAction; break;
+    case Qt::Key_End: action = ctrl ? QAbstractSlider::SliderToMaximum : QAbstractSlider::SliderNoAction; break;
+    default: break;
+    }
+    if (action == QAbstractSlider::SliderNoAction)
+        return false;
+    // A bar whose Min stands above its Max runs the other way.
+    if (bar->invertedAppearance()) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: action = QAbstractSlider::SliderSingleStepAdd; break;
+        case QAbstractSlider::SliderSingleStepAdd: action = QAbstractSlider::SliderSingleStepSub; break;
+        case QAbstractSlider::SliderPageStepSub: action = QAbstractSlider::SliderPageStepAdd; break;
+        case QAbstractSlider::SliderPageStepAdd: action = QAbstractSlider::SliderPageStepSub; break;
+        case QAbstractSlider::SliderToMinimum: action = QAbstractSlider::SliderToMaximum; break;
+        case QAbstractSlider::SliderToMaximum: action = QAbstractSlider::SliderToMinimum; break;
+        default: break;
+        }
+    }
+    bar->triggerAction(action);
+    return true;
+}
+
+bool frmSetting::focusNextPrevChild(bool next)
+{
+    const qsizetype count = findChildren<QWidget*>().size();
+    if (count != m_tabOrderedCount) {
+        platform::orderTabsByPlace(this);
+        m_tabOrderedCount = count;
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void frmSetting::Form_Resize()

@@ -140,7 +140,7 @@ bool frmSetting::fncGridLoadLibrary(const QString& path, QTableWidget* grid)
 void frmSetting::subLibraryRefresh()
 {
     gLibraryName = gModelName;
-    gLibraryFolder = withSlash(programFolder()) + gLibraryName + u'/';
+    gLibraryFolder = settinglibrary::libraryFolderFor(userFileFolders(), gLibraryName);
     subLibraryTake(gLibraryFolder + gLibraryName + QStringLiteral(".csv"));
 }
 

@@ -38,21 +38,40 @@ QString hookText(const QString& content)
     return text;
 }
 
-QString hookFileProblem(const QString& folder, const QString& name)
+QStringList hookFolders()
 {
-    const QString shownFolder = QDir::toNativeSeparators(QDir(folder).absolutePath());
-    const QString path = QDir(folder).filePath(name);
-    if (!QFileInfo(path).isFile())
-        return stringtable::fncTextOrEnglish(370).arg(name, shownFolder);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return stringtable::fncTextOrEnglish(371).arg(name, shownFolder);
+    return basStartup::userFileFolders();
+}
+
+QString findHookFile(const QStringList& folders, const QString& name)
+{
+    for (const QString& folder : folders) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
     return QString();
 }
 
-bool fncHookFileReady(const QString& folder, const QString& name)
+QString hookFileProblem(const QStringList& folders, const QString& name)
 {
-    const QString problem = hookFileProblem(folder, name);
+    auto shown = [](const QString& folder) { return QDir::toNativeSeparators(QDir(folder).absolutePath()); };
+    const QString path = findHookFile(folders, name);
+    if (path.isEmpty()) {
+        QStringList searched;
+        for (const QString& folder : folders)
+            searched << shown(folder);
+        return stringtable::fncTextOrEnglish(370).arg(name, searched.join(u'\n'));
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return stringtable::fncTextOrEnglish(371).arg(name, shown(QFileInfo(path).absolutePath()));
+    return QString();
+}
+
+bool fncHookFileReady(const QStringList& folders, const QString& name)
+{
+    const QString problem = hookFileProblem(folders, name);
     if (problem.isEmpty())
         return true;
     platform::MsgBox(problem, platform::vbExclamation, basStartup::gProductName);

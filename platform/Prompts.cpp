@@ -1,7 +1,11 @@
 #include "platform/Prompts.h"
 
 #include <QApplication>
+#include "platform/FileDialogFilters.h"
+
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -67,14 +71,48 @@ int QtPrompts::msgBox(QWidget* parent, const QString& text, int style, const QSt
     return buttons.size() == 1 ? vbOK : vbCancel;
 }
 
+namespace {
+
+// The toolkit's own file dialog, so that the filters behave the same on
+// every desktop: a "*.*" filter lists every file (the toolkit's pattern
+// "*.*" wants a dot in the name; the dialog keeps the filter's text). A save
+// adds the chosen filter's extension to a name typed without one.
+QString runFileDialog(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
+                      QFileDialog::AcceptMode mode)
+{
+    QFileDialog d(parent, title, dir, filter);
+    d.setObjectName(QStringLiteral("fileDialog"));
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setAcceptMode(mode);
+    d.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    auto* model = d.findChild<QFileSystemModel*>();
+    auto everyFileFor = [model, &d] {
+        if (model && filterListsEveryFile(d.selectedNameFilter()))
+            model->setNameFilters({QStringLiteral("*")});
+    };
+    // The dialog sets the model's patterns from the chosen filter: a choice
+    // of the user's is announced after that, one made otherwise changes the
+    // list's index first (the patterns are set right after it: queued).
+    QObject::connect(&d, &QFileDialog::filterSelected, &d, everyFileFor);
+    if (auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        QObject::connect(types, &QComboBox::currentIndexChanged, &d, everyFileFor, Qt::QueuedConnection);
+    everyFileFor();
+    if (d.exec() != QDialog::Accepted)
+        return QString();
+    const QString path = d.selectedFiles().value(0);
+    return mode == QFileDialog::AcceptSave ? withFilterExtension(path, d.selectedNameFilter()) : path;
+}
+
+} // namespace
+
 QString QtPrompts::openFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    return runFileDialog(parent, title, dir, filter, QFileDialog::AcceptOpen);
 }
 
 QString QtPrompts::saveFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, dir, filter);
+    return runFileDialog(parent, title, dir, filter, QFileDialog::AcceptSave);
 }
 
 QString QtPrompts::browseFolder(QWidget* parent, const QString& title, const QString& dir)

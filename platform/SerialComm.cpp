@@ -6,6 +6,7 @@
 #include "platform/Timing.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QSerialPort>
 #include <QSocketNotifier>
 #include <QVariant>
@@ -15,9 +16,11 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -102,6 +105,15 @@ QString SerialComm::devicePath() const
     return ComPortMap::load().devicePath(CommPort);
 }
 
+QString SerialComm::deviceGroup(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    const group* g = ::getgrgid(st.st_gid);
+    return g ? QString::fromLocal8Bit(g->gr_name) : QString();
+}
+
 bool SerialComm::PortOpen() const
 {
     return m_port && m_port->isOpen();
@@ -110,6 +122,7 @@ bool SerialComm::PortOpen() const
 bool SerialComm::Open()
 {
     m_lastError.clear();
+    m_openDenied = false;
     if (PortOpen()) {
         m_lastError = QStringLiteral("Port already open");
         return false;
@@ -126,6 +139,11 @@ bool SerialComm::Open()
     }
     m_port->setPortName(path);
     if (!m_port->open(QIODevice::ReadWrite)) {
+        // Qt reports a port another program holds as a permission error too:
+        // the device's own permissions tell the two apart.
+        m_openDenied = m_port->error() == QSerialPort::PermissionError
+                       && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) != 0
+                       && errno == EACCES;
         m_lastError = QStringLiteral("Port not available: ") + m_port->errorString();
         return false;
     }

@@ -66,8 +66,13 @@ public:
     // Closes the port (no event). Harmless when closed.
     void Close();
     QString lastError() const { return m_lastError; }
+    // The last Open failed because the user may not open the device (its
+    // permissions; on Linux the group, usually dialout).
+    bool openDenied() const { return m_openDenied; }
     // The device the port number names (empty when none).
     QString devicePath() const;
+    // The name of the group that owns a device ("" when it cannot be told).
+    static QString deviceGroup(const QString& path);
 
     // Number of bytes still waiting to go out (Qt's buffer and the driver queue).
     int OutBufferCount() const;
@@ -146,6 +151,7 @@ private:
     bool m_pollLines = false; // the modem lines are polled (the driver cannot wait)
     mutable uint32_t m_countsUntil = 0;
     QString m_lastError;
+    bool m_openDenied = false;
     bool m_rts = false;
     bool m_dtr = false;
     bool m_hasModemLines = false;

@@ -33,6 +33,13 @@ QString userDataFolder(const QString& xdgDataHome, const QString& home)
     return base + QStringLiteral("/kova4937");
 }
 
+QString userSettingsFile(const QString& xdgConfigHome, const QString& home)
+{
+    const QString base = xdgConfigHome.startsWith(u'/') ? withoutFinalSlash(xdgConfigHome)
+                                                        : withoutFinalSlash(home) + QStringLiteral("/.config");
+    return base + QStringLiteral("/kova4937/KOVA4937.ini");
+}
+
 bool installedProgramFolder(const QString& folder)
 {
     return withoutFinalSlash(QDir::cleanPath(folder)).endsWith(QLatin1String("/lib/kova4937"));

@@ -14,6 +14,11 @@ bool folderWritable(const QString& folder);
 // that variable holds an absolute path, else <home>/.local/share/kova4937.
 QString userDataFolder(const QString& xdgDataHome, const QString& home);
 
+// The user's own settings file, the one the launcher puts on the command
+// line: $XDG_CONFIG_HOME/kova4937/KOVA4937.ini when that variable holds an
+// absolute path, else <home>/.config/kova4937/KOVA4937.ini.
+QString userSettingsFile(const QString& xdgConfigHome, const QString& home);
+
 // Whether `folder` is an installed program folder, <prefix>/lib/kova4937, where
 // cmake --install and the Debian package put the program (a build folder's
 // program folder is <build>/bin). It belongs to the system: the program never

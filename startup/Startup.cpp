@@ -27,6 +27,7 @@ QString prepareState(const QString& commandLine)
     basJWMacro::subMacroInit();
 
     const QString iniProblem = startupini::subReadIniFile(iniPath);
+    noteSettingsFile(iniPath, !opts.iniPath.isEmpty());
 
     if (opts.comPort)
         gComPort = *opts.comPort;

@@ -57,9 +57,9 @@ public:
     virtual void checkSetupItem(linkkind::LinkKind kind) = 0;
 
     // The LAN link kinds (TCP client, UDP, TCP server) the program has
-    // had in this run, started with or chosen. Their Setup items, and the LAN
-    // option of the port dialog and the wizard, stay offered: a user who tried
-    // a serial port can always go back to the network link.
+    // had in this run, started with or chosen. The Setup menu's server item
+    // stays offered once a server link was had (the client items and the LAN
+    // option of the port dialog and the wizard are offered from the start).
     struct LanKindsHad {
         static bool isLan(linkkind::LinkKind kind)
         {
@@ -74,7 +74,6 @@ public:
         bool any() const { return bits != 0; }
         unsigned bits = 0;
     };
-    virtual const LanKindsHad& lanKindsHad() const = 0;
 
     // The components the port dialog and the communication wizard set up.
     virtual platform::SerialComm* serialPort() = 0;      // comRS232C

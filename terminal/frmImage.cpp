@@ -1,6 +1,7 @@
 #include "terminal/frmImage.h"
 
 #include "platform/Controls.h"
+#include "platform/ScreenFit.h"
 #include "platform/Timing.h"
 #include "platform/Twips.h"
 #include "terminal/KeyTable.h"
@@ -13,6 +14,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWindow>
 
 static frmImage* g_image = nullptr;
@@ -52,14 +57,49 @@ frmImage::frmImage()
     setObjectName("frmImage");
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
-    imgBitmap = new QLabel(this);
+    picScroll = new QScrollArea(this);
+    picScroll->setObjectName("picScroll");
+    picScroll->setFrameShape(QFrame::NoFrame);
+    picScroll->setFocusPolicy(Qt::NoFocus);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(picScroll);
+    imgBitmap = new QLabel;
     imgBitmap->setObjectName("imgBitmap");
     imgBitmap->setScaledContents(true);
     imgBitmap->setFrameShape(QFrame::Box);
     imgBitmap->setLineWidth(1);
     imgBitmap->setCursor(Qt::ArrowCursor);
     imgBitmap->installEventFilter(this);
+    picScroll->setWidget(imgBitmap);
     platform::SetTag(this, QString());
+}
+
+void frmImage::fitPicture(const QSize& picture, const QPoint& topLeft)
+{
+    QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = scr ? scr->availableGeometry() : QRect(QPoint(0, 0), picture);
+    const QMargins frame = platform::frameOf(this);
+    setFixedSize(platform::sizeInsideArea(area, picture, frame));
+    const QRect framed(topLeft, size().grownBy(frame));
+    move(platform::placeInsideArea(area, framed));
+}
+
+bool frmImage::scrollByKey(int key)
+{
+    QScrollBar* v = picScroll->verticalScrollBar();
+    QScrollBar* h = picScroll->horizontalScrollBar();
+    switch (key) {
+    case Qt::Key_Up: v->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+    case Qt::Key_Down: v->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+    case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderPageStepSub); return true;
+    case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderPageStepAdd); return true;
+    case Qt::Key_Left: h->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+    case Qt::Key_Right: h->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+    case Qt::Key_Home: v->triggerAction(QAbstractSlider::SliderToMinimum); h->triggerAction(QAbstractSlider::SliderToMinimum); return true;
+    case Qt::Key_End: v->triggerAction(QAbstractSlider::SliderToMaximum); h->triggerAction(QAbstractSlider::SliderToMaximum); return true;
+    default: return false;
+    }
 }
 
 QPixmap frmImage::clpImage(const QPixmap& source, int x, int y, int width, int height)
@@ -120,6 +160,10 @@ void frmImage::Form_KeyDown(int KeyCode, int Shift)
 
 void frmImage::keyPressEvent(QKeyEvent* event)
 {
+    if (event->modifiers() == Qt::NoModifier && scrollByKey(event->key())) {
+        event->accept();
+        return;
+    }
     Form_KeyDown(event->key(), keytable::shiftBits(event->modifiers()));
     event->accept();
 }

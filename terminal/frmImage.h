@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
 
 class frmImage : public QWidget {
     Q_OBJECT
@@ -36,7 +37,14 @@ public:
     void imgBitmap_MouseUp(Qt::MouseButton button);
     void imgBitmap_DblClick();
 
-    QLabel* imgBitmap = nullptr; // stretched picture with a border
+    // Sizes the window to show a picture of the given inside size, no larger
+    // than the screen's area for windows leaves with the window's frame (the
+    // picture then scrolls), and moves it to `topLeft` (the frame's corner)
+    // or as little from there as keeps it inside that area.
+    void fitPicture(const QSize& picture, const QPoint& topLeft);
+
+    QLabel* imgBitmap = nullptr;      // stretched picture with a border
+    QScrollArea* picScroll = nullptr; // holds the picture; scrolls a picture larger than the window
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +53,8 @@ protected:
 
 private:
     frmImage();
+    // Arrow, page, Home and End keys scroll a picture larger than the window.
+    bool scrollByKey(int key);
     QPoint m_pressGlobal;
     QPoint m_pressWindow;
 };

@@ -6,6 +6,7 @@
 #include "platform/CaptionStyle.h"
 #include "platform/Controls.h"
 #include "platform/EventFilters.h"
+#include "platform/ScreenFit.h"
 #include "platform/SerialComm.h"
 #include "platform/Twips.h"
 #include "platform/Winsock.h"
@@ -323,9 +324,11 @@ void frmTerm::Form_Load()
         s->Repaint();
     fncConnectLog();
 
-    // 17. centred
+    // 17. centred; with the frame the window manager gives it, the window
+    // stays inside the screen's area for windows
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
+    (new platform::ScreenFit(this))->fit();
     if (auto* splash = frmSplash::instance()) {
         imgCopylight->setScaledContents(true);
         imgCopylight->setPixmap(splash->imgCompany->pixmap());

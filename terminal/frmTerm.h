@@ -106,7 +106,6 @@ public:
     void openLinkKind(linkkind::LinkKind kind) override;
     void closeLinkKind(linkkind::LinkKind kind) override;
     void checkSetupItem(linkkind::LinkKind kind) override;
-    const LanKindsHad& lanKindsHad() const override { return m_lanKindsHad; }
     platform::SerialComm* serialPort() override { return comRS232C; }
     platform::SerialComm* spareSerialPort() override { return comRS232C2; }
     platform::SerialComm* usbPort() override { return comUSB; }
@@ -184,6 +183,8 @@ private:
     void comm_OnComm(platform::SerialComm* com, int commEvent);
     // The USB link's error end; reason is the text that says why (348, 349).
     void subUsbErrorEnd(int reason);
+    // A serial port the user may not open: the user is told why and what to do.
+    void subTellOpenDenied(int comPort, const QString& device);
     void subWaitWithEvents(int ms);
     void subSetTitle(const QString& title);
     bool m_bLinkWired = false;

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QTimer>
+#include <QWindow>
 #include <utility>
 
 using namespace basStartup;
@@ -116,10 +117,10 @@ void frmTerm::buildLinkControls()
     };
     mnuComProperty = item("mnuComProperty", QStringLiteral("&COM Property"));
     mnuUSBProperty = item("mnuUSBProperty", QStringLiteral("&USB Property"));
+    // The client items are offered from the first start, so a network
+    // scanner can be reached without editing the settings file.
     mnuTCPProperty = item("mnuTCPProperty", QStringLiteral("&TCP Client"));
-    mnuTCPProperty->setEnabled(false);
     mnuUDPProperty = item("mnuUDPProperty", QStringLiteral("U&DP Client"));
-    mnuUDPProperty->setEnabled(false);
     mnuServerProperty = item("mnuServerProperty", QStringLiteral("TCP &Server"));
     mnuServerProperty->setEnabled(false);
     mnuServerProperty->setVisible(false);
@@ -206,6 +207,13 @@ void frmTerm::subSetTitle(const QString& title)
 {
     QGuiApplication::setApplicationDisplayName(title);
     setWindowTitle(platform::Tag(this) + title);
+    // The window system shows the program's title after each window's own
+    // (the settings editor's too), taken when that window's title is set:
+    // every window on the screen passes its title again, so each follows
+    // the current link.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (QWindow* handle = w->windowHandle(); handle && w != this)
+            handle->setTitle(handle->title());
 }
 
 void frmTerm::subSetLamp(int index, bool on)
@@ -256,10 +264,7 @@ void frmTerm::subSetMenuState(linkkind::LinkKind kind, bool opening)
         picLine[0]->hide();
         break;
     }
-    // The network items are offered for the kinds this run has had (the
-    // server item, hidden otherwise, shows with them).
-    mnuTCPProperty->setEnabled(m_lanKindsHad.had(linkkind::TCPClient));
-    mnuUDPProperty->setEnabled(m_lanKindsHad.had(linkkind::UDP));
+    // The server item is offered (and shown) once this run has had a server link.
     mnuServerProperty->setEnabled(m_lanKindsHad.had(linkkind::TCPServer));
     mnuServerProperty->setVisible(m_lanKindsHad.had(linkkind::TCPServer));
     m_linkMenuClosing = false;
@@ -323,6 +328,8 @@ void frmTerm::fncRS232_Open()
     comRS232C->SThreshold = 1;
     comRS232C->Handshaking = gHandshaking;
     ok = comRS232C->Open();
+    if (!ok && comRS232C->openDenied())
+        subTellOpenDenied(comRS232C->CommPort, comRS232C->devicePath());
     if (ok) {
         comRS232C->ClearInput();
         comRS232C->setRTSEnable(true);
@@ -371,6 +378,8 @@ void frmTerm::fncUSB_Open()
     int candidate = automatic ? 0 : gComPort;
     const int fixedNumber = gComPort;
     bool opened = false;
+    int deniedPort = 0; // the first port the user may not open
+    QString deniedDevice;
     // Each search result lies above the one before, so the loop ends; the
     // bound only guards against a finder that breaks that rule.
     for (int round = 0; round < 1000; ++round) {
@@ -399,6 +408,10 @@ void frmTerm::fncUSB_Open()
             opened = true;
             break;
         }
+        if (comUSB->openDenied() && deniedDevice.isEmpty()) {
+            deniedPort = candidate;
+            deniedDevice = comUSB->devicePath();
+        }
         if (automatic)
             continue;
         if (candidate == 15) {
@@ -410,6 +423,8 @@ void frmTerm::fncUSB_Open()
         break;
     }
 
+    if (!opened && !deniedDevice.isEmpty())
+        subTellOpenDenied(deniedPort, deniedDevice);
     if (opened) {
         bool dsr = false;
         for (int i = 0; i < kDsrTests; ++i) {
@@ -440,6 +455,19 @@ void frmTerm::fncUSB_Open()
         subSetConnectState(0, QString());
     }
     subShowComInfo(comUSB);
+}
+
+void frmTerm::subTellOpenDenied(int comPort, const QString& device)
+{
+    QString group = platform::SerialComm::deviceGroup(device);
+    if (group.isEmpty() || group == QLatin1String("root"))
+        group = QStringLiteral("dialout");
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = QStringLiteral("$USER");
+    const QString port = QStringLiteral("COM%1 (%2)").arg(comPort).arg(device);
+    platform::MsgBox(stringtable::fncTextOrEnglish(376).arg(port, group, user, udevRuleFile()), platform::vbExclamation,
+                     gProductName);
 }
 
 void frmTerm::fncUSB_Close()

@@ -52,14 +52,16 @@ void frmTerm::mnuZoomItem_Click(int index)
     const QSize oldOuter = z->outerTwips();
     const int oldLeft = platform::pixelsToTwips(z->x());
     const int oldTop = platform::pixelsToTwips(z->y());
-    z->setFixedSize(z->imgBitmap->size());
+    // The window shows the picture whole where the screen has room, else
+    // as much as fits, scrolling, and stays inside the screen's area.
+    z->fitPicture(z->imgBitmap->size(), z->pos());
     const QSize newOuter = z->outerTwips();
     if (shown || reuse) {
         const viewermath::TwipsPoint p = viewermath::keepCentre(oldLeft, oldTop, oldOuter.width(), oldOuter.height(),
                                                                newOuter.width(), newOuter.height());
-        z->move(platform::twipsToPixels(p.left), platform::twipsToPixels(p.top));
+        z->fitPicture(z->imgBitmap->size(), QPoint(platform::twipsToPixels(p.left), platform::twipsToPixels(p.top)));
     } else {
-        z->move(pos());
+        z->fitPicture(z->imgBitmap->size(), pos());
     }
     z->show();
 }

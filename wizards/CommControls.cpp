@@ -1,8 +1,10 @@
 #include "wizards/CommControls.h"
 
+#include "app/StringTable.h"
 #include "app/basStartup.h"
 #include "platform/Controls.h"
 #include "platform/IpAddressControl.h"
+#include "platform/Prompts.h"
 #include "platform/SerialComm.h"
 #include "platform/Winsock.h"
 #include "terminal/TerminalPort.h"
@@ -72,8 +74,9 @@ void CommControls::build(QWidget* owner)
 {
     optPort[1] = named(new QRadioButton(QStringLiteral("&RS-232C"), owner), "optPort1");
     optPort[0] = named(new QRadioButton(QStringLiteral("&USB"), owner), "optPort0");
+    // LAN is offered from the first start: a network scanner is reached
+    // without editing the settings file.
     optPort[3] = named(new QRadioButton(QStringLiteral("&LAN"), owner), "optPort3");
-    optPort[3]->setEnabled(false);
 
     fraPort = named(new QGroupBox(QStringLiteral("&Port"), owner), "fraPort");
     cboPort = named(new QComboBox(fraPort), "cboPort");
@@ -236,8 +239,6 @@ void CommControls::loadLinkSettings(TerminalPort* term, const QString& udpAddres
     ipRemote[1]->setAddressText(udpAddress);
     txtRemotePort[1]->setText(QString::number(term->udpClient()->RemotePort));
     chkLSize->setChecked(gPacketSize == 128);
-    // LAN is offered once this run has had a network link, or the link is one.
-    optPort[3]->setEnabled(term->lanKindsHad().any() || TerminalPort::LanKindsHad::isLan(gInterface));
     fillLists();
     fncSetCommSettings(gComSettings);
     selectLoadedPort();
@@ -516,6 +517,31 @@ bool CommControls::runScan(basAutoBaud::ScanKind kind, platform::SerialComm& com
     com.Close();
     fncSetCommSettings(found.value_or(remembered));
     return found.has_value();
+}
+
+namespace {
+
+// A box the link cannot use: the message in the current language names the
+// box by its caption; the focus goes to the box.
+bool refuse(QWidget* box, int textNumber, const QString& caption)
+{
+    QString name = caption;
+    name.remove(u'&');
+    platform::MsgBox(stringtable::fncTextOrEnglish(textNumber).arg(name), platform::vbExclamation, gProductName);
+    box->setFocus();
+    return false;
+}
+
+} // namespace
+
+bool CommControls::clientColumnUsable(int column)
+{
+    const auto k = size_t(column == 1 ? 1 : 0);
+    if (!commsettings::usableAddress(ipRemote[k]->addressText()))
+        return refuse(ipRemote[k], 374, lblRemoteIP[k]->text());
+    if (!commsettings::usablePort(txtRemotePort[k]->text()))
+        return refuse(txtRemotePort[k], 375, lblRemotePort[k]->text());
+    return true;
 }
 
 QString CommControls::tcpAddressText() const

@@ -165,6 +165,11 @@ public:
     bool runScan(basAutoBaud::ScanKind kind, platform::SerialComm& com, int32_t& errorFlag,
                  const basAutoBaud::WaitTable& waits);
 
+    // Whether a client column (0 TCP, 1 UDP) holds an address and a port the
+    // link can use; when not, a message says what to enter and the focus
+    // goes to that box.
+    bool clientColumnUsable(int column);
+
     // The TCP address as the search reads it (15 characters at most).
     QString tcpAddressText() const;
 

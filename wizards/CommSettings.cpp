@@ -181,6 +181,34 @@ std::optional<int> propertyValue(const QString& text, int lo, int hi)
     return v;
 }
 
+bool usableAddress(const QString& address)
+{
+    const QString a = address.trimmed();
+    return !a.isEmpty() && a != QLatin1String("0.0.0.0");
+}
+
+bool usablePort(const QString& text)
+{
+    return vb::roundToLong(vb::Val(text)) != 0;
+}
+
+QStringList settingsFileLines(const NetworkLink& link)
+{
+    auto line = [](const char* key, const QString& value) { return QLatin1String(key) + QStringLiteral(" = ") + value; };
+    switch (link.kind) {
+    case linkkind::TCPClient:
+        return {line("Interface", QStringLiteral("3")), line("TCPADDR", link.tcpHost),
+                line("TCPPORT", QString::number(link.tcpPort))};
+    case linkkind::UDP:
+        return {line("Interface", QStringLiteral("4")), line("UDPADDR", link.udpHost)};
+    case linkkind::TCPServer:
+        return {line("Interface", QStringLiteral("5")), line("BARPORT", QString::number(link.barPort)),
+                line("BMPPORT", QString::number(link.bmpPort))};
+    default:
+        return {};
+    }
+}
+
 PrefixBoxes prefixBoxes(int serverPrefix)
 {
     return {serverPrefix == 1 || serverPrefix == 3, serverPrefix == 2 || serverPrefix == 3};

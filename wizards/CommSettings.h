@@ -4,6 +4,8 @@
 // scanner's baud and frame buttons, the key filters and the field limits of
 // the network boxes.
 #pragma once
+#include "platform/LinkKind.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -98,6 +100,28 @@ QString clampLocalMax(const QString& text);   // whole number limited to 1 .. 64
 std::optional<int> propertyValue(const QString& text, int lo, int hi);
 inline std::optional<int> portPropertyValue(const QString& text) { return propertyValue(text, 0, 65535); }
 inline const char* kInvalidPropertyValue = "Invalid property value";
+
+// Addresses and ports a client link can reach a scanner at: an address other
+// than empty (the address control reads "0.0.0.0" then), and a port other
+// than 0 (an empty box is 0; a port above 65535 is left to the component,
+// which refuses it).
+bool usableAddress(const QString& address);
+bool usablePort(const QString& text);
+
+// The lines of the settings file that start the program on a network link
+// again: "Interface = 3", "TCPADDR = <host>", "TCPPORT = <port>" for the TCP
+// client; "Interface = 4", "UDPADDR = <host>" for UDP (the file has no key
+// for the UDP port); "Interface = 5", "BARPORT = <port>", "BMPPORT = <port>"
+// for the TCP server; none for a serial link.
+struct NetworkLink {
+    linkkind::LinkKind kind = linkkind::RS232C;
+    QString tcpHost;
+    int tcpPort = 0;
+    QString udpHost;
+    int barPort = 0;
+    int bmpPort = 0;
+};
+QStringList settingsFileLines(const NetworkLink& link);
 
 // The barcode server's row prefix: bit 0 date and time, bit 1 remote address.
 struct PrefixBoxes {

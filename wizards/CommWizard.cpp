@@ -5,6 +5,7 @@
 #include "app/basStartup.h"
 #include "editor/EditorPort.h"
 #include "terminal/EditorWindowPort.h"
+#include "macro/HookMacro.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/EventFilters.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -219,6 +221,16 @@ void frmWizBaud::buildPages()
     }
     pageBody(3)->addWidget(Frame2);
 
+    // Page 5: for a network link, the lines of the settings file that keep it
+    // for the next start (the program never writes that file). The lines can
+    // be selected and copied.
+    lblKeepLink = new QLabel(fraStep[commwizard::kPageDone]);
+    lblKeepLink->setObjectName("lblKeepLink");
+    lblKeepLink->setWordWrap(true);
+    lblKeepLink->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lblKeepLink->hide();
+    pageBody(commwizard::kPageDone)->addWidget(lblKeepLink);
+
     for (int i : {0, 1, 3})
         connect(comm->optPort[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -242,6 +254,35 @@ void frmWizBaud::subSetCaptions()
     // by that title.
     Frame1->setAccessibleName(stringtable::fncText(231));
     Frame2->setAccessibleName(stringtable::fncText(233));
+    // The page where the link cannot be opened names the udev rule file as
+    // it is installed.
+    lblStep[commwizard::kPageNoConnect]->setText(stringtable::fncText(238).arg(udevRuleFile()));
+}
+
+void frmWizBaud::subShowKeepLink()
+{
+    TerminalPort* term = terminalPort();
+    commsettings::NetworkLink link;
+    link.kind = gInterface;
+    if (term) {
+        link.tcpHost = term->tcpClient()->RemoteHost;
+        link.tcpPort = term->tcpClient()->RemotePort;
+        link.udpHost = term->udpClient()->RemoteHost;
+        link.barPort = term->serverListener(false)->LocalPort;
+        link.bmpPort = term->serverListener(true)->LocalPort;
+    }
+    const QStringList lines = commsettings::settingsFileLines(link);
+    lblKeepLink->setVisible(!lines.isEmpty());
+    if (lines.isEmpty()) {
+        lblKeepLink->clear();
+        return;
+    }
+    QString text = stringtable::fncTextOrEnglish(372).arg(QDir::toNativeSeparators(linkSettingsFile()));
+    for (const QString& l : lines)
+        text += QStringLiteral("\n    ") + l;
+    if (link.kind == linkkind::UDP)
+        text += QStringLiteral("\n") + stringtable::fncTextOrEnglish(373);
+    lblKeepLink->setText(text);
 }
 
 void frmWizBaud::subLoadComm()
@@ -300,6 +341,9 @@ void frmWizBaud::optPort_Click(int index)
     case 3: // LAN
         comm->showSerialFrames(false);
         comm->selectTcpUnlessChosen();
+        // The server tab is only shown for a server link: otherwise it looks
+        // as it works, disabled.
+        comm->mstNet->setTabEnabled(comm->mstNet->indexOf(tabServer), gInterface == linkkind::TCPServer);
         if (gInterface != linkkind::TCPServer) {
             comm->mstNet->setCurrentIndex(0);
             comm->chkACK->setChecked(false);
@@ -318,7 +362,10 @@ void frmWizBaud::optPort_Click(int index)
 void frmWizBaud::mstNet_Click()
 {
     // The server tab is only shown for a server link; a click goes to the client tab.
-    QTimer::singleShot(0, this, [this] { comm->mstNet->setCurrentIndex(0); });
+    QTimer::singleShot(0, this, [this] {
+        comm->mstNet->setCurrentIndex(0);
+        comm->mstNet->setTabEnabled(comm->mstNet->indexOf(tabServer), false);
+    });
 }
 
 // ---------------------------------------------------------------- navigation
@@ -339,6 +386,10 @@ void frmWizBaud::cmdNav_Click(int index)
         subGoStep(target, wizflow::kBack);
         break;
     case wizflow::kNavNext:
+        // A network link needs an address and a port it can reach.
+        if (currentStep() == 1 && comm->optPort[3]->isChecked() && comm->mstNet->currentIndex() == 0
+            && !comm->clientColumnUsable(comm->optSock[1]->isChecked() ? 1 : 0))
+            break;
         target = commwizard::nextTarget(currentStep());
         subGoStep(target, wizflow::kForward);
         break;
@@ -379,6 +430,8 @@ void frmWizBaud::subGoStep(int& target, int direction)
     }
     if (out.page == 1)
         comm->enableAddressBoxes(true);
+    if (out.page == commwizard::kPageDone)
+        subShowKeepLink();
 }
 
 void frmWizBaud::subShowPage(int page)
@@ -519,7 +572,7 @@ void frmWizBaud::subHookButton(bool baud, int index)
     // 4. the hook file into the editor's macro box
     wizflow::EditorPort& editor = *wizflow::settingEditor(true);
     const QString file = baud ? commsettings::baudHookFile(index) : commsettings::frameHookFile(index);
-    editor.setMacroText(wizflow::loadHookFile(programFolder(), file));
+    editor.setMacroText(wizflow::loadHookFile(hookmacro::hookFolders(), file));
     {
         // 5.
         platform::WaitCursor pointer;

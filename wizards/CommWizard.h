@@ -46,6 +46,7 @@ public:
     CommControls* comm = nullptr;
     QWidget* tabServer = nullptr;
     std::array<QLabel*, 2> lblServerPort{};
+    QLabel* lblKeepLink = nullptr; // page 5: the settings file lines of a network link
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     std::array<QPushButton*, 8> cmdBaud{};
@@ -64,6 +65,7 @@ private:
     void subApplyComm();
     void subRestoreComm();
     void subMarkButtons();
+    void subShowKeepLink();
     void subHookButton(bool baud, int index);
 
     struct Snapshot {

@@ -264,6 +264,9 @@ void frmProperties::optPort_Click(int index)
     case 3: // LAN
         comm->showSerialFrames(false);
         comm->selectTcpUnlessChosen();
+        // The server tab is only shown for a server link, and cannot be chosen
+        // by hand: otherwise it looks as it works, disabled.
+        comm->mstNet->setTabEnabled(comm->mstNet->indexOf(tabServer), gInterface == linkkind::TCPServer);
         comm->mstNet->setCurrentWidget(gInterface == linkkind::TCPServer ? tabServer : comm->tabClient);
         comm->chkACK->setChecked(gInterface == linkkind::TCPServer);
         comm->enableSerialLists(false);
@@ -279,6 +282,7 @@ void frmProperties::mstNet_Click()
     // The server tab cannot be chosen by hand.
     QTimer::singleShot(0, this, [this] {
         comm->mstNet->setCurrentWidget(comm->tabClient);
+        comm->mstNet->setTabEnabled(comm->mstNet->indexOf(tabServer), false);
         comm->mstNet->setToolTip(QStringLiteral("Client(TCP/UDP)"));
         comm->chkACK->setChecked(false);
         cmdOK->setFocus();
@@ -293,9 +297,21 @@ void frmProperties::cboPort_LostFocus()
 
 // ---------------------------------------------------------------- OK and Cancel
 
+bool frmProperties::lanFieldsUsable()
+{
+    // The server's local ports may be 0 (any free port, shown on the panel).
+    if (!comm->optPort[3]->isChecked() || comm->mstNet->currentWidget() == tabServer)
+        return true;
+    return comm->clientColumnUsable(comm->optSock[1]->isChecked() ? 1 : 0);
+}
+
 void frmProperties::cmdOK_Click()
 {
     if (m_bUnloaded)
+        return;
+    // A network link needs an address and a port it can reach: the dialog
+    // stays open on the box to mend, and nothing is written.
+    if (!lanFieldsUsable())
         return;
     TerminalPort* term = terminalPort();
     QString failure;
@@ -400,12 +416,8 @@ void frmProperties::cmdSearch_Click()
 void frmProperties::subLockScan(bool locked)
 {
     comm->subEnableComm(!locked);
-    for (int i : {0, 1})
+    for (int i : {0, 1, 3})
         comm->optPort[size_t(i)]->setEnabled(!locked);
-    // The LAN option is offered only for a LAN link: it keeps its state.
-    if (locked)
-        m_bLanEnabled = comm->optPort[3]->isEnabled();
-    comm->optPort[3]->setEnabled(locked ? false : m_bLanEnabled);
     cmdOK->setEnabled(!locked);
     cmdCancel->setEnabled(!locked);
 }

@@ -80,8 +80,8 @@ private:
     void buildControls();
     QWidget* buildServerTab();
     void setCaptionFromOption();
+    bool lanFieldsUsable();
     void subLockScan(bool locked);
     void unload();
     bool m_bUnloaded = false;
-    bool m_bLanEnabled = false;
 };

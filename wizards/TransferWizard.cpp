@@ -2,6 +2,7 @@
 #include "wizards/TransferWizard.h"
 
 #include "app/basStartup.h"
+#include "macro/HookMacro.h"
 #include "wizards/WizardPictures.h"
 
 #include <QButtonGroup>
@@ -12,7 +13,7 @@
 frmWizTransfer::frmWizTransfer(QWidget* owner, wizflow::EditorPort& editor, Kind kind, const CaptionRow* texts,
                                int count)
     : WizardForm(owner, kind == Kind::Read ? QStringLiteral("frmWizRead") : QStringLiteral("frmWizWrite"), 5),
-      hookFolder(basStartup::programFolder()), m_editor(editor), m_kind(kind), m_texts(texts), m_textCount(count)
+      hookFolders(hookmacro::hookFolders()), m_editor(editor), m_kind(kind), m_texts(texts), m_textCount(count)
 {
     m_ilsOption = kind == Kind::Read ? wizpics::readOptionPictures() : wizpics::writeOptionPictures();
 
@@ -95,8 +96,8 @@ void frmWizTransfer::subGoStep(int& target, int direction)
     picNav->setEnabled(false);
     if (direction == wizflow::kForward && target == wizflow::kPageDone) {
         const int option = selectedOption();
-        target = m_kind == Kind::Read ? wizflow::readWork(option, m_editor, hookFolder)
-                                      : wizflow::writeWork(option, m_editor, hookFolder);
+        target = m_kind == Kind::Read ? wizflow::readWork(option, m_editor, hookFolders)
+                                      : wizflow::writeWork(option, m_editor, hookFolders);
         setFinished(true);
     } else if (direction == wizflow::kBack) {
         setFinished(false);

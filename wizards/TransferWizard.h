@@ -18,8 +18,9 @@ public:
     std::array<QRadioButton*, wizflow::kOptionCount> optOption{};
     QLabel* lblOption2 = nullptr; // lblOption(2): the choice on the confirmation page
     QLabel* lblLogo = nullptr;
-    // The folder of the hook files (the program folder).
-    QString hookFolder;
+    // The folders of the hook files, in the order they are looked in (the
+    // user's data folder, then the program folder).
+    QStringList hookFolders;
 
     Kind kind() const { return m_kind; }
     // The option chosen on page 1.

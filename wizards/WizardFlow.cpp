@@ -32,9 +32,9 @@ QString hookMacroText(const QString& content)
     return hookmacro::hookText(content);
 }
 
-QString loadHookFile(const QString& folder, const QString& name)
+QString loadHookFile(const QStringList& folders, const QString& name)
 {
-    return hookmacro::fncLoadHookMacro(QDir(folder).filePath(name));
+    return hookmacro::fncLoadHookMacro(hookmacro::findHookFile(folders, name));
 }
 
 // ---------------------------------------------------------------- read and write wizards
@@ -66,9 +66,9 @@ const QString kExecMacro = QStringLiteral("###ExecMacro###");
 // Runs a set's hook macro from the editor's first tab: loaded from the folder,
 // kept only when a supported scanner answers the model check (and, when
 // needsSelection, the check was not refused). False when the macro did not run.
-bool runHookMacro(EditorPort& editor, const QString& folder, const char* hook, bool needsSelection)
+bool runHookMacro(EditorPort& editor, const QStringList& folders, const char* hook, bool needsSelection)
 {
-    editor.setMacroText(loadHookFile(folder, QString::fromLatin1(hook)));
+    editor.setMacroText(loadHookFile(folders, QString::fromLatin1(hook)));
     if (editor.getModelName().isEmpty())
         editor.setMacroText(QString());
     if (editor.macroText().isEmpty() || (needsSelection && editor.selectResult() == -1))
@@ -80,14 +80,14 @@ bool runHookMacro(EditorPort& editor, const QString& folder, const char* hook, b
 // An option's work: its hook macro first when it has one (a set whose macro did
 // not run fails without the command key: the key would read or save another
 // set), then its command key.
-int transferWork(const TransferOption& o, EditorPort& editor, const QString& hookFolder, bool needsSelection)
+int transferWork(const TransferOption& o, EditorPort& editor, const QStringList& hookFolders, bool needsSelection)
 {
     if (!*o.key)
         return kPageFailed;
     // A missing hook file is named to the user before anything is asked or sent.
-    if (o.hook && !hookmacro::fncHookFileReady(hookFolder, QString::fromLatin1(o.hook)))
+    if (o.hook && !hookmacro::fncHookFileReady(hookFolders, QString::fromLatin1(o.hook)))
         return kPageFailed;
-    if (o.hook && !runHookMacro(editor, hookFolder, o.hook, needsSelection))
+    if (o.hook && !runHookMacro(editor, hookFolders, o.hook, needsSelection))
         return kPageFailed;
     return editor.clickCommandMenu(QString::fromLatin1(o.key)) ? kPageDone : kPageFailed;
 }
@@ -104,14 +104,14 @@ const TransferOption& writeOption(int option)
     return option >= 0 && option < kOptionCount ? kWrite[size_t(option)] : kNone;
 }
 
-int readWork(int option, EditorPort& editor, const QString& hookFolder)
+int readWork(int option, EditorPort& editor, const QStringList& hookFolders)
 {
-    return transferWork(readOption(option), editor, hookFolder, true);
+    return transferWork(readOption(option), editor, hookFolders, true);
 }
 
-int writeWork(int option, EditorPort& editor, const QString& hookFolder)
+int writeWork(int option, EditorPort& editor, const QStringList& hookFolders)
 {
-    return transferWork(writeOption(option), editor, hookFolder, false);
+    return transferWork(writeOption(option), editor, hookFolders, false);
 }
 
 QString confirmCaption(const QString& caption)

@@ -4,6 +4,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "editor/EditorPort.h"
 
@@ -31,9 +32,10 @@ NavState navButtons(int step, bool finished);
 // LF) followed by CR LF, except the file's last line, which is never loaded
 // (a file that ends with a line end loses the line before it).
 QString hookMacroText(const QString& content);
-// Loads a hook file of the folder into a macro text; "" when the file does
-// not exist or cannot be read. The file is text in the system code page.
-QString loadHookFile(const QString& folder, const QString& name);
+// Loads a hook file, taken from the first of the folders that holds it, into
+// a macro text; "" when none does or it cannot be read. The file is text in
+// the system code page.
+QString loadHookFile(const QStringList& folders, const QString& name);
 
 // ---------------------------------------------------------------- read and write wizards
 
@@ -53,8 +55,8 @@ const TransferOption& writeOption(int option);
 // file, no scanner answering the model check, the macro key refused) fails
 // without its command key; a missing hook file is named in a message box
 // before anything is sent.
-int readWork(int option, EditorPort& editor, const QString& hookFolder);
-int writeWork(int option, EditorPort& editor, const QString& hookFolder);
+int readWork(int option, EditorPort& editor, const QStringList& hookFolders);
+int writeWork(int option, EditorPort& editor, const QStringList& hookFolders);
 
 // The confirmation page's text of an option caption: over 110 bytes (two a
 // character) it is broken with CR LF after its first "、", else before the

@@ -21,7 +21,7 @@ std::vector<int> range(int from, int to)
 // the About window, the captions of the four wizards, the terminal's
 // accessible names, the hook file messages, the editor's own captions and
 // the messages about a link that went, files that cannot be used and why a
-// file send stopped a macro.
+// file send stopped a macro, and those of the link set-up.
 std::vector<int> usedNumbers()
 {
     std::vector<int> n = {1,   2,   3,   4,   6,   7,   11,  12,  13,  16,  18,  19,  20,  21,  23,  24,  25,  26,
@@ -31,8 +31,8 @@ std::vector<int> usedNumbers()
                           130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 149, 150,
                           151, 152, 153, 154, 155, 161, 162, 163, 164, 165, 166, 167, 168, 172, 173, 174, 175, 191};
     for (const auto& r : {range(28, 54), range(55, 66), range(201, 242), range(261, 282), range(291, 311),
-                          range(312, 323), range(340, 355), range(361, 365), range(370, 371), range(380, 384),
-                          range(386, 387), range(390, 395)})
+                          range(312, 323), range(340, 355), range(361, 365), range(370, 371), range(372, 376),
+                          range(380, 384), range(386, 387), range(390, 395)})
         n.insert(n.end(), r.begin(), r.end());
     return n;
 }

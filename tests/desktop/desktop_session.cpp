@@ -267,6 +267,26 @@ QVector<long> Input::property32(QWidget* window, const char* name)
     return out;
 }
 
+QString Input::propertyText(QWidget* window, const char* name)
+{
+    if (!m_dpy || !window)
+        return QString();
+    XSync(m_dpy, False);
+    const Window w = Window(window->window()->winId());
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    QString out;
+    if (XGetWindowProperty(m_dpy, w, XInternAtom(m_dpy, name, False), 0, 4096, False, AnyPropertyType, &type,
+                           &format, &items, &after, &data) == Success && data) {
+        if (format == 8)
+            out = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(items));
+        XFree(data);
+    }
+    return out;
+}
+
 QPoint globalPos(const QWidget* w, QPoint local) { return w->mapToGlobal(local); }
 
 QPoint centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }

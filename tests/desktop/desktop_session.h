@@ -87,6 +87,9 @@ public:
     void sendCloseRequest(QWidget* window);
     // A window property as the server holds it (32-bit items), empty when absent.
     QVector<long> property32(QWidget* window, const char* name);
+    // A text property (8-bit items, UTF-8) as the server holds it, such as
+    // the title a window manager shows (_NET_WM_NAME); empty when absent.
+    QString propertyText(QWidget* window, const char* name);
     // What a window manager does when it frames a window: the frame's
     // extents on the window (_NET_FRAME_EXTENTS) and the window moved by the
     // frame's left and top. The program must have been told that the window

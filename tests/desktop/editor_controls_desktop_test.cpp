@@ -168,7 +168,7 @@ TEST(EditorControlsDesktop, WriteWizardCarriesOutTheOptionChosenWithTheArrowKeys
     QTemporaryDir hooks;
     wizardtest::FakeEditor ed;
     frmWizWrite w(nullptr, ed);
-    w.hookFolder = hooks.path();
+    w.hookFolders = QStringList{hooks.path()};
     ASSERT_TRUE(desktop::bringUp(&w));
     desktop::Input input;
     input.key("n", {"Alt_L"});

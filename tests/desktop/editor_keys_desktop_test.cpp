@@ -141,6 +141,59 @@ protected:
     QTemporaryDir prog;
 };
 
+// A read and a write with the keyboard alone: the editor's keys answer
+// their Alt+letters, Tab follows the window as it is read, and Tab leaves
+// the camera tables' grid (a hundred cells) at once.
+TEST_F(EditorKeysDesktop, AReadAndAWriteByKeyboardAlone)
+{
+    auto focused = [] { return QApplication::focusWidget(); };
+    auto within = [&](QWidget* w) { return focused() && (focused() == w || w->isAncestorOf(focused())); };
+    setLanguage(editor, 500);
+    ASSERT_TRUE(desktop::bringUp(editor));
+    desktop::screenshot(QStringLiteral("editor-keys-letters-en"));
+
+    // Alt+R: Read.
+    editortext::setTextBoxText(editor->ui().txtSendData, QString());
+    input.key("r", {"Alt_L"});
+    ASSERT_TRUE(desktop::waitFor(
+        [&] { return editortext::textBoxText(editor->ui().txtSendData).contains(QLatin1String("SHUTT=")); }, 20000))
+        << "Alt+R did not read";
+    ASSERT_TRUE(desktop::waitFor([] { return QApplication::overrideCursor() == nullptr; }, 20000));
+    desktop::settle(100);
+
+    // Tab through the read frame in the order its keys stand.
+    editor->ui().cmdMenu[0]->setFocus();
+    ASSERT_TRUE(desktop::waitFor([&] { return focused() == editor->ui().cmdMenu[0]; }, 2000));
+    for (QWidget* next : {static_cast<QWidget*>(editor->ui().cmdMenu[1]), static_cast<QWidget*>(editor->ui().cmdMenu[2]),
+                          static_cast<QWidget*>(editor->ui().cmdWIZ[0])}) {
+        input.key("Tab");
+        EXPECT_TRUE(desktop::waitFor([&] { return focused() == next; }, 2000))
+            << "Tab went to " << (focused() ? focused()->objectName().toStdString() : std::string("nothing"));
+    }
+
+    // The camera tables' grid: Tab leaves it, Shift+Tab comes back.
+    QTableWidget* grid = editor->ui().fgrDdmTable;
+    ASSERT_TRUE(grid->isVisible());
+    grid->setFocus();
+    ASSERT_TRUE(desktop::waitFor([&] { return within(grid); }, 2000));
+    input.key("Tab");
+    EXPECT_TRUE(desktop::waitFor([&] { return !within(grid); }, 2000)) << "Tab stays in the grid";
+    input.key("Tab", {"Shift_L"});
+    EXPECT_TRUE(desktop::waitFor([&] { return within(grid); }, 2000)) << "Shift+Tab does not come back";
+
+    // In Japanese, Alt+I: Write; the scanner gets the settings.
+    setLanguage(editor, 100);
+    ASSERT_TRUE(desktop::bringUp(editor));
+    desktop::screenshot(QStringLiteral("editor-keys-letters-ja"));
+    scanner.clearReceived();
+    ASSERT_TRUE(editor->fncSettingsText().contains(QStringLiteral("SHUTT=7\r\n")));
+    input.key("i", {"Alt_L"});
+    EXPECT_TRUE(desktop::waitFor([&] { return commands().contains(QStringLiteral("SHUTT=7")); }, 20000))
+        << "Alt+I did not write: " << commands().join(" | ").toStdString();
+    ASSERT_TRUE(desktop::waitFor([] { return QApplication::overrideCursor() == nullptr; }, 20000));
+    desktop::settle(100);
+}
+
 // A read, a live-view run or a table refresh empties the preset list; Apply
 // then leaves the settings as they are instead of loading a preset.
 TEST_F(EditorKeysDesktop, AfterTheListIsEmptiedApplyLoadsNoOldPreset)
@@ -251,7 +304,10 @@ TEST_F(EditorKeysDesktop, AcquisitionKeysNameAMissingHookFile)
         ASSERT_TRUE(desktop::waitFor([&] { return steps.finished(); }, 15000));
         EXPECT_TRUE(steps.done()) << "stopped at: " << steps.failed().toStdString();
         EXPECT_TRUE(shown.contains(c.file)) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(programFolder()))) << shown.toStdString();
+        // Both folders, the user's own first.
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(userDataFolder()) + "\n" +
+                                   QDir::toNativeSeparators(programFolder())))
+            << shown.toStdString();
         EXPECT_TRUE(shown.contains(c.lang == 100 ? QString::fromUtf8("見つかりません") : QStringLiteral("not found")))
             << shown.toStdString();
         desktop::settle(100);
@@ -300,6 +356,7 @@ TEST_F(EditorKeysDesktop, ReadWizardNamesAMissingHookFile)
         ASSERT_TRUE(desktop::waitFor([&] { return steps.finished(); }, 30000));
         EXPECT_TRUE(steps.done()) << "stopped at: " << steps.failed().toStdString();
         EXPECT_TRUE(shown.contains(QStringLiteral("@MySet1.prm"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(userDataFolder()))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(programFolder()))) << shown.toStdString();
         desktop::settle(100);
         EXPECT_TRUE(commands().isEmpty()) << commands().join(" | ").toStdString();

@@ -141,6 +141,32 @@ TEST(SettingLibraryFile, ListItemsAndName)
     EXPECT_EQ(settinglibrary::libraryNameOf("/x/plain"), "plain");
 }
 
+// A model's library is taken from the user's data folder when it holds one,
+// else from the program folder (whose folder it keeps when neither does).
+TEST(SettingLibraryFile, LibraryFolderIsTheFirstThatHoldsTheModelsFile)
+{
+    const QStringList folders{"/home/u/.local/share/kova4937", "/usr/lib/kova4937/"};
+    const struct {
+        const char* what;
+        QStringList files;
+        const char* folder;
+    } cases[] = {
+        {"in the user's folder", {"/home/u/.local/share/kova4937/PRAX-4937/PRAX-4937.csv"},
+         "/home/u/.local/share/kova4937/PRAX-4937/"},
+        {"in both", {"/home/u/.local/share/kova4937/PRAX-4937/PRAX-4937.csv", "/usr/lib/kova4937/PRAX-4937/PRAX-4937.csv"},
+         "/home/u/.local/share/kova4937/PRAX-4937/"},
+        {"in the program folder", {"/usr/lib/kova4937/PRAX-4937/PRAX-4937.csv"}, "/usr/lib/kova4937/PRAX-4937/"},
+        {"another model's in the user's folder", {"/home/u/.local/share/kova4937/PRAX-4938/PRAX-4938.csv"},
+         "/usr/lib/kova4937/PRAX-4937/"},
+        {"in neither", {}, "/usr/lib/kova4937/PRAX-4937/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto exists = [&](const QString& p) { return c.files.contains(p); };
+        EXPECT_EQ(settinglibrary::libraryFolderFor(folders, "PRAX-4937", exists), QString::fromLatin1(c.folder));
+    }
+}
+
 TEST(SettingLibraryFile, PictureNameIsAFileInTheLibraryFolder)
 {
     QStringList existing;

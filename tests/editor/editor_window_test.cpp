@@ -11,6 +11,8 @@
 #include "editor/frmSetting.h"
 #include "macro/basJWMacro.h"
 #include "platform/Prompts.h"
+#include "platform/ScreenFit.h"
+#include "platform/TabOrder.h"
 #include "qt_gtest_main.h"
 #include "shared_state.h"
 
@@ -19,15 +21,19 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeySequence>
+#include <QMap>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -206,6 +212,102 @@ TEST_F(EditorWindow, StepListOpensWideEnoughForTheFilterNames)
 // text of their own: the gain frame's and the save-settings frame's captions,
 // the illumination pattern button's name, the control-code frame's name (its
 // row's label) and the preview's hint, in both languages.
+// Every key the window shows answers an Alt+letter of its own, never one of
+// the menu bar's, in both languages and on each page that brings keys of its
+// own (the preprocessing page, the symbology list). Where the caption holds
+// the letter it is underlined; the caption's words stay.
+TEST_F(EditorWindow, EveryKeyAnswersAnAltLetterOfItsOwn)
+{
+    frmSetting* f = frmSetting::instance();
+    f->show();
+    auto letterOf = [](const QKeySequence& k) -> QChar {
+        if (k.count() != 1 || k[0].keyboardModifiers() != Qt::AltModifier)
+            return QChar();
+        const int key = k[0].key();
+        return key >= Qt::Key_A && key <= Qt::Key_Z ? QChar(u'A' + (key - Qt::Key_A)) : QChar();
+    };
+    const QString english[] = {"&Read", "&To File", "Fro&m File", "&Wizard", "Wr&ite", "To Fil&e", "Rea&d",
+                               "Wi&zard", "Li&ve", "C&ont.", "Ta&ke"};
+    QPushButton* const englishKeys[] = {f->ui().cmdMenu[0], f->ui().cmdMenu[1], f->ui().cmdMenu[2], f->ui().cmdWIZ[0],
+                                        f->ui().cmdMenu[3], f->ui().cmdMenu[4], f->ui().cmdMenu[5], f->ui().cmdWIZ[1],
+                                        f->ui().cmdLiveView, f->ui().cmdCapture, f->ui().cmdAcquire};
+    for (const char* lang : {"###Language###0", "###Language###1"}) {
+        ASSERT_TRUE(f->ClickCommandMenu(QString::fromLatin1(lang)));
+        const bool japanese = gLangBase == 100;
+        if (!japanese)
+            for (size_t i = 0; i < std::size(englishKeys); ++i)
+                EXPECT_EQ(englishKeys[i]->text(), english[i]);
+        EXPECT_EQ(f->ui().cmdMenu[0]->text(), japanese ? QString::fromUtf8("読込") : QStringLiteral("&Read"));
+        // The pages that bring keys of their own: camera settings, the
+        // preprocessing page, the decoder settings' symbology list.
+        for (int page : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << lang << " page " << page);
+            f->ui().mstSettings->setCurrentIndex(page == 2 ? 1 : 0);
+            f->ui().mstSettingsItem[0]->setCurrentIndex(page == 1 ? 1 : 0);
+            pump();
+            QMap<QChar, QString> taken;
+            for (QAction* menu : f->menuBar()->actions())
+                taken.insert(letterOf(QKeySequence::mnemonic(menu->text())), menu->objectName());
+            for (QPushButton* b : f->findChildren<QPushButton*>()) {
+                if (!b->isVisibleTo(f) || (b->text().isEmpty() && b->icon().isNull()) || b->text() == "...")
+                    continue;
+                const QChar letter = letterOf(b->shortcut());
+                EXPECT_FALSE(letter.isNull()) << b->objectName().toStdString() << " has no Alt letter";
+                if (letter.isNull())
+                    continue;
+                EXPECT_FALSE(taken.contains(letter)) << b->objectName().toStdString() << " and "
+                                                     << taken.value(letter).toStdString() << " share Alt+"
+                                                     << QString(letter).toStdString();
+                taken.insert(letter, b->objectName());
+            }
+        }
+    }
+    f->ui().mstSettings->setCurrentIndex(0);
+    f->ui().mstSettingsItem[0]->setCurrentIndex(0);
+}
+
+// Tab in a window whose controls are placed by position follows the window
+// as it is read, whatever order the controls were made in: rows from the top
+// (a control a little lower than its neighbour is in its row), left to right,
+// a frame's controls where the frame lies; a list's own edit box is no stop.
+TEST(TabOrderByPlace, RowsFromTheTopLeftToRightFramesInPlace)
+{
+    QWidget window;
+    auto make = [](QWidget* parent, const char* name, QRect place, auto* w) {
+        w->setParent(parent);
+        w->setObjectName(QLatin1String(name));
+        w->setGeometry(place);
+        return w;
+    };
+    // Made bottom up and right to left.
+    make(&window, "bottomRight", {200, 200, 80, 24}, new QPushButton);
+    make(&window, "bottomLeft", {10, 205, 80, 24}, new QPushButton); // a little lower, same row
+    auto* frame = make(&window, "frame", {10, 60, 280, 120}, new QGroupBox);
+    make(frame, "frameRight", {150, 20, 100, 24}, new QLineEdit);
+    auto* list = make(frame, "frameList", {10, 60, 100, 24}, new QComboBox);
+    list->setEditable(true);
+    make(frame, "frameLeft", {10, 20, 100, 24}, new QLineEdit);
+    make(&window, "topRight", {200, 10, 80, 24}, new QPushButton);
+    make(&window, "topLeft", {10, 10, 80, 24}, new QPushButton);
+    make(&window, "label", {100, 10, 80, 24}, new QLabel); // takes no focus
+
+    QStringList order;
+    for (QWidget* w : platform::tabOrderByPlace(&window))
+        order << w->objectName();
+    EXPECT_EQ(order, (QStringList{"topLeft", "topRight", "frameLeft", "frameRight", "frameList", "bottomLeft",
+                                  "bottomRight"}));
+    platform::orderTabsByPlace(&window);
+    QStringList chain;
+    QWidget* w = window.findChild<QWidget*>("topLeft");
+    for (int i = 0; i < order.size(); ++i, w = w->nextInFocusChain()) {
+        while (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->parentWidget()
+               || qobject_cast<QComboBox*>(w->parentWidget()))
+            w = w->nextInFocusChain();
+        chain << w->objectName();
+    }
+    EXPECT_EQ(chain, order);
+}
+
 TEST_F(EditorWindow, NamesOfControlsWithoutTextOfTheirOwn)
 {
     frmSetting* f = frmSetting::instance();
@@ -397,7 +499,7 @@ TEST(EditorLayout, PanelSizeAndScrollBars)
 // or left of the area.
 TEST(EditorLayout, WindowFitsTheAreaForWindows)
 {
-    using editorlayout::fitIntoArea;
+    using platform::fitIntoArea;
     const QSize design(1024, 768);
     const struct {
         const char* name;

@@ -18,12 +18,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <functional>
 #include <iostream>
 #include <unistd.h>
 
@@ -44,6 +49,94 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 }
 
 } // namespace
+
+// The program's file dialogs (the toolkit's own dialog, as the user sees it):
+// a name typed without an extension is saved with the chosen filter's, and
+// "wild (*.*)" lists every file, the many without a dot too.
+class FileDialogs : public ::testing::Test {
+protected:
+    // Runs steps on the dialog once it is open, from inside its modal loop.
+    static void whenOpen(const std::function<void(QFileDialog*)>& steps)
+    {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, steps] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                steps(d);
+            }
+        });
+        poll->start(10);
+    }
+    // The names the dialog lists now.
+    static QStringList listed(QFileDialog* d)
+    {
+        auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+        QStringList names;
+        if (!view)
+            return names;
+        const QModelIndex root = view->rootIndex();
+        for (int r = 0; r < view->model()->rowCount(root); ++r)
+            names << view->model()->index(r, 0, root).data().toString();
+        return names;
+    }
+    platform::QtPrompts real;
+};
+
+TEST_F(FileDialogs, ASaveTakesTheChosenFiltersExtensionWhenNoneIsTyped)
+{
+    QTemporaryDir dir;
+    const QString filter = commandfile::dialogFilter(); // "S-file (*.s);;wild (*.*);;Hex-file (*.hex *.run)"
+    const struct {
+        const char* typed;
+        int filter;
+        const char* saved;
+    } cases[] = {{"tour-jp", 0, "tour-jp.s"},  {"tour-jp", 2, "tour-jp.hex"}, {"tour-jp", 1, "tour-jp"},
+                 {"tour.jp", 0, "tour.jp"},    {"tour-jp.S", 0, "tour-jp.S"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " " << c.filter);
+        whenOpen([&](QFileDialog* d) {
+            d->selectNameFilter(filter.split(QStringLiteral(";;")).value(c.filter));
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromLatin1(c.typed));
+            QMetaObject::invokeMethod(d, &QDialog::accept);
+        });
+        EXPECT_EQ(real.saveFile(nullptr, QStringLiteral("Save Command File"), dir.path(), filter),
+                  dir.filePath(QString::fromLatin1(c.saved)));
+    }
+    // A log: "TEXT (*.TXT);;ALL (*.*)".
+    whenOpen([](QFileDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("tourlog"));
+        QMetaObject::invokeMethod(d, &QDialog::accept);
+    });
+    EXPECT_EQ(real.saveFile(nullptr, QStringLiteral("Save Log-File"), dir.path(), QStringLiteral("TEXT (*.TXT);;ALL (*.*)")),
+              dir.filePath(QStringLiteral("tourlog.TXT")));
+}
+
+TEST_F(FileDialogs, AWildFilterListsNamesWithoutADot)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("tour-jp"), "x"));
+    ASSERT_TRUE(writeFile(dir.filePath("tour.s"), "x"));
+    QStringList sFilter, wild;
+    whenOpen([&](QFileDialog* d) {
+        // The folder is read in the background: wait until it shows.
+        auto waitListed = [d](const QString& name) {
+            for (int i = 0; i < 300 && !listed(d).contains(name); ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                QThread::msleep(5);
+            }
+            return listed(d);
+        };
+        sFilter = waitListed(QStringLiteral("tour.s"));
+        d->selectNameFilter(QStringLiteral("wild (*.*)"));
+        wild = waitListed(QStringLiteral("tour-jp"));
+        d->reject();
+    });
+    EXPECT_EQ(real.openFile(nullptr, QStringLiteral("Load Command File"), dir.path(), commandfile::dialogFilter()), "");
+    EXPECT_EQ(sFilter, QStringList{"tour.s"});
+    EXPECT_TRUE(wild.contains(QStringLiteral("tour-jp"))) << wild.join(u' ').toStdString();
+    EXPECT_TRUE(wild.contains(QStringLiteral("tour.s"))) << wild.join(u' ').toStdString();
+}
 
 TEST(CommandFileText, EveryLineEndReadsAsCrLf)
 {

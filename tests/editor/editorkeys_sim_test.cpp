@@ -206,7 +206,7 @@ int runTransferWizard(frmSetting* editor, int button, int option, const QString&
     WizardForm::setShowHook([&](WizardForm* w) {
         auto* t = qobject_cast<frmWizTransfer*>(w);
         ASSERT_NE(t, nullptr);
-        t->hookFolder = hookFolder;
+        t->hookFolders = QStringList{hookFolder};
         t->cmdNav[wizflow::kNavNext]->click();
         t->optOption[size_t(option)]->click();
         t->cmdNav[wizflow::kNavNext]->click();

@@ -106,6 +106,25 @@ TEST(UserFolders, NothingIsWrittenIntoAnInstalledProgramFolderEvenWhereItCanBe)
     EXPECT_FALSE(platform::mayWriteInto(dir.filePath("no such folder"), build));
 }
 
+// The settings file the launcher puts on the command line, which the
+// wizard names for keeping a link.
+TEST(UserFolders, UsersSettingsFileFollowsXdgConfigHome)
+{
+    const struct {
+        const char* xdgConfigHome;
+        const char* home;
+        const char* expect;
+    } cases[] = {
+        {"", "/home/u", "/home/u/.config/kova4937/KOVA4937.ini"},
+        {"/cfg/", "/home/u", "/cfg/kova4937/KOVA4937.ini"},
+        {"relative", "/home/a b", "/home/a b/.config/kova4937/KOVA4937.ini"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::userSettingsFile(QString::fromUtf8(c.xdgConfigHome), QString::fromUtf8(c.home)),
+                  QString::fromUtf8(c.expect))
+            << c.xdgConfigHome;
+}
+
 TEST(UserFolders, WritableFolders)
 {
     QTemporaryDir dir;

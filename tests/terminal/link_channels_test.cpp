@@ -29,6 +29,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace basStartup;
 
 namespace {
@@ -59,6 +64,81 @@ protected:
     TestComFolder com;
     ScannerSim sim;
 };
+
+// Takes the right to bypass file permissions from this thread for its life
+// (tests run as root, whom no file mode stops): a device that its mode
+// forbids is then refused as it is to a user outside its group.
+class FilePermissionsHold {
+public:
+    FilePermissionsHold()
+    {
+        m_saved = ::syscall(SYS_capget, &m_header, m_caps) == 0;
+        if (!m_saved)
+            return;
+        __user_cap_data_struct less[2] = {m_caps[0], m_caps[1]};
+        less[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        __user_cap_header_struct header = m_header;
+        ::syscall(SYS_capset, &header, less);
+    }
+    ~FilePermissionsHold()
+    {
+        if (m_saved)
+            ::syscall(SYS_capset, &m_header, m_caps);
+    }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_caps[2]{};
+    bool m_saved = false;
+};
+
+// A serial port the user may not open: the open fails as before, and a box
+// says why and what to do (the group that owns the device, the rule file
+// the package ships), in the language of the texts. A port that is only busy
+// (another program holds it) is no permission matter and shows no box.
+TEST_F(LinkChannels, AnOpenRefusedForPermissionsSaysWhatToDo)
+{
+    ASSERT_TRUE(sim.startPty(6, com.path())) << sim.lastError().toStdString();
+    const QString device = sim.ptySlavePath();
+    platform::ScriptedPrompts prompts;
+    {
+        // Busy: the scan's spare port holds the device.
+        platform::SerialComm holder;
+        holder.CommPort = 6;
+        ASSERT_TRUE(holder.Open()) << holder.lastError().toStdString();
+        gInterface = linkkind::RS232C;
+        gComPort = 6;
+        EXPECT_FALSE(term()->fncComm_Open());
+        EXPECT_TRUE(prompts.shown.empty()) << prompts.lastText().toStdString();
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(device).constData(), 0), 0);
+    FilePermissionsHold hold;
+    const struct {
+        linkkind::LinkKind kind;
+        int lang;
+        const char* words;
+    } cases[] = {{linkkind::RS232C, 500, "You may not open the serial port COM6"},
+                 {linkkind::USB, 500, "You may not open the serial port COM6"},
+                 {linkkind::RS232C, 100, "シリアルポート COM6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.lang);
+        gLangBase = c.lang;
+        gInterface = c.kind;
+        gComPort = 6;
+        prompts.shown.clear();
+        EXPECT_FALSE(term()->fncComm_Open());
+        EXPECT_EQ(tagOf(term()), "NG");
+        ASSERT_EQ(prompts.count("msgbox"), 1);
+        const QString text = prompts.lastText();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.words))) << text.toStdString();
+        EXPECT_TRUE(text.contains(device)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("sudo adduser "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(udevRuleFile())) << text.toStdString();
+        EXPECT_EQ(prompts.shown.back().style & 0x70, int(platform::vbExclamation));
+        term()->fncComm_Close();
+    }
+    gLangBase = 500;
+}
 
 TEST_F(LinkChannels, Rs232OpensAtTheSettingsBaudAndCloses)
 {
@@ -365,7 +445,7 @@ TEST_F(LinkChannels, SetupMenuFollowsTheKindAndTheBaud)
     }
 }
 
-TEST_F(LinkChannels, SetupMenuOffersTheNetworkKindsThisRunHad)
+TEST_F(LinkChannels, SetupMenuOffersTheClientKindsFromTheStartAndTheServerOnceHad)
 {
     // A run that has had no network link yet (the test program started on UDP).
     term()->m_lanKindsHad = {};
@@ -382,10 +462,11 @@ TEST_F(LinkChannels, SetupMenuOffersTheNetworkKindsThisRunHad)
         int kind; // the link opened, then closed
         bool tcp, udp, server;
     };
-    // Each kind once had stays offered after serial links; the server item shows with it.
-    const Step steps[] = {{0, false, false, false}, {1, false, false, false}, {3, true, false, false},
-                          {0, true, false, false},  {4, true, true, false},   {1, true, true, false},
-                          {5, true, true, true},    {0, true, true, true}};
+    // The client items are offered from the start; the server item shows
+    // once a server link was had, and stays after serial links.
+    const Step steps[] = {{0, true, true, false}, {1, true, true, false}, {3, true, true, false},
+                          {0, true, true, false}, {4, true, true, false}, {1, true, true, false},
+                          {5, true, true, true},  {0, true, true, true}};
     for (const Step& st : steps) {
         SCOPED_TRACE(testing::Message() << "kind " << st.kind);
         gInterface = linkkind::fromNumber(st.kind);

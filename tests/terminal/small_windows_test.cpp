@@ -37,7 +37,11 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace basStartup;
 
@@ -159,7 +163,9 @@ TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)
     savePicture(z, "zoom_400");
 
     // A right-button release in it: Tag -1 and the terminal's zoom menu; the
-    // next factor keeps the window's centre and the region it shows.
+    // next factor keeps the window's centre and the region it shows (placed
+    // where the screen has room for it).
+    z->move(240, 180);
     int popups = 0;
     term->setZoomPopup([&] { ++popups; });
     z->imgBitmap_MouseUp(Qt::RightButton);
@@ -199,6 +205,26 @@ TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)
     z->imgBitmap_MouseMove(Qt::LeftButton, QPoint(230, 210));
     EXPECT_EQ(z->pos(), at + QPoint(30, 10));
     EXPECT_EQ(z->imgBitmap->cursor().shape(), Qt::ArrowCursor);
+
+    // A picture larger than the screen's area: the window fits the area, the
+    // picture scrolls, by the keys too.
+    const QRect area = z->screen()->availableGeometry();
+    termState().gSelWidth = 100;
+    termState().gSelHeight = 80;
+    term->ui().mnuZoomItem[6]->trigger(); // 1600 %: 1600 x 1280 pixels
+    EXPECT_EQ(z->imgBitmap->size(), QSize(1600, 1280));
+    EXPECT_TRUE(area.contains(z->frameGeometry())) << z->frameGeometry().width() << "x" << z->frameGeometry().height();
+    QScrollBar* down = z->picScroll->verticalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    QTest::keyClick(z, Qt::Key_PageDown);
+    EXPECT_GT(down->value(), 0);
+    QTest::keyClick(z, Qt::Key_End);
+    EXPECT_EQ(down->value(), down->maximum());
+    EXPECT_EQ(z->picScroll->horizontalScrollBar()->value(), z->picScroll->horizontalScrollBar()->maximum());
+    QTest::keyClick(z, Qt::Key_Home);
+    EXPECT_EQ(down->value(), 0);
+    termState().gSelWidth = 40;
+    termState().gSelHeight = 30;
 
     // A double click hides it; so does a new press on a viewer.
     z->imgBitmap_DblClick();

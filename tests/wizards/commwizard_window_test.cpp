@@ -3,6 +3,8 @@
 // scanner's baud and frame buttons running their hook macros, the scan button
 // over the pseudo-terminal, and the editor's key that opens it.
 #include "qt_gtest_main.h"
+#include "app/StartupIni.h"
+#include "app/StringTable.h"
 #include "editor/TextBoxText.h"
 #include "wizards/CommControls.h"
 #include "wizards/CommWizard.h"
@@ -11,13 +13,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -100,9 +107,11 @@ TEST_F(Wizard, Rs232cWithASupportedScannerGoesToTheBaudPage)
         EXPECT_EQ(w.cmdBaud[size_t(i)]->property("Highlighted").toBool(), i == 3) << i;
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(w.cmdFrame[size_t(i)]->property("Highlighted").toBool(), i == 4) << i;
-    // Finish from the baud page goes straight to the done page; Finish there closes.
+    // Finish from the baud page goes straight to the done page; Finish there
+    // closes. A serial link needs no settings lines.
     w.cmdNav_Click(4);
     EXPECT_EQ(w.currentStep(), 5);
+    EXPECT_TRUE(w.lblKeepLink->isHidden());
     EXPECT_TRUE(w.finished());
     EXPECT_FALSE(w.cmdNav[3]->isEnabled());
     w.cmdNav_Click(2); // back to the frame page for RS-232C
@@ -178,6 +187,15 @@ TEST_F(Wizard, TcpAndUdpLinksGoToTheDonePage)
         EXPECT_TRUE(linkUp());
         EXPECT_TRUE(sim.waitForReceived("?ver", 100));
         EXPECT_EQ(term->ui().prgRxBar->maximum(), 64);
+        // The done page names the lines that keep the link; the settings file
+        // has none for the UDP port, and the page says so.
+        const QString keep = w.lblKeepLink->text();
+        EXPECT_FALSE(w.lblKeepLink->isHidden());
+        EXPECT_TRUE(keep.contains(QStringLiteral("Interface = %1").arg(kind))) << keep.toStdString();
+        EXPECT_TRUE(keep.contains(kind == 3 ? QStringLiteral("TCPPORT = %1").arg(tcpPort)
+                                            : QStringLiteral("UDPADDR = 127.0.0.1")))
+            << keep.toStdString();
+        EXPECT_EQ(keep.contains(QStringLiteral("UDP port")), kind == 4) << keep.toStdString();
         w.cmdNav_Click(4);
         term->fncComm_Close();
     }
@@ -213,6 +231,35 @@ TEST_F(Wizard, EndPagesForNoLinkNoAnswerAndAnotherDevice)
         nextTwice(w);
         EXPECT_EQ(w.currentStep(), 8);
         EXPECT_TRUE(w.cmdNav[4]->isEnabled());
+        w.cmdNav_Click(1);
+    }
+}
+
+// Next on the link page refuses a TCP column with no address or port 0: a
+// message names the box, the page and the link stay as they were.
+TEST_F(Wizard, NextRefusesANetworkLinkWithoutAddressOrPort)
+{
+    gInterface = linkkind::TCPClient;
+    const struct {
+        const char* address;
+        const char* port;
+        int text;
+        const char* box;
+    } cases[] = {{"", "9100", 374, "Remote IP"}, {"127.0.0.1", "0", 375, "Remote Port"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        frmWizBaud w(editor);
+        w.cmdNav_Click(3);
+        ASSERT_EQ(w.currentStep(), 1);
+        w.comm->ipRemote[0]->setAddressText(QString::fromLatin1(c.address));
+        w.comm->txtRemotePort[0]->setText(QString::fromLatin1(c.port));
+        prompts.shown.clear();
+        w.cmdNav_Click(3);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.lastText(), stringtable::fncText(c.text).arg(QLatin1String(c.box)));
+        EXPECT_EQ(w.currentStep(), 1);
+        EXPECT_FALSE(linkUp());
+        EXPECT_TRUE(sim.received().isEmpty());
         w.cmdNav_Click(1);
     }
 }
@@ -388,33 +435,65 @@ TEST_F(Wizard, EveryPressOfTheScanButtonScansAgain)
     w.cmdNav_Click(1);
 }
 
-TEST_F(Wizard, LanIsOfferedOnceTheRunHadANetworkLink)
+// The lines of a settings text that set keys ("KEY = VALUE"), as a file.
+QString settingsLinesIn(const QString& text)
 {
-    // A run that never had a network link: no LAN option.
+    QString lines;
+    for (const QString& l : text.split(u'\n'))
+        if (QRegularExpression(QStringLiteral("^\\s+[A-Za-z]+ = \\S")).match(l).hasMatch())
+            lines += l.trimmed() + QStringLiteral("\r\n");
+    return lines;
+}
+
+TEST_F(Wizard, LanIsOfferedFromTheFirstStartAndTheDonePageKeepsTheLink)
+{
+    // A run that never had a network link offers LAN all the same; LAN and
+    // Next apply the TCP link.
     term->m_lanKindsHad = {};
-    {
+    for (int base : {500, 100}) {
+        SCOPED_TRACE(base);
+        gLangBase = base;
+        gInterface = linkkind::RS232C;
         frmWizBaud w(editor);
-        EXPECT_FALSE(w.comm->optPort[3]->isEnabled());
-        w.cmdNav_Click(1);
+        w.show();
+        EXPECT_TRUE(w.comm->optPort[1]->isChecked());
+        ASSERT_TRUE(w.comm->optPort[3]->isEnabled());
+        w.comm->optPort[3]->setChecked(true);
+        EXPECT_TRUE(w.comm->optSock[0]->isChecked());
+        EXPECT_EQ(w.comm->mstNet->currentIndex(), 0);
+        nextTwice(w);
+        EXPECT_EQ(gInterface, 3);
+        ASSERT_EQ(w.currentStep(), 5);
+        EXPECT_TRUE(linkUp());
+        EXPECT_TRUE(sim.waitForReceived("?ver", 100));
+
+        // The done page names the settings file and the lines that keep this
+        // link; read as a settings file, they give the same link.
+        ASSERT_FALSE(w.lblKeepLink->isHidden());
+        const QString text = w.lblKeepLink->text();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(linkSettingsFile()))) << text.toStdString();
+        EXPECT_TRUE(text.contains(base == 100 ? QString::fromUtf8("次回") : QStringLiteral("next time")));
+        QTemporaryDir dir;
+        QFile ini(dir.filePath("KOVA4937.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(settingsLinesIn(text).toLatin1());
+        ini.close();
+        gInterface = linkkind::USB;
+        gTcpHost.clear();
+        gTcpPort = 0;
+        startupini::subReadIniFile(ini.fileName());
+        EXPECT_EQ(gInterface, linkkind::TCPClient);
+        EXPECT_EQ(gTcpHost, "127.0.0.1");
+        EXPECT_EQ(gTcpPort, tcpPort);
+        gInterface = linkkind::TCPClient;
+        ScannerSim::pump(20);
+        const QStringList faults = layoutcheck::problems(w.fraStep[5]);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        layoutcheck::savePicture(&w, QStringLiteral("frmWizBaud-page5-tcp-%1").arg(base == 100 ? "ja" : "en"));
+        w.cmdNav_Click(4);
+        term->fncComm_Close();
     }
-    // After a TCP link, the wizard opened on RS-232C offers LAN, and LAN with
-    // Next applies the TCP link.
-    gInterface = linkkind::TCPClient;
-    ASSERT_TRUE(term->fncComm_Open());
-    term->fncComm_Close();
-    gInterface = linkkind::RS232C;
-    frmWizBaud w(editor);
-    EXPECT_TRUE(w.comm->optPort[1]->isChecked());
-    EXPECT_TRUE(w.comm->optPort[3]->isEnabled());
-    w.comm->optPort[3]->setChecked(true);
-    EXPECT_TRUE(w.comm->optSock[0]->isChecked());
-    EXPECT_EQ(w.comm->mstNet->currentIndex(), 0);
-    nextTwice(w);
-    EXPECT_EQ(gInterface, 3);
-    EXPECT_EQ(w.currentStep(), 5);
-    EXPECT_TRUE(linkUp());
-    EXPECT_TRUE(sim.waitForReceived("?ver", 100));
-    w.cmdNav_Click(4);
+    gLangBase = 500;
 }
 
 TEST_F(Wizard, ApplyKeepsTheImagePacketSizeOfTheTcpLink)
@@ -440,9 +519,11 @@ TEST_F(Wizard, ApplyKeepsTheImagePacketSizeOfTheTcpLink)
 
 TEST_F(Wizard, NoConnectPageGivesTheLinuxAdviceInBothLanguages)
 {
+    // The udev rule file is named where it is installed (a build keeps it
+    // beside the program).
     const QStringList needed = {"/dev/ttyACM*", "udevadm info /dev/ttyACM0", "KOVA_PORT_NAME",
-                                "/etc/udev/rules.d/70-kova-scanner.rules", "dialout"};
-    const QStringList windowsOnly = {"Control Panel", "Divice Manager", "コントロール", "デバイスマネージャ"};
+                                "/etc/udev/rules.d/", udevRuleFile(), "dialout"};
+    const QStringList windowsOnly = {"Control Panel", "Divice Manager", "コントロール", "デバイスマネージャ", "README"};
     for (int base : {100, 500}) {
         SCOPED_TRACE(base);
         gLangBase = base;

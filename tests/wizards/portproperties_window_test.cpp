@@ -3,6 +3,7 @@
 // paths of the terminal that open it, its scan button; and the macro's
 // AUTOBAUD over the pseudo-terminal.
 #include "qt_gtest_main.h"
+#include "app/StringTable.h"
 #include "wizards/CommControls.h"
 #include "wizards/basAutoBaud.h"
 #include "wizards/PortProperties.h"
@@ -71,9 +72,70 @@ TEST_F(Dialog, OpensOnTheCurrentLinkKind)
             EXPECT_FALSE(d.comm->mstNet->isHidden());
             EXPECT_EQ(d.comm->mstNet->currentWidget() == d.tabServer, k.serverTab);
             EXPECT_EQ(d.comm->optSock[1]->isChecked(), k.kind == 4);
+            // The server tab cannot be chosen by hand: it looks so, disabled,
+            // unless the link is a server link; a click on the tabs leaves it
+            // for the client tab, disabled from then on.
+            const int server = d.comm->mstNet->indexOf(d.tabServer);
+            EXPECT_EQ(d.comm->mstNet->isTabEnabled(server), k.serverTab);
+            d.mstNet_Click();
+            ScannerSim::pump(20);
+            EXPECT_EQ(d.comm->mstNet->currentWidget(), d.comm->tabClient);
+            EXPECT_FALSE(d.comm->mstNet->isTabEnabled(server));
         }
         d.cmdCancel_Click();
     }
+}
+
+// A client link needs an address and a port to reach the scanner at: OK
+// refuses an empty address or port 0 (the UDP port's default) with a message
+// naming the box, writes nothing and keeps the dialog open on that box.
+TEST_F(Dialog, OkRefusesAClientLinkWithoutAddressOrPort)
+{
+    const struct {
+        const char* what;
+        int sock;
+        const char* address;
+        const char* port;
+        int text;
+        const char* box;
+    } cases[] = {{"UDP port 0", 1, "127.0.0.1", "0", 375, "Remote Port"},
+                 {"UDP port empty", 1, "127.0.0.1", "", 375, "Remote Port"},
+                 {"TCP address empty", 0, "", "9100", 374, "Remote IP"},
+                 {"TCP port 0", 0, "127.0.0.1", "0", 375, "Remote Port"}};
+    for (int base : {500, 100}) {
+        gLangBase = base;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << " " << base);
+            gInterface = c.sock == 1 ? linkkind::UDP : linkkind::TCPClient;
+            const quint16 simPort = c.sock == 1 ? udpPort : tcpPort;
+            frmProperties d(term);
+            d.show();
+            const auto k = size_t(c.sock);
+            d.comm->ipRemote[k]->setAddressText(QString::fromLatin1(c.address));
+            d.comm->txtRemotePort[k]->setText(QString::fromLatin1(c.port));
+            prompts.shown.clear();
+            d.cmdOK_Click();
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            EXPECT_EQ(prompts.lastText(), stringtable::fncText(c.text).arg(QLatin1String(c.box)));
+            EXPECT_EQ(prompts.shown.back().style & 0x70, int(platform::vbExclamation));
+            EXPECT_FALSE(d.unloaded());
+            EXPECT_TRUE(d.isEnabled());
+            EXPECT_FALSE(linkUp());
+            QWidget* box = c.address[0] ? static_cast<QWidget*>(d.comm->txtRemotePort[k]) : d.comm->ipRemote[k];
+            EXPECT_EQ(d.focusWidget(), box);
+            // Nothing was written: the socket keeps the simulator's port.
+            EXPECT_EQ((c.sock == 1 ? term->ui().wsUDP : term->ui().wsTCP)->RemotePort, simPort);
+
+            // Mended, OK opens the link.
+            d.comm->ipRemote[k]->setAddressText(QStringLiteral("127.0.0.1"));
+            d.comm->txtRemotePort[k]->setText(QString::number(simPort));
+            d.cmdOK_Click();
+            EXPECT_TRUE(d.unloaded());
+            EXPECT_TRUE(linkUp());
+            term->fncComm_Close();
+        }
+    }
+    gLangBase = 500;
 }
 
 TEST_F(Dialog, LoadsTheServerFieldsAndPrefixBits)
@@ -374,13 +436,13 @@ TEST_F(Dialog, EveryPressOfTheScanButtonScansAgain)
     d.cmdCancel_Click();
 }
 
-TEST_F(Dialog, LanIsOfferedAgainAfterASerialPropertyWasCancelled)
+TEST_F(Dialog, LanIsOfferedFromTheStartAndAgainAfterASerialPropertyWasCancelled)
 {
-    // A run that never had a network link offers no LAN option.
+    // A run that never had a network link offers LAN all the same.
     term->m_lanKindsHad = {};
     {
         frmProperties d(term);
-        EXPECT_FALSE(d.comm->optPort[3]->isEnabled());
+        EXPECT_TRUE(d.comm->optPort[3]->isEnabled());
         d.cmdCancel_Click();
     }
 
@@ -392,7 +454,7 @@ TEST_F(Dialog, LanIsOfferedAgainAfterASerialPropertyWasCancelled)
     EXPECT_EQ(gInterface, 0);
     EXPECT_FALSE(linkUp());
     EXPECT_TRUE(term->ui().mnuTCPProperty->isEnabled());
-    EXPECT_FALSE(term->ui().mnuUDPProperty->isEnabled());
+    EXPECT_TRUE(term->ui().mnuUDPProperty->isEnabled());
 
     // The dialog offers LAN again; choosing it and OK brings the TCP link back.
     bool lanOffered = false;

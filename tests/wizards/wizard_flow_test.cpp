@@ -86,11 +86,11 @@ TEST(WizardHook, TheLastLineIsNeverLoaded)
 
 TEST_F(WizardWork, HookFilesComeFromTheFolderInTheCodePage)
 {
-    EXPECT_EQ(loadHookFile(dir.path(), "@MySet1.prm"), "SEND \"RMYSET1\"\r\nWAIT 1\r\n");
-    EXPECT_EQ(loadHookFile(dir.path(), "@Missing.prm"), "");
+    EXPECT_EQ(loadHookFile({dir.path()}, "@MySet1.prm"), "SEND \"RMYSET1\"\r\nWAIT 1\r\n");
+    EXPECT_EQ(loadHookFile({dir.path()}, "@Missing.prm"), "");
     // Shift-JIS text (the system code page) becomes text.
     ASSERT_TRUE(writeFile(dir.filePath("@Jis.prm"), QByteArray("REM \x83\x65\x83\x58\x83\x67\r\nEND\r\n")));
-    EXPECT_EQ(loadHookFile(dir.path(), "@Jis.prm"), QString::fromUtf8("REM テスト\r\n"));
+    EXPECT_EQ(loadHookFile({dir.path()}, "@Jis.prm"), QString::fromUtf8("REM テスト\r\n"));
 }
 
 TEST_F(WizardWork, ReadOptionsRunTheirKeysAndHooks)
@@ -124,12 +124,12 @@ TEST_F(WizardWork, ReadOptionsRunTheirKeysAndHooks)
         ed.model = c.model;
         ed.select = c.select;
         ed.results = c.results;
-        EXPECT_EQ(readWork(c.option, ed, dir.path()), c.page);
+        EXPECT_EQ(readWork(c.option, ed, {dir.path()}), c.page);
         EXPECT_EQ(ed.keys, c.keys);
     }
 
     FakeEditor ed;
-    ASSERT_EQ(readWork(4, ed, dir.path()), kPageDone);
+    ASSERT_EQ(readWork(4, ed, {dir.path()}), kPageDone);
     EXPECT_EQ(ed.macrosRun, QStringList{"SEND \"RMYSET1\"\r\nWAIT 1\r\n"});
     EXPECT_EQ(ed.firstTabShown, 1);
 
@@ -152,20 +152,50 @@ TEST_F(WizardWork, AMissingHookFileIsNamedAndNothingIsAskedOrSent)
         SCOPED_TRACE(std::string(c.read ? "read " : "write ") + c.file);
         prompts.shown.clear();
         FakeEditor ed;
-        EXPECT_EQ(c.read ? readWork(c.option, ed, empty.path()) : writeWork(c.option, ed, empty.path()), kPageFailed);
+        EXPECT_EQ(c.read ? readWork(c.option, ed, {empty.path()}) : writeWork(c.option, ed, {empty.path()}), kPageFailed);
         // Not even the model check asks the scanner; no macro, no key.
         EXPECT_TRUE(ed.keys.isEmpty()) << ed.keys.join(' ').toStdString();
         EXPECT_EQ(ed.macro, "");
         ASSERT_EQ(prompts.count("msgbox"), 1);
-        EXPECT_EQ(prompts.lastText(), hookmacro::hookFileProblem(empty.path(), c.file));
+        EXPECT_EQ(prompts.lastText(), hookmacro::hookFileProblem({empty.path()}, c.file));
         EXPECT_TRUE(prompts.lastText().contains(c.file));
         EXPECT_TRUE(prompts.lastText().contains(QDir::toNativeSeparators(empty.path())));
     }
     // Options without a hook file never look for one.
     prompts.shown.clear();
     FakeEditor ed;
-    EXPECT_EQ(writeWork(3, ed, empty.path()), kPageDone);
+    EXPECT_EQ(writeWork(3, ed, {empty.path()}), kPageDone);
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// A user keeps hook files in the user's data folder ($XDG_DATA_HOME/kova4937,
+// ~/.local/share/kova4937): they come before those of the program folder,
+// which an installed program's user cannot write; a file in neither is named
+// with both folders, the user's first.
+TEST(HookFile, TheUsersDataFolderComesBeforeTheProgramFolder)
+{
+    QTemporaryDir data;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    const QString user = data.path() + "/kova4937";
+    EXPECT_EQ(hookmacro::hookFolders(), (QStringList{user, basStartup::programFolder()}));
+
+    QTemporaryDir program; // stands for the program folder
+    const QStringList folders{user, program.path()};
+    ASSERT_TRUE(writeFile(program.filePath("@MySet1.prm"), "SEND \"PROGRAM\"\r\nEND\r\n"));
+    EXPECT_EQ(loadHookFile(folders, "@MySet1.prm"), "SEND \"PROGRAM\"\r\n");
+    ASSERT_TRUE(QDir().mkpath(user));
+    ASSERT_TRUE(writeFile(user + "/@MySet1.prm", "SEND \"USER\"\r\nEND\r\n"));
+    EXPECT_EQ(loadHookFile(folders, "@MySet1.prm"), "SEND \"USER\"\r\n");
+    EXPECT_EQ(hookmacro::hookFileProblem(folders, "@MySet1.prm"), "");
+
+    const QString text = hookmacro::hookFileProblem(folders, "@Capture.prm");
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(user) + "\n" + QDir::toNativeSeparators(program.path()) + "\n"))
+        << text.toStdString();
+    if (before.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", before);
 }
 
 TEST(HookFile, TheMessageNamesTheFileAndTheFolderInEachLanguage)
@@ -185,16 +215,16 @@ TEST(HookFile, TheMessageNamesTheFileAndTheFolderInEachLanguage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
         basStartup::gLangBase = c.lang;
-        EXPECT_EQ(hookmacro::hookFileProblem(dir.path(), "@LiveView.prm"), "");
-        const QString text = hookmacro::hookFileProblem(dir.path(), "@Capture.prm");
+        EXPECT_EQ(hookmacro::hookFileProblem({dir.path()}, "@LiveView.prm"), "");
+        const QString text = hookmacro::hookFileProblem({dir.path()}, "@Capture.prm");
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.words))) << text.toStdString();
         EXPECT_TRUE(text.contains("\n" + folder + "\n")) << text.toStdString();
     }
     basStartup::gLangBase = 500;
     platform::ScriptedPrompts prompts;
-    EXPECT_TRUE(hookmacro::fncHookFileReady(dir.path(), "@LiveView.prm"));
+    EXPECT_TRUE(hookmacro::fncHookFileReady({dir.path()}, "@LiveView.prm"));
     EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_FALSE(hookmacro::fncHookFileReady(dir.path(), "@Acquire.prm"));
+    EXPECT_FALSE(hookmacro::fncHookFileReady({dir.path()}, "@Acquire.prm"));
     ASSERT_EQ(prompts.count("msgbox"), 1);
     EXPECT_EQ(prompts.shown.back().style, int(platform::vbExclamation));
 }
@@ -209,7 +239,7 @@ TEST(HookFile, AFileThatCannotBeReadIsNamedAsSuch)
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ASSERT_EQ(chmod(QFile::encodeName(dir.filePath("@Capture.prm")).constData(), 0), 0);
     basStartup::gLangBase = 500;
-    const auto problem = [&] { return hookmacro::hookFileProblem(dir.path(), "@Capture.prm"); };
+    const auto problem = [&] { return hookmacro::hookFileProblem({dir.path()}, "@Capture.prm"); };
     const QString expected = QStringLiteral("The macro file @Capture.prm cannot be read.");
     if (geteuid() != 0) {
         EXPECT_TRUE(problem().startsWith(expected)) << problem().toStdString();
@@ -255,7 +285,7 @@ TEST_F(WizardWork, WriteOptionsRunTheirKeysAndNeverSaveAnotherSetInstead)
         FakeEditor ed;
         ed.model = c.model;
         ed.results = c.results;
-        EXPECT_EQ(writeWork(c.option, ed, dir.path()), c.page);
+        EXPECT_EQ(writeWork(c.option, ed, {dir.path()}), c.page);
         EXPECT_EQ(ed.keys, c.keys);
     }
 }

@@ -117,7 +117,7 @@ protected:
             w = std::make_unique<frmWizRead>(nullptr, ed);
         else
             w = std::make_unique<frmWizWrite>(nullptr, ed);
-        w->hookFolder = hooks.path();
+        w->hookFolders = QStringList{hooks.path()};
         w->show();
         return w;
     }

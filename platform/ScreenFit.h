@@ -1,0 +1,50 @@
+// A window inside its screen's area for windows (the screen less the
+// desktop's panels), with the frame the window manager gives it.
+#pragma once
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+// Where a window of inside size `size` goes on a screen whose area for
+// windows (without its panels) is `area`, the window's frame (title bar,
+// borders) being `frame`: the inside keeps its size where the area has room
+// for it with its frame, and is made smaller where not; the framed window is centred in the area and never starts
+// above or left of it. Returns the inside's rectangle (the window's geometry
+// without its frame).
+QRect fitIntoArea(const QRect& area, const QSize& size, const QMargins& frame);
+
+// Where a framed window (its frame's rectangle) is moved the least so that it
+// lies inside the area; one larger than the area starts at the area's top
+// left corner. Returns the frame's new top-left corner.
+QPoint placeInsideArea(const QRect& area, const QRect& framed);
+// The largest inside size up to `size` that fits into the area with the frame.
+QSize sizeInsideArea(const QRect& area, const QSize& size, const QMargins& frame);
+// The frame a window has now (the window manager's, or none).
+QMargins frameOf(const QWidget* window);
+
+// Keeps a window inside its screen's area for windows: placed as it is
+// built, placed again when it is shown with the frame it has then, and when
+// the window manager gives it a frame (known only once the window is on the
+// screen). It only ever makes the window smaller. A window that fits is left
+// where it is, and so is one the user moves or sizes later.
+class ScreenFit : public QObject {
+public:
+    explicit ScreenFit(QWidget* window);
+    // Places the window now, with the frame it has now.
+    void fit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QWidget* m_window;
+    QMargins m_frame; // the frame the window had when last looked at
+    bool m_fitting = false;
+};
+
+} // namespace platform
