@@ -185,7 +185,6 @@ private:
     void subUsbErrorEnd(int reason);
     // A serial port the user may not open: the user is told why and what to do.
     void subTellOpenDenied(int comPort, const QString& device);
-    void subWaitWithEvents(int ms);
     void subSetTitle(const QString& title);
     bool m_bLinkWired = false;
     bool m_linkMenuClosing = false;

@@ -2,10 +2,12 @@
 // dispatch by link, the watchdog, Cancel, the transfer display and the image
 // side of the USB port's receive event.
 #include "terminal/frmTerm.h"
+#include "terminal/private/TxFraming.h"
 #include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
 #include "terminal/EditorWindowPort.h"
+#include "link/SerialTransferLink.h"
 #include "link/TransferWorker.h"
 #include "link/UsbImagePacket.h"
 #include "macro/basJWMacro.h"
@@ -48,27 +50,6 @@ public:
 };
 
 namespace {
-
-// The serial component seen as a transfer link. Bytes that reach the window
-// while the line is drained are counted as waiting.
-class SerialTransferLink : public transfer::TransferLink {
-public:
-    SerialTransferLink(platform::SerialComm* c, int* drained) : m_c(c), m_drained(drained) {}
-    bool isOpen() const override { return m_c->PortOpen(); }
-    bool write(const QByteArray& bytes) override { return m_c->Output(bytes); }
-    int outPending() const override { return m_c->OutBufferCount(); }
-    int bytesWaiting() const override { return *m_drained + (m_c->PortOpen() ? m_c->InBufferCount() : 0); }
-    void clearInput() override
-    {
-        *m_drained = 0;
-        if (m_c->PortOpen())
-            m_c->ClearInput();
-    }
-    void setTag(const QString& tag) override { m_c->Tag = tag; }
-private:
-    platform::SerialComm* m_c;
-    int* m_drained;
-};
 
 void setRts(platform::SerialComm* c, bool on)
 {
@@ -286,7 +267,7 @@ void frmTerm::cmdBitmapReceive_Click()
         fncReceiveImage();
 
     if (!macro)
-        transfer::pollUntil([] { return false; }, 10, 200, false);
+        transfer::pauseFor(200, 10);
 
     QApplication::restoreOverrideCursor();
     if (hadCursor && QApplication::overrideCursor() == nullptr)
@@ -582,8 +563,9 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     const QString outCmd = QString::fromLatin1(usbimage::outputCommand(sizeOption));
     m_iProgressInterval = usbimage::progressInterval(sizeOption);
 
-    SerialTransferLink link(comUSB, &m_iUsbDrainBytes);
-    transfer::TransferScope scope(link);
+    // Bytes that reach the window while the line is drained count as waiting.
+    transfer::SerialTransferLink link(comUSB, {[this] { return m_iUsbDrainBytes; }, [this] { m_iUsbDrainBytes = 0; }});
+    transfer::TransferScope scope(link, gAbort);
     m_bUsbDraining = false;
 
     transfer::waitOutEmpty(link, 500, 10);
@@ -597,7 +579,7 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     link.clearInput();
     setRts(comUSB, true);
 
-    link.write(transfer::framed({"MODE=1", "i"}));
+    link.write(transfer::framed(txFraming(), {"MODE=1", "i"}));
     transfer::waitOutEmpty(link, 500, 10);
 
     termState().gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
@@ -611,21 +593,22 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
 
     // The watchdog runs from the first receive event on: until the scanner
     // announces the image only Cancel ends the wait.
-    link.write(transfer::framed(outCmd));
+    link.write(transfer::framed(txFraming(), outCmd));
 
     // The port keeps taking what arrives while the worker sleeps; each pass
     // of the message loop then hands all of it to the receiver.
     transfer::Pacer pacer = transfer::Pacer::standard();
     pacer.sleep = [this](int ms) { comUSB->SleepReceiving(ms); };
-    transfer::pollUntil([] { return termState().gImageState != usbimage::kWaiting; }, 20, kWaitBackstopMs, true, pacer);
+    transfer::waitUntil([] { return termState().gImageState != usbimage::kWaiting; },
+                        {.roundMs = 20, .limitMs = kWaitBackstopMs, .abort = &gAbort}, pacer);
     if (gAbort == 0 && termState().gImageState != usbimage::kWaiting) {
         subPrgImgTimeStart();
-        transfer::pollUntil(
+        transfer::waitUntil(
             [this] {
                 subMovePrgImgTime();
                 return gAbort == -1;
             },
-            10, kWaitBackstopMs, false, pacer);
+            {.roundMs = 10, .limitMs = kWaitBackstopMs}, pacer);
     }
 
     tmrTimeout->stop();
@@ -656,7 +639,7 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     subPrgImgTimeHide();
     gAbort = -1;
     if (link.isOpen()) {
-        link.write(transfer::framed("MODE=0"));
+        link.write(transfer::framed(txFraming(), "MODE=0"));
         if (viewer == 0 || viewer == 1)
             transfer::waitOutEmpty(link, 11, 10);
     }

@@ -6,6 +6,7 @@
 // image. One image has a time of its own from its first byte, so that a
 // client cannot hold its slot by trickling bytes.
 #include "terminal/frmTerm.h"
+#include "terminal/private/TxFraming.h"
 
 #include "app/basStartup.h"
 #include "link/NumberedFiles.h"
@@ -58,7 +59,7 @@ void frmTerm::wsBMP_DataArrival(int Index)
             if (!kept)
                 sock->SendData(transfer::fiveCan());
             else if (chkFIN->isChecked())
-                sock->SendData(transfer::framed(QStringLiteral("FIN")));
+                sock->SendData(transfer::framed(txFraming(), QStringLiteral("FIN")));
         }
     }
     st.bmpInEvent[size_t(Index)] = false;

@@ -6,6 +6,7 @@
 
 #include "app/StringTable.h"
 #include "app/basStartup.h"
+#include "link/TransferWorker.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
@@ -270,15 +271,6 @@ void frmTerm::subSetMenuState(linkkind::LinkKind kind, bool opening)
     m_linkMenuClosing = false;
 }
 
-void frmTerm::subWaitWithEvents(int ms)
-{
-    const uint32_t start = platform::timeGetTime();
-    while (platform::elapsedSince(start) < uint32_t(ms)) {
-        platform::doEvents();
-        platform::sleepMs(5);
-    }
-}
-
 // ---------------------------------------------------------------- dispatch
 
 bool frmTerm::fncComm_Open()
@@ -492,7 +484,7 @@ void frmTerm::subUsbErrorEnd(int reason)
     QApplication::beep();
     comUSB->ClearInput();
     comUSB->Close();
-    subWaitWithEvents(500);
+    transfer::pauseFor(500, 5);
     fncUSB_Close();
     m_sLinkLost = stringtable::fncTextOrEnglish(reason).arg(comUSB->CommPort);
     gAbort = -1;
@@ -542,7 +534,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
         com->Close();
         if (errStop && txtTxData)
             txtTxData->setText(QStringLiteral("detect BREAK signal"));
-        subWaitWithEvents(250);
+        transfer::pauseFor(250, 5);
         if (errStop && txtTxData)
             txtTxData->clear();
         com->Open();

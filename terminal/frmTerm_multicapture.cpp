@@ -4,6 +4,7 @@
 // and, with "Image FIN Tx" on, answered with "FIN". Over the TCP client and
 // the USB virtual COM port, until Cancel, the watchdog or the link ends it.
 #include "terminal/frmTerm.h"
+#include "terminal/private/TxFraming.h"
 #include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
@@ -60,13 +61,6 @@ int tagOption(QObject* o)
 bool tcpConnected(platform::Winsock* ws)
 {
     return ws->State() == platform::Winsock::sckConnected;
-}
-
-// One pass of the message loop, then a pause.
-void pass(int ms)
-{
-    platform::doEvents();
-    platform::sleepMs(ms);
 }
 
 } // namespace
@@ -204,7 +198,7 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
 
     if (gAbort == 0) {
         wsTCP->Tag = QStringLiteral("1");
-        wsTCP->SendData(transfer::framed({modeCmd, sizeCmd}));
+        wsTCP->SendData(transfer::framed(txFraming(), {modeCmd, sizeCmd}));
         termState().gImageState = 0;
         gAbort = 0;
         st.tcpRunning = true;
@@ -228,20 +222,13 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
             if (next) {
                 termState().gImageState = 0;
                 if (chkFIN->isChecked())
-                    wsTCP->SendData(transfer::framed(QStringLiteral("FIN")));
+                    wsTCP->SendData(transfer::framed(txFraming(), QStringLiteral("FIN")));
             }
             if (!early.isEmpty())
                 subMultiTcpFeed(early);
             // 3. until the image is in, Cancel, the watchdog or the link ends it
-            const uint32_t start = platform::timeGetTime();
-            while (gAbort != -1) {
-                platform::doEvents();
-                if (!tcpConnected(wsTCP))
-                    break;
-                if (platform::elapsedSince(start) >= kWaitBackstopMs)
-                    break;
-                platform::sleepMs(20);
-            }
+            transfer::waitUntil([this] { return gAbort == -1 || !tcpConnected(wsTCP); },
+                                {.roundMs = 20, .limitMs = kWaitBackstopMs});
             // 4.
             tmrTimeout->stop();
             if (termState().gImageState == 0) {
@@ -279,10 +266,9 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
 
     // End; errors are ignored.
     if (tcpConnected(wsTCP)) {
-        wsTCP->SendData(transfer::framed(QStringLiteral("MODE=0")));
+        wsTCP->SendData(transfer::framed(txFraming(), QStringLiteral("MODE=0")));
         m_bSendComplete = false;
-        for (int i = 0; i < 300 && !m_bSendComplete; ++i)
-            pass(10);
+        transfer::waitUntil([this] { return m_bSendComplete; }, {.roundMs = 10, .maxRounds = 300});
     }
     if (termState().gImageState == 2)
         imgBitmap[3]->clear();
@@ -351,17 +337,16 @@ void frmTerm::subMultiTcpFeed(const QByteArray& bytes)
 
 namespace {
 
+bool outEmpty(platform::SerialComm* c)
+{
+    return !c->PortOpen() || c->OutBufferCount() <= 0;
+}
+
 bool waitOut(platform::SerialComm* c, int roundMs, uint32_t limitMs, bool stopOnAbort)
 {
-    const uint32_t start = platform::timeGetTime();
-    while (c->PortOpen() && c->OutBufferCount() > 0) {
-        if (stopOnAbort && gAbort != 0)
-            return false;
-        if (platform::elapsedSince(start) >= limitMs)
-            return false;
-        pass(roundMs);
-    }
-    return true;
+    return transfer::waitUntil([c] { return outEmpty(c); },
+                               {.roundMs = roundMs, .limitMs = limitMs, .abort = stopOnAbort ? &gAbort : nullptr})
+           == transfer::WaitEnd::Done;
 }
 
 } // namespace
@@ -400,7 +385,7 @@ void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
     }
     if (go) {
         // 4.
-        comUSB->Output(transfer::framed({modeCmd, sizeCmd}));
+        comUSB->Output(transfer::framed(txFraming(), {modeCmd, sizeCmd}));
         waitOut(comUSB, 1, kOutputWaitMs, false);
         gAbort = 0;
         tmrTimeout->stop();
@@ -422,26 +407,23 @@ void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
                 gAbort = 0;
                 st.usb.reset(option, m_iProgressInterval);
                 if (chkFIN->isChecked())
-                    comUSB->Output(transfer::framed(QStringLiteral("FIN")));
+                    comUSB->Output(transfer::framed(txFraming(), QStringLiteral("FIN")));
                 const QByteArray early = st.held;
                 st.held.clear();
                 if (!early.isEmpty())
                     subMultiUsbFeed(early);
             }
             // 4.3 (the port keeps taking what arrives while the worker sleeps)
-            const uint32_t start = platform::timeGetTime();
-            while (gAbort != -1 && platform::elapsedSince(start) < kWaitBackstopMs) {
-                platform::doEvents();
-                comUSB->SleepReceiving(25);
-            }
+            transfer::Pacer pacer = transfer::Pacer::standard();
+            pacer.sleep = [this](int ms) { comUSB->SleepReceiving(ms); };
+            transfer::waitUntil([] { return gAbort == -1; }, {.roundMs = 25, .limitMs = kWaitBackstopMs}, pacer);
             // 4.4
             tmrTimeout->stop();
             platform::doEvents();
             if (termState().gImageState == usbimage::kWaiting) {
                 if (comUSB->PortOpen()) {
-                    comUSB->Output(transfer::framed(QStringLiteral("MODE=0")));
-                    for (int i = 0; i < 11 && comUSB->PortOpen() && comUSB->OutBufferCount() > 0; ++i)
-                        pass(100);
+                    comUSB->Output(transfer::framed(txFraming(), QStringLiteral("MODE=0")));
+                    transfer::waitUntil([this] { return outEmpty(comUSB); }, {.roundMs = 100, .maxRounds = 11});
                 }
                 break;
             }
@@ -472,11 +454,9 @@ void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
     // 5. End; errors are ignored.
     gAbort = -1;
     if (comUSB->PortOpen()) {
-        comUSB->Output(transfer::framed(QStringLiteral("MODE=0")));
-        for (int i = 0; i < 21 && comUSB->PortOpen() && comUSB->OutBufferCount() > 0; ++i)
-            pass(10);
-        for (int i = 0; i < 21; ++i)
-            pass(10);
+        comUSB->Output(transfer::framed(txFraming(), QStringLiteral("MODE=0")));
+        transfer::waitUntil([this] { return outEmpty(comUSB); }, {.roundMs = 10, .maxRounds = 21});
+        transfer::pauseRounds(21, 10);
     }
     st.usbRunning = false;
     st.held.clear();

@@ -2,6 +2,7 @@
 // and waits for the transfer, and the image side of wsTCP's data arrival
 // (header block, typed packets, read-data block).
 #include "terminal/frmTerm.h"
+#include "terminal/private/TxFraming.h"
 #include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
@@ -65,22 +66,20 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
         st.after.clear();
         wsTCP->Tag = QStringLiteral("1");
 
-        wsTCP->SendData(transfer::framed({QStringLiteral("MODE=1"), QStringLiteral("i"), outCmd}));
+        wsTCP->SendData(transfer::framed(txFraming(), {QStringLiteral("MODE=1"), QStringLiteral("i"), outCmd}));
         // The watchdog covers the wait for the header too.
         tmrTimeout->setInterval(3500);
         tmrTimeout->start();
 
-        const uint32_t start = platform::timeGetTime();
-        for (int round = 1; gAbort != -1; ++round) {
-            platform::doEvents();
-            if (round == 300 && cmdMacro)
-                cmdMacro->setEnabled(true);
-            if (!connected(wsTCP))
-                break;
-            if (platform::timeGetTime() - start >= kWaitBackstopMs)
-                break;
-            platform::sleepMs(15);
-        }
+        int passes = 0;
+        transfer::waitUntil(
+            [&] {
+                // After 300 passes a macro's button comes back.
+                if (passes++ == 300 && cmdMacro)
+                    cmdMacro->setEnabled(true);
+                return gAbort == -1 || !connected(wsTCP);
+            },
+            {.roundMs = 15, .limitMs = kWaitBackstopMs});
 
         tmrTimeout->stop();
         platform::doEvents();
@@ -106,13 +105,10 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
         lblBitmapSize[viewer]->clear();
 
     if (connected(wsTCP)) {
-        wsTCP->SendData(transfer::framed(QStringLiteral("MODE=0")));
+        wsTCP->SendData(transfer::framed(txFraming(), QStringLiteral("MODE=0")));
         if (viewer == 0 || viewer == 1) {
             m_bSendComplete = false;
-            for (int i = 0; i < 300 && !m_bSendComplete; ++i) {
-                platform::doEvents();
-                platform::sleepMs(10);
-            }
+            transfer::waitUntil([this] { return m_bSendComplete; }, {.roundMs = 10, .maxRounds = 300});
         }
     }
     gAbort = -1;

@@ -7,8 +7,10 @@
 // receiver straight from the port, the port's ready-read signal does when the
 // message loop has its pass, and the block timer reads what is left waiting.
 #include "terminal/frmTerm.h"
+#include "terminal/private/TxFraming.h"
 
 #include "app/basStartup.h"
+#include "link/SerialTransferLink.h"
 #include "link/TransferWorker.h"
 #include "link/XModemReceiver.h"
 #include "macro/basJWMacro.h"
@@ -45,38 +47,6 @@ constexpr uint32_t kEventPassMs = 10;
 // A hard backstop for a loop that only Cancel would otherwise end.
 constexpr uint32_t kLoopBackstopMs = 10 * 60 * 1000;
 
-// The RS-232C port seen as a transfer link. While the receiver takes the
-// bytes, what it holds counts as waiting too.
-class XModemLink : public transfer::TransferLink {
-public:
-    XModemLink(platform::SerialComm* c, XModemState* s) : m_c(c), m_s(s) {}
-    bool isOpen() const override { return m_c->PortOpen(); }
-    bool write(const QByteArray& bytes) override { return m_c->PortOpen() && m_c->Output(bytes); }
-    int outPending() const override { return m_c->OutBufferCount(); }
-    int bytesWaiting() const override
-    {
-        return m_s->rx.bytesWaiting() + (m_c->PortOpen() ? m_c->InBufferCount() : 0);
-    }
-    void clearInput() override
-    {
-        m_s->rx.clearInput();
-        if (m_c->PortOpen())
-            m_c->ClearInput();
-    }
-    void setTag(const QString& tag) override { m_c->Tag = tag; }
-private:
-    platform::SerialComm* m_c;
-    XModemState* m_s;
-};
-
-void pauseWithEvents(int rounds, int ms)
-{
-    for (int i = 0; i < rounds; ++i) {
-        platform::doEvents();
-        platform::sleepMs(ms);
-    }
-}
-
 // Closes the port, gives it new settings and opens it again.
 void reopen(platform::SerialComm* c, const QString& settings)
 {
@@ -96,8 +66,9 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     XModemState& st = *m_xmodem;
     xmodem::XModemReceiver& rx = st.rx;
     platform::SerialComm* com = comRS232C;
-    XModemLink link(com, &st);
-    transfer::TransferScope scope(link);
+    // What the receiver holds counts as waiting too.
+    transfer::SerialTransferLink link(com, {[&rx] { return rx.bytesWaiting(); }, [&rx] { rx.clearInput(); }});
+    transfer::TransferScope scope(link, gAbort);
 
     tmrTimeout->stop();
     tmrXModem->stop();
@@ -109,10 +80,10 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     const xmodem::SettingsParts user = xmodem::splitSettings(gComSettings);
 
     // Scanner to 115200 baud, then the port; then the scanner to 8N1, then the port.
-    link.write(transfer::framed({QStringLiteral("MODE=1"), QStringLiteral("BAUD=115200")}));
+    link.write(transfer::framed(txFraming(), {QStringLiteral("MODE=1"), QStringLiteral("BAUD=115200")}));
     transfer::waitOutEmpty(link, 500, 10);
     reopen(com, QStringLiteral("115200,") + user.frame);
-    link.write(transfer::framed(QStringLiteral("FRAME=4")));
+    link.write(transfer::framed(txFraming(), QStringLiteral("FRAME=4")));
     transfer::waitOutEmpty(link, 500, 10);
 
     com->setRTSEnable(false);
@@ -132,11 +103,11 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     st.timer = connect(tmrXModem, &QTimer::timeout, this, [this] { tmrXModem_Timer(); });
 
     termState().gXModemState = xmodem::kIdle;
-    link.write(transfer::framed(QStringLiteral("i")));
+    link.write(transfer::framed(txFraming(), QStringLiteral("i")));
     transfer::waitOutEmpty(link, 200, 25);
     rx.expectAnnounce();
     termState().gXModemState = xmodem::kWaitAnnounce;
-    link.write(transfer::framed(outCmd));
+    link.write(transfer::framed(txFraming(), outCmd));
     transfer::waitOutEmpty(link, 200, 25);
 
     m_iProgressCountdown = 0;
@@ -252,15 +223,15 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
 
     const QString frameCmd = xmodem::restoreFrameCommand(gComSettings);
     if (com->PortOpen() && !frameCmd.isEmpty()) {
-        link.write(transfer::framed(frameCmd));
+        link.write(transfer::framed(txFraming(), frameCmd));
         transfer::waitOutEmpty(link, 11, 10);
         if (viewer == 0 || viewer == 1)
-            pauseWithEvents(11, 10);
+            transfer::pauseRounds(11, 10);
         reopen(com, QStringLiteral("115200,") + user.frame);
         platform::sleepMs(10);
     }
     if (com->PortOpen()) {
-        link.write(transfer::framed(QStringLiteral("BAUD=") + user.baud));
+        link.write(transfer::framed(txFraming(), QStringLiteral("BAUD=") + user.baud));
         platform::doEvents();
         platform::sleepMs(200);
         transfer::waitOutEmpty(link, 11, 10);
@@ -279,7 +250,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
         com->Open();
     com->setRTSEnable(true);
 
-    link.write(transfer::framed(QStringLiteral("MODE=0")));
+    link.write(transfer::framed(txFraming(), QStringLiteral("MODE=0")));
     transfer::waitOutEmpty(link, 11, 10);
     if (viewer == 0 || viewer == 1)
         platform::sleepMs(10);
