@@ -18,13 +18,13 @@
 //   save as command file ............... frmTerm_savecmd.cpp
 //   macro front end .................... frmTerm_macro.cpp
 //   file and text sending .............. frmTerm_sendfile.cpp
-//   XModem capture ..................... frmTerm_xmodem.cpp
-//   TCP image capture .................. frmTerm_tcpimage.cpp
+//   XModem capture ..................... frmTerm_xmodem.cpp (XModemSession)
+//   TCP image capture .................. frmTerm_tcpimage.cpp (TcpImageSession)
 //   link indicator, Setup menu ......... frmTerm_indicator.cpp
 //   layout, menus, toolbar ............. frmTerm_layout.cpp, frmTerm_design.cpp
 //   command keys ....................... frmTerm_keys.cpp
 //   barcode and image servers .......... frmTerm_server.cpp, frmTerm_imageserver.cpp
-//   continuous capture ................. frmTerm_multicapture.cpp
+//   continuous capture ................. frmTerm_multicapture.cpp (MultiCaptureSession)
 #pragma once
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -36,6 +36,7 @@
 #include "link/AckCounter.h"
 #include "macro/MacroHost.h"
 #include "platform/CodePage.h"
+#include "terminal/CaptureSession.h"
 #include "terminal/ReceiveLog.h"
 #include "terminal/LayoutMath.h"
 #include "terminal/TerminalPort.h"
@@ -75,7 +76,7 @@ class SerialComm;
 class Winsock;
 } // namespace platform
 
-class frmTerm : public QMainWindow, public TerminalPort, private frmTermControls {
+class frmTerm : public QMainWindow, public TerminalPort, private frmTermControls, private CaptureDisplay {
     Q_OBJECT
 public:
     // The one instance; nullptr before Load and after the unload.
@@ -300,13 +301,23 @@ public:
     void txtMultiCount_LostFocus(int index);
 private:
     int fncReceiveImageUSB(int viewer, int sizeOption);
-    void onUsbTransferData(const QByteArray& bytes);
-    // Takes what one feed of the USB image receiver brought into the shared transfer state.
-    void subApplyUsbFeed(const usbimage::UsbImageReceiver& rx, const usbimage::FeedResult& r);
     void subTransferDisplayStart(const QString& status);
     void subTransferDisplayImageStart();
     void subTransferDisplaySize();
     void subTransferDisplayProgress();
+    // What a capture session shows and publishes (CaptureDisplay).
+    void captureReset() override;
+    void captureShown(const QString& status) override;
+    void captureImageStarted() override;
+    void captureShape(int32_t width, int32_t height, int32_t bpp) override;
+    void captureSizeKnown(int32_t size) override;
+    void captureSizeDropped() override;
+    void captureStored(int32_t count) override;
+    void captureProgress(bool panelWithBar) override;
+    void captureBarShown() override;
+    void captureBarMoved() override;
+    void captureBarHidden() override;
+    void captureSizeLabelCleared(int viewer, bool withTag) override;
     // The settings editor's capture bar: shown at 0 of 50, moved, hidden.
     void subPrgImgTimeStart();
     void subMovePrgImgTime();
@@ -315,13 +326,11 @@ private:
     void subImageControlsBuild();
     void subCaptureWire();
     bool m_bCaptureRunning = false;        // cmdBitmapReceive_Click runs
-    bool m_bUsbDraining = false;
-    int m_iUsbDrainBytes = 0;
     // Cancel presses so far: continuous capture sets gAbort back to 0 after
     // saving an image, and must not lose a press made meanwhile.
     int m_iCancelPresses = 0;
     int m_iPrgImgTime = -1;
-    std::shared_ptr<class UsbImageState> m_usbImage;
+    class UsbImageSession* m_usbSession = nullptr; // while a capture runs
 public:
 
     // ---- image viewers (frmTerm_viewers.cpp, frmTerm_viewershow.cpp, frmTerm_viewerfiles.cpp) ----
@@ -492,11 +501,6 @@ public:
     // receives the image by XModem and restores the user's frame, baud rate
     // and port. 0 when the whole image is in gImageBuffer, else 1.
     int fncReceiveImageRS232(int viewer, int sizeOption);
-    // The block timer tmrXModem fired.
-    void tmrXModem_Timer();
-private:
-    void subXModemReceive();
-    std::shared_ptr<class XModemState> m_xmodem;
 public:
 
     // ---- tcpimage (frmTerm_tcpimage.cpp) ----
@@ -507,7 +511,7 @@ public:
     // Bytes of wsTCP while its Tag is not "0" (the image side of its data arrival).
     void onTcpImageData(const QByteArray& bytes);
 private:
-    std::shared_ptr<class TcpImageState> m_tcpImage;
+    class TcpImageSession* m_tcpSession = nullptr; // while a capture runs
 public:
 
     // ---- link indicator (frmTerm_indicator.cpp) ----
@@ -692,16 +696,14 @@ public:
     // with it: an image that was not kept uses up no number.
     void subTakeBackImageNumber(int32_t number);
 private:
-    void subReceiveMultiTCP(int okng, int sizeOption);
-    void subReceiveMultiUSB(int okng, int sizeOption);
+    // A MultiCaptureSession over the TCP client or the USB virtual COM port.
+    void subReceiveMultiOn(linkkind::LinkKind kind, int okng, int sizeOption);
     // The received image (gImageBuffer) as the next numbered file, shown in
     // the multi view; false, with the user told and the counter unchanged,
     // when it could not be written.
     bool subKeepMultiImage(bool deleteTemporary);
     bool subShowMultiImage(const QString& path, bool deleteTemporary, bool temporary);
-    void subMultiTcpFeed(const QByteArray& bytes);
-    void subMultiUsbFeed(const QByteArray& bytes);
-    std::shared_ptr<class MultiCaptureState> m_multi;
+    class MultiCaptureSession* m_multiSession = nullptr; // while a capture runs
 public:
 
     // Link flags of the window

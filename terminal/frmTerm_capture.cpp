@@ -21,6 +21,7 @@
 #include "terminal/ViewerMath.h"
 #include "terminal/basKOVA.h"
 #include "terminal/TerminalState.h"
+#include "terminal/UsbImageSession.h"
 
 #include <QApplication>
 #include <QAction>
@@ -42,12 +43,6 @@
 
 
 using namespace basStartup;
-
-// The receiver of the USB image packets, kept by the window between events.
-class UsbImageState {
-public:
-    usbimage::UsbImageReceiver rx;
-};
 
 namespace {
 
@@ -158,10 +153,6 @@ void frmTerm::subImageControlsBuild()
     named(tmrTimeout, "tmrTimeout");
     tmrTimeout->setInterval(3500);
     connect(tmrTimeout, &QTimer::timeout, this, [this] { tmrTimeout_Timer(); });
-    tmrXModem = new QTimer(this);
-    named(tmrXModem, "tmrXModem");
-    tmrXModem->setInterval(800);
-    m_usbImage = std::make_shared<UsbImageState>();
 
     // The viewers' own controls.
     picImage = new QFrame(this);
@@ -466,6 +457,77 @@ void frmTerm::txtMultiCount_LostFocus(int index)
 
 // ---------------------------------------------------------------- display
 
+void frmTerm::captureReset()
+{
+    termState().gImageSize = 0;
+    termState().gImageCount = 0;
+    termState().gImageWidth = termState().gImageHeight = termState().gImageBpp = 0;
+}
+
+void frmTerm::captureShown(const QString& status)
+{
+    subTransferDisplayStart(status);
+}
+
+void frmTerm::captureImageStarted()
+{
+    subTransferDisplayImageStart();
+}
+
+void frmTerm::captureShape(int32_t width, int32_t height, int32_t bpp)
+{
+    termState().gImageWidth = width;
+    termState().gImageHeight = height;
+    termState().gImageBpp = bpp;
+}
+
+void frmTerm::captureSizeKnown(int32_t size)
+{
+    termState().gImageSize = size;
+    subTransferDisplaySize();
+}
+
+void frmTerm::captureSizeDropped()
+{
+    termState().gImageSize = 0;
+}
+
+void frmTerm::captureStored(int32_t count)
+{
+    termState().gImageCount = count;
+}
+
+void frmTerm::captureProgress(bool panelWithBar)
+{
+    subTransferDisplayProgress();
+    if (panelWithBar)
+        picTransInfo->setVisible(prgRxImage->isVisible());
+}
+
+void frmTerm::captureBarShown()
+{
+    subPrgImgTimeStart();
+}
+
+void frmTerm::captureBarMoved()
+{
+    subMovePrgImgTime();
+}
+
+void frmTerm::captureBarHidden()
+{
+    subPrgImgTimeHide();
+}
+
+void frmTerm::captureSizeLabelCleared(int viewer, bool withTag)
+{
+    if (viewer < 0 || viewer >= 4)
+        return;
+    lblBitmapSize[viewer]->clear();
+    if (withTag)
+        platform::SetTag(lblBitmapSize[viewer], QString());
+}
+
 void frmTerm::subTransferDisplayStart(const QString& status)
 {
     lblStatus->setText(status);
@@ -552,160 +614,39 @@ void frmTerm::subMovePrgImgTime()
     }
 }
 
-// ---------------------------------------------------------------- USB worker
+// ---------------------------------------------------------------- USB
 
 int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
 {
     if (!comUSB->PortOpen())
         return 1;
     tmrTimeout->stop();
-    tmrXModem->stop();
-    const QString outCmd = QString::fromLatin1(usbimage::outputCommand(sizeOption));
-    m_iProgressInterval = usbimage::progressInterval(sizeOption);
-
-    // Bytes that reach the window while the line is drained count as waiting.
-    transfer::SerialTransferLink link(comUSB, {[this] { return m_iUsbDrainBytes; }, [this] { m_iUsbDrainBytes = 0; }});
-    transfer::TransferScope scope(link, gAbort);
-    m_bUsbDraining = false;
-
-    transfer::waitOutEmpty(link, 500, 10);
-    setRts(comUSB, false);
-    scope.begin();
-    // Every received byte goes to the receiver, which holds a partial packet
-    // until the rest arrives.
-    comUSB->InputLen = 0;
-    comUSB->RThreshold = 1;
-    comUSB->SThreshold = 1;
-    link.clearInput();
-    setRts(comUSB, true);
-
-    link.write(transfer::framed(txFraming(), {"MODE=1", "i"}));
-    transfer::waitOutEmpty(link, 500, 10);
-
+    UsbImageSession::Setup setup;
+    setup.port = comUSB;
+    setup.framing = txFraming();
+    setup.abort = &gAbort;
+    setup.state = &termState().gImageState;
+    setup.watchdog = tmrTimeout;
+    setup.viewer = viewer;
+    setup.sizeOption = sizeOption;
+    UsbImageSession session(setup, *this);
     termState().gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
-    termState().gImageCount = 0;
-    termState().gImageSize = 0;
-    termState().gImageWidth = termState().gImageHeight = termState().gImageBpp = 0;
-    m_iProgressCountdown = sizeOption;
-    termState().gImageState = usbimage::kWaiting;
-    m_usbImage->rx.reset(sizeOption, m_iProgressInterval);
-    subTransferDisplayStart(" Capturing Image");
-
-    // The watchdog runs from the first receive event on: until the scanner
-    // announces the image only Cancel ends the wait.
-    link.write(transfer::framed(txFraming(), outCmd));
-
-    // The port keeps taking what arrives while the worker sleeps; each pass
-    // of the message loop then hands all of it to the receiver.
-    transfer::Pacer pacer = transfer::Pacer::standard();
-    pacer.sleep = [this](int ms) { comUSB->SleepReceiving(ms); };
-    transfer::waitUntil([] { return termState().gImageState != usbimage::kWaiting; },
-                        {.roundMs = 20, .limitMs = kWaitBackstopMs, .abort = &gAbort}, pacer);
-    if (gAbort == 0 && termState().gImageState != usbimage::kWaiting) {
-        subPrgImgTimeStart();
-        transfer::waitUntil(
-            [this] {
-                subMovePrgImgTime();
-                return gAbort == -1;
-            },
-            {.roundMs = 10, .limitMs = kWaitBackstopMs}, pacer);
-    }
-
-    tmrTimeout->stop();
-    platform::doEvents();
-    if (termState().gImageSize != 0 && termState().gImageCount >= termState().gImageSize)
-        termState().gImageState = usbimage::kComplete;
-    if (termState().gImageState == usbimage::kWaiting || termState().gImageState == usbimage::kReceiving)
-        termState().gImageState = usbimage::kFailed;
-    m_usbImage->rx.setState(termState().gImageState);
-    const int result = termState().gImageState == usbimage::kComplete ? 0 : 1;
-    if (result != 0)
-        basJWMacro::gMacroRunning = 0;
-
-    // End phase; errors are ignored.
-    if (termState().gImageSize == 0 || termState().gImageCount < termState().gImageSize) {
-        m_bUsbDraining = true;
-        link.write(transfer::fiveCan());
-        transfer::waitOutEmpty(link, 21, 10);
-        tmrXModem->stop();
-        if (termState().gImageSize != 0 && viewer >= 0 && viewer < 4) {
-            lblBitmapSize[viewer]->clear();
-            platform::SetTag(lblBitmapSize[viewer], QString());
-        }
-        transfer::drainLine(link, m_usbImage->rx.announced() ? usbimage::kPacketSize : usbimage::kAnnounceSize);
-    }
-    if (result != 0 && viewer >= 0 && viewer < 4)
-        lblBitmapSize[viewer]->clear();
-    subPrgImgTimeHide();
-    gAbort = -1;
-    if (link.isOpen()) {
-        link.write(transfer::framed(txFraming(), "MODE=0"));
-        if (viewer == 0 || viewer == 1)
-            transfer::waitOutEmpty(link, 11, 10);
-    }
-    setRts(comUSB, false);
-    link.clearInput();
-    scope.finish();
-    comUSB->InputLen = 0;
-    link.clearInput();
-    comUSB->RThreshold = 1;
-    comUSB->SThreshold = 1;
-    setRts(comUSB, true);
-    m_bUsbDraining = false;
-    return result;
+    m_usbSession = &session;
+    const CaptureOutcome outcome = session.run();
+    m_usbSession = nullptr;
+    if (!outcome.image.isEmpty())
+        termState().gImageBuffer = outcome.image;
+    return outcome.complete ? 0 : 1;
 }
 
 void frmTerm::onTransferData(linkkind::LinkKind channel, const QByteArray& bytes)
 {
     if (subMultiTransferData(channel, bytes))
         return;
-    if (channel == linkkind::USB)
-        onUsbTransferData(bytes);
-    else if (channel == linkkind::TCPClient)
+    if (channel == linkkind::USB) {
+        if (m_usbSession)
+            m_usbSession->feed(bytes);
+    } else if (channel == linkkind::TCPClient) {
         onTcpImageData(bytes);
-}
-
-void frmTerm::subApplyUsbFeed(const usbimage::UsbImageReceiver& rx, const usbimage::FeedResult& r)
-{
-    if (r.started) {
-        termState().gImageState = usbimage::kReceiving;
-        subTransferDisplayImageStart();
     }
-    termState().gImageWidth = rx.width();
-    termState().gImageHeight = rx.height();
-    termState().gImageBpp = rx.bpp();
-    if (r.sizeKnown) {
-        termState().gImageSize = rx.size();
-        subTransferDisplaySize();
-    }
-    termState().gImageCount = rx.count();
-    if (r.refused) {
-        // A size outside what an image can be, or endless data without one.
-        termState().gImageState = usbimage::kFailed;
-        gAbort = -1;
-    }
-    if (r.completed) {
-        termState().gImageBuffer = rx.image();
-        m_iProgressCountdown = 0;
-        gAbort = -1;
-        termState().gImageState = usbimage::kComplete;
-    } else {
-        m_iProgressCountdown = rx.countdown();
-    }
-    if (r.refresh)
-        subTransferDisplayProgress();
-}
-
-void frmTerm::onUsbTransferData(const QByteArray& bytes)
-{
-    tmrTimeout->stop();
-    usbimage::UsbImageReceiver& rx = m_usbImage->rx;
-    if (m_bUsbDraining || termState().gImageState > usbimage::kReceiving || rx.state() > usbimage::kReceiving) {
-        m_iUsbDrainBytes += int(bytes.size());
-    } else {
-        const usbimage::FeedResult r = rx.feed(bytes);
-        subApplyUsbFeed(rx, r);
-    }
-    tmrTimeout->setInterval(3000);
-    tmrTimeout->start();
 }
