@@ -30,7 +30,6 @@
 #include <QToolBar>
 
 using namespace basStartup;
-using basJWMacro::gMacroRunning;
 
 namespace {
 
@@ -83,7 +82,7 @@ bool frmSetting::fncCommandKeysBusy() const
     }
     // A macro that this window's acquisition buttons started leaves their stop
     // button shown and does not block the keys.
-    return gMacroRunning == -1 && !platform::shown(cmdMacro);
+    return basJWMacro::state().running == -1 && !platform::shown(cmdMacro);
 }
 
 frmSetting::KeyLockState frmSetting::subKeysLock(const QString& strKey)
@@ -319,7 +318,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     } else if (strKey == QLatin1String("###cmdLibItem###1")) {
         subLibraryApply();
     } else if (strKey == QLatin1String("###cmdLibItem###2")) {
-        if (gMacroRunning != -1)
+        if (basJWMacro::state().running != -1)
             subLibraryLoadFile();
     } else if (strKey == QLatin1String("###TxIR@TERM###")) {
         subClearLibrarySelection();
@@ -399,7 +398,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
         showRestoreWizard();
     } else if (strKey == QLatin1String("###RS232C###")) {
         showCommWizard();
-        gMacroRunning = 0;
+        basJWMacro::state().running = 0;
     } else if (strKey == QLatin1String("###ExecMacro###")) {
         if (term)
             term->subMacroDataExec(boxText(txtMacroData));
@@ -407,7 +406,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     } else if (strKey == QLatin1String("###WSETS###") || strKey == QLatin1String("###WSETS1###")
                || strKey == QLatin1String("###WSETS2###")) {
         // The keep button carries the key of the chosen write target.
-        if (gMacroRunning == 0 && gCollectReply() == 0) {
+        if (basJWMacro::state().running == 0 && gCollectReply() == 0) {
             if (strKey == QLatin1String("###WSETS1###"))
                 word = QStringLiteral("WMYSET1");
             else if (strKey == QLatin1String("###WSETS2###"))

@@ -436,7 +436,7 @@ void frmTerm::Form_Activate()
 
 bool frmTerm::Form_QueryUnload()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
+    if (basJWMacro::state().running != 0 || gCollectReply() != 0)
         return false;
     // A serial port still holding output is closed through its own link close
     // (whatever link kind is selected) and the close is refused this once.

@@ -234,7 +234,7 @@ void frmTerm::subCaptureWire()
 void frmTerm::cmdBitmapReceive_Click()
 {
     subImageWire();
-    const bool macro = basJWMacro::gMacroRunning != 0;
+    const bool macro = basJWMacro::state().running != 0;
     // Text still arriving (the receive-text timer runs): not now.
     if (auto* rx = findChild<QTimer*>("tmrRx"); rx && rx->isActive() && !macro)
         return;
@@ -312,7 +312,7 @@ void frmTerm::cmdBitmapReceive_Click()
     subUnlockControls(0);
     // A macro file's run goes on: its menus and toolbar stay off (the unlock
     // gives back what the lock found, which a macro file's run leaves on).
-    if (basJWMacro::gMacroRunning != 0)
+    if (basJWMacro::state().running != 0)
         subSetRunLock(false);
 }
 
@@ -336,7 +336,7 @@ int frmTerm::fncReceiveImage()
     if (!linkUp() || !okTag || viewer < 0 || viewer > 2)
         return 1;
     const int sizeOption = sizeOptionOf(fraSize);
-    const bool macro = basJWMacro::gMacroRunning != 0;
+    const bool macro = basJWMacro::state().running != 0;
     int32_t keepW = 0, keepH = 0;
     if (macro) {
         keepW = gPreprocRect.Width;
@@ -427,7 +427,7 @@ void frmTerm::cmdCancelSend_Click()
 {
     subImageWire();
     ++m_iCancelPresses;
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     // A file or text send stops through its own cancel, whatever the status
     // line says: a capture's caption left on it must not send CAN bytes into
     // the middle of a file. The button's own connection reaches the same
@@ -637,7 +637,7 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     m_usbImage->rx.setState(termState().gImageState);
     const int result = termState().gImageState == usbimage::kComplete ? 0 : 1;
     if (result != 0)
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
 
     // End phase; errors are ignored.
     if (termState().gImageSize == 0 || termState().gImageCount < termState().gImageSize) {

@@ -558,7 +558,7 @@ void frmTerm::fncShowProperties()
 
 void frmTerm::mnuComProperty_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
+    if (basJWMacro::state().running != 0 || gCollectReply() != 0)
         return;
     if (linkUp())
         fncComm_Close();
@@ -570,7 +570,7 @@ void frmTerm::mnuComProperty_Click()
 
 void frmTerm::mnuUSBProperty_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
+    if (basJWMacro::state().running != 0 || gCollectReply() != 0)
         return;
     if (linkUp())
         fncComm_Close();
@@ -582,7 +582,7 @@ void frmTerm::mnuUSBProperty_Click()
 
 void frmTerm::mnuTCPProperty_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
+    if (basJWMacro::state().running != 0 || gCollectReply() != 0)
         return;
     if (linkUp())
         fncComm_Close();
@@ -592,7 +592,7 @@ void frmTerm::mnuTCPProperty_Click()
 
 void frmTerm::mnuUDPProperty_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
+    if (basJWMacro::state().running != 0 || gCollectReply() != 0)
         return;
     if (linkUp())
         fncComm_Close();
@@ -657,7 +657,7 @@ void frmTerm::picLine_MouseDown(int index)
 
 void frmTerm::mnu9600bps_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
+    if (basJWMacro::state().running != 0 || gCollectReply() != 0)
         return;
     activateWindow();
     ClickCommandMenu(QStringLiteral("###9600bps###"));
@@ -666,7 +666,7 @@ void frmTerm::mnu9600bps_Click()
 
 void frmTerm::mnu115200bps_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
+    if (basJWMacro::state().running != 0 || gCollectReply() != 0)
         return;
     activateWindow();
     ClickCommandMenu(QStringLiteral("###115200bps###"));

@@ -109,7 +109,7 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
         return false;
     // Below the busy line: not while replies are collected, a macro runs, or
     // a send or a capture runs (what the key starts would go out inside it).
-    if (!k->anyTime && (gCollectReply() != 0 || basJWMacro::gMacroRunning == -1 || transferRunning()))
+    if (!k->anyTime && (gCollectReply() != 0 || basJWMacro::state().running == -1 || transferRunning()))
         return false;
 
     EditorWindowPort* editor = editorWindow(false);
@@ -260,7 +260,7 @@ void frmTerm::subBaudChange(const QString& strKey)
             break;
     }
     fncConnectLog();
-    if (basJWMacro::gMacroRunning != 0)
+    if (basJWMacro::state().running != 0)
         subTxRaw(QStringLiteral("\r"));
 }
 
@@ -293,7 +293,7 @@ bool frmTerm::Form_KeyDown(int KeyCode, int Shift)
         subImgPositionRefresh((Shift & keytable::kShift) != 0);
         return false;
     }
-    if (basJWMacro::gMacroRunning == -1 || gCollectReply() != 0)
+    if (basJWMacro::state().running == -1 || gCollectReply() != 0)
         return false;
 
     if (picHelp)

@@ -760,7 +760,7 @@ bool frmTerm::subLinkClosedNotice()
     if (gInterface == linkkind::TCPServer || subSendLinkOpen())
         return false;
     // A running macro cannot go on without its link.
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     QString text = stringtable::fncTextOrEnglish(344);
     if (!m_sLinkLost.isEmpty())
         text += QStringLiteral("\n\n") + m_sLinkLost;

@@ -37,7 +37,6 @@
 #include <QUrl>
 
 using namespace basStartup;
-using basJWMacro::gMacroRunning;
 
 namespace {
 
@@ -492,7 +491,7 @@ void frmTerm::subExecMacroFile(const QString& pathIn)
 
 void frmTerm::mnuExecMACRO_Click()
 {
-    if (gCollectReply() != 0 || gMacroRunning == -1 || transferRunning())
+    if (gCollectReply() != 0 || basJWMacro::state().running == -1 || transferRunning())
         return;
     subSetTxMode(1);
     subExecMacroFile(QString());
@@ -508,7 +507,7 @@ void frmTerm::cmdMacro_Click()
     if ((cmdCancelSend && !cmdCancelSend->isHidden()) || sendRunning() != SendRunning::None)
         cmdCancelSend_Click();
     else
-        gMacroRunning = 0;
+        basJWMacro::state().running = 0;
     setBackColour(cmdBitmapReceive, nullptr);
 }
 
@@ -533,7 +532,8 @@ void frmTerm::subDropFiles(const QStringList& files)
     if (auto* tool = findChild<QMenu*>(QStringLiteral("mnuTool"))) {
         if (!tool->menuAction()->isEnabled())
             return;
-    } else if (gMacroRunning != 0 || gCollectReply() != 0 || (cmdCancelSend && !cmdCancelSend->isHidden())) {
+    } else if (basJWMacro::state().running != 0 || gCollectReply() != 0 ||
+               (cmdCancelSend && !cmdCancelSend->isHidden())) {
         return;
     }
     if (files.isEmpty())

@@ -70,9 +70,9 @@ void frmTerm::onChannelData(linkkind::LinkKind channel, const QByteArray& bytes)
     if (text.isEmpty())
         return;
 
-    const RxRoute r = routeReceivedText(basJWMacro::gMacroCapture, gCollectReply());
+    const RxRoute r = routeReceivedText(basJWMacro::state().capture, gCollectReply());
     if (r.macro)
-        basJWMacro::gMacroRxBuf += text;
+        basJWMacro::state().rxBuf += text;
     if (r.reply)
         replies().append(text);
     if (r.views) {

@@ -482,7 +482,7 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
         picTransInfo->show();
     platform::doEvents();
     cmdCancelSend->show();
-    cmdCancelSend->setEnabled(basJWMacro::gMacroRunning == 0);
+    cmdCancelSend->setEnabled(basJWMacro::state().running == 0);
 
     qint64 sent = 0;
     int packetNo = 0;

@@ -440,9 +440,9 @@ bool frmTerm::keyPressWindow(QWidget* target, QKeyEvent* e)
     const int k = keyAscii(e);
     if (k == 0)
         return false;
-    if (basJWMacro::gMacroRunning == -1) {
+    if (basJWMacro::state().running == -1) {
         if (k == 27 || k == 13 || txtTxData->text().isEmpty()) {
-            basJWMacro::gMacroKeys += QChar(k);
+            basJWMacro::state().keys += QChar(k);
             return false;
         }
         return true; // discarded while the input line holds text

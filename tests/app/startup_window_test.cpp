@@ -53,9 +53,9 @@ TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
     EXPECT_EQ(platform::Tag(term->ui().picCopylight), "1");
 
     // Close-request rules: each busy condition refuses, in turn.
-    basJWMacro::gMacroRunning = -1;
+    basJWMacro::state().running = -1;
     EXPECT_FALSE(term->Form_QueryUnload());
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     replies().resume();
     EXPECT_FALSE(term->Form_QueryUnload());
     replies().stop();
@@ -71,11 +71,11 @@ TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
     EXPECT_TRUE(term->Form_QueryUnload());
 
     // A refused posted close leaves everything loaded.
-    basJWMacro::gMacroRunning = -1;
+    basJWMacro::state().running = -1;
     frmTerm::postClose();
     pump();
     EXPECT_FALSE(term->isUnloaded());
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
 
     frmTerm::postClose();
     pump();

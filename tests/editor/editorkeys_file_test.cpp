@@ -207,7 +207,7 @@ protected:
         gModelName = "PRAX-4937";
         editor->m_szSystemVersion = "K27C-V1.1h";
         editor->m_szDecodeVersion = "K27A-V1.2a";
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         replies().stop();
     }
 
@@ -215,7 +215,7 @@ protected:
     {
         // Every way out of a key gives the pointer back.
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
     }
 
     QTemporaryDir dir;
@@ -370,7 +370,7 @@ TEST_F(EditorKeys, BusyRefusalLeavesEverythingAsItWas)
     const Case cases[] = {
         {"macro clock runs", [this] { term->ui().tmrMacro->start(); }, [this] { term->ui().tmrMacro->stop(); }},
         {"Cancel shown", [this] { term->ui().cmdCancelSend->show(); }, [this] { term->ui().cmdCancelSend->hide(); }},
-        {"macro runs", [] { basJWMacro::gMacroRunning = -1; }, [] { basJWMacro::gMacroRunning = 0; }},
+        {"macro runs", [] { basJWMacro::state().running = -1; }, [] { basJWMacro::state().running = 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,7 +393,7 @@ TEST_F(EditorKeys, BusyRefusalLeavesEverythingAsItWas)
 
     // A macro started by the editor's own acquisition buttons (their stop
     // button shown) does not block; WSETS then sends nothing and is True.
-    basJWMacro::gMacroRunning = -1;
+    basJWMacro::state().running = -1;
     editor->ui().cmdMacro->show();
     EXPECT_FALSE(editor->fncCommandKeysBusy());
     EXPECT_TRUE(editor->ClickCommandMenu("###WSETS###"));
