@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -110,6 +111,41 @@ TEST_F(FileDialogs, ASaveTakesTheChosenFiltersExtensionWhenNoneIsTyped)
     });
     EXPECT_EQ(real.saveFile(nullptr, QStringLiteral("Save Log-File"), dir.path(), QStringLiteral("TEXT (*.TXT);;ALL (*.*)")),
               dir.filePath(QStringLiteral("tourlog.TXT")));
+}
+
+// A name typed without an extension names the file with the filter's
+// extension: when that file exists, the dialog asks before it is replaced
+// (the program's saves ask no second time).
+TEST_F(FileDialogs, ASaveOverTheFileTheFiltersExtensionNamesIsAsked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("tour-jp.s"), "OLD"));
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        QString asked;
+        whenOpen([&](QFileDialog* d) {
+            d->selectNameFilter(commandfile::dialogFilter().split(QStringLiteral(";;")).value(0));
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("tour-jp"));
+            // The question is answered from inside its own modal loop.
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    poll.stop();
+                    asked = box->text();
+                    box->button(answer)->click();
+                }
+            });
+            poll.start(10);
+            static_cast<QDialog*>(d)->accept();
+            poll.stop();
+            if (d->isVisible())
+                d->reject(); // No: the dialog stays open for another name
+        });
+        const QString chosen = real.saveFile(nullptr, QStringLiteral("Save Command File"), dir.path(),
+                                             commandfile::dialogFilter());
+        EXPECT_TRUE(asked.contains(QStringLiteral("tour-jp.s"))) << asked.toStdString();
+        EXPECT_EQ(chosen, answer == QMessageBox::Yes ? dir.filePath(QStringLiteral("tour-jp.s")) : QString());
+    }
 }
 
 TEST_F(FileDialogs, AWildFilterListsNamesWithoutADot)
