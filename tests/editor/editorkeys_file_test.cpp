@@ -338,19 +338,19 @@ TEST_F(EditorKeys, CancelledDialogsDropTheKey)
     EXPECT_TRUE(gRestoreText[0].isEmpty());
 }
 
-TEST_F(EditorKeys, NoToOverwriteAsksAgain)
+// The save dialog asks before an existing file is chosen; the save asks no
+// second time and replaces it.
+TEST_F(EditorKeys, AnExistingFileIsReplacedWithoutASecondQuestion)
 {
-    const QString first = dir.filePath("old.s");
-    const QString second = dir.filePath("new.s");
-    ASSERT_TRUE(writeFile(first, "OLD\r\n"));
+    const QString old = dir.filePath("old.s");
+    ASSERT_TRUE(writeFile(old, "OLD\r\n"));
     platform::ScriptedPrompts prompts;
-    prompts.files = {first, second};
-    prompts.answers = {platform::vbNo};
+    prompts.files = {old};
     EXPECT_TRUE(editor->ClickCommandMenu("###TERM@FILE###"));
-    EXPECT_EQ(prompts.count("save"), 2);
-    EXPECT_EQ(prompts.shown[1].text, first + " is overwrite?");
-    EXPECT_EQ(readAll(first), "OLD\r\n");
-    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_EQ(prompts.count("save"), 1);
+    EXPECT_EQ(prompts.count("msgbox"), 0) << prompts.lastText().toStdString();
+    EXPECT_EQ(platform::CodePage::toUnicode(readAll(old)).right(editor->fncSettingsText().size()),
+              editor->fncSettingsText());
 }
 
 TEST_F(EditorKeys, FailedSaveKeepsTheOldFileAndSaysSo)
@@ -386,9 +386,8 @@ TEST_F(EditorKeys, FailedSaveKeepsTheOldFileAndSaysSo)
         const QByteArray before = readAll(c.target);
         platform::ScriptedPrompts prompts;
         prompts.files.push_back(c.target);
-        prompts.answers = {platform::vbYes}; // overwrite
         EXPECT_FALSE(editor->ClickCommandMenu("###TERM@FILE###"));
-        ASSERT_EQ(prompts.count("msgbox"), 2);
+        ASSERT_EQ(prompts.count("msgbox"), 1);
         EXPECT_TRUE(prompts.lastText().contains(stringtable::fncText(360))) << prompts.lastText().toStdString();
         EXPECT_TRUE(prompts.lastText().endsWith(c.why)) << prompts.lastText().toStdString();
         EXPECT_EQ(readAll(c.target), before);
