@@ -366,8 +366,8 @@ TEST_F(Dialog, TerminalPathsOpenTheDialog)
         captions << d->windowTitle();
         d->cmdCancel_Click();
     });
-    term->mnuUSBProperty_Click();
-    term->mnuComProperty_Click();
+    term->mnuProperty_Click(linkkind::USB);
+    term->mnuProperty_Click(linkkind::RS232C);
     EXPECT_TRUE(term->ClickCommandMenu("$$ComSettings$$"));
     frmProperties::setShowHook(nullptr);
     EXPECT_EQ(captions, (QStringList{"USB Property", "RS-232C Property", "RS-232C Property"}));
@@ -450,7 +450,7 @@ TEST_F(Dialog, LanIsOfferedFromTheStartAndAgainAfterASerialPropertyWasCancelled)
     gInterface = linkkind::TCPClient;
     ASSERT_TRUE(term->fncComm_Open());
     frmProperties::setShowHook([](frmProperties* d) { d->cmdCancel_Click(); });
-    term->mnuComProperty_Click();
+    term->mnuProperty_Click(linkkind::RS232C);
     EXPECT_EQ(gInterface, 0);
     EXPECT_FALSE(linkUp());
     EXPECT_TRUE(term->ui().mnuTCPProperty->isEnabled());
@@ -466,7 +466,7 @@ TEST_F(Dialog, LanIsOfferedFromTheStartAndAgainAfterASerialPropertyWasCancelled)
         EXPECT_EQ(d->windowTitle(), "LAN Property");
         d->cmdOK_Click();
     });
-    term->mnuUSBProperty_Click();
+    term->mnuProperty_Click(linkkind::USB);
     EXPECT_TRUE(lanOffered);
     EXPECT_EQ(gInterface, 3);
     EXPECT_TRUE(linkUp());
@@ -476,7 +476,7 @@ TEST_F(Dialog, LanIsOfferedFromTheStartAndAgainAfterASerialPropertyWasCancelled)
 
     // The Setup menu's TCP item opens the dialog on the TCP link.
     frmProperties::setShowHook([](frmProperties* d) { d->cmdCancel_Click(); });
-    term->mnuComProperty_Click();
+    term->mnuProperty_Click(linkkind::RS232C);
     QString caption;
     frmProperties::setShowHook([&](frmProperties* d) {
         caption = d->windowTitle();
