@@ -200,19 +200,12 @@ QString frmSetting::fncLoadCommandFile(QString& path)
 
 bool frmSetting::fncSaveCommandFile(QString& path, QString& text)
 {
-    for (;;) {
-        path = platform::prompts().saveFile(this, QStringLiteral("Save Command File"), QString(),
-                                            commandfile::dialogFilter());
-        if (path.isEmpty())
-            return false;
-        if (!QFileInfo::exists(path))
-            break;
-        if (platform::MsgBox(path + QStringLiteral(" is overwrite?"), int(platform::vbQuestion) + int(platform::vbYesNo),
-                             gProductName)
-            == platform::vbYes)
-            break;
-        // No: the dialog again.
-    }
+    // The save dialog itself asks before an existing file is chosen; the file
+    // is replaced only once the new one is whole.
+    path = platform::prompts().saveFile(this, QStringLiteral("Save Command File"), QString(),
+                                        commandfile::dialogFilter());
+    if (path.isEmpty())
+        return false;
 
     // The editor holds a default model before any check; only a model check
     // (which brings the versions) makes the model known.
