@@ -8,6 +8,7 @@
 #include "editor/VbScrollBar.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
+#include "platform/OtherWindow.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
@@ -249,18 +250,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     if (strKey == QLatin1String("###Terminal###")) {
         if (!term)
             return true;
-        QWidget* w = term->terminalWindow();
-        if (w->isVisible()) {
-            w->hide();
-            if (!isVisible())
-                show();
-        } else {
-            if (w->isMinimized())
-                w->showNormal();
-            w->show();
-            w->raise();
-            w->activateWindow();
-        }
+        platform::toggleOtherWindow(this, term->terminalWindow(), platform::BringForward::Raise);
         return true;
     }
     if (strKey == QLatin1String("###cmdTblRefresh###0")) {

@@ -124,11 +124,6 @@ using termconst::kWaitBackstopMs;
 
 } // namespace
 
-frmTerm::ImageControlsInit::ImageControlsInit(frmTerm* w)
-{
-    w->subImageControlsBuild();
-}
-
 void frmTerm::subImageControlsBuild()
 {
     auto named = [](QObject* o, const QString& n) { o->setObjectName(n); };
@@ -211,7 +206,6 @@ void frmTerm::subImageControlsBuild()
     connect(mnuClearBmp, &QAction::triggered, this, [this] { mnuClearBmp_Click(); });
     mnuZoom = new QMenu(QStringLiteral("&Zoom"), this);
     named(mnuZoom, "mnuZoom");
-    QTimer::singleShot(0, this, [this] { subImageWire(); });
     static const char* const kZoom[7] = {" 100% (&0)", " 200% (&1)", " 400% (&2)", " 600% (&3)",
                                          " 800% (&4)", "1200% (&5)", "1600% (&6)"};
     for (int i = 0; i < 7; ++i) {
@@ -233,7 +227,6 @@ void frmTerm::subCaptureWire()
 
 void frmTerm::cmdBitmapReceive_Click()
 {
-    subImageWire();
     const bool macro = basJWMacro::state().running != 0;
     // Text still arriving (the receive-text timer runs): not now.
     if (auto* rx = findChild<QTimer*>("tmrRx"); rx && rx->isActive() && !macro)
@@ -330,7 +323,6 @@ void frmTerm::lblStartTime_Click()
 
 int frmTerm::fncReceiveImage()
 {
-    subImageWire();
     bool okTag = false;
     const int viewer = platform::Tag(fraDIB).toInt(&okTag);
     if (!linkUp() || !okTag || viewer < 0 || viewer > 2)
@@ -425,7 +417,6 @@ void frmTerm::tmrTimeout_Timer()
 
 void frmTerm::cmdCancelSend_Click()
 {
-    subImageWire();
     ++m_iCancelPresses;
     basJWMacro::state().running = 0;
     // A file or text send stops through its own cancel, whatever the status

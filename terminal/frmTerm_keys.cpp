@@ -7,6 +7,7 @@
 #include "terminal/EditorWindowPort.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
+#include "platform/OtherWindow.h"
 #include "platform/SerialComm.h"
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
@@ -128,21 +129,8 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
     case KeyKind::Setting:
         if (!editor)
             editor = editorWindow(true);
-        if (QWidget* w = editor ? editor->editorWindow() : nullptr) {
-            if (w->isVisible()) {
-                w->hide();
-                if (!isVisible())
-                    show();
-            } else {
-                if (w->isMinimized())
-                    w->showNormal();
-                w->show();
-                if (w->isEnabled()) {
-                    w->activateWindow();
-                    w->setFocus();
-                }
-            }
-        }
+        if (QWidget* w = editor ? editor->editorWindow() : nullptr)
+            platform::toggleOtherWindow(this, w, platform::BringForward::FocusIfEnabled);
         return true;
     case KeyKind::Calibration:
         return true;
@@ -151,13 +139,8 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
             hide();
         if (!editor)
             editor = editorWindow(true);
-        if (QWidget* w = editor ? editor->editorWindow() : nullptr; w && !w->isVisible()) {
-            if (w->isMinimized())
-                w->showNormal();
-            w->show();
-            w->activateWindow();
-            w->setFocus();
-        }
+        if (QWidget* w = editor ? editor->editorWindow() : nullptr; w && !w->isVisible())
+            platform::showOtherWindow(w, platform::BringForward::Focus);
         return true;
     case KeyKind::LogClear:
         mnuClearLog_Click();

@@ -190,8 +190,7 @@ public:
     void saveCommands(const QString& path) override { m_w->subSaveCommands(path); }
     void showText(const QString& text) override
     {
-        m_w->ShowRtfData(m_w->ui().rtfRxData, text);
-        m_w->ShowTxtData(m_w->ui().txtRxData, text);
+        m_w->ShowBothViews(text);
     }
     void logOpen(const QString& path) override { m_w->fncLogOpen(path); }
     void saveImage(const QString& path, const QString& orElse) override
@@ -271,14 +270,6 @@ void frmTerm::subSetRunLock(bool enabled)
 
 // ---------------------------------------------------------------- controls
 
-frmTerm::MacroControlsInit::MacroControlsInit(frmTerm* w)
-{
-    w->subMacroControlsBuild();
-    // picTool(1) and the drop targets are made by the window's own
-    // construction, after this; they are wired once it is done.
-    QTimer::singleShot(0, w, [w] { w->subMacroWire(); });
-}
-
 void frmTerm::subMacroControlsBuild()
 {
     auto named = [](QObject* o, const QString& n) { o->setObjectName(n); };
@@ -342,9 +333,6 @@ void frmTerm::subMacroControlsBuild()
 
 void frmTerm::subMacroWire()
 {
-    if (m_bMacroWired)
-        return;
-    m_bMacroWired = true;
     // the strip is picTool(1): the toolbar panel is element 0
     if (picTool.size() < 2)
         picTool.resize(2);
@@ -401,7 +389,6 @@ void frmTerm::subSetTxMode(int mode)
 
 void frmTerm::subMacroStripStart(const QString& caption, const QString& path, const QString& toolTip)
 {
-    subMacroWire();
     (void)path;
     tmrMacro->stop();
     StartMacro = QDateTime::currentDateTime();

@@ -32,7 +32,6 @@ void frmTerm::RxCarry::clear()
 
 void frmTerm::onChannelData(linkkind::LinkKind channel, const QByteArray& bytes)
 {
-    subWireTextControls();
     if (lblDebug)
         lblDebug->setText(QString::fromUtf8("最終受信時間") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     m_sRxCarry.arrived += bytes.size();
@@ -76,8 +75,7 @@ void frmTerm::onChannelData(linkkind::LinkKind channel, const QByteArray& bytes)
     if (r.reply)
         replies().append(text);
     if (r.views) {
-        ShowRtfData(rtfRxData, text);
-        ShowTxtData(txtRxData, text);
+        ShowBothViews(text);
     }
 }
 
