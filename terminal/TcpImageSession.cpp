@@ -63,7 +63,7 @@ TcpCaptureOutcome TcpImageSession::run()
         if (state == 2 && m_rx.size() != 0) {
             outcome.complete = true;
         } else {
-            basJWMacro::gMacroRunning = 0;
+            basJWMacro::state().running = 0;
             if (connected(ws))
                 ws->SendData(transfer::fiveCan());
         }

@@ -105,7 +105,7 @@ CaptureOutcome UsbImageSession::run()
     outcome.complete = state == usbimage::kComplete;
     outcome.count = m_rx.count();
     if (!outcome.complete)
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
 
     // End phase; errors are ignored.
     if (m_rx.size() == 0 || m_rx.count() < m_rx.size()) {

@@ -47,7 +47,7 @@ CaptureOutcome XModemSession::run()
     transfer::TransferScope scope(link, abort);
 
     const QString outCmd = QString::fromLatin1(xmodem::outputCommand(m_setup.sizeOption));
-    if (basJWMacro::gMacroRunning != 0)
+    if (basJWMacro::state().running != 0)
         platform::sleepMs(200);
     const bool wasOpen = com->PortOpen();
     const xmodem::SettingsParts user = xmodem::splitSettings(m_setup.userSettings);
@@ -218,7 +218,7 @@ void XModemSession::apply(const xmodem::Actions& a)
         m_display.captureProgress(true);
     }
     if (a.stopMacro)
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
     if (a.failed)
         *m_setup.abort = -1;
     *m_setup.state = m_rx.state();

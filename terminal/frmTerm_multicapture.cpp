@@ -163,9 +163,7 @@ void frmTerm::subReceiveMultiOn(linkkind::LinkKind kind, int okng, int sizeOptio
         return subKeepMultiImage(deleteTemporary);
     };
     setup.readData = [this](const QByteArray& rd) {
-        const QString text = platform::CodePage::toUnicode(rd);
-        ShowRtfData(rtfRxData, text);
-        ShowTxtData(txtRxData, text);
+        ShowBothViews(platform::CodePage::toUnicode(rd));
     };
     setup.viewCleared = [this] { imgBitmap[3]->clear(); };
     // The watchdog stops while Cancel is offered.
