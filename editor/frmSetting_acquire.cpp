@@ -204,7 +204,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
 
         QString text = fncSettingsText() + QStringLiteral("INVALTRIGTIM=30\r\n");
         editortext::setTextBoxText(txtSendData, text);
-        term->fncSendTextData(text, prgTxTime);
+        term->fncSendTextData(text, sendProgress());
 
         subClearLibrarySelection();
         term->chooseViewer(2);
@@ -224,7 +224,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
 
         text = fncSettingsText() + QStringLiteral("INVALTRIGTIM=0\r\n");
         editortext::setTextBoxText(txtSendData, text);
-        term->fncSendTextData(text, prgTxTime);
+        term->fncSendTextData(text, sendProgress());
     }
 
     // 9. the buttons back

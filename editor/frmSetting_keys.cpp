@@ -372,7 +372,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
             setBoxText(txtSendData, text);
             s.W = true;
             // A write cut short or cancelled is not a write.
-            const std::optional<bool> sent = term ? term->fncSendTextData(text, prgTxTime) : std::optional<bool>(false);
+            const std::optional<bool> sent = term ? term->fncSendTextData(text, sendProgress()) : std::optional<bool>(false);
             if (sent.has_value() && !*sent)
                 dropped = true;
         }
@@ -387,7 +387,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
                 dropped = true;
             } else {
                 const std::optional<bool> sent =
-                    term ? term->fncSendTextData(text, prgTxTime) : std::optional<bool>(false);
+                    term ? term->fncSendTextData(text, sendProgress()) : std::optional<bool>(false);
                 if (sent.has_value() && !*sent)
                     dropped = true;
             }
@@ -418,7 +418,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     } else if (strKey == QLatin1String("###cmdSendData###")) {
         enableControl(cmdMenu[19], false);
         if (term)
-            term->fncSendTextData(boxText(txtSendData), prgTxTime);
+            term->fncSendTextData(boxText(txtSendData), sendProgress());
         enableControl(cmdMenu[19], true);
     } else if (strKey == QLatin1String("###Close###")) {
         if (!platform::shown(cmdMacro))

@@ -534,26 +534,23 @@ void frmTerm::subTransferDisplayProgress()
     lblTime[3]->show();
 }
 
-QProgressBar* frmTerm::editorCaptureBar()
+ProgressMeter* frmTerm::editorCaptureMeter()
 {
     EditorWindowPort* editor = editorWindow(false);
-    return editor ? editor->captureBar() : nullptr;
+    return editor ? editor->captureProgress() : nullptr;
 }
 
 void frmTerm::subPrgImgTimeStart()
 {
     m_iPrgImgTime = 0;
-    if (QProgressBar* bar = editorCaptureBar()) {
-        bar->setValue(0);
-        bar->setMaximum(50);
-        bar->show();
-    }
+    if (ProgressMeter* bar = editorCaptureMeter())
+        bar->start(50);
 }
 
 void frmTerm::subPrgImgTimeHide()
 {
-    if (QProgressBar* bar = editorCaptureBar())
-        bar->hide();
+    if (ProgressMeter* bar = editorCaptureMeter())
+        bar->finish();
 }
 
 void frmTerm::subMovePrgImgTime()
@@ -565,10 +562,8 @@ void frmTerm::subMovePrgImgTime()
     if (v == m_iPrgImgTime)
         return;
     m_iPrgImgTime = v;
-    if (QProgressBar* bar = editorCaptureBar()) {
-        bar->setValue(std::clamp(v, bar->minimum(), bar->maximum()));
-        bar->repaint();
-    }
+    if (ProgressMeter* bar = editorCaptureMeter())
+        bar->step(v);
 }
 
 // ---------------------------------------------------------------- USB worker
