@@ -176,12 +176,6 @@ public:
 
     // ---- size and scrolling (frmSetting_layout.cpp) ----
     void subLayoutScrollBars(QWidget* panel, VbScrollBar* hBar, VbScrollBar* vBar, QWidget* corner);
-    // Positions in twips of a control inside its parent.
-    static void setTwipsGeometry(QWidget* w, int left, int top, int width, int height);
-    static int twipsLeft(const QWidget* w);
-    static int twipsTop(const QWidget* w);
-    static int twipsWidth(const QWidget* w);
-    static int twipsHeight(const QWidget* w);
     // The window's inside size in twips.
     int insideWidth() const;
     int insideHeight() const;

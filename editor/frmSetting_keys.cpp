@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
+#include "platform/TwipsPlacer.h"
 #include "platform/WaitCursor.h"
 #include "terminal/TerminalPort.h"
 
@@ -425,7 +426,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
             postTerminalClose();
     } else if (strKey == QLatin1String("###$$$$$###")) {
         if (picDebug) {
-            setTwipsGeometry(picDebug, 3240, twipsTop(picDebug), twipsWidth(picDebug), twipsHeight(picDebug));
+            platform::setTwipsGeometry(picDebug, 3240, platform::twipsTop(picDebug), platform::twipsWidth(picDebug), platform::twipsHeight(picDebug));
             picDebug->raise();
             picDebug->setVisible(picDebug->isHidden());
         }

@@ -130,14 +130,9 @@ public:
 
     // ---- geometry helpers of the windows ----
     // Fits an image control into a box: stretched to the box with the aspect
-    // kept, or one-to-one and centred.
+    // kept, or one-to-one and centred. (Controls are placed in twips by
+    // platform/TwipsPlacer.h.)
     static void subFitImage(QWidget* box, QLabel* image, int width, int height, bool stretch);
-    // Geometry of controls in twips, relative to their parent.
-    static void setTwips(QWidget* w, int left, int top, int width, int height);
-    static int twipsLeft(const QWidget* w);
-    static int twipsTop(const QWidget* w);
-    static int twipsWidth(const QWidget* w);
-    static int twipsHeight(const QWidget* w);
     // Picture i of the indicator's image list (1 down, 2 up, 3 busy); the
     // scan buttons of the link windows show 1 not found, 2 found, 3 idle.
     static QPixmap ilsCommPicture(int index);

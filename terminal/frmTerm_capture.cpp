@@ -2,6 +2,7 @@
 // dispatch by link, the watchdog, Cancel, the transfer display and the image
 // side of the USB port's receive event.
 #include "terminal/frmTerm.h"
+#include "platform/TwipsPlacer.h"
 #include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
@@ -393,7 +394,7 @@ int frmTerm::fncReceiveImage()
         if (isStretch(viewer))
             subBitmapPlace(viewer);
         else if (!pic.isNull())
-            setTwips(img, twipsLeft(img), twipsTop(img), termState().gImageWidth * 15, termState().gImageHeight * 15);
+            platform::setTwipsGeometry(img, platform::twipsLeft(img), platform::twipsTop(img), termState().gImageWidth * 15, termState().gImageHeight * 15);
         img->show();
         img->repaint();
         platform::SetTag(img, QString::number(termState().gImageBpp));
