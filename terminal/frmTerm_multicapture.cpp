@@ -3,6 +3,7 @@
 // or the USB virtual COM port, keeps each image it hands over as the next
 // numbered BMP file in the chosen folder and shows it in the multi view.
 #include "terminal/frmTerm.h"
+#include "platform/TwipsPlacer.h"
 #include "terminal/private/TxFraming.h"
 
 #include "app/basStartup.h"
@@ -116,7 +117,7 @@ bool frmTerm::subShowMultiImage(const QString& path, bool deleteTemporary, bool 
     if (isStretch(3))
         subBitmapPlace(3);
     else if (!pic.isNull())
-        setTwips(view, twipsLeft(view), twipsTop(view), pic.width() * 15, pic.height() * 15);
+        platform::setTwipsGeometry(view, platform::twipsLeft(view), platform::twipsTop(view), pic.width() * 15, pic.height() * 15);
     view->repaint();
     platform::SetTag(view, QString::number(termState().gImageBpp));
     platform::doEvents();
