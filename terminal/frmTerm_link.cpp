@@ -93,13 +93,6 @@ void frmTerm::setPortFinderLibrary(const QString& path)
 
 // ---------------------------------------------------------------- controls
 
-frmTerm::LinkControlsInit::LinkControlsInit(frmTerm* w)
-{
-    w->buildLinkControls();
-    // The components are made by the window's own construction, after this.
-    QTimer::singleShot(0, w, [w] { w->subWireLink(); });
-}
-
 void frmTerm::buildLinkControls()
 {
     tmrTCP = new QTimer(this);
@@ -148,9 +141,6 @@ void frmTerm::buildLinkControls()
 
 void frmTerm::subWireLink()
 {
-    if (m_bLinkWired || !comRS232C || !comUSB || !wsTCP || !wsUDP)
-        return;
-    m_bLinkWired = true;
     using platform::SerialComm;
     using platform::Winsock;
     connect(comRS232C, &SerialComm::OnComm, this, [this](int ev) { comm_OnComm(comRS232C, ev); });
@@ -285,14 +275,12 @@ const activelink::ActiveLink& frmTerm::activeLink() const
 
 bool frmTerm::fncComm_Open()
 {
-    subWireLink();
     activeLink().open();
     return linkUp();
 }
 
 bool frmTerm::fncComm_Close()
 {
-    subWireLink();
     activeLink().close();
     return true;
 }
@@ -301,7 +289,6 @@ bool frmTerm::fncComm_Close()
 
 void frmTerm::fncRS232_Open()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::RS232C, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
@@ -335,7 +322,6 @@ void frmTerm::fncRS232_Open()
 
 void frmTerm::fncRS232_Close()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::RS232C, false);
     subSetConnectState(0, QStringLiteral("RS232C Disconnect COM") + QString::number(gComPort));
@@ -352,7 +338,6 @@ void frmTerm::fncRS232_Close()
 
 void frmTerm::fncUSB_Open()
 {
-    subWireLink();
     m_sLinkLost.clear();
     bool automatic = gComPort == 0;
     // The search makes the program folder the current folder; an installed
@@ -462,7 +447,6 @@ void frmTerm::subTellOpenDenied(int comPort, const QString& device)
 
 void frmTerm::fncUSB_Close()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::USB, false);
     picComm->setToolTip(gComPort == 0 ? QStringLiteral("USB Disconnect (AUTO)")
@@ -578,7 +562,6 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
 
 void frmTerm::fncTCPC_Open()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::TCPClient, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
@@ -613,7 +596,6 @@ void frmTerm::fncTCPC_Open()
 
 void frmTerm::fncTCPC_Close()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::TCPClient, false);
     wsTCP->Close();
@@ -630,7 +612,6 @@ void frmTerm::fncTCPC_Close()
 
 void frmTerm::fncUDP_Open()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::UDP, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
@@ -654,7 +635,6 @@ void frmTerm::fncUDP_Open()
 
 void frmTerm::fncUDP_Close()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::UDP, false);
     wsUDP->Close();
@@ -672,7 +652,6 @@ void frmTerm::fncUDP_Close()
 
 void frmTerm::fncTCPS_Open()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::TCPServer, true);
     subSetConnectState(-1, QStringLiteral("TCP Server Open"));
@@ -705,7 +684,6 @@ void frmTerm::fncTCPS_Open()
 
 void frmTerm::fncTCPS_Close()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::TCPServer, false);
     subSetConnectState(0, QStringLiteral("TCP Server Closed"));
@@ -746,7 +724,7 @@ bool frmTerm::subLinkClosedNotice()
     if (gInterface == linkkind::TCPServer || subSendLinkOpen())
         return false;
     // A running macro cannot go on without its link.
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     QString text = stringtable::fncTextOrEnglish(344);
     if (!m_sLinkLost.isEmpty())
         text += QStringLiteral("\n\n") + m_sLinkLost;

@@ -148,9 +148,6 @@ void frmTerm::subSendPause(int packetNo, int pendingBytes)
 
 void frmTerm::subSendWire()
 {
-    if (m_bSendWired || !cmdCancelSend)
-        return;
-    m_bSendWired = true;
     connect(cmdCancelSend, &QPushButton::clicked, this, [this] { subCancelRunningSend(); });
 }
 
@@ -266,7 +263,6 @@ QString frmTerm::subSendFileStart(const QString& szFilename, bool binary, int in
         m_eLastSendEnd = basJWMacro::FileSendEnd::Busy;
         return QString();
     }
-    subSendWire();
     m_eLastSendEnd = basJWMacro::FileSendEnd::Cancelled;
     // A link that is down says so before a file is asked for.
     if (subLinkClosedNotice()) {
@@ -431,7 +427,6 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
         return std::nullopt;
     if (transferRunning())
         return false; // refused: another send or a capture runs
-    subSendWire();
     if (subLinkClosedNotice())
         return false;
     m_eSendRunning = SendRunning::TextBlock;
@@ -464,7 +459,7 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
         picTransInfo->show();
     platform::doEvents();
     cmdCancelSend->show();
-    cmdCancelSend->setEnabled(basJWMacro::gMacroRunning == 0);
+    cmdCancelSend->setEnabled(basJWMacro::state().running == 0);
 
     qint64 sent = 0;
     int packetNo = 0;
