@@ -98,7 +98,7 @@ TransferScope::~TransferScope()
 
 void TransferScope::begin()
 {
-    m_link.setTag("1");
+    m_link.setTransferring(true);
     basStartup::gAbort = 0;
     m_active = true;
 }
@@ -106,7 +106,7 @@ void TransferScope::begin()
 void TransferScope::finish()
 {
     basStartup::gAbort = -1;
-    m_link.setTag("0");
+    m_link.setTransferring(false);
     m_active = false;
 }
 

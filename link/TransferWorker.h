@@ -29,8 +29,8 @@ public:
     virtual int bytesWaiting() const = 0;
     // Drops every received byte not yet taken.
     virtual void clearInput() = 0;
-    // The component's Tag: "1" while a transfer runs, "0" otherwise.
-    virtual void setTag(const QString& tag) = 0;
+    // Received bytes go to the transfer (on) or the terminal (off).
+    virtual void setTransferring(bool on) = 0;
 };
 
 // header + command + terminator (gTxHeader, gTxTerminator) in the code page.

@@ -54,7 +54,10 @@ namespace {
 // while the line is drained are counted as waiting.
 class SerialTransferLink : public transfer::TransferLink {
 public:
-    SerialTransferLink(platform::SerialComm* c, int* drained) : m_c(c), m_drained(drained) {}
+    SerialTransferLink(platform::SerialComm* c, int* drained, activelink::ActiveLink& link)
+        : m_c(c), m_drained(drained), m_link(link)
+    {
+    }
     bool isOpen() const override { return m_c->PortOpen(); }
     bool write(const QByteArray& bytes) override { return m_c->Output(bytes); }
     int outPending() const override { return m_c->OutBufferCount(); }
@@ -65,10 +68,11 @@ public:
         if (m_c->PortOpen())
             m_c->ClearInput();
     }
-    void setTag(const QString& tag) override { m_c->Tag = tag; }
+    void setTransferring(bool on) override { m_link.setTransferring(on); }
 private:
     platform::SerialComm* m_c;
     int* m_drained;
+    activelink::ActiveLink& m_link;
 };
 
 void setRts(platform::SerialComm* c, bool on)
@@ -342,22 +346,8 @@ int frmTerm::fncReceiveImage()
         termState().gImageBuffer = QByteArray(1, '\0');
     }
 
-    int result = 1;
-    switch (gInterface) {
-    case linkkind::RS232C:
-        result = fncReceiveImageRS232(viewer, sizeOption);
-        break;
-    case linkkind::USB:
-        result = fncReceiveImageUSB(viewer, sizeOption);
-        break;
-    case linkkind::TCPClient:
-        result = fncReceiveImageTCP(viewer, sizeOption);
-        break;
-    default:
-        // UDP and the servers capture nothing here.
-        result = 1;
-        break;
-    }
+    // UDP and the servers capture nothing here.
+    const int result = activeLink().receiveImage(viewer, sizeOption);
     if (result != 0) {
         // No older image stays behind a capture that failed: Save and the
         // macro's IMGSAVE must not write it.
@@ -437,28 +427,7 @@ void frmTerm::cmdCancelSend_Click()
     // Nearly there: the image finishes by itself.
     if (termState().gImageSize != 0 && termState().gImageSize - termState().gImageCount <= 2560)
         return;
-    switch (gInterface) {
-    case linkkind::TCPClient:
-        gAbort = -1;
-        if (wsTCP->State() == platform::Winsock::sckConnected)
-            wsTCP->SendData(transfer::fiveCan());
-        break;
-    case linkkind::USB:
-        if (comUSB->PortOpen())
-            comUSB->Output(transfer::fiveCan());
-        else
-            gAbort = -1;
-        break;
-    case linkkind::RS232C:
-        gAbort = -1;
-        if (comRS232C->PortOpen()) {
-            comRS232C->Output(transfer::fiveCan());
-            platform::doEvents();
-        }
-        break;
-    default:
-        break;
-    }
+    activeLink().cancelCapture();
     if (termState().gImageState != 1)
         gAbort = -1;
 }
@@ -569,7 +538,7 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     const QString outCmd = QString::fromLatin1(usbimage::outputCommand(sizeOption));
     m_iProgressInterval = usbimage::progressInterval(sizeOption);
 
-    SerialTransferLink link(comUSB, &m_iUsbDrainBytes);
+    SerialTransferLink link(comUSB, &m_iUsbDrainBytes, linkOf(linkkind::USB));
     transfer::TransferScope scope(link);
     m_bUsbDraining = false;
 

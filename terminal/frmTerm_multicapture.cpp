@@ -94,11 +94,7 @@ void frmTerm::subReceiveMulti()
 {
     const int okng = tagOption(fraOKNG);
     const int sizeOption = tagOption(fraSize);
-    switch (gInterface) {
-    case linkkind::TCPClient: subReceiveMultiTCP(okng, sizeOption); break;
-    case linkkind::USB: subReceiveMultiUSB(okng, sizeOption); break;
-    default: platform::doEvents(); break;
-    }
+    activeLink().receiveMulti(okng, sizeOption);
 }
 
 QString frmTerm::fncNextImageFile(bool* temporary, QString* error)
@@ -204,7 +200,7 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
     st.held.clear();
 
     if (gAbort == 0) {
-        wsTCP->Tag = QStringLiteral("1");
+        linkOf(linkkind::TCPClient).setTransferring(true);
         wsTCP->SendData(transfer::framed({modeCmd, sizeCmd}));
         termState().gImageState = 0;
         gAbort = 0;
@@ -213,7 +209,7 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
         st.tcp.reset(gPacketSize, option, m_iProgressInterval);
         do {
             // 1. the next image
-            wsTCP->Tag = QStringLiteral("1");
+            linkOf(linkkind::TCPClient).setTransferring(true);
             termState().gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
             termState().gImageCount = termState().gImageSize = termState().gRdCount = termState().gRdSize = 0;
             termState().gImageWidth = termState().gImageHeight = termState().gImageBpp = 0;
@@ -287,7 +283,7 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
     if (termState().gImageState == 2)
         imgBitmap[3]->clear();
     gAbort = -1;
-    wsTCP->Tag = QStringLiteral("0");
+    linkOf(linkkind::TCPClient).setTransferring(false);
     st.tcpRunning = false;
     // What came after the end is the terminal's, unless it is the rest of an
     // image that was given up (cut off, or not kept).
@@ -387,7 +383,7 @@ void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
         comUSB->setRTSEnable(false);
         // 3. transfer mode; every received byte goes to the receiver, which
         // holds a partial announce or packet until the rest comes
-        comUSB->Tag = QStringLiteral("1");
+        linkOf(linkkind::USB).setTransferring(true);
         comUSB->InputLen = 0;
         comUSB->ClearInput();
         comUSB->RThreshold = 1;
@@ -409,7 +405,7 @@ void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
         st.usbRunning = true;
         while (gAbort == 0) {
             // 4.1
-            comUSB->Tag = QStringLiteral("1");
+            linkOf(linkkind::USB).setTransferring(true);
             termState().gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
             termState().gImageCount = termState().gImageSize = 0;
             termState().gImageWidth = termState().gImageHeight = termState().gImageBpp = 0;
@@ -481,7 +477,7 @@ void frmTerm::subReceiveMultiUSB(int okng, int sizeOption)
     st.usbRunning = false;
     st.held.clear();
     comUSB->setRTSEnable(false);
-    comUSB->Tag = QStringLiteral("0");
+    linkOf(linkkind::USB).setTransferring(false);
     comUSB->InputLen = 0;
     if (comUSB->PortOpen())
         comUSB->ClearInput();

@@ -23,7 +23,7 @@ class TcpImageState {
 public:
     tcpimage::TcpImageReceiver rx;
     // Bytes that arrived after the transfer ended; the terminal reads them
-    // once the Tag is back at "0".
+    // once the link is back in terminal mode.
     QByteArray after;
 };
 
@@ -63,7 +63,7 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
         gPacketSize = tcpimage::effectivePacketSize(gPacketSize);
         st.rx.reset(gPacketSize, sizeOption, m_iProgressInterval);
         st.after.clear();
-        wsTCP->Tag = QStringLiteral("1");
+        linkOf(linkkind::TCPClient).setTransferring(true);
 
         wsTCP->SendData(transfer::framed({QStringLiteral("MODE=1"), QStringLiteral("i"), outCmd}));
         // The watchdog covers the wait for the header too.
@@ -116,7 +116,7 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
         }
     }
     gAbort = -1;
-    wsTCP->Tag = QStringLiteral("0");
+    linkOf(linkkind::TCPClient).setTransferring(false);
     // What came after the end is the terminal's now; the rest of an image
     // that was given up is not text.
     QByteArray after = st.rx.takePending();

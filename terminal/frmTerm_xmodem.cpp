@@ -49,7 +49,7 @@ constexpr uint32_t kLoopBackstopMs = 10 * 60 * 1000;
 // bytes, what it holds counts as waiting too.
 class XModemLink : public transfer::TransferLink {
 public:
-    XModemLink(platform::SerialComm* c, XModemState* s) : m_c(c), m_s(s) {}
+    XModemLink(platform::SerialComm* c, XModemState* s, activelink::ActiveLink& link) : m_c(c), m_s(s), m_link(link) {}
     bool isOpen() const override { return m_c->PortOpen(); }
     bool write(const QByteArray& bytes) override { return m_c->PortOpen() && m_c->Output(bytes); }
     int outPending() const override { return m_c->OutBufferCount(); }
@@ -63,10 +63,11 @@ public:
         if (m_c->PortOpen())
             m_c->ClearInput();
     }
-    void setTag(const QString& tag) override { m_c->Tag = tag; }
+    void setTransferring(bool on) override { m_link.setTransferring(on); }
 private:
     platform::SerialComm* m_c;
     XModemState* m_s;
+    activelink::ActiveLink& m_link;
 };
 
 void pauseWithEvents(int rounds, int ms)
@@ -96,7 +97,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     XModemState& st = *m_xmodem;
     xmodem::XModemReceiver& rx = st.rx;
     platform::SerialComm* com = comRS232C;
-    XModemLink link(com, &st);
+    XModemLink link(com, &st, linkOf(linkkind::RS232C));
     transfer::TransferScope scope(link);
 
     tmrTimeout->stop();
