@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,6 +111,47 @@ TEST_F(FileDialogs, ASaveTakesTheChosenFiltersExtensionWhenNoneIsTyped)
     });
     EXPECT_EQ(real.saveFile(nullptr, QStringLiteral("Save Log-File"), dir.path(), QStringLiteral("TEXT (*.TXT);;ALL (*.*)")),
               dir.filePath(QStringLiteral("tourlog.TXT")));
+}
+
+// A name typed without an extension whose file with the chosen filter's
+// extension exists: the dialog asks before that file is replaced, as it does
+// for a name typed whole (the terminal's configuration save leaves the
+// question to the dialog alone). No keeps the file and the dialog open.
+TEST_F(FileDialogs, ASaveAsksBeforeTheFileWithTheAddedExtensionIsReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("tour-jp.S"), "old"));
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        QString asked;
+        bool stayedOpen = false;
+        whenOpen([&](QFileDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("tour-jp"));
+            auto* answer = new QTimer(d);
+            QObject::connect(answer, &QTimer::timeout, d, [&, answer, d] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || box == static_cast<QWidget*>(d))
+                    return;
+                answer->stop();
+                asked = box->text();
+                if (QAbstractButton* b = box->button(replace ? QMessageBox::Yes : QMessageBox::No))
+                    b->click();
+                else
+                    box->reject();
+            });
+            answer->start(10);
+            QMetaObject::invokeMethod(d, &QDialog::accept);
+            stayedOpen = d->isVisible();
+            if (stayedOpen)
+                d->reject();
+        });
+        const QString saved =
+            real.saveFile(nullptr, QStringLiteral("Save Imager Config"), dir.path(), QStringLiteral("S-file (*.S)"));
+        EXPECT_TRUE(asked.contains(QStringLiteral("tour-jp.S"))) << "no question before the file was chosen";
+        EXPECT_EQ(stayedOpen, !replace);
+        EXPECT_EQ(saved, replace ? dir.filePath(QStringLiteral("tour-jp.S")) : QString());
+    }
+    EXPECT_EQ(readAll(dir.filePath("tour-jp.S")), "old");
 }
 
 TEST_F(FileDialogs, AWildFilterListsNamesWithoutADot)
