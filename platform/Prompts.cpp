@@ -73,15 +73,28 @@ int QtPrompts::msgBox(QWidget* parent, const QString& text, int style, const QSt
 
 namespace {
 
+// A save's dialog takes the chosen filter's extension as its default suffix
+// when the name is accepted, so that the file it asks about before replacing
+// is the one the save writes ("tour" with "S-file (*.S)" is "tour.S").
+class SaveFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override
+    {
+        if (acceptMode() == QFileDialog::AcceptSave)
+            setDefaultSuffix(filterExtension(selectedNameFilter()));
+        QFileDialog::accept();
+    }
+};
+
 // The toolkit's own file dialog, so that the filters behave the same on
 // every desktop: a "*.*" filter lists every file (the toolkit's pattern
 // "*.*" wants a dot in the name; the dialog keeps the filter's text). A save
-// adds the chosen filter's extension to a name typed without one, and the
-// dialog asks before that file is replaced.
+// adds the chosen filter's extension to a name typed without one.
 QString runFileDialog(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
                       QFileDialog::AcceptMode mode)
 {
-    QFileDialog d(parent, title, dir, filter);
+    SaveFileDialog d(parent, title, dir, filter);
     d.setObjectName(QStringLiteral("fileDialog"));
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setAcceptMode(mode);
@@ -95,19 +108,9 @@ QString runFileDialog(QWidget* parent, const QString& title, const QString& dir,
     // of the user's is announced after that, one made otherwise changes the
     // list's index first (the patterns are set right after it: queued).
     QObject::connect(&d, &QFileDialog::filterSelected, &d, everyFileFor);
-    // A save: the dialog adds the chosen filter's extension to a name typed
-    // without one before it looks whether that file exists, so it asks
-    // before the file with the extension is replaced, as for a name typed whole.
-    auto extensionFor = [mode, &d] {
-        if (mode == QFileDialog::AcceptSave)
-            d.setDefaultSuffix(filterExtension(d.selectedNameFilter()));
-    };
-    if (auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+    if (auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
         QObject::connect(types, &QComboBox::currentIndexChanged, &d, everyFileFor, Qt::QueuedConnection);
-        QObject::connect(types, &QComboBox::currentIndexChanged, &d, extensionFor);
-    }
     everyFileFor();
-    extensionFor();
     if (d.exec() != QDialog::Accepted)
         return QString();
     const QString path = d.selectedFiles().value(0);
