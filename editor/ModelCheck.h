@@ -2,6 +2,8 @@
 // says about the model and the firmware, and what the editor makes of it.
 // Pure functions; the window code in frmSetting_read.cpp drives them.
 #pragma once
+#include "platform/LinkKind.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -49,7 +51,7 @@ QString tableModeTagFor(const QString& model, const QString& current);
 class VerReplyWait {
 public:
     // interfaceKind and comSettings decide the extra rounds of a slow serial link.
-    VerReplyWait(int32_t interfaceKind, const QString& comSettings);
+    VerReplyWait(linkkind::LinkKind interfaceKind, const QString& comSettings);
 
     // elapsed: ms since the query was sent; buffer: the reply buffer now.
     // Returns true while the caller should run another round.

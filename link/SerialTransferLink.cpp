@@ -31,9 +31,9 @@ void SerialTransferLink::clearInput()
         m_port->ClearInput();
 }
 
-void SerialTransferLink::setTag(const QString& tag)
+void SerialTransferLink::setTransferring(bool on)
 {
-    m_port->Tag = tag;
+    m_transferring(on);
 }
 
 } // namespace transfer

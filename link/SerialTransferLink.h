@@ -19,16 +19,21 @@ public:
         std::function<int()> count;
         std::function<void()> drop;
     };
-    SerialTransferLink(platform::SerialComm* port, Held held) : m_port(port), m_held(std::move(held)) {}
+    // transferring: where the port's received bytes go (the transfer: on, the terminal: off).
+    SerialTransferLink(platform::SerialComm* port, Held held, std::function<void(bool)> transferring)
+        : m_port(port), m_held(std::move(held)), m_transferring(std::move(transferring))
+    {
+    }
     bool isOpen() const override;
     bool write(const QByteArray& bytes) override;
     int outPending() const override;
     int bytesWaiting() const override;
     void clearInput() override;
-    void setTag(const QString& tag) override;
+    void setTransferring(bool on) override;
 private:
     platform::SerialComm* m_port;
     Held m_held;
+    std::function<void(bool)> m_transferring;
 };
 
 } // namespace transfer

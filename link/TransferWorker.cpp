@@ -111,7 +111,7 @@ TransferScope::~TransferScope()
 
 void TransferScope::begin()
 {
-    m_link.setTag("1");
+    m_link.setTransferring(true);
     m_abort = 0;
     m_active = true;
 }
@@ -119,7 +119,7 @@ void TransferScope::begin()
 void TransferScope::finish()
 {
     m_abort = -1;
-    m_link.setTag("0");
+    m_link.setTransferring(false);
     m_active = false;
 }
 

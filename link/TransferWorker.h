@@ -1,10 +1,10 @@
 // The pattern every image transfer from the scanner follows (USB packets,
-// XModem, TCP packets): the link component's Tag goes to "1" so received bytes
+// XModem, TCP packets): the link goes into transfer mode so received bytes
 // reach the transfer instead of the terminal, the abort flag starts at 0,
 // commands go out framed, the worker polls with short sleeps and one pass of
 // the message loop until the receive events or the watchdog set the abort
 // flag to -1, a failed transfer sends five CAN and drains the line, "MODE=0"
-// ends it and the Tag goes back to "0". Nothing here touches a window or a
+// ends it and the link goes back to terminal mode. Nothing here touches a window or a
 // shared variable: the caller hands in the framing and the abort flag.
 #pragma once
 #include <QByteArray>
@@ -31,8 +31,8 @@ public:
     virtual int bytesWaiting() const = 0;
     // Drops every received byte not yet taken.
     virtual void clearInput() = 0;
-    // The component's Tag: "1" while a transfer runs, "0" otherwise.
-    virtual void setTag(const QString& tag) = 0;
+    // Received bytes go to the transfer (on) or the terminal (off).
+    virtual void setTransferring(bool on) = 0;
 };
 
 // What a command goes out between: the user's header and terminator.
@@ -104,8 +104,9 @@ private:
 // cleared once more at the end. Returns the rounds run.
 int drainLine(TransferLink& link, int maxRounds, int pauseMs = 500, const Pacer& pacer = Pacer::standard());
 
-// The start and the end of a transfer on one link component: begin() sets
-// Tag "1" and the abort flag 0; finish() sets the flag -1 and the Tag back to "0". The
+// The start and the end of a transfer on one link component: begin() puts the
+// link in transfer mode and the abort flag at 0; finish() sets the flag -1 and
+// the link back in terminal mode. The
 // destructor finishes a transfer that was begun and not finished, so no path
 // leaves the component in transfer mode.
 class TransferScope {

@@ -1,4 +1,5 @@
 #include "terminal/MultiCaptureSession.h"
+#include "terminal/ActiveLink.h"
 #include "terminal/UsbImageSession.h"
 #include "terminal/private/TermConstants.h"
 
@@ -70,7 +71,7 @@ void MultiCaptureSession::runTcp(platform::Winsock* ws, int32_t packetSize)
     m_held.clear();
 
     if (abort == 0) {
-        ws->Tag = QStringLiteral("1");
+        m_setup.link->setTransferring(true);
         ws->SendData(transfer::framed(fr, {modeCmd, sizeCmd}));
         state = 0;
         abort = 0;
@@ -78,7 +79,7 @@ void MultiCaptureSession::runTcp(platform::Winsock* ws, int32_t packetSize)
         m_tcp.reset(packetSize, option, interval);
         do {
             // 1. the next image
-            ws->Tag = QStringLiteral("1");
+            m_setup.link->setTransferring(true);
             m_image = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
             m_size = m_count = m_rdSize = m_rdCount = 0;
             m_display.captureReset();
@@ -140,7 +141,7 @@ void MultiCaptureSession::runTcp(platform::Winsock* ws, int32_t packetSize)
     if (state == 2)
         m_setup.viewCleared();
     abort = -1;
-    ws->Tag = QStringLiteral("0");
+    m_setup.link->setTransferring(false);
     m_tcpRunning = false;
     // What came after the end is the terminal's, unless it is the rest of an
     // image that was given up (cut off, or not kept).
@@ -226,7 +227,7 @@ void MultiCaptureSession::runUsb(platform::SerialComm* com)
         com->setRTSEnable(false);
         // 3. transfer mode; every received byte goes to the receiver, which
         // holds a partial announce or packet until the rest comes
-        com->Tag = QStringLiteral("1");
+        m_setup.link->setTransferring(true);
         com->InputLen = 0;
         com->ClearInput();
         com->RThreshold = 1;
@@ -248,7 +249,7 @@ void MultiCaptureSession::runUsb(platform::SerialComm* com)
         m_usbRunning = true;
         while (abort == 0) {
             // 4.1
-            com->Tag = QStringLiteral("1");
+            m_setup.link->setTransferring(true);
             m_image = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
             m_size = m_count = 0;
             m_display.captureReset();
@@ -314,7 +315,7 @@ void MultiCaptureSession::runUsb(platform::SerialComm* com)
     m_usbRunning = false;
     m_held.clear();
     com->setRTSEnable(false);
-    com->Tag = QStringLiteral("0");
+    m_setup.link->setTransferring(false);
     com->InputLen = 0;
     if (com->PortOpen())
         com->ClearInput();

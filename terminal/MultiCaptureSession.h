@@ -12,6 +12,9 @@
 #include <functional>
 
 class QTimer;
+namespace activelink {
+class ActiveLink;
+}
 namespace platform {
 class SerialComm;
 class Winsock;
@@ -27,6 +30,7 @@ QString sizeCommand(int sizeOption);
 class MultiCaptureSession {
 public:
     struct Setup {
+        activelink::ActiveLink* link = nullptr; // the link it runs on: where its received bytes go
         transfer::Framing framing;
         int16_t* abort = nullptr;
         int16_t* state = nullptr;           // the image state, published (the link's error events set it too)

@@ -1,4 +1,5 @@
 #include "terminal/TcpImageSession.h"
+#include "terminal/ActiveLink.h"
 #include "terminal/private/TermConstants.h"
 
 #include "macro/basJWMacro.h"
@@ -35,7 +36,7 @@ TcpCaptureOutcome TcpImageSession::run()
         m_display.captureBarShown();
         m_rx.reset(m_setup.packetSize, m_setup.sizeOption, tcpimage::progressInterval(m_setup.sizeOption));
         m_after.clear();
-        ws->Tag = QStringLiteral("1");
+        m_setup.link->setTransferring(true);
 
         ws->SendData(transfer::framed(m_setup.framing, {QStringLiteral("MODE=1"), QStringLiteral("i"), outCmd}));
         // The watchdog covers the wait for the header too.
@@ -81,7 +82,7 @@ TcpCaptureOutcome TcpImageSession::run()
         }
     }
     abort = -1;
-    ws->Tag = QStringLiteral("0");
+    m_setup.link->setTransferring(false);
     // What came after the end is the terminal's now; the rest of an image
     // that was given up is not text.
     outcome.after = m_rx.takePending();

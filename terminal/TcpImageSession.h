@@ -11,6 +11,9 @@
 #include <optional>
 
 class QTimer;
+namespace activelink {
+class ActiveLink;
+}
 namespace platform {
 class Winsock;
 }
@@ -28,6 +31,7 @@ struct TcpCaptureOutcome : CaptureOutcome {
 class TcpImageSession {
 public:
     struct Setup {
+        activelink::ActiveLink* link = nullptr; // the link it runs on: where its received bytes go
         platform::Winsock* socket = nullptr;
         transfer::Framing framing;
         int16_t* abort = nullptr;

@@ -1,4 +1,5 @@
 #include "terminal/UsbImageSession.h"
+#include "terminal/ActiveLink.h"
 #include "terminal/private/TermConstants.h"
 
 #include "link/SerialTransferLink.h"
@@ -38,7 +39,8 @@ UsbImageSession::UsbImageSession(const Setup& setup, CaptureDisplay& display) : 
     // Bytes that reach the session while the line is drained count as waiting.
     m_link = std::make_unique<transfer::SerialTransferLink>(
         m_setup.port,
-        transfer::SerialTransferLink::Held{[this] { return m_drainedBytes; }, [this] { m_drainedBytes = 0; }});
+        transfer::SerialTransferLink::Held{[this] { return m_drainedBytes; }, [this] { m_drainedBytes = 0; }},
+        [this](bool on) { m_setup.link->setTransferring(on); });
 }
 
 UsbImageSession::~UsbImageSession() = default;

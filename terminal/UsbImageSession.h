@@ -10,6 +10,9 @@
 #include <memory>
 
 class QTimer;
+namespace activelink {
+class ActiveLink;
+}
 namespace platform {
 class SerialComm;
 }
@@ -22,6 +25,7 @@ bool applyUsbFeed(const usbimage::UsbImageReceiver& rx, const usbimage::FeedResu
 class UsbImageSession {
 public:
     struct Setup {
+        activelink::ActiveLink* link = nullptr; // the link it runs on: where its received bytes go
         platform::SerialComm* port = nullptr;
         transfer::Framing framing;
         int16_t* abort = nullptr;

@@ -1,4 +1,5 @@
 #include "terminal/XModemSession.h"
+#include "terminal/ActiveLink.h"
 
 #include "link/SerialTransferLink.h"
 #include "macro/basJWMacro.h"
@@ -25,7 +26,8 @@ XModemSession::XModemSession(const Setup& setup, CaptureDisplay& display, QObjec
     // What the receiver holds counts as waiting too.
     m_link = std::make_unique<transfer::SerialTransferLink>(
         m_setup.port,
-        transfer::SerialTransferLink::Held{[this] { return m_rx.bytesWaiting(); }, [this] { m_rx.clearInput(); }});
+        transfer::SerialTransferLink::Held{[this] { return m_rx.bytesWaiting(); }, [this] { m_rx.clearInput(); }},
+        [this](bool on) { m_setup.link->setTransferring(on); });
 }
 
 void XModemSession::reopen(const QString& settings)

@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <memory>
 
+namespace activelink {
+class ActiveLink;
+}
 namespace platform {
 class SerialComm;
 }
@@ -22,6 +25,7 @@ class SerialComm;
 class XModemSession : public QObject {
 public:
     struct Setup {
+        activelink::ActiveLink* link = nullptr; // the link it runs on: where its received bytes go
         platform::SerialComm* port = nullptr;
         QString userSettings;        // the port's own settings, put back at the end
         transfer::Framing framing;

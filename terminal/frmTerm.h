@@ -6,7 +6,7 @@
 // Contents, in the order below, and the files that hold the code:
 //   start-up, activation, close ........ frmTerm.cpp
 //   as the other windows reach it ...... frmTerm_terminalport.cpp
-//   link and link channels ............. frmTerm_link.cpp
+//   link and link channels ............. frmTerm_link.cpp, the link objects ActiveLink.cpp
 //   receive paths ...................... frmTerm_receive.cpp
 //   framing and send path .............. frmTerm_send.cpp
 //   receive views and input line ....... frmTerm_views.cpp
@@ -35,6 +35,7 @@
 
 #include "link/AckCounter.h"
 #include "macro/MacroHost.h"
+#include "terminal/ActiveLink.h"
 #include "platform/CodePage.h"
 #include "terminal/CaptureSession.h"
 #include "terminal/ReceiveLog.h"
@@ -130,6 +131,11 @@ public:
     bool fncComm_Close() override;
     // Refreshes the toolbar's port buttons.
     void fncConnectLog() override;
+    // The link object of a kind, and the active link (the selected kind's).
+    activelink::ActiveLink& linkOf(linkkind::LinkKind kind) { return m_links.of(kind); }
+    const activelink::ActiveLink& linkOf(linkkind::LinkKind kind) const { return m_links.of(kind); }
+    activelink::ActiveLink& activeLink();
+    const activelink::ActiveLink& activeLink() const;
 
     // ---- link channels (frmTerm_link.cpp) ----
     // One open and close per link kind; each ends with the indicator update.
@@ -185,10 +191,11 @@ private:
     void subTellOpenDenied(int comPort, const QString& device);
     void subSetTitle(const QString& title);
     bool m_linkMenuClosing = false;
+    activelink::Links m_links{*this};
 public:
 
     // ---- receive paths (frmTerm_receive.cpp) ----
-    // Every byte a channel receives in terminal mode (Tag "0") enters here.
+    // Every byte a channel receives in terminal mode enters here.
     // The channels are the serial ports and client sockets of the RS-232C,
     // USB, TCP client and UDP link kinds; the TCP server's connections have
     // receive paths of their own.
@@ -197,7 +204,7 @@ public:
     // and one ACK search carry per channel, indexed by the link kind's number.
     // clear() drops it (every link close).
     struct RxCarry {
-        static constexpr int kSlots = linkkind::UDP + 1;
+        static constexpr int kSlots = linkkind::toNumber(linkkind::UDP) + 1;
         std::array<platform::CodePage::Decoder, kSlots> decoder;
         std::array<AckCounter, kSlots> ack;
         qint64 arrived = 0;              // bytes that reached the receive paths
@@ -270,7 +277,7 @@ private:
 public:
 
     // ---- image capture (frmTerm_capture.cpp) ----
-    // Every byte a channel receives while its Tag is "1" (an image transfer runs) enters here.
+    // Every byte a channel receives while an image transfer runs on its link enters here.
     void onTransferData(linkkind::LinkKind channel, const QByteArray& bytes);
     // Capture button, F9, the Bitmap menu's "&Get Image" and the macro's capture.
     void cmdBitmapReceive_Click();
@@ -293,8 +300,8 @@ public:
     int m_iProgressInterval = 0;
     int32_t m_lImageNumber = 0;
     void txtMultiCount_LostFocus(int index);
-private:
     int fncReceiveImageUSB(int viewer, int sizeOption);
+private:
     void subTransferDisplayStart(const QString& status);
     void subTransferDisplayImageStart();
     void subTransferDisplaySize();
@@ -522,6 +529,7 @@ private:
     void subIndicatorWire();
     void subSetPanelColours(const QColor& colour);
     linkkind::LinkKind subLinkKindOf(QObject* component) const;
+    // An image transfer runs on the RS-232C, USB or TCP client link.
     bool channelTransferRunning() const;
 public:
 
@@ -582,7 +590,6 @@ public:
 private:
     void subBaudChange(const QString& strKey);
     void subSelectViewerForKey(int viewer);
-    bool anyChannelTagIs1() const;
     void subKeysWire();
 public:
 
@@ -664,9 +671,9 @@ public:
     // The counter back at number (the last number written) and the Count box
     // with it: an image that was not kept uses up no number.
     void subTakeBackImageNumber(int32_t number);
-private:
     // A MultiCaptureSession over the TCP client or the USB virtual COM port.
     void subReceiveMultiOn(linkkind::LinkKind kind, int okng, int sizeOption);
+private:
     // The received image (gImageBuffer) as the next numbered file, shown in
     // the multi view; false, with the user told and the counter unchanged,
     // when it could not be written.

@@ -314,22 +314,8 @@ int frmTerm::fncReceiveImage()
         termState().gImageBuffer = QByteArray(1, '\0');
     }
 
-    int result = 1;
-    switch (gInterface) {
-    case linkkind::RS232C:
-        result = fncReceiveImageRS232(viewer, sizeOption);
-        break;
-    case linkkind::USB:
-        result = fncReceiveImageUSB(viewer, sizeOption);
-        break;
-    case linkkind::TCPClient:
-        result = fncReceiveImageTCP(viewer, sizeOption);
-        break;
-    default:
-        // UDP and the servers capture nothing here.
-        result = 1;
-        break;
-    }
+    // UDP and the servers capture nothing here.
+    const int result = activeLink().receiveImage(viewer, sizeOption);
     if (result != 0) {
         // No older image stays behind a capture that failed: Save and the
         // macro's IMGSAVE must not write it.
@@ -409,28 +395,7 @@ void frmTerm::cmdCancelSend_Click()
     // Nearly there: the image finishes by itself.
     if (termState().gImageSize != 0 && termState().gImageSize - termState().gImageCount <= 2560)
         return;
-    switch (gInterface) {
-    case linkkind::TCPClient:
-        gAbort = -1;
-        if (wsTCP->State() == platform::Winsock::sckConnected)
-            wsTCP->SendData(transfer::fiveCan());
-        break;
-    case linkkind::USB:
-        if (comUSB->PortOpen())
-            comUSB->Output(transfer::fiveCan());
-        else
-            gAbort = -1;
-        break;
-    case linkkind::RS232C:
-        gAbort = -1;
-        if (comRS232C->PortOpen()) {
-            comRS232C->Output(transfer::fiveCan());
-            platform::doEvents();
-        }
-        break;
-    default:
-        break;
-    }
+    activeLink().cancelCapture();
     if (termState().gImageState != 1)
         gAbort = -1;
 }
@@ -610,6 +575,7 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     tmrTimeout->stop();
     UsbImageSession::Setup setup;
     setup.port = comUSB;
+    setup.link = &linkOf(linkkind::USB);
     setup.framing = txFraming();
     setup.abort = &gAbort;
     setup.state = &termState().gImageState;

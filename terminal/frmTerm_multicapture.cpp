@@ -48,11 +48,7 @@ void frmTerm::subReceiveMulti()
 {
     const int okng = tagOption(fraOKNG);
     const int sizeOption = tagOption(fraSize);
-    switch (gInterface) {
-    case linkkind::TCPClient:
-    case linkkind::USB: subReceiveMultiOn(gInterface, okng, sizeOption); break;
-    default: platform::doEvents(); break;
-    }
+    activeLink().receiveMulti(okng, sizeOption);
 }
 
 QString frmTerm::fncNextImageFile(bool* temporary, QString* error)
@@ -148,6 +144,7 @@ void frmTerm::subReceiveMultiOn(linkkind::LinkKind kind, int okng, int sizeOptio
     if (tcp ? wsTCP->State() != platform::Winsock::sckConnected : !comUSB->PortOpen())
         return;
     MultiCaptureSession::Setup setup;
+    setup.link = &linkOf(tcp ? linkkind::TCPClient : linkkind::USB);
     setup.framing = txFraming();
     setup.abort = &gAbort;
     setup.state = &termState().gImageState;

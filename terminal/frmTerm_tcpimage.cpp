@@ -29,6 +29,7 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
     }
     TcpImageSession::Setup setup;
     setup.socket = wsTCP;
+    setup.link = &linkOf(linkkind::TCPClient);
     setup.framing = txFraming();
     setup.abort = &gAbort;
     setup.state = &termState().gImageState;

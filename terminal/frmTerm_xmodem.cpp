@@ -19,6 +19,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     tmrTimeout->stop();
     XModemSession::Setup setup;
     setup.port = comRS232C;
+    setup.link = &linkOf(linkkind::RS232C);
     setup.userSettings = gComSettings;
     setup.framing = txFraming();
     setup.abort = &gAbort;

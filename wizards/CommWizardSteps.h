@@ -3,6 +3,8 @@
 // applying the settings, asking the scanner for its model) goes through a
 // host, so the rules run against the real terminal or a stand-in.
 #pragma once
+#include "platform/LinkKind.h"
+
 #include <QString>
 #include <optional>
 
@@ -27,8 +29,8 @@ public:
     virtual void closeLink() = 0;
     // Writes page 1 into the shared state and the terminal and opens the link.
     virtual void applyComm() = 0;
-    // The link kind after the apply (0 RS-232C).
-    virtual int interfaceKind() = 0;
+    // The link kind after the apply.
+    virtual linkkind::LinkKind interfaceKind() = 0;
     // The model the scanner names (silent check); "" when it did not answer.
     virtual QString modelName() = 0;
 };

@@ -194,7 +194,7 @@ TEST(ImageTransferRules, DrainWaitsNotOnALinkThatIsGone)
         int outPending() const override { return 0; }
         int bytesWaiting() const override { return isOpen() ? 1 : 0; }
         void clearInput() override {}
-        void setTag(const QString&) override {}
+        void setTransferring(bool) override {}
     };
     struct Case {
         int goneAfterPumps;
