@@ -648,6 +648,9 @@ private:
     void subServerQueue(bool image, int Index);
     void subServerServeNext();
     void subShowServerImage(int Index, const QString& path);
+    // The picture file at path in the multi view, sized as its stretch setting
+    // says; a file that holds no picture leaves the view empty.
+    void subShowPictureFile(const QString& path);
     // The ended image of slot Index as the next file, shown; false when it was
     // not kept (the user told, the counter unchanged).
     bool subKeepServerImage(int Index);

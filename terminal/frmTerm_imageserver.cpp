@@ -120,26 +120,11 @@ bool frmTerm::subKeepServerImage(int Index)
 void frmTerm::subShowServerImage(int Index, const QString& path)
 {
     const serverslots::ImageSlotReceiver& rx = m_server->bmp[size_t(Index)];
-    QLabel* view = imgBitmap[3];
-    QFile f(path);
-    QImage pic;
-    if (f.open(QIODevice::ReadOnly)) {
-        pic = bmpbytes::fncBytesToPicture(f.readAll());
-        f.close();
-    }
     // A file that holds no picture leaves the view empty; the server goes on.
-    if (pic.isNull())
-        view->clear();
-    else
-        view->setPixmap(QPixmap::fromImage(pic));
-    if (isStretch(3))
-        subBitmapPlace(3);
-    else if (!pic.isNull())
-        platform::setTwipsGeometry(view, platform::twipsLeft(view), platform::twipsTop(view), pic.width() * 15, pic.height() * 15);
-    view->repaint();
+    subShowPictureFile(path);
     lblBitmapSize[3]->setText(QStringLiteral("%1 x %2").arg(rx.width()).arg(rx.height()));
-    platform::SetTag(view, QString::number(rx.bpp()));
-    view->show();
+    platform::SetTag(imgBitmap[3], QString::number(rx.bpp()));
+    imgBitmap[3]->show();
 }
 
 bool frmTerm::subSaveChannelDIB(const QString& Fname, int slot)

@@ -100,6 +100,17 @@ bool frmTerm::subShowMultiImage(const QString& path, bool deleteTemporary, bool 
         return false;
     }
     platform::doEvents();
+    subShowPictureFile(path);
+    platform::SetTag(view, QString::number(termState().gImageBpp));
+    platform::doEvents();
+    if (deleteTemporary && temporary)
+        QFile::remove(path);
+    return true;
+}
+
+void frmTerm::subShowPictureFile(const QString& path)
+{
+    QLabel* view = imgBitmap[3];
     QImage pic;
     QFile f(path);
     if (f.open(QIODevice::ReadOnly)) {
@@ -115,11 +126,6 @@ bool frmTerm::subShowMultiImage(const QString& path, bool deleteTemporary, bool 
     else if (!pic.isNull())
         platform::setTwipsGeometry(view, platform::twipsLeft(view), platform::twipsTop(view), pic.width() * 15, pic.height() * 15);
     view->repaint();
-    platform::SetTag(view, QString::number(termState().gImageBpp));
-    platform::doEvents();
-    if (deleteTemporary && temporary)
-        QFile::remove(path);
-    return true;
 }
 
 // The three single viewers hidden, the multi view shown empty.
