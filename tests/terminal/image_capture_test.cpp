@@ -398,6 +398,30 @@ TEST_F(ImageCapture, CancelDependsOnWhatIsLeft)
     }
 }
 
+TEST_F(ImageCapture, CancelAfterTheImageCameSendsNothing)
+{
+    // The capture's display stays a moment after the transfer's end: Cancel
+    // then finds the image whole and leaves the scanner alone.
+    sim::UsbImageSender sender(sim);
+    sender.image = greyBmp(64, 48);
+    bool pressed = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (pressed || !term->cancelShown() || !sim.receivedOn(ScannerSim::Channel::Pty).contains("MODE=0\r"))
+            return;
+        pressed = true;
+        term->cmdCancelSend_Click();
+    });
+    watcher.start(1);
+    sim.clearReceived();
+    term->cmdBitmapReceive_Click();
+    watcher.stop();
+    EXPECT_TRUE(pressed);
+    ScannerSim::pump(50);
+    EXPECT_FALSE(sim.receivedOn(ScannerSim::Channel::Pty).contains('\x18'));
+    EXPECT_EQ(termState().gSlotImage[1], sender.image);
+}
+
 TEST_F(ImageCapture, LinkDownCapturesNothing)
 {
     term->fncComm_Close();
