@@ -6,6 +6,7 @@
 // transfer sends five CAN and drains the line, "MODE=0" ends it and the Tag
 // goes back to "0". Nothing here touches a window.
 #pragma once
+#include "platform/Export.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -34,15 +35,15 @@ public:
 };
 
 // header + command + terminator (gTxHeader, gTxTerminator) in the code page.
-QByteArray framed(const QString& command);
+KOVA_EXPORT QByteArray framed(const QString& command);
 // Several framed commands in one buffer, for one write.
-QByteArray framed(std::initializer_list<QString> commands);
+KOVA_EXPORT QByteArray framed(std::initializer_list<QString> commands);
 // The cancel sequence: five CAN bytes.
-QByteArray fiveCan();
+KOVA_EXPORT QByteArray fiveCan();
 
 // How long one poll round sleeps and how a wait is bounded. The clock and the
 // sleep are injectable so the rules can be tested without real time passing.
-struct Pacer {
+struct KOVA_EXPORT Pacer {
     std::function<void(int)> sleep;     // default platform::sleepMs
     std::function<void()> pump;         // default platform::doEvents
     std::function<uint32_t()> clock;    // default platform::timeGetTime
@@ -54,17 +55,17 @@ enum class WaitEnd { Done, Aborted, TimedOut };
 // Rounds of one pass of the message loop and a pause of roundMs until done()
 // holds. Leaves at once with Aborted when leaveOnAbort and gAbort is not 0.
 // limitMs bounds the whole wait (every wait is bounded).
-WaitEnd pollUntil(const std::function<bool()>& done, int roundMs, uint32_t limitMs, bool leaveOnAbort,
+KOVA_EXPORT WaitEnd pollUntil(const std::function<bool()>& done, int roundMs, uint32_t limitMs, bool leaveOnAbort,
                   const Pacer& pacer = Pacer::standard());
 
 // Up to maxRounds rounds (pass, pause) until the link's output is empty.
-bool waitOutEmpty(TransferLink& link, int maxRounds, int roundMs, const Pacer& pacer = Pacer::standard());
+KOVA_EXPORT bool waitOutEmpty(TransferLink& link, int maxRounds, int roundMs, const Pacer& pacer = Pacer::standard());
 
 // The drain rule after a failed transfer. Each round notes whether bytes were
 // waiting: a round with none is quiet, one with some resets the quiet count.
 // It stops after 3 quiet rounds in a row, after 2 quiet rounds counted at the
 // fifth round, or after maxRounds rounds.
-class DrainRule {
+class KOVA_EXPORT DrainRule {
 public:
     explicit DrainRule(int maxRounds) : m_maxRounds(maxRounds) {}
     // Records one round; true when the drain goes on with another round.
@@ -80,13 +81,13 @@ private:
 // pauseMs, write one CAN, one pass of the message loop; DrainRule decides the
 // end, and a link that is no longer open ends it at once; the input is
 // cleared once more at the end. Returns the rounds run.
-int drainLine(TransferLink& link, int maxRounds, int pauseMs = 500, const Pacer& pacer = Pacer::standard());
+KOVA_EXPORT int drainLine(TransferLink& link, int maxRounds, int pauseMs = 500, const Pacer& pacer = Pacer::standard());
 
 // The start and the end of a transfer on one link component: begin() sets
 // Tag "1" and gAbort 0; finish() sets gAbort -1 and the Tag back to "0". The
 // destructor finishes a transfer that was begun and not finished, so no path
 // leaves the component in transfer mode.
-class TransferScope {
+class KOVA_EXPORT TransferScope {
 public:
     explicit TransferScope(TransferLink& link) : m_link(link) {}
     ~TransferScope();

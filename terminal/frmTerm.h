@@ -26,6 +26,7 @@
 //   barcode and image servers .......... frmTerm_server.cpp, frmTerm_imageserver.cpp
 //   continuous capture ................. frmTerm_multicapture.cpp
 #pragma once
+#include "platform/Export.h"
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -75,7 +76,7 @@ class SerialComm;
 class Winsock;
 } // namespace platform
 
-class frmTerm : public QMainWindow, public TerminalPort, private frmTermControls {
+class KOVA_EXPORT frmTerm : public QMainWindow, public TerminalPort, private frmTermControls {
     Q_OBJECT
 public:
     // The one instance; nullptr before Load and after the unload.
