@@ -517,7 +517,7 @@ void frmSetting::tmrStartup_Timer()
         picComm->setPixmap(term->indicatorPicture());
     }
     // 3. show the window
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     fgrDdmTable->hide();
     if (windowState() & Qt::WindowMaximized)
         showMaximized();
@@ -573,7 +573,7 @@ void frmSetting::cmdMacroExec_Click()
 
 void frmSetting::cmdWIZ_Click(int index)
 {
-    if (basJWMacro::gMacroRunning == -1)
+    if (basJWMacro::state().running == -1)
         return;
     formcolors::setBackColor(cmdWIZ[index], 0x80FF80);
     if (index == 1)

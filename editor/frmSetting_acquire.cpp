@@ -29,7 +29,6 @@
 #include <QTimer>
 
 using namespace basStartup;
-using basJWMacro::gMacroRunning;
 
 void frmSetting::subImagePagesInit(settingstext::SettingLoadRegistry& rules)
 {
@@ -102,7 +101,7 @@ void frmSetting::cmdMacro_Click()
         if (TerminalPort* term = terminalPort())
             term->cmdCancelSend_Click();
     } else {
-        gMacroRunning = 0;
+        basJWMacro::state().running = 0;
     }
 }
 
@@ -111,7 +110,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
     // 1. busy: a macro, the terminal's macro clock, a send or capture
     const QStringList hookFolders = hookmacro::hookFolders();
     TerminalPort* term = terminalPort();
-    if (gMacroRunning == -1)
+    if (basJWMacro::state().running == -1)
         return;
     if (term && (term->macroClockRunning() || term->cancelShown()
                  || term->sendRunning() != TerminalPort::SendRunning::None))
@@ -163,7 +162,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
 
     // 8. the run
     if (!editortext::textBoxText(txtMacroData).isEmpty() && isLoaded() && term) {
-        gMacroRunning = -1;
+        basJWMacro::state().running = -1;
         mstSettings->setCurrentIndex(0);
         if (gInterface == linkkind::RS232C && !optSize[3]->isChecked())
             optSize_Click(3);
@@ -242,5 +241,5 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
     subUnlockForImaging(0);
     if (isVisible())
         B->setFocus();
-    gMacroRunning = 0;
+    basJWMacro::state().running = 0;
 }

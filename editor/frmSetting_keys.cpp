@@ -8,6 +8,7 @@
 #include "editor/VbScrollBar.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
+#include "platform/OtherWindow.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
@@ -30,7 +31,6 @@
 #include <QToolBar>
 
 using namespace basStartup;
-using basJWMacro::gMacroRunning;
 
 namespace {
 
@@ -83,7 +83,7 @@ bool frmSetting::fncCommandKeysBusy() const
     }
     // A macro that this window's acquisition buttons started leaves their stop
     // button shown and does not block the keys.
-    return gMacroRunning == -1 && !platform::shown(cmdMacro);
+    return basJWMacro::state().running == -1 && !platform::shown(cmdMacro);
 }
 
 frmSetting::KeyLockState frmSetting::subKeysLock(const QString& strKey)
@@ -199,19 +199,12 @@ QString frmSetting::fncLoadCommandFile(QString& path)
 
 bool frmSetting::fncSaveCommandFile(QString& path, QString& text)
 {
-    for (;;) {
-        path = platform::prompts().saveFile(this, QStringLiteral("Save Command File"), QString(),
-                                            commandfile::dialogFilter());
-        if (path.isEmpty())
-            return false;
-        if (!QFileInfo::exists(path))
-            break;
-        if (platform::MsgBox(path + QStringLiteral(" is overwrite?"), int(platform::vbQuestion) + int(platform::vbYesNo),
-                             gProductName)
-            == platform::vbYes)
-            break;
-        // No: the dialog again.
-    }
+    // The save dialog itself asks before an existing file is chosen; the file
+    // is replaced only once the new one is whole.
+    path = platform::prompts().saveFile(this, QStringLiteral("Save Command File"), QString(),
+                                        commandfile::dialogFilter());
+    if (path.isEmpty())
+        return false;
 
     // The editor holds a default model before any check; only a model check
     // (which brings the versions) makes the model known.
@@ -257,18 +250,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     if (strKey == QLatin1String("###Terminal###")) {
         if (!term)
             return true;
-        QWidget* w = term->terminalWindow();
-        if (w->isVisible()) {
-            w->hide();
-            if (!isVisible())
-                show();
-        } else {
-            if (w->isMinimized())
-                w->showNormal();
-            w->show();
-            w->raise();
-            w->activateWindow();
-        }
+        platform::toggleOtherWindow(this, term->terminalWindow(), platform::BringForward::Raise);
         return true;
     }
     if (strKey == QLatin1String("###cmdTblRefresh###0")) {
@@ -319,7 +301,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     } else if (strKey == QLatin1String("###cmdLibItem###1")) {
         subLibraryApply();
     } else if (strKey == QLatin1String("###cmdLibItem###2")) {
-        if (gMacroRunning != -1)
+        if (basJWMacro::state().running != -1)
             subLibraryLoadFile();
     } else if (strKey == QLatin1String("###TxIR@TERM###")) {
         subClearLibrarySelection();
@@ -399,7 +381,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
         showRestoreWizard();
     } else if (strKey == QLatin1String("###RS232C###")) {
         showCommWizard();
-        gMacroRunning = 0;
+        basJWMacro::state().running = 0;
     } else if (strKey == QLatin1String("###ExecMacro###")) {
         if (term)
             term->subMacroDataExec(boxText(txtMacroData));
@@ -407,7 +389,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     } else if (strKey == QLatin1String("###WSETS###") || strKey == QLatin1String("###WSETS1###")
                || strKey == QLatin1String("###WSETS2###")) {
         // The keep button carries the key of the chosen write target.
-        if (gMacroRunning == 0 && gCollectReply() == 0) {
+        if (basJWMacro::state().running == 0 && gCollectReply() == 0) {
             if (strKey == QLatin1String("###WSETS1###"))
                 word = QStringLiteral("WMYSET1");
             else if (strKey == QLatin1String("###WSETS2###"))

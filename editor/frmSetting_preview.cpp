@@ -40,7 +40,6 @@
 #include <QVBoxLayout>
 
 using namespace basStartup;
-using basJWMacro::gMacroRunning;
 
 namespace {
 
@@ -622,7 +621,7 @@ int32_t frmSetting::fncIPFUNC_ReadBitmap(int flag, const QString& path)
 
 void frmSetting::subBitmapLoad()
 {
-    if (gMacroRunning == -1)
+    if (basJWMacro::state().running == -1)
         return;
     const QString path = platform::prompts().openFile(this, QStringLiteral("Load Image"), QString(),
                                                       QStringLiteral("BMP-file (*.bmp)"));
@@ -635,7 +634,7 @@ void frmSetting::subBitmapLoad()
 
 void frmSetting::subBitmapSave()
 {
-    if (gMacroRunning == -1)
+    if (basJWMacro::state().running == -1)
         return;
     if (imgBitmap->isHidden()) {
         platform::MsgBox(QStringLiteral("Cannot save because of no image"), platform::vbInformation, gProductName);

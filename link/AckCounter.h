@@ -25,7 +25,7 @@ private:
 
 // Where a received text goes, from the flags at the moment it arrived.
 struct RxRoute {
-    bool macro = false; // append to gMacroRxBuf
+    bool macro = false; // append to the macro's received text
     bool reply = false; // append to gReplyBuffer
     bool views = false; // show in both receive views (and so the log)
 };

@@ -23,7 +23,7 @@ int32_t macroEndIndex(const QStringList& lines, bool watchStop)
         if (i % 200 == 199) {
             host().pump();
             host().sleep(1);
-            if (watchStop && gMacroRunning == 0)
+            if (watchStop && state().running == 0)
                 return -1;
         }
         if (vb::trimBlanks(lines[i]).left(3).toUpper() == QLatin1String("END"))
@@ -34,7 +34,8 @@ int32_t macroEndIndex(const QStringList& lines, bool watchStop)
 
 void macroScanLabels(QStringList& lines)
 {
-    gMacroLabels.assign(kMacroLabelSlots, MacroLabel{});
+    std::vector<MacroLabel>& labels = state().labels;
+    labels.assign(kMacroLabelSlots, MacroLabel{});
     int k = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
@@ -50,7 +51,7 @@ void macroScanLabels(QStringList& lines)
         if (k >= kMacroMaxLabels)
             continue;
         QString t = vb::trimBlanks(QString(line).replace(u'\t', u' '));
-        MacroLabel& entry = gMacroLabels[k];
+        MacroLabel& entry = labels[k];
         entry.line = static_cast<int32_t>(i);
         entry.name.clear();
         if (t.endsWith(u':')) {
@@ -76,12 +77,13 @@ QString fncMacroReadFile(const QString& path)
 
 void subMacroInterpretFile(const QString& path)
 {
-    gMacroFile = path;
+    MacroState& st = state();
+    st.file = path;
     QFileInfo fi(path);
     if (fi.isFile())
-        gMacroFolder = fi.absolutePath();
+        st.folder = fi.absolutePath();
     else
-        gMacroFolder = host().programFolder();
+        st.folder = host().programFolder();
     QString text = fncMacroReadFile(path);
     if (!text.isEmpty())
         subMacroInterpret(text);
@@ -93,11 +95,12 @@ namespace {
 struct RunCleanup {
     ~RunCleanup()
     {
-        gMacroCapture = 0;
-        gMacroRunning = 0;
+        MacroState& st = state();
+        st.capture = 0;
+        st.running = 0;
         // NSEND's diversion of replies never outlives the run
         basStartup::replies().stop();
-        gMacroLabels.resize(2);
+        st.labels.resize(2);
         host().runEnd();
     }
 };
@@ -113,12 +116,13 @@ QString progressTip(int32_t index, int32_t maximum)
 void subMacroInterpret(const QString& text)
 {
     MacroHost& h = host();
+    MacroState& st = state();
     h.runBegin(h.now());
     RunCleanup cleanup;
     // The run is running from here on: a Stop while a long text is being
     // prepared (the end-line scan lets the message loop run) sets the flag to
     // 0 and ends the run before its first statement.
-    gMacroRunning = -1;
+    st.running = -1;
     try {
         QStringList lines = macroSplitLines(text);
         const int32_t endIndex = macroEndIndex(lines, true);
@@ -127,15 +131,15 @@ void subMacroInterpret(const QString& text)
         h.progress(endIndex, 0, QString());
 
         macroScanLabels(lines);
-        gMacroSet1 = gMacroSet2 = h.now();
+        st.set1 = st.set2 = h.now();
 
-        if (gMacroRunning == 0)
+        if (st.running == 0)
             return;
-        gMacroCapture = -1;
+        st.capture = -1;
 
         int32_t index = 0;
         const int32_t count = static_cast<int32_t>(lines.size());
-        while (gMacroRunning != 0) {
+        while (st.running != 0) {
             h.clearInput();
             while (index < count && lines[index].isEmpty())
                 ++index;

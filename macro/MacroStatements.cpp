@@ -26,7 +26,7 @@ struct MacroError {};
 
 bool running()
 {
-    return gMacroRunning != 0;
+    return state().running != 0;
 }
 
 // Whole number from a sum step; outside the 32-bit range is an error.
@@ -49,9 +49,10 @@ double numberOf(const MacroValue& v)
     return *d;
 }
 
-// The quoted strings of CASE and SEND into gMacroArgs; returns their number.
+// The quoted strings of CASE and SEND into state().args; returns their number.
 int collectStrings(const QString& arg, bool isCase)
 {
+    MacroState& st = state();
     int n = 0;
     qsizetype pos = 0;
     while (n < kMacroMaxArgs) {
@@ -64,14 +65,14 @@ int collectStrings(const QString& arg, bool isCase)
         QString s = fncMacroUnescape(arg.mid(open + 1, close - open - 1));
         if (arg.indexOf(QLatin1String("+CRLF"), close + 1) >= 0)
             s += QLatin1String("\r\n");
-        gMacroArgs[n++] = s;
+        st.args[n++] = s;
         pos = close + 1;
     }
     if (n == 0)
         fncMacroWarning(macrotext::kBadString);
     else if (n == kMacroMaxArgs)
         fncMacroWarning(isCase ? macrotext::kCaseTooMany : macrotext::kSendTooMany);
-    gMacroLastArg = n - 1;
+    st.lastArg = n - 1;
     return n;
 }
 
@@ -126,8 +127,9 @@ QString dateTimeText(const QDateTime& t)
 int32_t stCase(const QString& arg, int32_t index)
 {
     MacroHost& h = host();
+    MacroState& st = state();
     int n = collectStrings(arg, true);
-    gMacroResult = n;
+    st.result = n;
     uint32_t since = h.tick();
     qsizetype lastLen = 0;
     for (;;) {
@@ -135,33 +137,34 @@ int32_t stCase(const QString& arg, int32_t index)
         h.pump();
         if (!running())
             break;
-        if (gMacroRxBuf.size() != lastLen) {
+        if (st.rxBuf.size() != lastLen) {
             for (int i = 0; i < n; ++i) {
-                if (gMacroArgs[i].isEmpty())
+                if (st.args[i].isEmpty())
                     continue;
-                if (gMacroRxBuf.contains(gMacroArgs[i])) {
-                    gMacroResult = i;
+                if (st.rxBuf.contains(st.args[i])) {
+                    st.result = i;
                     h.sleep(1);
                     h.pump();
-                    gMacroLastRx = gMacroRxBuf;
-                    gMacroRxBuf.clear();
+                    st.lastRx = st.rxBuf;
+                    st.rxBuf.clear();
                     return index + 1;
                 }
             }
-            lastLen = gMacroRxBuf.size();
+            lastLen = st.rxBuf.size();
             since = h.tick();
         }
-        if (static_cast<uint32_t>(h.tick() - since) > static_cast<uint32_t>(std::max(gMacroTimeout, 0)))
+        if (static_cast<uint32_t>(h.tick() - since) > static_cast<uint32_t>(std::max(st.timeout, 0)))
             break;
     }
-    gMacroLastRx = gMacroRxBuf;
-    gMacroRxBuf.clear();
+    st.lastRx = st.rxBuf;
+    st.rxBuf.clear();
     return index + 1;
 }
 
 int32_t stGoto(const QString& arg, int32_t index)
 {
-    int32_t skip = gMacroResult == -1 ? 0 : gMacroResult;
+    MacroState& st = state();
+    int32_t skip = st.result == -1 ? 0 : st.result;
     QString rest = arg;
     for (int32_t i = 0; i < skip; ++i) {
         rest = fncMacroLTrim(rest);
@@ -172,14 +175,15 @@ int32_t stGoto(const QString& arg, int32_t index)
         }
         rest = rest.mid(sp + 1);
     }
-    gMacroResult = 0;
+    st.result = 0;
     return fncMacroFindLabel(rest, index);
 }
 
 int32_t stIf(const QString& arg, int32_t index)
 {
+    MacroState& st = state();
     for (int i = 0; i < 10; ++i)
-        gMacroArgs[i].clear();
+        st.args[i].clear();
     QStringList words;
     QString rest = arg;
     for (;;) {
@@ -197,8 +201,8 @@ int32_t stIf(const QString& arg, int32_t index)
         return index + 1;
     }
     for (qsizetype i = 0; i < words.size(); ++i)
-        gMacroArgs[i] = words[i];
-    gMacroLastArg = static_cast<int32_t>(words.size()) - 1;
+        st.args[i] = words[i];
+    st.lastArg = static_cast<int32_t>(words.size()) - 1;
     while (words.size() < 5)
         words << QString();
 
@@ -221,19 +225,21 @@ int32_t stIf(const QString& arg, int32_t index)
 int32_t stKeyWait(const QString& arg, int32_t index)
 {
     MacroHost& h = host();
-    gMacroKeys.clear();
+    MacroState& st = state();
+    st.keys.clear();
     h.clearInput();
-    while (gMacroKeys.isEmpty() && running()) {
+    while (st.keys.isEmpty() && running()) {
         h.pump();
         h.sleep(5);
     }
-    subMacroSetVar(arg, MacroValue::fromText(gMacroKeys));
+    subMacroSetVar(arg, MacroValue::fromText(st.keys));
     return index + 1;
 }
 
 int32_t stMessage(const QString& arg, int32_t index)
 {
     MacroHost& h = host();
+    MacroState& st = state();
     QString a = fncMacroUnescape(arg);
     QString text;
     QString inner;
@@ -257,15 +263,15 @@ int32_t stMessage(const QString& arg, int32_t index)
             else if (item == QLatin1String("TIME"))
                 text += timeText(h.now());
             else if (item == QLatin1String("SET1"))
-                text += dateTimeText(gMacroSet1);
+                text += dateTimeText(st.set1);
             else if (item == QLatin1String("SET2"))
-                text += dateTimeText(gMacroSet2);
+                text += dateTimeText(st.set2);
             else if (item == QLatin1String("PAS1"))
-                text += macroElapsedText(gMacroSet1.msecsTo(h.now()));
+                text += macroElapsedText(st.set1.msecsTo(h.now()));
             else if (item == QLatin1String("PAS2"))
-                text += macroElapsedText(gMacroSet2.msecsTo(h.now()));
+                text += macroElapsedText(st.set2.msecsTo(h.now()));
             else if (item == QLatin1String("RESULT"))
-                text += QString::number(gMacroResult);
+                text += QString::number(st.result);
             else
                 text += fncMacroGetValue(item).toText();
         }
@@ -321,15 +327,16 @@ int32_t stProtocol(const QString& arg, int32_t index)
 
 int32_t stSend(const QString& arg, int32_t index)
 {
+    MacroState& st = state();
     int n = collectStrings(arg, false);
     if (n == 1)
-        gMacroResult = 0;
-    if (gMacroResult > gMacroLastArg)
-        gMacroResult = gMacroLastArg;
+        st.result = 0;
+    if (st.result > st.lastArg)
+        st.result = st.lastArg;
     if (n == 0)
         return index + 1;
-    int32_t pick = std::max(gMacroResult, 0);
-    QString s = fncMacroUnescape(gMacroArgs[pick]);
+    int32_t pick = std::max(st.result, 0);
+    QString s = fncMacroUnescape(st.args[pick]);
     host().clearInput();
     host().sendRaw(s);
     return index + 1;
@@ -348,10 +355,11 @@ int32_t stSpeed(const QString& arg, int32_t index)
 
 int32_t stTimeout(const QString& arg, int32_t index)
 {
+    MacroState& st = state();
     QString operand = arg;
     double seconds = numberOf(fncMacroGetValue(operand));
-    gMacroTimeout = vb::roundToLong(seconds * 1000.0);
-    gMacroRxBuf.clear();
+    st.timeout = vb::roundToLong(seconds * 1000.0);
+    st.rxBuf.clear();
     return index + 1;
 }
 
@@ -361,7 +369,7 @@ void fileSendEnded(FileSendEnd end, const QString& line, int32_t index, const QS
 {
     if (end == FileSendEnd::Sent)
         return;
-    gMacroRunning = 0;
+    state().running = 0;
     if (end != FileSendEnd::Cancelled)
         host().tellStop(macroSendStopText(index, line, end, path, host().sendNotice()));
 }
@@ -430,10 +438,11 @@ int32_t stSave(const QString& arg, int32_t index)
 
 int32_t stTime(const QString& arg, int32_t index)
 {
+    MacroState& st = state();
     if (fncMacroUnescape(arg) == QLatin1String("SET2"))
-        gMacroSet2 = host().now();
+        st.set2 = host().now();
     else
-        gMacroSet1 = host().now();
+        st.set1 = host().now();
     return index + 1;
 }
 
@@ -474,7 +483,7 @@ int32_t stAutoBaud(int32_t index)
 int32_t stHogera(int32_t index)
 {
     bool keep = false;
-    QString text = fncMacroOverlayText(gMacroLastRx, &keep);
+    QString text = fncMacroOverlayText(state().lastRx, &keep);
     if (!keep)
         basStartup::gOverlayText = text;
     host().showOverlay(basStartup::gOverlayText);
@@ -514,8 +523,9 @@ int32_t stAssign(const QString& name, const QString& arg, int32_t index)
 
 int keywordIndex(const QString& upperWord)
 {
-    for (int i = 0; i <= gMacroKeywordMax && i <= kMacroKeywordMax; ++i)
-        if (gMacroKeywords[i] == upperWord)
+    MacroState& st = state();
+    for (int i = 0; i <= st.keywordMax && i <= kMacroKeywordMax; ++i)
+        if (st.keywords[i] == upperWord)
             return i;
     return -1;
 }
@@ -552,7 +562,7 @@ int32_t fncMacroFindLabel(const QString& text, int32_t index)
         return index + 1;
     qsizetype sp = t.indexOf(u' ');
     const QString name = sp < 0 ? t : t.left(sp);
-    for (const MacroLabel& label : gMacroLabels)
+    for (const MacroLabel& label : state().labels)
         if (!label.name.isEmpty() && label.name == name)
             return label.line;
     return index + 1;
@@ -580,7 +590,7 @@ int32_t fncMacroExecLine(const QString& line, int32_t index)
             return index + 1;
         case kwCASE: return stCase(arg, index);
         case kwEND:
-            gMacroRunning = 0;
+            state().running = 0;
             return index + 1;
         case kwGOTO: return stGoto(arg, index);
         case kwIF: return stIf(arg, index);

@@ -1,4 +1,4 @@
-// Module state of the macro interpreter, its host, and the value helpers:
+// The macro interpreter's state, its host, and the value helpers:
 // escapes, leading blanks, operands, variables and the warning box.
 #include "macro/basJWMacro.h"
 #include "macro/MacroTexts.h"
@@ -15,25 +15,14 @@
 
 namespace basJWMacro {
 
-int16_t gMacroRunning = 0;
-int16_t gMacroCapture = 0;
-QString gMacroRxBuf;
-QString gMacroKeys;
+namespace {
+MacroState g_state;
+} // namespace
 
-std::array<QString, kMacroKeywordMax + 1> gMacroKeywords;
-int32_t gMacroKeywordMax = 0;
-std::vector<MacroLabel> gMacroLabels;
-std::vector<MacroVariable> gMacroVars;
-int32_t gMacroVarCount = 0;
-int32_t gMacroResult = 0;
-std::array<QString, kMacroMaxArgs> gMacroArgs;
-int32_t gMacroLastArg = -1;
-int32_t gMacroTimeout = 3;
-QString gMacroLastRx;
-QString gMacroFolder;
-QString gMacroFile;
-QDateTime gMacroSet1;
-QDateTime gMacroSet2;
+MacroState& state()
+{
+    return g_state;
+}
 
 void subMacroInit()
 {
@@ -41,17 +30,18 @@ void subMacroInit()
         "BREAK", "CASE",    "END",   "GOTO",    "IF",       "INPUT", "KEYWAIT", "MESSAGE", "PROTOCOL",
         "REM",   "SEND",    "SPEED", "TIMEOUT", "UPLOAD",   "WAIT",  "WEND",    "WHILE",   "NSEND",
         "GETBMP", "IMGSAVE", "SAVE", "HOGEHOGE", "TIME",    "FOPEN", "FCLOSE",  "AUTOBAUD", "HOGERA"};
+    MacroState& st = state();
     for (int i = 0; i <= kMacroKeywordMax; ++i)
-        gMacroKeywords[i] = QString::fromLatin1(kKeywords[i]);
-    gMacroKeywordMax = kMacroKeywordMax;
-    gMacroVars.clear();
-    gMacroVarCount = 0;
-    gMacroResult = 0;
-    gMacroCapture = 0;
-    gMacroTimeout = 3;
-    gMacroRunning = 0;
-    gMacroRxBuf.clear();
-    gMacroKeys.clear();
+        st.keywords[i] = QString::fromLatin1(kKeywords[i]);
+    st.keywordMax = kMacroKeywordMax;
+    st.vars.clear();
+    st.varCount = 0;
+    st.result = 0;
+    st.capture = 0;
+    st.timeout = 3;
+    st.running = 0;
+    st.rxBuf.clear();
+    st.keys.clear();
 }
 
 // ---------------------------------------------------------------- host
@@ -246,7 +236,7 @@ bool fncMacroWarning(const QString& text)
 {
     if (host().askYesNo(text))
         return true;
-    gMacroRunning = 0;
+    state().running = 0;
     return false;
 }
 
@@ -257,9 +247,10 @@ static bool startsWithDigit(const QString& s)
 
 const MacroValue* macroVariable(const QString& name)
 {
-    for (int i = 0; i < gMacroVarCount && i < static_cast<int>(gMacroVars.size()); ++i)
-        if (gMacroVars[i].name == name)
-            return &gMacroVars[i].value;
+    MacroState& st = state();
+    for (int i = 0; i < st.varCount && i < static_cast<int>(st.vars.size()); ++i)
+        if (st.vars[i].name == name)
+            return &st.vars[i].value;
     return nullptr;
 }
 
@@ -298,24 +289,25 @@ bool fncMacroIsVar(QString& name)
 
 void subMacroSetVar(const QString& name, const MacroValue& value)
 {
+    MacroState& st = state();
     QString n = vb::trimBlanks(fncMacroLTrim(name).toUpper());
     MacroValue v = value;
     QString t = v.toText();
     if (startsWithDigit(t))
         v = MacroValue::fromNumber(vb::Val(t));
-    for (int i = 0; i < gMacroVarCount && i < static_cast<int>(gMacroVars.size()); ++i) {
-        if (gMacroVars[i].name == n) {
-            gMacroVars[i].value = v;
+    for (int i = 0; i < st.varCount && i < static_cast<int>(st.vars.size()); ++i) {
+        if (st.vars[i].name == n) {
+            st.vars[i].value = v;
             return;
         }
     }
-    if (gMacroVarCount >= kMacroMaxVars) {
+    if (st.varCount >= kMacroMaxVars) {
         fncMacroWarning(macrotext::kTooManyVars);
         return;
     }
-    gMacroVars.resize(gMacroVarCount);
-    gMacroVars.push_back({n, v});
-    gMacroVarCount = static_cast<int32_t>(gMacroVars.size());
+    st.vars.resize(st.varCount);
+    st.vars.push_back({n, v});
+    st.varCount = static_cast<int32_t>(st.vars.size());
 }
 
 // ---------------------------------------------------------------- display helpers
@@ -370,20 +362,27 @@ QString joinFolder(const QString& folder, const QString& name)
         return folder + name;
     return folder + u'/' + name;
 }
+
+// The folder relative names of statements are placed in.
+QString macroFolder()
+{
+    const QString& folder = state().folder;
+    return folder.isEmpty() ? host().programFolder() : folder;
+}
 } // namespace
 
 QString macroResolvePath(const QString& name)
 {
     if (name.startsWith(u'/'))
         return name;
-    return joinFolder(gMacroFolder.isEmpty() ? host().programFolder() : gMacroFolder, name);
+    return joinFolder(macroFolder(), name);
 }
 
 QString macroWritePath(const QString& name)
 {
     if (name.startsWith(u'/'))
         return name;
-    return joinFolder(host().writableFolder(gMacroFolder.isEmpty() ? host().programFolder() : gMacroFolder), name);
+    return joinFolder(host().writableFolder(macroFolder()), name);
 }
 
 } // namespace basJWMacro

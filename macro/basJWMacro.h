@@ -13,11 +13,6 @@
 
 namespace basJWMacro {
 
-extern KOVA_EXPORT int16_t gMacroRunning; // -1 while a macro runs; 0 stops it
-extern KOVA_EXPORT int16_t gMacroCapture; // -1 while a macro captures received text
-extern KOVA_EXPORT QString gMacroRxBuf;   // text received while capturing
-extern KOVA_EXPORT QString gMacroKeys;    // keys typed in the terminal while a macro runs
-
 // A label of the running program.
 struct MacroLabel {
     int32_t line = 0;
@@ -48,25 +43,38 @@ constexpr int kMacroLabelSlots = 1025;
 constexpr int kMacroMaxVars = 40;
 constexpr int kMacroMaxArgs = 11;
 
-extern std::array<QString, kMacroKeywordMax + 1> gMacroKeywords;
-extern int32_t gMacroKeywordMax;
-extern KOVA_EXPORT std::vector<MacroLabel> gMacroLabels;
-extern std::vector<MacroVariable> gMacroVars;
-extern KOVA_EXPORT int32_t gMacroVarCount;
-extern KOVA_EXPORT int32_t gMacroResult;
-extern std::array<QString, kMacroMaxArgs> gMacroArgs;
-extern int32_t gMacroLastArg;
-extern KOVA_EXPORT int32_t gMacroTimeout;
-extern KOVA_EXPORT QString gMacroLastRx;
-extern KOVA_EXPORT QString gMacroFolder;
-extern KOVA_EXPORT QString gMacroFile;
-extern QDateTime gMacroSet1;
-extern QDateTime gMacroSet2;
+// What the interpreter keeps between statements and between runs. There is
+// one, state(): the run works on it, and the windows read and set the running
+// flag, feed the received text and the typed keys.
+struct MacroState {
+    int16_t running = 0; // -1 while a macro runs; 0 stops it
+    int16_t capture = 0; // -1 while a macro captures received text
+    QString rxBuf;       // text received while capturing
+    QString keys;        // keys typed in the terminal while a macro runs
+
+    std::array<QString, kMacroKeywordMax + 1> keywords; // the statement words
+    int32_t keywordMax = 0;
+    std::vector<MacroLabel> labels; // labels of the program being run
+    std::vector<MacroVariable> vars;
+    int32_t varCount = 0;
+    int32_t result = 0; // CASE's match, the pick of GOTO and SEND
+    std::array<QString, kMacroMaxArgs> args; // CASE's and SEND's strings, IF's words
+    int32_t lastArg = -1;
+    int32_t timeout = 3; // CASE's wait for more received text, in ms
+    QString lastRx;      // the text CASE received last
+    QString folder;      // the macro file's folder ("" before any file ran)
+    QString file;        // the macro file
+    QDateTime set1;      // TIME SET1 (and the run's start)
+    QDateTime set2;      // TIME SET2 (and the run's start)
+};
+
+// The interpreter's state.
+KOVA_EXPORT MacroState& state();
 
 // Puts the interpreter into its start-up state (called once by Main).
 KOVA_EXPORT void subMacroInit();
 
-// Runs a macro file (its folder becomes gMacroFolder).
+// Runs a macro file (its folder becomes state().folder).
 KOVA_EXPORT void subMacroInterpretFile(const QString& path);
 // Shows the file on the running strip and reads it whole ("" when unreadable).
 QString fncMacroReadFile(const QString& path);
@@ -95,7 +103,7 @@ KOVA_EXPORT const MacroValue* macroVariable(const QString& name);
 // index 1. Lines end at CR LF or at a bare LF; a lone CR stays in its line.
 KOVA_EXPORT QStringList macroSplitLines(const QString& text);
 // Index of the end line (first line starting with END), else the line count.
-// With watchStop, a stop (gMacroRunning set to 0 during one of the scan's
+// With watchStop, a stop (state().running set to 0 during one of the scan's
 // passes of the message loop) ends the scan at once and gives -1.
 KOVA_EXPORT int32_t macroEndIndex(const QStringList& lines, bool watchStop = false);
 // Registers the labels and empties the label lines.

@@ -73,6 +73,20 @@ int QtPrompts::msgBox(QWidget* parent, const QString& text, int style, const QSt
 
 namespace {
 
+// A save's dialog takes the chosen filter's extension as its default suffix
+// when the name is accepted, so that the file it asks about before replacing
+// is the one the save writes ("tour" with "S-file (*.S)" is "tour.S").
+class SaveFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override
+    {
+        if (acceptMode() == QFileDialog::AcceptSave)
+            setDefaultSuffix(filterExtension(selectedNameFilter()));
+        QFileDialog::accept();
+    }
+};
+
 // The toolkit's own file dialog, so that the filters behave the same on
 // every desktop: a "*.*" filter lists every file (the toolkit's pattern
 // "*.*" wants a dot in the name; the dialog keeps the filter's text). A save
@@ -80,7 +94,7 @@ namespace {
 QString runFileDialog(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
                       QFileDialog::AcceptMode mode)
 {
-    QFileDialog d(parent, title, dir, filter);
+    SaveFileDialog d(parent, title, dir, filter);
     d.setObjectName(QStringLiteral("fileDialog"));
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setAcceptMode(mode);

@@ -193,7 +193,9 @@ if ! cmake -S "$source_dir" -B "$second" -G "$generator" "${cache_args[@]}" -DBU
 fi
 tests=$(cd "$second" && ctest -N 2>/dev/null | sed -n 's/^Total Tests: //p')
 [[ "${tests:-0}" == 0 ]] || fail "the build of what ships only has $tests tests"
-expected=(KOVA4937 libPixfold.so libPortlume.so Dumpwise Dumpwise.ini Dumpwise.tbl)
+# The udev rule beside the program is the one the USB failure page names in a
+# build folder.
+expected=(KOVA4937 libPixfold.so libPortlume.so Dumpwise Dumpwise.ini Dumpwise.tbl 70-kova-scanner.rules)
 for folder in platform app link macro terminal editor wizards startup; do
   expected+=("libkova_$folder.so")
 done

@@ -63,8 +63,17 @@ void frmTerm::postClose()
         QMetaObject::invokeMethod(g_frmTerm, [w = g_frmTerm] { w->close(); }, Qt::QueuedConnection);
 }
 
+// Every control is made here, in one place, and then connected: the order of
+// creation is the order of the panes' stacking and of the tab chain.
 frmTerm::frmTerm()
 {
+    // 1. each topic's own controls
+    buildLinkControls();
+    buildTextControls();
+    subImageControlsBuild();
+    subMacroControlsBuild();
+    subServerControlsBuild();
+    // 2. the window and the controls the topics share (panes, menus, toolbar last)
     platform::installCaptionStyle();
     setObjectName("frmTerm");
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -72,6 +81,21 @@ frmTerm::frmTerm()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint);
     buildControls();
+    // 3. connected, moved into their panes, and the links' components connected
+    connectControls();
+}
+
+void frmTerm::connectControls()
+{
+    subWireTextControls();
+    subImageWire();
+    subMacroWire();
+    // Moves the controls into the panes, then connects the menus, the
+    // indicator and the command keys.
+    subLayoutArrange();
+    subWireLink();
+    subServerWire();
+    subSendWire();
 }
 
 frmTerm::~frmTerm()
@@ -195,7 +219,6 @@ void frmTerm::Form_Load()
 {
     // 1. logo cleared; Close is not offered by the window frame (see constructor)
     imgCopylight->clear();
-    subLayoutArrange();
 
     // 2. splash
     frmSplash::Load();
@@ -316,9 +339,12 @@ void frmTerm::Form_Load()
         cboChar->addItem(QString::fromLatin1(n));
     cboChar->setCurrentIndex(3);
 
-    // 16. open the configured link; the first indicator update loads the editor
+    // 16. the settings editor, hidden until its start-up timer shows it; it
+    // mirrors the link indicator from the first update on. Then the
+    // configured link is opened.
     if (auto* s = frmSplash::instance())
         s->Repaint();
+    editorWindow(true);
     fncComm_Open();
     if (auto* s = frmSplash::instance())
         s->Repaint();
@@ -436,7 +462,7 @@ void frmTerm::Form_Activate()
 
 bool frmTerm::Form_QueryUnload()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
+    if (basJWMacro::state().running != 0 || gCollectReply() != 0)
         return false;
     // A serial port still holding output is closed through its own link close
     // (whatever link kind is selected) and the close is refused this once.

@@ -172,10 +172,6 @@ public:
     bool m_bHoldSendNotices = false;
     QString m_sHeldSendNotice;
     LanKindsHad m_lanKindsHad;
-    struct LinkControlsInit {
-        explicit LinkControlsInit(frmTerm* w);
-    };
-    LinkControlsInit m_linkControlsInit{this};
 private:
     void buildLinkControls();
     void subWireLink();
@@ -188,7 +184,6 @@ private:
     void subTellOpenDenied(int comPort, const QString& device);
     void subWaitWithEvents(int ms);
     void subSetTitle(const QString& title);
-    bool m_bLinkWired = false;
     bool m_linkMenuClosing = false;
 public:
 
@@ -234,6 +229,9 @@ public:
     bool echoOn() const;                       // not Silent
 
     // ---- receive views and input line (frmTerm_views.cpp) ----
+    // Received text and echoes go to both views, the one in front and the one
+    // behind (rich first; the plain one writes the log).
+    void ShowBothViews(const QString& Data);
     void ShowTxtData(QPlainTextEdit* Term, const QString& Data);
     void ShowRtfData(QTextEdit* Term, const QString& Data);
     void SubShowControlCode();
@@ -253,16 +251,12 @@ public:
     // The toolbar buttons of the log carry their key and image index as the
     // action properties "Key" and "Image".
     void subSetLogButtons(const QString& key, int image);
-    // Creates this topic's controls while the window is constructed and wires
-    // them (and the input line, views and framing boxes) once they all exist.
-    struct TextControlsInit {
-        explicit TextControlsInit(frmTerm* w);
-    };
-    TextControlsInit m_textControlsInit{this};
-    void subWireTextControls();
     bool eventFilter(QObject* watched, QEvent* event) override;
 private:
+    // This topic's controls, and their wiring (with the input line, views
+    // and framing boxes).
     void buildTextControls();
+    void subWireTextControls();
     void subViewMenuBuild();
     void ShowTxtLog(const QString& text);
     bool keyPressWindow(QWidget* target, QKeyEvent* e);
@@ -271,7 +265,6 @@ private:
     bool keyDownView(QWidget* view, QKeyEvent* e);
     void subFocusInput();
     void framingBox_LostFocus(QLineEdit* box);
-    bool m_bTextWired = false;
     bool m_bLogBoxShown = false;
     QString m_sLogPending;
 public:
@@ -372,7 +365,6 @@ private:
     void subImageWire();
     void subOverlayDestroy();
     void subSelectionMove(int i, double x, double y);
-    bool m_bImageWired = false;
     bool m_bViewersLocked = false;
     double m_dSelStartX = 0, m_dSelStartY = 0;
     bool m_bSelecting = false;
@@ -384,12 +376,6 @@ public:
     void subPopupZoomMenu();
     // Zoom item 0..6: the selection enlarged 1, 2, 4, 6, 8, 12 or 16 times in the zoom window.
     void mnuZoomItem_Click(int index);
-    // Creates this topic's controls while the window is constructed (after
-    // every member above is initialised).
-    struct ImageControlsInit {
-        explicit ImageControlsInit(frmTerm* w);
-    };
-    ImageControlsInit m_imageControlsInit{this};
 
     // ---- save as command file (frmTerm_savecmd.cpp) ----
     // Asks the scanner for its status, converts it and writes the result to
@@ -437,15 +423,8 @@ private:
     void subMacroStripStart(const QString& caption, const QString& path, const QString& toolTip);
     void subMacroStripEnd();
     QWidget* m_macroStrip = nullptr;          // becomes picTool(1)
-    bool m_bMacroWired = false;
     std::shared_ptr<basJWMacro::MacroHost> m_macroHost;
 public:
-    // Creates this topic's controls while the window is constructed (after
-    // every member above is initialised).
-    struct MacroControlsInit {
-        explicit MacroControlsInit(frmTerm* w);
-    };
-    MacroControlsInit m_macroControlsInit{this};
 
     // ---- file and text sending (frmTerm_sendfile.cpp) ----
     // Sends a text file line by line, each line framed as a command. An empty
@@ -485,7 +464,6 @@ private:
     platform::SerialComm* subSendSerialPort() const;
     SendRunning m_eSendRunning = SendRunning::None;
     basJWMacro::FileSendEnd m_eLastSendEnd = basJWMacro::FileSendEnd::Sent;
-    bool m_bSendWired = false;
     bool m_bSendInputWasLocked = false;
 public:
 
@@ -523,12 +501,8 @@ public:
     void picComm_MouseMove();
     // Closes the link and shows the port property dialog.
     void fncShowProperties();
-    // Setup menu: the property items and the two baud items.
-    void mnuComProperty_Click();
-    void mnuUSBProperty_Click();
-    void mnuTCPProperty_Click();
-    void mnuUDPProperty_Click();
-    void mnuServerProperty_Click();
+    // Setup menu: the property item of a link kind and the two baud items.
+    void mnuProperty_Click(linkkind::LinkKind kind);
     void mnu9600bps_Click();
     void mnu115200bps_Click();
     // A left button pressed on the RTS (3) or DTR (4) lamp.
@@ -546,12 +520,12 @@ private:
     void subSetPanelColours(const QColor& colour);
     linkkind::LinkKind subLinkKindOf(QObject* component) const;
     bool channelTransferRunning() const;
-    bool m_bIndicatorWired = false;
 public:
 
     // ---- layout (frmTerm_layout.cpp) ----
     // Creates the panes, split bars, toolbar and menus (end of buildControls)
-    // and moves the other topics' controls into them (start of Form_Load).
+    // and moves the other topics' controls into them (once they are wired,
+    // in the constructor).
     void subLayoutControlsBuild();
     void subLayoutArrange();
     // The places of the controls the resize rules leave alone (frmTerm_design.cpp).
@@ -590,7 +564,6 @@ public:
 private:
     void subPlace(QWidget* w, const layoutmath::Rect& r);
     void subLayoutWire();
-    bool m_bLayoutArranged = false;
 public:
 
     // ---- command keys (frmTerm_keys.cpp) ----
@@ -670,13 +643,8 @@ private:
     bool subKeepServerImage(int Index);
     void subServerImageLimitStart(int Index);
     void subServerImageLimitStop(int Index);
-    bool m_bServerWired = false;
     std::shared_ptr<class ServerState> m_server;
 public:
-    struct ServerControlsInit {
-        explicit ServerControlsInit(frmTerm* w);
-    };
-    ServerControlsInit m_serverControlsInit{this};
 
     // ---- multicapture (frmTerm_multicapture.cpp) ----
     // Continuous capture over the active link (the capture button in Multi
@@ -718,6 +686,7 @@ protected:
 private:
     frmTerm();
     void buildControls();
+    void connectControls();
     void Form_Load();
     void optMode_Click(int index);
     void optSize_Click(int index);

@@ -124,11 +124,6 @@ using termconst::kWaitBackstopMs;
 
 } // namespace
 
-frmTerm::ImageControlsInit::ImageControlsInit(frmTerm* w)
-{
-    w->subImageControlsBuild();
-}
-
 void frmTerm::subImageControlsBuild()
 {
     auto named = [](QObject* o, const QString& n) { o->setObjectName(n); };
@@ -211,7 +206,6 @@ void frmTerm::subImageControlsBuild()
     connect(mnuClearBmp, &QAction::triggered, this, [this] { mnuClearBmp_Click(); });
     mnuZoom = new QMenu(QStringLiteral("&Zoom"), this);
     named(mnuZoom, "mnuZoom");
-    QTimer::singleShot(0, this, [this] { subImageWire(); });
     static const char* const kZoom[7] = {" 100% (&0)", " 200% (&1)", " 400% (&2)", " 600% (&3)",
                                          " 800% (&4)", "1200% (&5)", "1600% (&6)"};
     for (int i = 0; i < 7; ++i) {
@@ -233,8 +227,7 @@ void frmTerm::subCaptureWire()
 
 void frmTerm::cmdBitmapReceive_Click()
 {
-    subImageWire();
-    const bool macro = basJWMacro::gMacroRunning != 0;
+    const bool macro = basJWMacro::state().running != 0;
     // Text still arriving (the receive-text timer runs): not now.
     if (auto* rx = findChild<QTimer*>("tmrRx"); rx && rx->isActive() && !macro)
         return;
@@ -312,7 +305,7 @@ void frmTerm::cmdBitmapReceive_Click()
     subUnlockControls(0);
     // A macro file's run goes on: its menus and toolbar stay off (the unlock
     // gives back what the lock found, which a macro file's run leaves on).
-    if (basJWMacro::gMacroRunning != 0)
+    if (basJWMacro::state().running != 0)
         subSetRunLock(false);
 }
 
@@ -330,13 +323,12 @@ void frmTerm::lblStartTime_Click()
 
 int frmTerm::fncReceiveImage()
 {
-    subImageWire();
     bool okTag = false;
     const int viewer = platform::Tag(fraDIB).toInt(&okTag);
     if (!linkUp() || !okTag || viewer < 0 || viewer > 2)
         return 1;
     const int sizeOption = sizeOptionOf(fraSize);
-    const bool macro = basJWMacro::gMacroRunning != 0;
+    const bool macro = basJWMacro::state().running != 0;
     int32_t keepW = 0, keepH = 0;
     if (macro) {
         keepW = gPreprocRect.Width;
@@ -425,9 +417,8 @@ void frmTerm::tmrTimeout_Timer()
 
 void frmTerm::cmdCancelSend_Click()
 {
-    subImageWire();
     ++m_iCancelPresses;
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     // A file or text send stops through its own cancel, whatever the status
     // line says: a capture's caption left on it must not send CAN bytes into
     // the middle of a file. The button's own connection reaches the same
@@ -637,7 +628,7 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     m_usbImage->rx.setState(termState().gImageState);
     const int result = termState().gImageState == usbimage::kComplete ? 0 : 1;
     if (result != 0)
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
 
     // End phase; errors are ignored.
     if (termState().gImageSize == 0 || termState().gImageCount < termState().gImageSize) {

@@ -239,9 +239,6 @@ void frmTerm::subIndicatorBuild()
 
 void frmTerm::subIndicatorWire()
 {
-    if (m_bIndicatorWired)
-        return;
-    m_bIndicatorWired = true;
     auto* ev = new IndicatorEvents(this);
     picComm->setMouseTracking(true);
     for (QObject* o : std::initializer_list<QObject*>{picComm, picCopylight, imgCopylight, picLine[3], picLine[4],
@@ -250,11 +247,15 @@ void frmTerm::subIndicatorWire()
             o->installEventFilter(ev);
     for (QLabel* l : lblComInfo)
         l->installEventFilter(ev);
-    connect(mnuComProperty, &QAction::triggered, this, [this] { mnuComProperty_Click(); });
-    connect(mnuUSBProperty, &QAction::triggered, this, [this] { mnuUSBProperty_Click(); });
-    connect(mnuTCPProperty, &QAction::triggered, this, [this] { mnuTCPProperty_Click(); });
-    connect(mnuUDPProperty, &QAction::triggered, this, [this] { mnuUDPProperty_Click(); });
-    connect(mnuServerProperty, &QAction::triggered, this, [this] { mnuServerProperty_Click(); });
+    const std::pair<QAction*, linkkind::LinkKind> propertyItems[] = {{mnuComProperty, linkkind::RS232C},
+                                                                      {mnuUSBProperty, linkkind::USB},
+                                                                      {mnuTCPProperty, linkkind::TCPClient},
+                                                                      {mnuUDPProperty, linkkind::UDP},
+                                                                      {mnuServerProperty, linkkind::TCPServer}};
+    for (const auto& item : propertyItems) {
+        const linkkind::LinkKind kind = item.second;
+        connect(item.first, &QAction::triggered, this, [this, kind] { mnuProperty_Click(kind); });
+    }
     connect(mnu9600bps, &QAction::triggered, this, [this] { mnu9600bps_Click(); });
     connect(mnu115200bps, &QAction::triggered, this, [this] { mnu115200bps_Click(); });
 }
@@ -287,8 +288,8 @@ void frmTerm::subSetPanelColours(const QColor& colour)
 
 void frmTerm::subSetConnectState(int state, const QString& text)
 {
-    // The first update creates the settings editor, which mirrors the state.
-    EditorWindowPort* editor = editorWindow(true);
+    // The settings editor (built at load, before the first link opens) mirrors the state.
+    EditorWindowPort* editor = editorWindow(false);
     if (editor)
         editor->mirrorIndicatorToolTip(picComm->toolTip());
 
@@ -556,55 +557,20 @@ void frmTerm::fncShowProperties()
 
 // ---------------------------------------------------------------- Setup menu
 
-void frmTerm::mnuComProperty_Click()
+void frmTerm::mnuProperty_Click(linkkind::LinkKind kind)
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
+    // The server item is not held back by a running macro or reply collection.
+    if (kind != linkkind::TCPServer && (basJWMacro::state().running != 0 || gCollectReply() != 0))
         return;
     if (linkUp())
         fncComm_Close();
-    if (gComPort == 0)
+    // The serial kinds' port number: COM1 for RS-232C where none is set; the
+    // automatic search for USB when coming from another kind.
+    if (kind == linkkind::RS232C && gComPort == 0)
         gComPort = 1;
-    gInterface = linkkind::RS232C;
-    ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
-}
-
-void frmTerm::mnuUSBProperty_Click()
-{
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
-        return;
-    if (linkUp())
-        fncComm_Close();
-    if (gInterface != linkkind::USB)
+    if (kind == linkkind::USB && gInterface != linkkind::USB)
         gComPort = 0;
-    gInterface = linkkind::USB;
-    ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
-}
-
-void frmTerm::mnuTCPProperty_Click()
-{
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
-        return;
-    if (linkUp())
-        fncComm_Close();
-    gInterface = linkkind::TCPClient;
-    ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
-}
-
-void frmTerm::mnuUDPProperty_Click()
-{
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
-        return;
-    if (linkUp())
-        fncComm_Close();
-    gInterface = linkkind::UDP;
-    ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
-}
-
-void frmTerm::mnuServerProperty_Click()
-{
-    if (linkUp())
-        fncComm_Close();
-    gInterface = linkkind::TCPServer;
+    gInterface = kind;
     ClickCommandMenu(QStringLiteral("$$ComSettings$$"));
 }
 
@@ -657,7 +623,7 @@ void frmTerm::picLine_MouseDown(int index)
 
 void frmTerm::mnu9600bps_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
+    if (basJWMacro::state().running != 0 || gCollectReply() != 0)
         return;
     activateWindow();
     ClickCommandMenu(QStringLiteral("###9600bps###"));
@@ -666,7 +632,7 @@ void frmTerm::mnu9600bps_Click()
 
 void frmTerm::mnu115200bps_Click()
 {
-    if (basJWMacro::gMacroRunning != 0 || gCollectReply() != 0)
+    if (basJWMacro::state().running != 0 || gCollectReply() != 0)
         return;
     activateWindow();
     ClickCommandMenu(QStringLiteral("###115200bps###"));

@@ -7,6 +7,7 @@
 #include "terminal/EditorWindowPort.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
+#include "platform/OtherWindow.h"
 #include "platform/SerialComm.h"
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
@@ -109,7 +110,7 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
         return false;
     // Below the busy line: not while replies are collected, a macro runs, or
     // a send or a capture runs (what the key starts would go out inside it).
-    if (!k->anyTime && (gCollectReply() != 0 || basJWMacro::gMacroRunning == -1 || transferRunning()))
+    if (!k->anyTime && (gCollectReply() != 0 || basJWMacro::state().running == -1 || transferRunning()))
         return false;
 
     EditorWindowPort* editor = editorWindow(false);
@@ -128,21 +129,8 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
     case KeyKind::Setting:
         if (!editor)
             editor = editorWindow(true);
-        if (QWidget* w = editor ? editor->editorWindow() : nullptr) {
-            if (w->isVisible()) {
-                w->hide();
-                if (!isVisible())
-                    show();
-            } else {
-                if (w->isMinimized())
-                    w->showNormal();
-                w->show();
-                if (w->isEnabled()) {
-                    w->activateWindow();
-                    w->setFocus();
-                }
-            }
-        }
+        if (QWidget* w = editor ? editor->editorWindow() : nullptr)
+            platform::toggleOtherWindow(this, w, platform::BringForward::FocusIfEnabled);
         return true;
     case KeyKind::Calibration:
         return true;
@@ -151,13 +139,8 @@ bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
             hide();
         if (!editor)
             editor = editorWindow(true);
-        if (QWidget* w = editor ? editor->editorWindow() : nullptr; w && !w->isVisible()) {
-            if (w->isMinimized())
-                w->showNormal();
-            w->show();
-            w->activateWindow();
-            w->setFocus();
-        }
+        if (QWidget* w = editor ? editor->editorWindow() : nullptr; w && !w->isVisible())
+            platform::showOtherWindow(w, platform::BringForward::Focus);
         return true;
     case KeyKind::LogClear:
         mnuClearLog_Click();
@@ -260,7 +243,7 @@ void frmTerm::subBaudChange(const QString& strKey)
             break;
     }
     fncConnectLog();
-    if (basJWMacro::gMacroRunning != 0)
+    if (basJWMacro::state().running != 0)
         subTxRaw(QStringLiteral("\r"));
 }
 
@@ -293,7 +276,7 @@ bool frmTerm::Form_KeyDown(int KeyCode, int Shift)
         subImgPositionRefresh((Shift & keytable::kShift) != 0);
         return false;
     }
-    if (basJWMacro::gMacroRunning == -1 || gCollectReply() != 0)
+    if (basJWMacro::state().running == -1 || gCollectReply() != 0)
         return false;
 
     if (picHelp)

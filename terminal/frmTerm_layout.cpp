@@ -367,16 +367,10 @@ void frmTerm::subLayoutControlsBuild()
     subIndicatorBuild();
 }
 
-// Moves the other topics' controls into the panes once they are all wired.
+// Moves the other topics' controls into the panes (their own wiring has run)
+// and connects the menus, panes, indicator and command keys.
 void frmTerm::subLayoutArrange()
 {
-    if (m_bLayoutArranged)
-        return;
-    m_bLayoutArranged = true;
-    subWireTextControls();
-    subImageWire();
-    subMacroWire();
-
     // Command strip.
     for (QWidget* w : std::initializer_list<QWidget*>{picCopylight, picComm})
         w->setParent(picCmd);

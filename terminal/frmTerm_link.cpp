@@ -93,13 +93,6 @@ void frmTerm::setPortFinderLibrary(const QString& path)
 
 // ---------------------------------------------------------------- controls
 
-frmTerm::LinkControlsInit::LinkControlsInit(frmTerm* w)
-{
-    w->buildLinkControls();
-    // The components are made by the window's own construction, after this.
-    QTimer::singleShot(0, w, [w] { w->subWireLink(); });
-}
-
 void frmTerm::buildLinkControls()
 {
     tmrTCP = new QTimer(this);
@@ -148,9 +141,6 @@ void frmTerm::buildLinkControls()
 
 void frmTerm::subWireLink()
 {
-    if (m_bLinkWired || !comRS232C || !comUSB || !wsTCP || !wsUDP)
-        return;
-    m_bLinkWired = true;
     using platform::SerialComm;
     using platform::Winsock;
     connect(comRS232C, &SerialComm::OnComm, this, [this](int ev) { comm_OnComm(comRS232C, ev); });
@@ -283,7 +273,6 @@ void frmTerm::subWaitWithEvents(int ms)
 
 bool frmTerm::fncComm_Open()
 {
-    subWireLink();
     switch (gInterface) {
     case linkkind::TCPServer: fncTCPS_Open(); break;
     case linkkind::UDP: fncUDP_Open(); break;
@@ -296,7 +285,6 @@ bool frmTerm::fncComm_Open()
 
 bool frmTerm::fncComm_Close()
 {
-    subWireLink();
     switch (gInterface) {
     case linkkind::TCPServer: fncTCPS_Close(); break;
     case linkkind::UDP: fncUDP_Close(); break;
@@ -311,7 +299,6 @@ bool frmTerm::fncComm_Close()
 
 void frmTerm::fncRS232_Open()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::RS232C, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
@@ -345,7 +332,6 @@ void frmTerm::fncRS232_Open()
 
 void frmTerm::fncRS232_Close()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::RS232C, false);
     subSetConnectState(0, QStringLiteral("RS232C Disconnect COM") + QString::number(gComPort));
@@ -362,7 +348,6 @@ void frmTerm::fncRS232_Close()
 
 void frmTerm::fncUSB_Open()
 {
-    subWireLink();
     m_sLinkLost.clear();
     bool automatic = gComPort == 0;
     // The search makes the program folder the current folder; an installed
@@ -472,7 +457,6 @@ void frmTerm::subTellOpenDenied(int comPort, const QString& device)
 
 void frmTerm::fncUSB_Close()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::USB, false);
     picComm->setToolTip(gComPort == 0 ? QStringLiteral("USB Disconnect (AUTO)")
@@ -592,7 +576,6 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
 
 void frmTerm::fncTCPC_Open()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::TCPClient, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
@@ -627,7 +610,6 @@ void frmTerm::fncTCPC_Open()
 
 void frmTerm::fncTCPC_Close()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::TCPClient, false);
     wsTCP->Close();
@@ -644,7 +626,6 @@ void frmTerm::fncTCPC_Close()
 
 void frmTerm::fncUDP_Open()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::UDP, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
@@ -668,7 +649,6 @@ void frmTerm::fncUDP_Open()
 
 void frmTerm::fncUDP_Close()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::UDP, false);
     wsUDP->Close();
@@ -686,7 +666,6 @@ void frmTerm::fncUDP_Close()
 
 void frmTerm::fncTCPS_Open()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::TCPServer, true);
     subSetConnectState(-1, QStringLiteral("TCP Server Open"));
@@ -719,7 +698,6 @@ void frmTerm::fncTCPS_Open()
 
 void frmTerm::fncTCPS_Close()
 {
-    subWireLink();
     m_sLinkLost.clear();
     subSetMenuState(linkkind::TCPServer, false);
     subSetConnectState(0, QStringLiteral("TCP Server Closed"));
@@ -760,7 +738,7 @@ bool frmTerm::subLinkClosedNotice()
     if (gInterface == linkkind::TCPServer || subSendLinkOpen())
         return false;
     // A running macro cannot go on without its link.
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     QString text = stringtable::fncTextOrEnglish(344);
     if (!m_sLinkLost.isEmpty())
         text += QStringLiteral("\n\n") + m_sLinkLost;

@@ -37,7 +37,6 @@
 #include <QUrl>
 
 using namespace basStartup;
-using basJWMacro::gMacroRunning;
 
 namespace {
 
@@ -191,8 +190,7 @@ public:
     void saveCommands(const QString& path) override { m_w->subSaveCommands(path); }
     void showText(const QString& text) override
     {
-        m_w->ShowRtfData(m_w->ui().rtfRxData, text);
-        m_w->ShowTxtData(m_w->ui().txtRxData, text);
+        m_w->ShowBothViews(text);
     }
     void logOpen(const QString& path) override { m_w->fncLogOpen(path); }
     void saveImage(const QString& path, const QString& orElse) override
@@ -272,14 +270,6 @@ void frmTerm::subSetRunLock(bool enabled)
 
 // ---------------------------------------------------------------- controls
 
-frmTerm::MacroControlsInit::MacroControlsInit(frmTerm* w)
-{
-    w->subMacroControlsBuild();
-    // picTool(1) and the drop targets are made by the window's own
-    // construction, after this; they are wired once it is done.
-    QTimer::singleShot(0, w, [w] { w->subMacroWire(); });
-}
-
 void frmTerm::subMacroControlsBuild()
 {
     auto named = [](QObject* o, const QString& n) { o->setObjectName(n); };
@@ -343,9 +333,6 @@ void frmTerm::subMacroControlsBuild()
 
 void frmTerm::subMacroWire()
 {
-    if (m_bMacroWired)
-        return;
-    m_bMacroWired = true;
     // the strip is picTool(1): the toolbar panel is element 0
     if (picTool.size() < 2)
         picTool.resize(2);
@@ -402,7 +389,6 @@ void frmTerm::subSetTxMode(int mode)
 
 void frmTerm::subMacroStripStart(const QString& caption, const QString& path, const QString& toolTip)
 {
-    subMacroWire();
     (void)path;
     tmrMacro->stop();
     StartMacro = QDateTime::currentDateTime();
@@ -492,7 +478,7 @@ void frmTerm::subExecMacroFile(const QString& pathIn)
 
 void frmTerm::mnuExecMACRO_Click()
 {
-    if (gCollectReply() != 0 || gMacroRunning == -1 || transferRunning())
+    if (gCollectReply() != 0 || basJWMacro::state().running == -1 || transferRunning())
         return;
     subSetTxMode(1);
     subExecMacroFile(QString());
@@ -508,7 +494,7 @@ void frmTerm::cmdMacro_Click()
     if ((cmdCancelSend && !cmdCancelSend->isHidden()) || sendRunning() != SendRunning::None)
         cmdCancelSend_Click();
     else
-        gMacroRunning = 0;
+        basJWMacro::state().running = 0;
     setBackColour(cmdBitmapReceive, nullptr);
 }
 
@@ -533,7 +519,8 @@ void frmTerm::subDropFiles(const QStringList& files)
     if (auto* tool = findChild<QMenu*>(QStringLiteral("mnuTool"))) {
         if (!tool->menuAction()->isEnabled())
             return;
-    } else if (gMacroRunning != 0 || gCollectReply() != 0 || (cmdCancelSend && !cmdCancelSend->isHidden())) {
+    } else if (basJWMacro::state().running != 0 || gCollectReply() != 0 ||
+               (cmdCancelSend && !cmdCancelSend->isHidden())) {
         return;
     }
     if (files.isEmpty())

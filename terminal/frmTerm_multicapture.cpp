@@ -255,8 +255,7 @@ void frmTerm::subReceiveMultiTCP(int okng, int sizeOption)
             // 6. the read data that came with the image
             if (termState().gRdSize != 0 && termState().gRdCount >= termState().gRdSize) {
                 const QString text = platform::CodePage::toUnicode(termState().gRdBuffer.left(termState().gRdSize));
-                ShowRtfData(rtfRxData, text);
-                ShowTxtData(txtRxData, text);
+                ShowBothViews(text);
             }
             // 7.
             showMultiViewEmpty(imgBitmap);

@@ -32,7 +32,6 @@ void frmTerm::RxCarry::clear()
 
 void frmTerm::onChannelData(linkkind::LinkKind channel, const QByteArray& bytes)
 {
-    subWireTextControls();
     if (lblDebug)
         lblDebug->setText(QString::fromUtf8("最終受信時間") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     m_sRxCarry.arrived += bytes.size();
@@ -70,14 +69,13 @@ void frmTerm::onChannelData(linkkind::LinkKind channel, const QByteArray& bytes)
     if (text.isEmpty())
         return;
 
-    const RxRoute r = routeReceivedText(basJWMacro::gMacroCapture, gCollectReply());
+    const RxRoute r = routeReceivedText(basJWMacro::state().capture, gCollectReply());
     if (r.macro)
-        basJWMacro::gMacroRxBuf += text;
+        basJWMacro::state().rxBuf += text;
     if (r.reply)
         replies().append(text);
     if (r.views) {
-        ShowRtfData(rtfRxData, text);
-        ShowTxtData(txtRxData, text);
+        ShowBothViews(text);
     }
 }
 

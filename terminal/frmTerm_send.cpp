@@ -71,8 +71,7 @@ void frmTerm::fncTxCmd(const QString& szCmd)
     if (subLinkClosedNotice())
         return;
     if (echoOn()) {
-        ShowTxtData(txtRxData, szCmd + QLatin1Char('\r'));
-        ShowRtfData(rtfRxData, szCmd + QLatin1Char('\r'));
+        ShowBothViews(szCmd + QLatin1Char('\r'));
     }
     fncTxCmd2(szCmd);
 }
@@ -80,8 +79,7 @@ void frmTerm::fncTxCmd(const QString& szCmd)
 void frmTerm::fncTx(const QString& szCmd)
 {
     if (echoOn()) {
-        ShowTxtData(txtRxData, szCmd);
-        ShowRtfData(rtfRxData, szCmd);
+        ShowBothViews(szCmd);
     }
     subTxRaw(szCmd);
 }
@@ -237,7 +235,6 @@ void frmTerm::cmdChar_Click(int index)
     fncTxChar(byte);
     if (echoOn()) {
         const QString ch = code < 0x80 ? QString(QChar(code)) : platform::CodePage::toUnicode(byte);
-        ShowTxtData(txtRxData, ch);
-        ShowRtfData(rtfRxData, ch);
+        ShowBothViews(ch);
     }
 }

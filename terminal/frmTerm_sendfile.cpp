@@ -166,9 +166,6 @@ void frmTerm::subSendPause(int packetNo, int pendingBytes)
 
 void frmTerm::subSendWire()
 {
-    if (m_bSendWired || !cmdCancelSend)
-        return;
-    m_bSendWired = true;
     connect(cmdCancelSend, &QPushButton::clicked, this, [this] { subCancelRunningSend(); });
 }
 
@@ -284,7 +281,6 @@ QString frmTerm::subSendFileStart(const QString& szFilename, bool binary, int in
         m_eLastSendEnd = basJWMacro::FileSendEnd::Busy;
         return QString();
     }
-    subSendWire();
     m_eLastSendEnd = basJWMacro::FileSendEnd::Cancelled;
     // A link that is down says so before a file is asked for.
     if (subLinkClosedNotice()) {
@@ -449,7 +445,6 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
         return std::nullopt;
     if (transferRunning())
         return false; // refused: another send or a capture runs
-    subSendWire();
     if (subLinkClosedNotice())
         return false;
     m_eSendRunning = SendRunning::TextBlock;
@@ -482,7 +477,7 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
         picTransInfo->show();
     platform::doEvents();
     cmdCancelSend->show();
-    cmdCancelSend->setEnabled(basJWMacro::gMacroRunning == 0);
+    cmdCancelSend->setEnabled(basJWMacro::state().running == 0);
 
     qint64 sent = 0;
     int packetNo = 0;

@@ -115,13 +115,6 @@ QString plainAddress(const QString& text)
 
 } // namespace
 
-frmTerm::ServerControlsInit::ServerControlsInit(frmTerm* w)
-{
-    w->subServerControlsBuild();
-    // The sockets, bars and lists are made by the window's own construction, after this.
-    QTimer::singleShot(0, w, [w] { w->subServerWire(); });
-}
-
 void frmTerm::subServerControlsBuild()
 {
     m_server = std::make_shared<ServerState>();
@@ -132,10 +125,6 @@ void frmTerm::subServerControlsBuild()
 
 void frmTerm::subServerWire()
 {
-    if (m_bServerWired || wsBAR.isEmpty() || wsBMP.isEmpty() || tmrBAR.isEmpty() || tmrBMP.isEmpty() || !prgRxBar ||
-        !prgRxBmp || !lvwRxData || !txtSubData || !cmdServer || !lblRxBar || !lblRxBmp)
-        return;
-    m_bServerWired = true;
     // Element 0 of each timer array holds the interval the clients' timers take.
     if (tmrBAR[0]->interval() <= 0)
         tmrBAR[0]->setInterval(kBarIdleMs);
@@ -169,7 +158,6 @@ void frmTerm::subServerWire()
 // socket is gone is free.
 void frmTerm::subServerSync()
 {
-    subServerWire();
     ServerState& st = *m_server;
     for (int i = 1; i <= serverslots::kMaxClients; ++i) {
         if (st.barUsed[size_t(i)] && (i >= wsBAR.size() || !wsBAR[i])) {
@@ -397,7 +385,6 @@ void frmTerm::subServerClose(bool image, int Index)
 {
     if (!validSlot(Index))
         return;
-    subServerWire();
     ServerState& st = *m_server;
     // What the client sent before it went is served first.
     if (bool& queued = (image ? st.bmpQueued : st.barQueued)[size_t(Index)]) {
@@ -507,8 +494,7 @@ void frmTerm::wsBAR_DataArrival(int Index)
             QAbstractItemModel* model = lvwRxData->model();
             emit model->dataChanged(model->index(r, 0), model->index(r, 2));
 
-            ShowRtfData(rtfRxData, shown);
-            ShowTxtData(txtRxData, shown);
+            ShowBothViews(shown);
 
             if (gAckProtocol != 0) {
                 const int acks = st.barAck[size_t(Index)].feed(text, AckCounter::terminatorAsText(gTxTerminator));
@@ -530,7 +516,6 @@ void frmTerm::wsBAR_DataArrival(int Index)
 
 void frmTerm::cmdServer_Click()
 {
-    subServerWire();
     txtSubData->hide();
     QWidget* inputLine[] = {picHeader, txtTxData, picTerminater, cboTxData};
     const bool listShown = !lvwRxData->isHidden();
@@ -546,7 +531,6 @@ void frmTerm::cmdServer_Click()
 
 void frmTerm::lvwRxData_Click()
 {
-    subServerWire();
     QTreeWidgetItem* first = nullptr;
     for (int r = 0; r < lvwRxData->topLevelItemCount() && !first; ++r)
         if (lvwRxData->topLevelItem(r)->isSelected())

@@ -95,7 +95,7 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
         if (termState().gImageState == 2 && termState().gImageSize != 0) {
             result = 0;
         } else {
-            basJWMacro::gMacroRunning = 0;
+            basJWMacro::state().running = 0;
             if (connected(wsTCP))
                 wsTCP->SendData(transfer::fiveCan());
         }

@@ -40,7 +40,6 @@ void frmTerm::cmdBitmapSave_Click()
 
 void frmTerm::lblDir_MouseUp(Qt::MouseButton button)
 {
-    subImageWire();
     if (button != Qt::LeftButton)
         return;
     if (!(gInterface == linkkind::TCPServer || !cmdBitmapReceive->isHidden()))
@@ -70,7 +69,6 @@ void frmTerm::lblDir_MouseUp(Qt::MouseButton button)
 
 bool frmTerm::fncBitmapLoad(int Index)
 {
-    subImageWire();
     if (Index == -1)
         return false;
     const QString path = platform::prompts().openFile(this, "Load Image", QString(), "BMP-file (*.BMP)");
@@ -81,7 +79,6 @@ bool frmTerm::fncBitmapLoad(int Index)
 
 bool frmTerm::fncBitmapLoadFile(int Index, const QString& path)
 {
-    subImageWire();
     if (Index < 0 || Index > 3)
         return false;
     QFile f(path);
@@ -128,7 +125,6 @@ bool frmTerm::fncBitmapLoadFile(int Index, const QString& path)
 
 void frmTerm::fncBitmapSave(int Index)
 {
-    subImageWire();
     if (Index < 0 || Index > 3 || lblBitmapSize[Index]->text().isEmpty()) {
         platform::MsgBox("Cannot save because of no image", platform::vbInformation);
         return;
@@ -164,7 +160,6 @@ bool frmTerm::fncSaveDIB(const QString& Fname, int Index, const QString& orElse)
 
 void frmTerm::picImage_Drop(int viewer, const QStringList& files)
 {
-    subImageWire();
     if (!optMode[0]->isEnabled() || platform::Tag(fraMode) != "0" || files.isEmpty())
         return;
     if (viewer >= 0 && viewer <= 2)

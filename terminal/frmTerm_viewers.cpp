@@ -180,9 +180,6 @@ void frmTerm::subLockViewers(bool locked)
 
 void frmTerm::subImageWire()
 {
-    if (m_bImageWired || !centralWidget() || !imgBitmap[0] || !mnuBitmap)
-        return;
-    m_bImageWired = true;
     QWidget* central = centralWidget();
     picImage->setParent(central);
     picImage->show();
@@ -296,7 +293,6 @@ void frmTerm::subImgPositionRefresh(bool shift)
 
 void frmTerm::imgBitmap_MouseDown(int i, Qt::MouseButton button, Qt::KeyboardModifiers mods, double x, double y)
 {
-    subImageWire();
     (void)mods;
     if (i < 0 || i > 3)
         return;

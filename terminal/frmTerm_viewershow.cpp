@@ -56,7 +56,6 @@ void frmTerm::txtBitmap_GotFocus(int Index)
 
 void frmTerm::txtBitmap_LostFocus(int Index)
 {
-    subImageWire();
     if (Index < 0 || Index > 3)
         return;
     const QString text = txtBitmap[Index]->toPlainText();
@@ -135,7 +134,6 @@ void frmTerm::subShowBank(int i)
 
 void frmTerm::subBitmapPlace(int i)
 {
-    subImageWire();
     if (i < 0 || i > 3)
         return;
     const QRect inner = picImage->contentsRect();
@@ -196,7 +194,6 @@ void TerminalPort::subFitImage(QWidget* box, QLabel* image, int width, int heigh
 
 void frmTerm::optBitmap_Click(int i)
 {
-    subImageWire();
     for (auto* l : lblBitmapSize)
         l->hide();
     for (int k = 0; k < 3; ++k)
@@ -227,7 +224,6 @@ void frmTerm::optBitmap_Click(int i)
 
 void frmTerm::subOptMode_Click(int i)
 {
-    subImageWire();
     if (i < 0 || i > 1)
         return;
     platform::SetTag(fraMode, QString::number(i));
@@ -260,7 +256,6 @@ void frmTerm::subOptMode_Click(int i)
 
 void frmTerm::subOptSize_Click(int i)
 {
-    subImageWire();
     if (i < 0 || i > 3)
         return;
     for (int k = 0; k < 4; ++k)
@@ -276,7 +271,6 @@ void frmTerm::subOptSize_Click(int i)
 
 void frmTerm::mnuBitmapItem_Click(int n)
 {
-    subImageWire();
     switch (n) {
     case 0:
         cmdBitmapReceive_Click();
@@ -310,7 +304,6 @@ void frmTerm::mnuBitmapItem_Click(int n)
 
 void frmTerm::mnuClearBmp_Click()
 {
-    subImageWire();
     setFocus();
     for (int i = 0; i < 4; ++i) {
         imgBitmap[i]->clear();

@@ -35,14 +35,6 @@ using namespace basStartup;
 
 // ---------------------------------------------------------------- controls
 
-frmTerm::TextControlsInit::TextControlsInit(frmTerm* w)
-{
-    w->buildTextControls();
-    // The input line, the views and the framing boxes are made by the
-    // window's own construction, after this; they are wired once it is done.
-    QTimer::singleShot(0, w, [w] { w->subWireTextControls(); });
-}
-
 void frmTerm::buildTextControls()
 {
     auto named = [](QObject* o, const QString& n) { o->setObjectName(n); };
@@ -144,10 +136,6 @@ void frmTerm::subViewMenuBuild()
 
 void frmTerm::subWireTextControls()
 {
-    if (m_bTextWired || !txtTxData || !cboTxData || !txtRxData || !rtfRxData || !txtHead[0] || !txtTerm[0])
-        return;
-    m_bTextWired = true;
-
     for (int i = 0; i < 2; ++i) {
         for (QLineEdit* box : {txtHead[i], txtTerm[i]}) {
             box->setMaxLength(2);
@@ -225,11 +213,16 @@ void frmTerm::subWireTextControls()
 
 // ---------------------------------------------------------------- views
 
+void frmTerm::ShowBothViews(const QString& Data)
+{
+    ShowRtfData(rtfRxData, Data);
+    ShowTxtData(txtRxData, Data);
+}
+
 void frmTerm::ShowTxtData(QPlainTextEdit* Term, const QString& Data)
 {
     if (!Term)
         return;
-    subWireTextControls();
     QTextDocument* doc = Term->document();
     // Only the end of a long burst can stay in the view; the log takes all of it.
     const QString text = rxview::plainText(rxview::viewTail(Data, rxview::kTrimAt));
@@ -251,7 +244,6 @@ void frmTerm::ShowRtfData(QTextEdit* Term, const QString& Data)
 {
     if (!Term)
         return;
-    subWireTextControls();
     QTextDocument* doc = Term->document();
     std::vector<rxview::Run> runs = rxview::richRuns(rxview::viewTail(Data, rxview::kTrimAt));
     qsizetype added = 0;
@@ -287,7 +279,6 @@ void frmTerm::ShowRtfData(QTextEdit* Term, const QString& Data)
 
 void frmTerm::SubShowControlCode()
 {
-    subWireTextControls();
     const bool richShown = !rtfRxData->isHidden();
     if (richShown) {
         rtfRxData->hide();
@@ -316,7 +307,6 @@ void frmTerm::SubShowControlCode()
 
 void frmTerm::cmdTrim_Click()
 {
-    subWireTextControls();
     txtRxData->setPlainText(rxview::trimEscapes(txtRxData->toPlainText()));
     QTextCursor c = txtRxData->textCursor();
     c.movePosition(QTextCursor::End);
@@ -329,7 +319,6 @@ void frmTerm::cmdTrim_Click()
 
 void frmTerm::mnuClearLog_Click()
 {
-    subWireTextControls();
     setFocus();
     if (txtSubData) {
         txtSubData->hide();
@@ -347,7 +336,6 @@ void frmTerm::mnuClearLog_Click()
 
 bool frmTerm::txtTxData_Send()
 {
-    subWireTextControls();
     if (gCollectReply() == 1) {
         txtTxData->clear();
         return true;
@@ -385,7 +373,6 @@ bool frmTerm::txtTxData_Send()
 
 void frmTerm::cmdTxASCII_Click()
 {
-    subWireTextControls();
     if (platform::Tag(cmdTxASCII) == QLatin1String("1")) {
         platform::SetTag(cmdTxASCII, "0");
         cmdTxASCII->setText(QStringLiteral("ASCII"));
@@ -440,9 +427,9 @@ bool frmTerm::keyPressWindow(QWidget* target, QKeyEvent* e)
     const int k = keyAscii(e);
     if (k == 0)
         return false;
-    if (basJWMacro::gMacroRunning == -1) {
+    if (basJWMacro::state().running == -1) {
         if (k == 27 || k == 13 || txtTxData->text().isEmpty()) {
-            basJWMacro::gMacroKeys += QChar(k);
+            basJWMacro::state().keys += QChar(k);
             return false;
         }
         return true; // discarded while the input line holds text
@@ -566,8 +553,6 @@ bool frmTerm::keyPressView(QWidget* view, QKeyEvent* e)
 
 bool frmTerm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_bTextWired)
-        return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* target = qobject_cast<QWidget*>(watched);

@@ -103,7 +103,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     tmrXModem->stop();
     const QString outCmd = QString::fromLatin1(xmodem::outputCommand(sizeOption));
     m_iProgressInterval = xmodem::progressInterval(sizeOption);
-    if (basJWMacro::gMacroRunning != 0)
+    if (basJWMacro::state().running != 0)
         platform::sleepMs(200);
     const bool wasOpen = com->PortOpen();
     const xmodem::SettingsParts user = xmodem::splitSettings(gComSettings);
@@ -171,7 +171,7 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
             picTransInfo->setVisible(prgRxImage->isVisible());
         }
         if (a.stopMacro)
-            basJWMacro::gMacroRunning = 0;
+            basJWMacro::state().running = 0;
         if (a.failed)
             gAbort = -1;
         termState().gXModemState = rx.state();

@@ -98,7 +98,7 @@ QPixmap stepPicture(int page)
 bool terminalBusy()
 {
     TerminalPort* term = terminalPort();
-    if (basJWMacro::gMacroRunning == -1)
+    if (basJWMacro::state().running == -1)
         return true;
     if (!term)
         return false;

@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -51,11 +53,16 @@ TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
     EXPECT_EQ(gTxHeader, "\r");
     EXPECT_EQ(term->ui().wsUDP->RemoteHost, "127.0.0.1");
     EXPECT_EQ(platform::Tag(term->ui().picCopylight), "1");
+    // The editor is there before the link opens: it mirrors the indicator
+    // from the first update on (the read key follows the link).
+    EXPECT_EQ(term->ui().picComm->toolTip(), "UDP Connect");
+    EXPECT_EQ(frmSetting::instance()->ui().picComm->toolTip(), "UDP Connect");
+    EXPECT_TRUE(frmSetting::instance()->ui().cmdMenu[6]->isEnabled());
 
     // Close-request rules: each busy condition refuses, in turn.
-    basJWMacro::gMacroRunning = -1;
+    basJWMacro::state().running = -1;
     EXPECT_FALSE(term->Form_QueryUnload());
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     replies().resume();
     EXPECT_FALSE(term->Form_QueryUnload());
     replies().stop();
@@ -71,11 +78,11 @@ TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
     EXPECT_TRUE(term->Form_QueryUnload());
 
     // A refused posted close leaves everything loaded.
-    basJWMacro::gMacroRunning = -1;
+    basJWMacro::state().running = -1;
     frmTerm::postClose();
     pump();
     EXPECT_FALSE(term->isUnloaded());
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
 
     frmTerm::postClose();
     pump();

@@ -82,7 +82,7 @@ protected:
         sim::installProfileReplies(scanner, p);
         ASSERT_TRUE(openUdpLinkToSim(term, scanner));
         replies().stop();
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         ASSERT_TRUE(desktop::bringUp(editor));
     }
 
@@ -92,7 +92,7 @@ protected:
         converterrun::setConverterFolder(QString());
         term->fncComm_Close();
         scanner.stopAll();
-        EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+        EXPECT_EQ(basJWMacro::state().running, 0);
     }
 
     // A real click on a key of the editor, then until its work has ended.
@@ -241,7 +241,7 @@ TEST_F(EditorKeysDesktop, AfterTheListIsEmptiedApplyLoadsNoOldPreset)
             // The run is over once the settings went back without the inhibit time.
             ASSERT_TRUE(desktop::waitFor([&] {
                 return commands().contains(QStringLiteral("INVALTRIGTIM=0")) && editor->ui().cmdMacro->isHidden()
-                       && editor->ui().cmdLiveView->isEnabled() && basJWMacro::gMacroRunning == 0;
+                       && editor->ui().cmdLiveView->isEnabled() && basJWMacro::state().running == 0;
             }, 20000));
             desktop::settle(100);
             EXPECT_TRUE(commands().contains(QStringLiteral("HOOKA"))) << commands().join(" | ").toStdString();
@@ -389,7 +389,7 @@ TEST_F(EditorKeysDesktop, TerminalStopWhileAMacroIsPreparedEndsItBeforeItsFirstS
     desktop::settle(200);
     EXPECT_FALSE(commands().contains(QStringLiteral("FIRST"))) << commands().join(" | ").toStdString();
     EXPECT_FALSE(commands().contains(QStringLiteral("LAST"))) << commands().join(" | ").toStdString();
-    EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+    EXPECT_EQ(basJWMacro::state().running, 0);
     EXPECT_TRUE(term->ui().cmdMacro->isHidden() || !term->ui().cmdMacro->isVisible());
     term->hide();
 }
@@ -446,7 +446,7 @@ TEST_F(EditorKeysDesktop, TerminalStopDuringAMacrosCaptureCancelsIt)
     desktop::settle(100);
     EXPECT_TRUE(scanner.received().contains(QByteArray(5, '\x18'))) << "no CAN went out";
     EXPECT_FALSE(commands().contains(QStringLiteral("AFTER"))) << commands().join(" | ").toStdString();
-    EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+    EXPECT_EQ(basJWMacro::state().running, 0);
     EXPECT_FALSE(term->cancelShown());
     term->fncComm_Close();
     term->hide();

@@ -70,7 +70,7 @@ protected:
         gModelName = "PRAX-4937";
         editor->m_szSystemVersion.clear();
         editor->m_szDecodeVersion.clear();
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         replies().stop();
         // As after a first read: the setting frames are open.
         platform::SetTag(editor->ui().fraSettingsItem[9], "True");
@@ -91,7 +91,7 @@ protected:
         term->fncComm_Close();
         scanner.stopAll();
         gInterface = linkkind::UDP;
-        EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+        EXPECT_EQ(basJWMacro::state().running, 0);
         EXPECT_EQ(gCollectReply(), 0);
     }
 
@@ -221,7 +221,7 @@ TEST_F(EditorAcquire, AMissingHookFileIsNamedAndNothingIsSent)
             EXPECT_TRUE(c.button->isEnabled());
             EXPECT_TRUE(editor->ui().cmdMacro->isHidden());
             EXPECT_TRUE(editor->ui().fraSettingsItem[10]->isEnabled());
-            EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+            EXPECT_EQ(basJWMacro::state().running, 0);
         }
     }
     gLangBase = 500;

@@ -52,7 +52,7 @@ TEST(EditorAllKeys, EveryTabAndEveryCommandKeyRunsWithoutCallsByName)
     ASSERT_TRUE(startProgramForTest());
     frmSetting* editor = frmSetting::instance();
     ASSERT_NE(editor, nullptr);
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     editor->show();
     editor->ui().mstSettings->setEnabled(true);
 
@@ -94,8 +94,8 @@ TEST(EditorAllKeys, EveryTabAndEveryCommandKeyRunsWithoutCallsByName)
         pump();
         // Every key leaves the editor free for the next one.
         EXPECT_EQ(gCollectReply(), 0);
-        EXPECT_NE(basJWMacro::gMacroRunning, 1);
-        basJWMacro::gMacroRunning = 0;
+        EXPECT_NE(basJWMacro::state().running, 1);
+        basJWMacro::state().running = 0;
     }
     WizardForm::setShowHook(nullptr);
     frmAbout::setShowHook(nullptr);

@@ -239,7 +239,7 @@ protected:
     {
         resetSharedState();
         gLangBase = 500;
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         // The model's folder in the program folder, made for this test.
         folder = programFolder() + "/PRAX-4937";
         ASSERT_FALSE(QFileInfo::exists(folder)) << "left over: " << folder.toStdString();

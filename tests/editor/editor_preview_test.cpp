@@ -325,7 +325,7 @@ protected:
     {
         resetSharedState();
         gLangBase = 500;
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         for (QByteArray& b : gPreprocImage)
             b.clear();
         gOverlayText.clear();

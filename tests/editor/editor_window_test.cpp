@@ -83,12 +83,12 @@ TEST_F(EditorWindow, StartUpTimerLoadsTheDefaultsAndShowsTheEditor)
     EXPECT_EQ(f->ui().tmrStartup->interval(), 300);
     EXPECT_EQ(gModelName, "PRAX-4937");
 
-    basJWMacro::gMacroRunning = -1;
+    basJWMacro::state().running = -1;
     f->ui().tmrStartup->start();
     f->tmrStartup_Timer();
     EXPECT_FALSE(f->ui().tmrStartup->isActive());
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+    EXPECT_EQ(basJWMacro::state().running, 0);
     EXPECT_EQ(seen, (QStringList{"AGC=S", "AM1", "CM1", "dM1", "EM1", "IM1", "FM1", "LM1", "UM3F", "QM1", "pM0",
                                  "eM1", "eM00-RSS", "GM1", "eM00-CC", "zM1"}));
     // Nothing was read: no restore point, the grid hidden, the read request in front.

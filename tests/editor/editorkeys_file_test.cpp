@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -110,6 +111,41 @@ TEST_F(FileDialogs, ASaveTakesTheChosenFiltersExtensionWhenNoneIsTyped)
     });
     EXPECT_EQ(real.saveFile(nullptr, QStringLiteral("Save Log-File"), dir.path(), QStringLiteral("TEXT (*.TXT);;ALL (*.*)")),
               dir.filePath(QStringLiteral("tourlog.TXT")));
+}
+
+// A name typed without an extension names the file with the filter's
+// extension: when that file exists, the dialog asks before it is replaced
+// (the program's saves ask no second time).
+TEST_F(FileDialogs, ASaveOverTheFileTheFiltersExtensionNamesIsAsked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("tour-jp.s"), "OLD"));
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        QString asked;
+        whenOpen([&](QFileDialog* d) {
+            d->selectNameFilter(commandfile::dialogFilter().split(QStringLiteral(";;")).value(0));
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("tour-jp"));
+            // The question is answered from inside its own modal loop.
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    poll.stop();
+                    asked = box->text();
+                    box->button(answer)->click();
+                }
+            });
+            poll.start(10);
+            static_cast<QDialog*>(d)->accept();
+            poll.stop();
+            if (d->isVisible())
+                d->reject(); // No: the dialog stays open for another name
+        });
+        const QString chosen = real.saveFile(nullptr, QStringLiteral("Save Command File"), dir.path(),
+                                             commandfile::dialogFilter());
+        EXPECT_TRUE(asked.contains(QStringLiteral("tour-jp.s"))) << asked.toStdString();
+        EXPECT_EQ(chosen, answer == QMessageBox::Yes ? dir.filePath(QStringLiteral("tour-jp.s")) : QString());
+    }
 }
 
 TEST_F(FileDialogs, AWildFilterListsNamesWithoutADot)
@@ -207,7 +243,7 @@ protected:
         gModelName = "PRAX-4937";
         editor->m_szSystemVersion = "K27C-V1.1h";
         editor->m_szDecodeVersion = "K27A-V1.2a";
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         replies().stop();
     }
 
@@ -215,7 +251,7 @@ protected:
     {
         // Every way out of a key gives the pointer back.
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
     }
 
     QTemporaryDir dir;
@@ -302,19 +338,19 @@ TEST_F(EditorKeys, CancelledDialogsDropTheKey)
     EXPECT_TRUE(gRestoreText[0].isEmpty());
 }
 
-TEST_F(EditorKeys, NoToOverwriteAsksAgain)
+// The save dialog asks before an existing file is chosen; the save asks no
+// second time and replaces it.
+TEST_F(EditorKeys, AnExistingFileIsReplacedWithoutASecondQuestion)
 {
-    const QString first = dir.filePath("old.s");
-    const QString second = dir.filePath("new.s");
-    ASSERT_TRUE(writeFile(first, "OLD\r\n"));
+    const QString old = dir.filePath("old.s");
+    ASSERT_TRUE(writeFile(old, "OLD\r\n"));
     platform::ScriptedPrompts prompts;
-    prompts.files = {first, second};
-    prompts.answers = {platform::vbNo};
+    prompts.files = {old};
     EXPECT_TRUE(editor->ClickCommandMenu("###TERM@FILE###"));
-    EXPECT_EQ(prompts.count("save"), 2);
-    EXPECT_EQ(prompts.shown[1].text, first + " is overwrite?");
-    EXPECT_EQ(readAll(first), "OLD\r\n");
-    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_EQ(prompts.count("save"), 1);
+    EXPECT_EQ(prompts.count("msgbox"), 0) << prompts.lastText().toStdString();
+    EXPECT_EQ(platform::CodePage::toUnicode(readAll(old)).right(editor->fncSettingsText().size()),
+              editor->fncSettingsText());
 }
 
 TEST_F(EditorKeys, FailedSaveKeepsTheOldFileAndSaysSo)
@@ -350,9 +386,8 @@ TEST_F(EditorKeys, FailedSaveKeepsTheOldFileAndSaysSo)
         const QByteArray before = readAll(c.target);
         platform::ScriptedPrompts prompts;
         prompts.files.push_back(c.target);
-        prompts.answers = {platform::vbYes}; // overwrite
         EXPECT_FALSE(editor->ClickCommandMenu("###TERM@FILE###"));
-        ASSERT_EQ(prompts.count("msgbox"), 2);
+        ASSERT_EQ(prompts.count("msgbox"), 1);
         EXPECT_TRUE(prompts.lastText().contains(stringtable::fncText(360))) << prompts.lastText().toStdString();
         EXPECT_TRUE(prompts.lastText().endsWith(c.why)) << prompts.lastText().toStdString();
         EXPECT_EQ(readAll(c.target), before);
@@ -370,7 +405,7 @@ TEST_F(EditorKeys, BusyRefusalLeavesEverythingAsItWas)
     const Case cases[] = {
         {"macro clock runs", [this] { term->ui().tmrMacro->start(); }, [this] { term->ui().tmrMacro->stop(); }},
         {"Cancel shown", [this] { term->ui().cmdCancelSend->show(); }, [this] { term->ui().cmdCancelSend->hide(); }},
-        {"macro runs", [] { basJWMacro::gMacroRunning = -1; }, [] { basJWMacro::gMacroRunning = 0; }},
+        {"macro runs", [] { basJWMacro::state().running = -1; }, [] { basJWMacro::state().running = 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,7 +428,7 @@ TEST_F(EditorKeys, BusyRefusalLeavesEverythingAsItWas)
 
     // A macro started by the editor's own acquisition buttons (their stop
     // button shown) does not block; WSETS then sends nothing and is True.
-    basJWMacro::gMacroRunning = -1;
+    basJWMacro::state().running = -1;
     editor->ui().cmdMacro->show();
     EXPECT_FALSE(editor->fncCommandKeysBusy());
     EXPECT_TRUE(editor->ClickCommandMenu("###WSETS###"));

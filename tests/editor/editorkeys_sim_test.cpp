@@ -69,7 +69,7 @@ protected:
         gModelName = "PRAX-4937";
         editor->m_szSystemVersion.clear();
         editor->m_szDecodeVersion.clear();
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         replies().stop();
     }
 

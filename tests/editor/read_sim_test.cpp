@@ -53,7 +53,7 @@ protected:
         gConverterName = "Dumpwise";
         gLangBase = 500;
         gRestoreText = QStringList{""};
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         replies().stop();
         term->fncComm_Close();
     }

@@ -208,7 +208,7 @@ protected:
         gModelName.clear();
         editor->m_szSystemVersion.clear();
         editor->m_szDecodeVersion.clear();
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         replies().stop();
     }
 

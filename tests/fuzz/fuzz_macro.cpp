@@ -19,7 +19,7 @@ public:
     {
         FakeHost::pump();
         if (++pumps > 20000 || elapsed() > 3600u * 1000u)
-            gMacroRunning = 0;
+            state().running = 0;
     }
 };
 
@@ -43,12 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = in.ConsumeIntegralInRange(0, 8); i > 0; --i)
         fake.answers.push_back(in.ConsumeBool());
     const std::string keys = in.ConsumeRandomLengthString(16);
-    gMacroKeys = QString::fromLatin1(keys.data(), qsizetype(keys.size()));
+    state().keys = QString::fromLatin1(keys.data(), qsizetype(keys.size()));
     const std::string program = in.ConsumeRemainingBytesAsString();
 
     subMacroInterpret(platform::CodePage::toUnicode(QByteArray(program.data(), qsizetype(program.size()))));
-    FUZZ_CHECK(gMacroRunning == 0);
-    FUZZ_CHECK(gMacroCapture == 0);
+    FUZZ_CHECK(state().running == 0);
+    FUZZ_CHECK(state().capture == 0);
     FUZZ_CHECK(basStartup::gCollectReply() == 0);
     FUZZ_CHECK(fake.runBegins == fake.runEnds);
     return 0;

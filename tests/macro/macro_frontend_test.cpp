@@ -135,7 +135,7 @@ protected:
     {
         term = frmTerm::instance();
         ASSERT_NE(term, nullptr);
-        gMacroRunning = 0;
+        state().running = 0;
         replies().stop();
         term->ui().cmdCancelSend->hide();
     }
@@ -173,7 +173,7 @@ TEST_F(MacroFront, MacroTextRunsWithTheStripAndShowsText)
     EXPECT_TRUE(term->ui().txtRxData->toPlainText().contains("hello"));
     EXPECT_FALSE(term->ui().picTool[1]->isVisibleTo(term));
     EXPECT_FALSE(term->ui().tmrMacro->isActive());
-    EXPECT_EQ(gMacroRunning, 0);
+    EXPECT_EQ(state().running, 0);
     EXPECT_EQ(term->ui().lblTime[6]->text().size(), 8);
 }
 
@@ -192,7 +192,7 @@ TEST_F(MacroFront, StopButtonEndsAWaitAndRestoresTheWindow)
     EXPECT_EQ(tip, path);
     EXPECT_FALSE(term->ui().txtRxData->toPlainText().contains("not reached"));
     EXPECT_FALSE(term->ui().picTool[1]->isVisibleTo(term));
-    EXPECT_EQ(gMacroFolder, dir.path() + "/sub");
+    EXPECT_EQ(state().folder, dir.path() + "/sub");
     // the send options are preset for the run
     EXPECT_TRUE(term->ui().chkDelay->isChecked());
     EXPECT_TRUE(term->ui().chkPacked->isChecked());
@@ -329,10 +329,10 @@ TEST_F(MacroEndToEnd, SendBytesReachTheWireAndCaseBranchesOnTheReply)
         "GOOD:\nSEND \"ok=\\02\\03\" +CRLF\nEND\n"
         "LATE:\nMESSAGE \"late\"\n");
     EXPECT_TRUE(sim.waitForReceived(QByteArray("ok=\x02\x03\r\n"), 2000))
-        << sim.received().toStdString() << "|" << gMacroLastRx.toStdString() << "|"
+        << sim.received().toStdString() << "|" << state().lastRx.toStdString() << "|"
         << term->ui().txtRxData->toPlainText().toStdString();
     EXPECT_TRUE(sim.received().startsWith("\rPING\r"));
-    EXPECT_EQ(gMacroLastRx, "PONG\r");
+    EXPECT_EQ(state().lastRx, "PONG\r");
     EXPECT_FALSE(term->ui().txtRxData->toPlainText().contains("late"));
 }
 
@@ -418,7 +418,7 @@ TEST_F(MacroEndToEnd, AFailedUploadEndsTheRunAndSaysWhy)
     const QString closed = writeFile("job/closed.prm", "UPLOAD \"lines.txt\"\nMESSAGE \"after\"\n");
     term->ui().txtRxData->clear();
     term->subRunMacroFile(missing);
-    EXPECT_EQ(gMacroRunning, 0);
+    EXPECT_EQ(state().running, 0);
     ASSERT_EQ(prompts.count("msgbox"), 1);
     EXPECT_EQ(prompts.lastText(),
               "The macro stopped at line 2.\n\nUPLOAD \"missing.txt\"\n\nThe file missing.txt was not found.");
@@ -535,7 +535,7 @@ TEST_F(MacroEndToEnd, StopCancelsTheCameraSettingsSendOfAMacro)
         if (onceCancelShows) {
             EXPECT_FALSE(cancelEnabled);
         }
-        EXPECT_EQ(gMacroRunning, 0);
+        EXPECT_EQ(state().running, 0);
         EXPECT_FALSE(term->ui().txtRxData->toPlainText().contains("after"));
         ScannerSim::pump(50);
         EXPECT_FALSE(sim.received().contains(lines.last().toLatin1())) << sim.received().toStdString();

@@ -111,18 +111,18 @@ TEST(MacroOverlay, StatementWritesSharedTextAndShowsIt)
     ScopedMacroHost scoped(&fake);
     basStartup::gOverlayText = "previous";
 
-    gMacroLastRx = points(2);
+    state().lastRx = points(2);
     subMacroInterpret("HOGERA");
     EXPECT_EQ(basStartup::gOverlayText, "previous"); // 2 points keep it
     EXPECT_EQ(fake.callsOf("overlay:"), QStringList{"previous"});
 
     fake.calls.clear();
-    gMacroRxBuf = points(5) + "(QT:87)";
+    state().rxBuf = points(5) + "(QT:87)";
     subMacroInterpret("CASE \"QT\"\nHOGERA");
     EXPECT_EQ(basStartup::gOverlayText, P(1) + P(2) + P(3) + P(4) + P(5) + "(QT:87)\r");
     EXPECT_EQ(fake.callsOf("overlay:"), QStringList{basStartup::gOverlayText});
 
-    gMacroLastRx = points(6);
+    state().lastRx = points(6);
     subMacroInterpret("HOGERA");
     EXPECT_EQ(basStartup::gOverlayText, "");
 }

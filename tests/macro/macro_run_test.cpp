@@ -51,14 +51,14 @@ TEST(MacroLines, SplitEndAndLabels)
         "\tTabbed :",                     // 6
     }));
     macroScanLabels(prog);
-    ASSERT_EQ(gMacroLabels.size(), size_t(kMacroLabelSlots));
+    ASSERT_EQ(state().labels.size(), size_t(kMacroLabelSlots));
     struct Want { int line; const char* name; };
     const Want want[] = {{1, "start"}, {2, "loop"}, {4, ""}, {5, "averyveryverylo"}, {6, "Tabbed"}};
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(gMacroLabels[k].line, want[k].line) << k;
-        EXPECT_EQ(gMacroLabels[k].name, QString(want[k].name)) << k;
+        EXPECT_EQ(state().labels[k].line, want[k].line) << k;
+        EXPECT_EQ(state().labels[k].name, QString(want[k].name)) << k;
     }
-    EXPECT_EQ(gMacroLabels[5].line, 0);
+    EXPECT_EQ(state().labels[5].line, 0);
     EXPECT_TRUE(prog[1].isEmpty());
     EXPECT_TRUE(prog[2].isEmpty());
     EXPECT_EQ(prog[3], "MESSAGE \"12:00\"");
@@ -83,15 +83,15 @@ TEST_F(MacroRun, RunStateAndCleanUp)
 {
     int16_t capturedDuringRun = 0;
     fake.onPump = [&] {
-        capturedDuringRun = gMacroCapture;
+        capturedDuringRun = state().capture;
         basStartup::replies().resume(); // something left the replies diverted
     };
     run(program({"REM comment", "; also", "' and this", "REMARK too", "", "send \"x\"", "end", "SEND \"never\""}));
     EXPECT_EQ(capturedDuringRun, -1);
-    EXPECT_EQ(gMacroRunning, 0);
-    EXPECT_EQ(gMacroCapture, 0);
+    EXPECT_EQ(state().running, 0);
+    EXPECT_EQ(state().capture, 0);
     EXPECT_EQ(basStartup::gCollectReply(), 0);
-    EXPECT_EQ(gMacroLabels.size(), 2u);
+    EXPECT_EQ(state().labels.size(), 2u);
     EXPECT_EQ(fake.runBegins, 1);
     EXPECT_EQ(fake.runEnds, 1);
     EXPECT_EQ(fake.callsOf("send:"), QStringList{"x"});
@@ -148,7 +148,7 @@ TEST_F(MacroRun, EveryWarningText)
         SCOPED_TRACE(c.line);
         fake.asked.clear();
         fake.answers = {false};
-        gMacroResult = 0;
+        state().result = 0;
         run(QString::fromUtf8(c.line) + "\nMESSAGE \"after\"");
         ASSERT_FALSE(fake.asked.isEmpty());
         EXPECT_EQ(fake.asked.last(), c.text);
@@ -171,12 +171,12 @@ TEST_F(MacroRun, VariablesSurviveBetweenRuns)
 
 TEST_F(MacroRun, CaseListOrderDecides)
 {
-    gMacroRxBuf = "...OK...NG...";
-    gMacroCapture = -1;
+    state().rxBuf = "...OK...NG...";
+    state().capture = -1;
     run("CASE \"NG\",\"OK\"\nMESSAGE RESULT");
     EXPECT_EQ(fake.callsOf("show:"), QStringList{"0"});
-    EXPECT_EQ(gMacroLastRx, "...OK...NG...");
-    EXPECT_TRUE(gMacroRxBuf.isEmpty());
+    EXPECT_EQ(state().lastRx, "...OK...NG...");
+    EXPECT_TRUE(state().rxBuf.isEmpty());
 }
 
 TEST_F(MacroRun, CaseTimesOutThreeMillisecondsAfterLastChange)
@@ -190,7 +190,7 @@ TEST_F(MacroRun, CaseTimesOutThreeMillisecondsAfterLastChange)
     run("CASE \"OK\"\nMESSAGE RESULT");
     caseEnd = fake.clock;
     EXPECT_EQ(fake.callsOf("show:"), QStringList{"1"}); // time-out result = number of strings
-    EXPECT_EQ(gMacroLastRx, "");                        // the time-out came before the noise
+    EXPECT_EQ(state().lastRx, "");                      // the time-out came before the noise
     (void)caseEnd;
     fake.rx.clear();
 
@@ -201,7 +201,7 @@ TEST_F(MacroRun, CaseTimesOutThreeMillisecondsAfterLastChange)
     const uint32_t before = fake.clock;
     run("TIMEOUT 0.05\nCASE \"OK\"\nMESSAGE RESULT");
     EXPECT_EQ(fake.callsOf("show:"), QStringList{"1"});
-    EXPECT_EQ(gMacroLastRx, QString(20, 'x'));
+    EXPECT_EQ(state().lastRx, QString(20, 'x'));
     const uint32_t spent = fake.clock - before;
     EXPECT_GE(spent, 250u);
     EXPECT_LE(spent, 270u);
@@ -211,7 +211,7 @@ TEST_F(MacroRun, CaseStopsWhenTheRunIsStopped)
 {
     fake.onPump = [&] {
         if (fake.elapsed() > 500)
-            gMacroRunning = 0;
+            state().running = 0;
     };
     run("TIMEOUT 100\nCASE \"OK\"\nMESSAGE \"not reached\"");
     EXPECT_LT(fake.elapsed(), 520u);
@@ -242,7 +242,7 @@ TEST_F(MacroRun, GotoByResult)
             fake.rx = {{fake.elapsed() + 50, c.rx}};
         run(text);
         EXPECT_EQ(fake.callsOf("show:"), QStringList{c.shown});
-        EXPECT_EQ(gMacroResult, 0); // GOTO resets the result
+        EXPECT_EQ(state().result, 0); // GOTO resets the result
     }
     EXPECT_TRUE(fake.asked.isEmpty());
 
@@ -274,10 +274,10 @@ TEST_F(MacroRun, SendPicksByResultAndUnescapesTwice)
     EXPECT_EQ(fake.callsOf("send:"), QStringList{"a\r\n"});
 
     fake.calls.clear();
-    gMacroResult = 5;
+    state().result = 5;
     run("SEND \"only\"");
     EXPECT_EQ(fake.callsOf("send:"), QStringList{"only"});
-    EXPECT_EQ(gMacroResult, 0);
+    EXPECT_EQ(state().result, 0);
 
     // +CRLF behind the first closing quote applies to each string before it
     fake.calls.clear();
@@ -351,7 +351,7 @@ TEST_F(MacroRun, StatementLimits)
         SCOPED_TRACE(r.what);
         fake.calls.clear();
         fake.asked.clear();
-        gMacroRxBuf.clear();
+        state().rxBuf.clear();
         if (*r.rx)
             fake.rx = {{fake.elapsed() + 10, QString::fromLatin1(r.rx)}};
         const uint32_t before = fake.clock;
@@ -395,7 +395,7 @@ TEST_F(MacroRun, WaitEndsOnTimeOrStop)
 
     fake.onPump = [&] {
         if (fake.elapsed() >= 1000)
-            gMacroRunning = 0;
+            state().running = 0;
     };
     before = fake.clock;
     run("WAIT 60\nMESSAGE \"no\"");
@@ -418,13 +418,13 @@ TEST_F(MacroRun, AStopWhileTheTextIsPreparedEndsTheRunBeforeItsFirstStatement)
         int pumps = 0;
         fake.onPump = [&] {
             if (++pumps == stopAt)
-                gMacroRunning = 0;
+                state().running = 0;
         };
         run(l.join("\n"));
         EXPECT_EQ(pumps, stopAt); // no statement ran, so no pass after a line
         EXPECT_TRUE(fake.callsOf("send:").isEmpty()) << fake.callsOf("send:").join(' ').toStdString();
-        EXPECT_EQ(gMacroRunning, 0);
-        EXPECT_EQ(gMacroCapture, 0);
+        EXPECT_EQ(state().running, 0);
+        EXPECT_EQ(state().capture, 0);
         EXPECT_EQ(fake.runEnds, 1);
     }
     // Without a stop the same text runs whole.
@@ -436,10 +436,10 @@ TEST_F(MacroRun, AStopWhileTheTextIsPreparedEndsTheRunBeforeItsFirstStatement)
 
 TEST_F(MacroRun, KeyWaitStoresTheKeys)
 {
-    gMacroKeys = "stale";
+    state().keys = "stale";
     fake.onPump = [&] {
-        if (fake.elapsed() >= 300 && gMacroKeys.isEmpty())
-            gMacroKeys = "\r";
+        if (fake.elapsed() >= 300 && state().keys.isEmpty())
+            state().keys = "\r";
     };
     run("KEYWAIT k\nIF K == \"\\r\" then HIT\nMESSAGE \"other\"\nHIT:\nMESSAGE \"done\"");
     ASSERT_NE(macroVariable("K"), nullptr);
@@ -540,14 +540,14 @@ TEST_F(MacroRun, KeysSpeedNsendAndAutobaud)
 
 TEST_F(MacroRun, TimeoutSetsMillisecondsAndEmptiesTheBuffer)
 {
-    gMacroRxBuf = "old";
+    state().rxBuf = "old";
     run("TIMEOUT 2.5");
-    EXPECT_EQ(gMacroTimeout, 2500);
-    EXPECT_TRUE(gMacroRxBuf.isEmpty());
+    EXPECT_EQ(state().timeout, 2500);
+    EXPECT_TRUE(state().rxBuf.isEmpty());
     run("T = 4\nTIMEOUT T");
-    EXPECT_EQ(gMacroTimeout, 4000);
+    EXPECT_EQ(state().timeout, 4000);
     run("TIMEOUT 0.0005"); // half a millisecond: halves to even
-    EXPECT_EQ(gMacroTimeout, 0);
+    EXPECT_EQ(state().timeout, 0);
 }
 
 // ---------------------------------------------------------------- files
@@ -564,7 +564,7 @@ TEST_F(MacroRun, FileNamesOfTheStatements)
         QFile file(dir.filePath(f));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    gMacroFolder = dir.path();
+    state().folder = dir.path();
     const QString d = dir.path() + "/";
     run(program({
         "UPLOAD \"cmds.txt\"",
@@ -600,7 +600,7 @@ TEST_F(MacroRun, FileNamesOfTheStatements)
 
     // before any file has run, the program folder stands in
     fake.calls.clear();
-    gMacroFolder.clear();
+    state().folder.clear();
     run("SAVE \"x.s\"");
     EXPECT_EQ(fake.calls, QStringList{"save:/opt/kova/x.s"});
 }
@@ -625,7 +625,7 @@ TEST_F(MacroRun, WrittenNamesLeaveAFolderThatCannotBeWritten)
         fake.calls.clear();
         fake.folder = c.program;
         fake.readOnlyFolders = {"/usr/lib/kova4937", "/usr/share/kova4937/macros"};
-        gMacroFolder = c.macroFolder;
+        state().folder = c.macroFolder;
         run(program({
             "SAVE \"conf.s\"",
             "SAVE \"",
@@ -747,8 +747,8 @@ TEST_F(MacroRun, FileRunSetsFolderAndReadsLfLines)
     ASSERT_TRUE(data.open(QIODevice::WriteOnly));
     data.close();
     subMacroInterpretFile(path);
-    EXPECT_EQ(gMacroFolder, dir.path() + "/sub");
-    EXPECT_EQ(gMacroFile, path);
+    EXPECT_EQ(state().folder, dir.path() + "/sub");
+    EXPECT_EQ(state().file, path);
     EXPECT_EQ(fake.fileTip, path);
     EXPECT_EQ(fake.calls, (QStringList{"show:one", "textfile:" + dir.path() + "/sub/data.txt"}));
 
@@ -756,7 +756,7 @@ TEST_F(MacroRun, FileRunSetsFolderAndReadsLfLines)
     fake.calls.clear();
     subMacroInterpretFile(dir.path() + "/none.prm");
     EXPECT_TRUE(fake.calls.isEmpty());
-    EXPECT_EQ(gMacroFolder, "/opt/kova");
+    EXPECT_EQ(state().folder, "/opt/kova");
     EXPECT_EQ(fake.runBegins, 1);
 }
 

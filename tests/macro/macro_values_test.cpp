@@ -14,9 +14,9 @@ protected:
     void SetUp() override
     {
         macrotest::resetMacroState();
-        gMacroRunning = -1; // as inside a run
+        state().running = -1; // as inside a run
     }
-    void TearDown() override { gMacroRunning = 0; }
+    void TearDown() override { state().running = 0; }
 
     // Runs one line as the run loop would.
     int32_t line(const QString& l, int32_t index = 1) { return fncMacroExecLine(l, index); }
@@ -172,7 +172,7 @@ TEST_F(MacroValues, FortyVariablesAtMost)
 {
     for (int i = 0; i < kMacroMaxVars; ++i)
         line(QString("V%1 = %1").arg(i));
-    EXPECT_EQ(gMacroVarCount, 40);
+    EXPECT_EQ(state().varCount, 40);
     EXPECT_TRUE(fake.asked.isEmpty());
     line("v3 = 99"); // an existing one can still be assigned
     EXPECT_DOUBLE_EQ(macroVariable("V3")->number, 99);
@@ -181,9 +181,9 @@ TEST_F(MacroValues, FortyVariablesAtMost)
     line("V40 = 1");
     ASSERT_EQ(fake.asked.size(), 1);
     EXPECT_EQ(fake.asked[0], macrotext::kTooManyVars);
-    EXPECT_EQ(gMacroRunning, 0); // No stops the run
+    EXPECT_EQ(state().running, 0); // No stops the run
     EXPECT_EQ(macroVariable("V40"), nullptr);
-    EXPECT_EQ(gMacroVarCount, 40);
+    EXPECT_EQ(state().varCount, 40);
 }
 
 TEST_F(MacroValues, IsVar)

@@ -45,7 +45,7 @@ protected:
         ScannerSim::pump(20);
         term->fncComm_Close();
         replies().stop();
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         ASSERT_TRUE(sim.startPty(kCom, sharedComDir().path())) << sim.lastError().toStdString();
         tcpPort = sim.startTcp(0);
         udpPort = sim.startUdp(0);
@@ -73,7 +73,7 @@ protected:
     {
         using namespace basStartup;
         replies().stop();
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         term->fncComm_Close();
         // Whatever kind a test left behind is closed too.
         term->fncRS232_Close();

@@ -64,8 +64,8 @@ public:
     {
         for (auto it = rx.begin(); it != rx.end();) {
             if (elapsed() >= it->at) {
-                if (gMacroCapture == -1)
-                    gMacroRxBuf += it->text;
+                if (state().capture == -1)
+                    state().rxBuf += it->text;
                 it = rx.erase(it);
             } else {
                 ++it;
@@ -168,10 +168,10 @@ public:
 inline void resetMacroState()
 {
     subMacroInit();
-    gMacroLastRx.clear();
-    gMacroFolder.clear();
-    gMacroFile.clear();
-    gMacroLabels.clear();
+    state().lastRx.clear();
+    state().folder.clear();
+    state().file.clear();
+    state().labels.clear();
     basStartup::replies().stop();
     basStartup::gInterface = linkkind::USB;
     basStartup::gComSettings = QStringLiteral("9600,N,8,1");

@@ -12,7 +12,7 @@ inline quint16 openTcpLinkToSim(frmTerm* term, ScannerSim& scanner)
 {
     basStartup::gTxHeader = "\r";
     basStartup::gTxTerminator = "\r";
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     basStartup::gPacketSize = 1280;
     const quint16 port = scanner.startTcp(0);
     if (port == 0)

@@ -50,7 +50,7 @@ protected:
         term->ui().chkACK->setChecked(false);
         replies().stop();
         replies().clear();
-        basJWMacro::gMacroCapture = 0;
+        basJWMacro::state().capture = 0;
         term->ui().mnuEditHeadItem[0]->trigger();
         term->ui().mnuEditTermItem[0]->trigger();
         term->mnuClearLog_Click();

@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(pty.attach(term->ui().comRS232C));
         gInterface = linkkind::RS232C;
         replies().stop();
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         for (int i = 0; i < 2; ++i) {
             term->ui().txtHead[i]->clear();
             term->ui().txtTerm[i]->clear();

@@ -74,7 +74,7 @@ protected:
             return;
         term->fncComm_Close();
         ScannerSim::pump(20);
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         replies().stop();
         gOverlayText.clear();
         ASSERT_TRUE(sim.startPty(8, sharedComDir().path())) << sim.lastError().toStdString();

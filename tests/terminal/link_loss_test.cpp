@@ -95,7 +95,7 @@ protected:
         gTxTerminator = "\r";
         gHandshaking = 0;
         gPacketSize = 1280;
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         replies().stop();
         term->ui().chkPacked->setChecked(false);
         platform::SetTag(term->ui().fraMode, "0");

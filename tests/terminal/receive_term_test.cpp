@@ -44,10 +44,10 @@ protected:
         replies().stop();
         replies().clear();
         gAckProtocol = 0;
-        basJWMacro::gMacroCapture = 0;
-        basJWMacro::gMacroRunning = 0;
-        basJWMacro::gMacroRxBuf.clear();
-        basJWMacro::gMacroKeys.clear();
+        basJWMacro::state().capture = 0;
+        basJWMacro::state().running = 0;
+        basJWMacro::state().rxBuf.clear();
+        basJWMacro::state().keys.clear();
         term->fncLogClose();
         term->mnuClearLog_Click();
         term->m_sRxCarry.clear();
@@ -84,25 +84,25 @@ TEST_F(ReceiveTerm, RoutingIntoViewsReplyAndMacroBuffers)
     for (linkkind::LinkKind ch : channels) {
         term->mnuClearLog_Click();
         replies().clear();
-        basJWMacro::gMacroRxBuf.clear();
+        basJWMacro::state().rxBuf.clear();
 
         term->onChannelData(ch, "one\r");
         EXPECT_EQ(plain(), "one\n");
 
         replies().resume();
-        basJWMacro::gMacroCapture = -1;
+        basJWMacro::state().capture = -1;
         term->onChannelData(ch, "two\r");
         EXPECT_EQ(gReplyBuffer(), "two\r");
-        EXPECT_EQ(basJWMacro::gMacroRxBuf, "two\r");
+        EXPECT_EQ(basJWMacro::state().rxBuf, "two\r");
         EXPECT_EQ(plain(), "one\n"); // nothing shown while collecting
 
         replies().stop();
         term->onChannelData(ch, "three");
-        EXPECT_EQ(basJWMacro::gMacroRxBuf, "two\rthree");
+        EXPECT_EQ(basJWMacro::state().rxBuf, "two\rthree");
         EXPECT_EQ(gReplyBuffer(), "two\r");
         EXPECT_EQ(plain(), "one\nthree");
         EXPECT_EQ(rich(), "one\nthree");
-        basJWMacro::gMacroCapture = 0;
+        basJWMacro::state().capture = 0;
     }
 }
 
@@ -358,16 +358,16 @@ TEST_F(ReceiveTerm, KeysTypedInTheViews)
 
 TEST_F(ReceiveTerm, KeysWhileAMacroRuns)
 {
-    basJWMacro::gMacroRunning = -1;
+    basJWMacro::state().running = -1;
     term->ui().txtTxData->clear();
     QTest::keyClick(term->ui().rtfRxData, Qt::Key_A);
     QTest::keyClick(term->ui().rtfRxData, Qt::Key_Escape);
-    EXPECT_EQ(basJWMacro::gMacroKeys, QString("a") + QChar(27));
+    EXPECT_EQ(basJWMacro::state().keys, QString("a") + QChar(27));
     term->ui().txtTxData->setText("busy");
     QTest::keyClick(term->ui().rtfRxData, Qt::Key_B);
     QTest::keyClick(term->ui().txtRxData, Qt::Key_Return);
-    EXPECT_EQ(basJWMacro::gMacroKeys, QString("a") + QChar(27) + QChar(13));
-    basJWMacro::gMacroRunning = 0;
+    EXPECT_EQ(basJWMacro::state().keys, QString("a") + QChar(27) + QChar(13));
+    basJWMacro::state().running = 0;
     term->ui().txtTxData->clear();
 }
 

@@ -60,7 +60,7 @@ protected:
         ScannerSim::pump(20);
         gAckProtocol = 0;
         replies().stop();
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         term->ui().mnuEditHeadItem[0]->trigger(); // CR
         term->ui().mnuEditTermItem[0]->trigger(); // CR
         term->ui().chkPacked->setChecked(false);

@@ -69,7 +69,7 @@ protected:
         ScannerSim::pump(20);
         term->fncComm_Close();
         replies().stop();
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         gComSettings = "9600,N,8,1";
         ASSERT_TRUE(sim.startPty(kCom, sharedComDir().path())) << sim.lastError().toStdString();
         gInterface = linkkind::RS232C;
@@ -84,7 +84,7 @@ protected:
     void TearDown() override
     {
         replies().stop();
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         term->ui().comRS232C->Tag = "0";
         term->fncComm_Close();
         sim.stopAll();
@@ -185,7 +185,7 @@ TEST_F(TermWindow, BusyRefusesKeysBelowTheLine)
         if (busy == 0)
             replies().resume();
         else
-            basJWMacro::gMacroRunning = -1;
+            basJWMacro::state().running = -1;
         sim.clearReceived();
         EXPECT_FALSE(term->ClickCommandMenu("$$LogSave$$"));
         EXPECT_FALSE(term->ClickCommandMenu("###WSETS###"));
@@ -202,7 +202,7 @@ TEST_F(TermWindow, BusyRefusesKeysBelowTheLine)
         term->Form_KeyDown(Qt::Key_F8, 2);
         EXPECT_TRUE(commandsAfter(1).isEmpty());
         replies().stop();
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
     }
     EXPECT_FALSE(term->ClickCommandMenu("###NoSuchKey###"));
     EXPECT_FALSE(term->ClickCommandMenu("###wsets###"));

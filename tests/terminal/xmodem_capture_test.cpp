@@ -93,7 +93,7 @@ protected:
         gTxHeader = "\r";
         gTxTerminator = "\r";
         gHandshaking = 0;
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         ASSERT_TRUE(sim.startPty(5, com.path())) << sim.lastError().toStdString();
         QObject::connect(&sim, &ScannerSim::commandReceived, &sim, [this](ScannerSim::Channel, const QByteArray& c) {
             if (c == "o1" || c == "o2" || c == "o3" || c == "o4")

@@ -315,13 +315,13 @@ TEST_F(Wizard, BaudAndFrameButtonsRunTheirHookMacros)
         sim.clearReceived();
         editor->ui().txtMacroData->clear();
         if (busy == 0)
-            basJWMacro::gMacroRunning = -1;
+            basJWMacro::state().running = -1;
         else
             term->ui().cmdCancelSend->show();
         w.cmdFrame_Click(4);
         EXPECT_TRUE(editor->ui().txtMacroData->toPlainText().isEmpty());
         EXPECT_FALSE(sim.waitForReceived("FRAME=", 300));
-        basJWMacro::gMacroRunning = 0;
+        basJWMacro::state().running = 0;
         term->ui().cmdCancelSend->hide();
     }
     w.cmdNav_Click(1);
@@ -397,12 +397,12 @@ TEST_F(Wizard, EditorKeyShowsTheWizardAndEndsTheMacroState)
         seen = w->windowTitle();
         w->cmdNav_Click(wizflow::kNavCancel);
     });
-    basJWMacro::gMacroRunning = 1;
+    basJWMacro::state().running = 1;
     editor->ClickCommandMenu("###RS232C###");
     WizardForm::setShowHook(nullptr);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(seen, "Change Communication settings");
-    EXPECT_EQ(basJWMacro::gMacroRunning, 0);
+    EXPECT_EQ(basJWMacro::state().running, 0);
 }
 
 TEST_F(Wizard, NetworkSearchTargetFillsTheTcpColumn)

@@ -366,11 +366,40 @@ TEST_F(Dialog, TerminalPathsOpenTheDialog)
         captions << d->windowTitle();
         d->cmdCancel_Click();
     });
-    term->mnuUSBProperty_Click();
-    term->mnuComProperty_Click();
+    term->mnuProperty_Click(linkkind::USB);
+    term->mnuProperty_Click(linkkind::RS232C);
     EXPECT_TRUE(term->ClickCommandMenu("$$ComSettings$$"));
     frmProperties::setShowHook(nullptr);
     EXPECT_EQ(captions, (QStringList{"USB Property", "RS-232C Property", "RS-232C Property"}));
+
+    // What each item leaves for the dialog: its own kind; COM1 for RS-232C
+    // where no port was set; the automatic search for USB coming from
+    // another kind, the port kept from USB itself.
+    struct Case {
+        linkkind::LinkKind from;
+        int port;
+        linkkind::LinkKind item;
+        int portSeen;
+    };
+    const Case cases[] = {{linkkind::USB, 0, linkkind::RS232C, 1},      {linkkind::USB, 5, linkkind::RS232C, 5},
+                          {linkkind::RS232C, 5, linkkind::USB, 0},      {linkkind::USB, 5, linkkind::USB, 5},
+                          {linkkind::RS232C, 5, linkkind::TCPClient, 5}, {linkkind::RS232C, 5, linkkind::UDP, 5}};
+    for (const Case& c : cases) {
+        term->fncComm_Close();
+        gInterface = c.from;
+        gComPort = c.port;
+        int portSeen = -1;
+        linkkind::LinkKind kindSeen = c.from;
+        frmProperties::setShowHook([&](frmProperties* d) {
+            portSeen = gComPort;
+            kindSeen = gInterface;
+            d->cmdCancel_Click();
+        });
+        term->mnuProperty_Click(c.item);
+        frmProperties::setShowHook(nullptr);
+        EXPECT_EQ(kindSeen, c.item) << "item " << int(c.item) << " from " << int(c.from);
+        EXPECT_EQ(portSeen, c.portSeen) << "item " << int(c.item) << " from " << int(c.from);
+    }
 }
 
 TEST_F(Dialog, ScanButtonFindsTheBaudAndUnlocks)
@@ -450,7 +479,7 @@ TEST_F(Dialog, LanIsOfferedFromTheStartAndAgainAfterASerialPropertyWasCancelled)
     gInterface = linkkind::TCPClient;
     ASSERT_TRUE(term->fncComm_Open());
     frmProperties::setShowHook([](frmProperties* d) { d->cmdCancel_Click(); });
-    term->mnuComProperty_Click();
+    term->mnuProperty_Click(linkkind::RS232C);
     EXPECT_EQ(gInterface, 0);
     EXPECT_FALSE(linkUp());
     EXPECT_TRUE(term->ui().mnuTCPProperty->isEnabled());
@@ -466,7 +495,7 @@ TEST_F(Dialog, LanIsOfferedFromTheStartAndAgainAfterASerialPropertyWasCancelled)
         EXPECT_EQ(d->windowTitle(), "LAN Property");
         d->cmdOK_Click();
     });
-    term->mnuUSBProperty_Click();
+    term->mnuProperty_Click(linkkind::USB);
     EXPECT_TRUE(lanOffered);
     EXPECT_EQ(gInterface, 3);
     EXPECT_TRUE(linkUp());
@@ -476,7 +505,7 @@ TEST_F(Dialog, LanIsOfferedFromTheStartAndAgainAfterASerialPropertyWasCancelled)
 
     // The Setup menu's TCP item opens the dialog on the TCP link.
     frmProperties::setShowHook([](frmProperties* d) { d->cmdCancel_Click(); });
-    term->mnuComProperty_Click();
+    term->mnuProperty_Click(linkkind::RS232C);
     QString caption;
     frmProperties::setShowHook([&](frmProperties* d) {
         caption = d->windowTitle();

@@ -475,7 +475,7 @@ TEST_F(EditorOpensWizards, WizardButtonsAndTheRestoreKey)
 {
     frmSetting* ed = frmSetting::instance();
     ASSERT_NE(ed, nullptr);
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     QStringList shown;
     uint32_t colourWhileShown = 0;
     WizardForm::setShowHook([&](WizardForm* w) {
@@ -494,9 +494,9 @@ TEST_F(EditorOpensWizards, WizardButtonsAndTheRestoreKey)
     EXPECT_EQ(shown, (QStringList{"frmWizRead", "frmWizWrite", "frmWizRestore"}));
 
     // Nothing opens while a macro runs.
-    basJWMacro::gMacroRunning = -1;
+    basJWMacro::state().running = -1;
     ed->cmdWIZ_Click(0);
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     EXPECT_EQ(shown.size(), 3);
 }
 
@@ -551,7 +551,7 @@ TEST_F(EditorOpensWizards, RestoreWizardAppliesAPointToTheEditor)
 {
     using namespace basStartup;
     frmSetting* ed = frmSetting::instance();
-    basJWMacro::gMacroRunning = 0;
+    basJWMacro::state().running = 0;
     const QString before = ed->fncSettingsText();
     resetRestorePoints();
     WizardForm::setShowHook([&](WizardForm* w) {
