@@ -98,7 +98,7 @@ KOVA_EXPORT void enterFolder(const QString& folder);
 
 // The user's own data folder: $XDG_DATA_HOME/kova4937, else
 // ~/.local/share/kova4937 (not made here).
-QString userDataFolder();
+KOVA_EXPORT QString userDataFolder();
 // The folders the user's own files (hook files, setting libraries) are looked
 // for in, in this order: the user's data folder, then the program folder.
 KOVA_EXPORT QStringList userFileFolders();
