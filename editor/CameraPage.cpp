@@ -1,6 +1,7 @@
 #include "editor/CameraPage.h"
 
 #include "app/StringTable.h"
+#include "platform/TwipsPlacer.h"
 #include "platform/VbConvert.h"
 #include "editor/FormColors.h"
 #include "editor/GridHelpers.h"
@@ -44,7 +45,7 @@ T* make(QWidget* parent, const QString& name, int l, int t, int w, int h)
     else
         x = new T(parent);
     x->setObjectName(name);
-    frmSetting::setTwipsGeometry(x, l, t, w, h);
+    platform::setTwipsGeometry(x, l, t, w, h);
     return x;
 }
 

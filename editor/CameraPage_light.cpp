@@ -7,6 +7,7 @@
 #include "editor/IllumPictures.h"
 #include "editor/frmSetting.h"
 #include "platform/Twips.h"
+#include "platform/TwipsPlacer.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -21,7 +22,7 @@ QFrame* panel(QWidget* parent, int index, int l, int t, int w, int h)
 {
     auto* f = new QFrame(parent);
     f->setObjectName(QStringLiteral("picLIGHT%1").arg(index));
-    frmSetting::setTwipsGeometry(f, l, t, w, h);
+    platform::setTwipsGeometry(f, l, t, w, h);
     f->setAutoFillBackground(true);
     return f;
 }
@@ -42,13 +43,13 @@ void CameraPage::buildLightPanels()
     picLIGHT[1] = panel(f0, 1, 120, 1110, 2000, 345);
     for (int i = 0; i < 4; ++i) {
         chkDDMLedSide[i]->setParent(picLIGHT[1]);
-        frmSetting::setTwipsGeometry(chkDDMLedSide[i], i * 500, 30, 450, 285);
+        platform::setTwipsGeometry(chkDDMLedSide[i], i * 500, 30, 450, 285);
         chkDDMLedSide[i]->setToolTip(QStringLiteral("LED %1").arg(i + 1));
     }
     // picLIGHT(2): the number of the illumination pattern.
     picLIGHT[2] = panel(f0, 2, 1560, 810, 400, 315);
     lblDDMLed->setParent(picLIGHT[2]);
-    frmSetting::setTwipsGeometry(lblDDMLed, 0, 0, 400, 315);
+    platform::setTwipsGeometry(lblDDMLed, 0, 0, 400, 315);
     lblDDMLed->setAlignment(Qt::AlignCenter);
     resetIlluminationPicture();
 }
@@ -77,7 +78,7 @@ void CameraPage::showIlluminationPicture(bool picture, int dpiX, int dpiY)
     imgLIGHT->setGeometry((picLIGHT[0]->width() - w) / 2, (picLIGHT[0]->height() - h) / 2, w, h);
     imgLIGHT->show();
     cmdDDMLed->setIcon(QIcon(illumpictures::image(6)));
-    frmSetting::setTwipsGeometry(cmdDDMLed, 1140, 810, 330, 315);
+    platform::setTwipsGeometry(cmdDDMLed, 1140, 810, 330, 315);
     chkDDMLed->show();
     picLIGHT[1]->hide();
     for (QCheckBox* side : chkDDMLedSide)

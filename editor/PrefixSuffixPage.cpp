@@ -2,6 +2,7 @@
 #include "platform/Controls.h"
 
 #include "app/StringTable.h"
+#include "platform/TwipsPlacer.h"
 #include "platform/VbConvert.h"
 #include "editor/ByteNameList.h"
 #include "editor/FormColors.h"
@@ -124,29 +125,29 @@ void PrefixSuffixPage::buildAffix(int i)
                          : static_cast<QWidget*>(&m_form);
     AffixControls& c = ctl[i];
     c.chk = named(new QCheckBox(QStringLiteral("YES"), frame), QStringLiteral("chk") + name);
-    frmSetting::setTwipsGeometry(c.chk, 120, 240, 700, 315);
+    platform::setTwipsGeometry(c.chk, 120, 240, 700, 315);
     c.txt2 = named(new QLineEdit(frame), QStringLiteral("txt") + name + u'2');
-    frmSetting::setTwipsGeometry(c.txt2, 420, 960, 375, 315);
+    platform::setTwipsGeometry(c.txt2, 420, 960, 375, 315);
     c.vs = named(new VbScrollBar(Qt::Vertical, frame), QStringLiteral("vs") + name);
-    frmSetting::setTwipsGeometry(c.vs, 795, 960, 240, 315);
+    platform::setTwipsGeometry(c.vs, 795, 960, 240, 315);
     c.vs->setMinMax(4, 0);
     for (int k = 0; k < 4; ++k) {
         c.txt[k] = named(new QLineEdit(frame), QStringLiteral("txt%1%2").arg(name).arg(k));
         c.txt[k]->setReadOnly(true);
-        frmSetting::setTwipsGeometry(c.txt[k], 120 + k * 780, 600, 750, 315);
+        platform::setTwipsGeometry(c.txt[k], 120 + k * 780, 600, 750, 315);
         // The editor's byte list of the element.
         QComboBox*& list = i == 0 ? m_form.ui().cboPREFIX[k] : m_form.ui().cboSUFFIX[k];
         if (!list) {
             list = named(new QComboBox(frame), QStringLiteral("cbo%1%2").arg(name).arg(k));
-            frmSetting::setTwipsGeometry(list, 120 + k * 780, 600, 750, 315);
+            platform::setTwipsGeometry(list, 120 + k * 780, 600, 750, 315);
             frmSetting::subSetByteList(list);
         }
         c.cbo[k] = list;
     }
     c.txt3 = named(new QLineEdit(frame), QStringLiteral("txt") + name + u'3');
-    frmSetting::setTwipsGeometry(c.txt3, 1140, 600, 1800, 315);
+    platform::setTwipsGeometry(c.txt3, 1140, 600, 1800, 315);
     c.txt4 = named(new QLineEdit(frame), QStringLiteral("txt") + name + u'4');
-    frmSetting::setTwipsGeometry(c.txt4, 1140, 960, 1800, 315);
+    platform::setTwipsGeometry(c.txt4, 1140, 960, 1800, 315);
     c.txt4->setMaxLength(24);
     c.lbl3 = named(new QLabel(QStringLiteral("ASCII"), frame), QStringLiteral("lbl") + name + u'3');
     c.lbl4 = named(new QLabel(QStringLiteral("HEX"), frame), QStringLiteral("lbl") + name + u'4');
@@ -203,7 +204,7 @@ void PrefixSuffixPage::buildLabels()
     // The editor's separator and sort lists of the frame.
     if (!m_form.ui().cboSEPA) {
         m_form.ui().cboSEPA = named(new QComboBox(f7), QStringLiteral("cboSEPA"));
-        frmSetting::setTwipsGeometry(m_form.ui().cboSEPA, 120, 240, 2400, 315);
+        platform::setTwipsGeometry(m_form.ui().cboSEPA, 120, 240, 2400, 315);
         m_form.ui().cboSEPA->addItems({"0:non", "1:&", "2:,", "3:[FS]", "4:[GS]", "5:[SP]"});
         m_form.ui().cboSEPA->setCurrentIndex(2);
     }
@@ -213,21 +214,21 @@ void PrefixSuffixPage::buildLabels()
             continue;
         const int top = 900 + i * 420;
         m_form.ui().cboSortSymbol[i] = named(new QComboBox(f7), QStringLiteral("cboSortSymbol%1").arg(i));
-        frmSetting::setTwipsGeometry(m_form.ui().cboSortSymbol[i], 120, top, 2000, 315);
+        platform::setTwipsGeometry(m_form.ui().cboSortSymbol[i], 120, top, 2000, 315);
         m_form.ui().cboSortSymbol[i]->addItems(sortItems);
         m_form.ui().cboSortSymbol[i]->setCurrentIndex(0);
         m_form.ui().txtSortDigit[i] = named(new QLineEdit(f7), QStringLiteral("txtSortDigit%1").arg(i));
-        frmSetting::setTwipsGeometry(m_form.ui().txtSortDigit[i], 2200, top, 600, 315);
+        platform::setTwipsGeometry(m_form.ui().txtSortDigit[i], 2200, top, 600, 315);
         m_form.ui().txtSortDigit[i]->setText(QStringLiteral("0"));
         m_form.ui().vsSortDigit[i] = named(new VbScrollBar(Qt::Vertical, f7), QStringLiteral("vsSortDigit%1").arg(i));
-        frmSetting::setTwipsGeometry(m_form.ui().vsSortDigit[i], 2800, top, 240, 315);
+        platform::setTwipsGeometry(m_form.ui().vsSortDigit[i], 2800, top, 240, 315);
         m_form.ui().vsSortDigit[i]->setMinMax(2047, 0);
         m_form.ui().vsSortDigit[i]->setValueClamped(0);
     }
     txtLABELS = named(new QLineEdit(f7), QStringLiteral("txtLABELS"));
-    frmSetting::setTwipsGeometry(txtLABELS, 120, 240, 375, 315);
+    platform::setTwipsGeometry(txtLABELS, 120, 240, 375, 315);
     vsLABELS = named(new VbScrollBar(Qt::Vertical, f7), QStringLiteral("vsLABELS"));
-    frmSetting::setTwipsGeometry(vsLABELS, 495, 240, 240, 315);
+    platform::setTwipsGeometry(vsLABELS, 495, 240, 240, 315);
     vsLABELS->setMinMax(4, 1);
     txtLABELS->installEventFilter(this);
     connect(vsLABELS, &QScrollBar::valueChanged, this, [this] {
@@ -248,22 +249,22 @@ void PrefixSuffixPage::buildLabels()
     static const char* const kOrder[4] = {"先に読めた順", "読み取り桁順", "キャラクタ順", "シンボル体系順"};
     for (int i = 0; i < 4; ++i) {
         optOutputOrder[i] = named(new QRadioButton(QString::fromUtf8(kOrder[i]), f7), QStringLiteral("optOutputOrder%1").arg(i));
-        frmSetting::setTwipsGeometry(optOutputOrder[i], 900 + i * 1300, 240, 1250, 315);
+        platform::setTwipsGeometry(optOutputOrder[i], 900 + i * 1300, 240, 1250, 315);
         connect(optOutputOrder[i], &QRadioButton::clicked, this, [this, i] {
             m_labels.setOrder(i);
             focusTo(m_form.ui().mstSettingsItem[1]);
         });
         fraSortLabels[i] = named(new QFrame(f7), QStringLiteral("fraSortLabels%1").arg(i));
-        frmSetting::setTwipsGeometry(fraSortLabels[i], 3100, 900 + i * 420, 900, 315);
+        platform::setTwipsGeometry(fraSortLabels[i], 3100, 900 + i * 420, 900, 315);
         fraSortLabels[i]->installEventFilter(this);
         new QLabel(QStringLiteral("Label #%1").arg(i + 1), fraSortLabels[i]);
         txtSortChar1[i] = named(new QLineEdit(f7), QStringLiteral("txtSortChar1%1").arg(i));
         txtSortChar2[i] = named(new QLineEdit(f7), QStringLiteral("txtSortChar2%1").arg(i));
         txtSortChar[i] = named(new QLineEdit(f7), QStringLiteral("txtSortChar%1").arg(i));
         txtSortChar[i]->setReadOnly(true);
-        frmSetting::setTwipsGeometry(txtSortChar1[i], 4100, 900 + i * 420, 400, 315);
-        frmSetting::setTwipsGeometry(txtSortChar2[i], 4520, 900 + i * 420, 400, 315);
-        frmSetting::setTwipsGeometry(txtSortChar[i], 4940, 900 + i * 420, 400, 315);
+        platform::setTwipsGeometry(txtSortChar1[i], 4100, 900 + i * 420, 400, 315);
+        platform::setTwipsGeometry(txtSortChar2[i], 4520, 900 + i * 420, 400, 315);
+        platform::setTwipsGeometry(txtSortChar[i], 4940, 900 + i * 420, 400, 315);
         for (int w = 0; w < 2; ++w) {
             QLineEdit* e = w == 0 ? txtSortChar1[i] : txtSortChar2[i];
             e->installEventFilter(this);
@@ -293,14 +294,14 @@ void PrefixSuffixPage::buildLabels()
                                            "あらかじめ比較データを設定しておく"};
     for (int i = 0; i < 3; ++i) {
         optPreset[i] = named(new QRadioButton(QString::fromUtf8(kPreset[i]), f8), QStringLiteral("optPreset%1").arg(i));
-        frmSetting::setTwipsGeometry(optPreset[i], 120, 240 + i * 330, 4000, 315);
+        platform::setTwipsGeometry(optPreset[i], 120, 240 + i * 330, 4000, 315);
         connect(optPreset[i], &QRadioButton::clicked, this, [this, i] {
             m_labels.setPreset(i);
             focusTo(m_form.ui().mstSettingsItem[1]);
         });
     }
     txtPRED = named(new QLineEdit(f8), QStringLiteral("txtPRED"));
-    frmSetting::setTwipsGeometry(txtPRED, 120, 1300, 4000, 315);
+    platform::setTwipsGeometry(txtPRED, 120, 1300, 4000, 315);
     txtPRED->setMaxLength(32767);
     txtPRED->installEventFilter(this);
     connect(txtPRED, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -308,10 +309,10 @@ void PrefixSuffixPage::buildLabels()
             m_labels.setPred(t);
     });
     txtPREN = named(new QLineEdit(f8), QStringLiteral("txtPREN"));
-    frmSetting::setTwipsGeometry(txtPREN, 120, 1660, 800, 315);
+    platform::setTwipsGeometry(txtPREN, 120, 1660, 800, 315);
     connect(txtPREN, &QLineEdit::textEdited, this, [this](const QString& t) { m_labels.setPren(t); });
     lblPRED = named(new QLabel(f8), QStringLiteral("lblPRED"));
-    frmSetting::setTwipsGeometry(lblPRED, 1000, 1660, 1500, 315);
+    platform::setTwipsGeometry(lblPRED, 1000, 1660, 1500, 315);
 }
 
 // Places of the controls by editing mode: the count field and element 0 where
@@ -324,30 +325,30 @@ void PrefixSuffixPage::placeAffix(int i)
         return;
     c.placedMode = static_cast<int>(mode);
     const modellayout::AffixPlaces at = modellayout::affixPlaces(mode);
-    frmSetting::setTwipsGeometry(c.txt2, at.countLeft, at.countTop, 375, 315);
-    frmSetting::setTwipsGeometry(c.vs, at.barLeft, at.countTop, 240, 315);
+    platform::setTwipsGeometry(c.txt2, at.countLeft, at.countTop, 375, 315);
+    platform::setTwipsGeometry(c.vs, at.barLeft, at.countTop, 240, 315);
     for (int k = 0; k < 4; ++k) {
         const int top = k == 0 ? at.element0Top : at.elementTop;
         // Wide enough for a character name such as "[NUL]" beside the list's button.
-        frmSetting::setTwipsGeometry(c.txt[k], 120 + k * 930, top, 900, 315);
+        platform::setTwipsGeometry(c.txt[k], 120 + k * 930, top, 900, 315);
         if (c.cbo[k])
-            frmSetting::setTwipsGeometry(c.cbo[k], 120 + k * 930, top, 900, 315);
+            platform::setTwipsGeometry(c.cbo[k], 120 + k * 930, top, 900, 315);
     }
     switch (mode) {
     case AffixMode::Single:
-        frmSetting::setTwipsGeometry(c.chk, 1140, 300, 900, 315);
+        platform::setTwipsGeometry(c.chk, 1140, 300, 900, 315);
         break;
     case AffixMode::Four:
-        frmSetting::setTwipsGeometry(c.chk, 1140, 960, 900, 315);
+        platform::setTwipsGeometry(c.chk, 1140, 960, 900, 315);
         break;
     case AffixMode::Hex:
-        frmSetting::setTwipsGeometry(c.chk, 120, 300, 900, 315);
+        platform::setTwipsGeometry(c.chk, 120, 300, 900, 315);
         break;
     }
-    frmSetting::setTwipsGeometry(c.lbl3, 120, 630, 960, 315);
-    frmSetting::setTwipsGeometry(c.txt3, 1140, 630, 2040, 315);
-    frmSetting::setTwipsGeometry(c.lbl4, 120, 960, 960, 315);
-    frmSetting::setTwipsGeometry(c.txt4, 1140, 960, 2040, 315);
+    platform::setTwipsGeometry(c.lbl3, 120, 630, 960, 315);
+    platform::setTwipsGeometry(c.txt3, 1140, 630, 2040, 315);
+    platform::setTwipsGeometry(c.lbl4, 120, 960, 960, 315);
+    platform::setTwipsGeometry(c.txt4, 1140, 960, 2040, 315);
 }
 
 void PrefixSuffixPage::refreshAffix(int i)

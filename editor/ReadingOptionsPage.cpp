@@ -1,5 +1,6 @@
 #include "editor/ReadingOptionsPage.h"
 
+#include "platform/TwipsPlacer.h"
 #include "platform/VbConvert.h"
 #include "editor/FormColors.h"
 #include "editor/InputFilters.h"
@@ -146,33 +147,33 @@ void ReadingOptionsPage::build()
     int top = 840;
     for (QWidget* w : {static_cast<QWidget*>(chkRSCS[0]), static_cast<QWidget*>(fldTXWAIT),
                        static_cast<QWidget*>(chkAdvOption[1])})
-        frmSetting::setTwipsGeometry(w, 120, top += 360, 1800, 315);
+        platform::setTwipsGeometry(w, 120, top += 360, 1800, 315);
     top = 600;
     for (QWidget* w : {static_cast<QWidget*>(chkLFMODE), static_cast<QWidget*>(chkContinue),
                        static_cast<QWidget*>(chkGRVAREA), static_cast<QWidget*>(fldDECODELIM),
                        static_cast<QWidget*>(chkAdvOption[0])})
-        frmSetting::setTwipsGeometry(w, 120, top += 360, 1800, 315);
-    frmSetting::setTwipsGeometry(txtCONTINTVL, 120, 240, 600, 315);
-    frmSetting::setTwipsGeometry(vsCONTINTVL, 720, 240, 240, 315);
-    frmSetting::setTwipsGeometry(chkVERIFY, 1080, 240, 1200, 315);
-    frmSetting::setTwipsGeometry(chkLABELTX, 120, 240, 1800, 315);
+        platform::setTwipsGeometry(w, 120, top += 360, 1800, 315);
+    platform::setTwipsGeometry(txtCONTINTVL, 120, 240, 600, 315);
+    platform::setTwipsGeometry(vsCONTINTVL, 720, 240, 240, 315);
+    platform::setTwipsGeometry(chkVERIFY, 1080, 240, 1200, 315);
+    platform::setTwipsGeometry(chkLABELTX, 120, 240, 1800, 315);
     top = 1500;
     for (QWidget* w : {static_cast<QWidget*>(txtLFINTVL), static_cast<QWidget*>(chkLFLIGHT),
                        static_cast<QWidget*>(chkLFVERIFY), static_cast<QWidget*>(txtVSENS)})
-        frmSetting::setTwipsGeometry(w, 120, top += 360, 900, 315);
-    frmSetting::setTwipsGeometry(updLFINTVL, 1020, 1860, 300, 315);
-    frmSetting::setTwipsGeometry(sldLFINTVL, 1380, 1860, 1500, 315);
-    frmSetting::setTwipsGeometry(updVSENS, 1020, 2940, 300, 315);
-    frmSetting::setTwipsGeometry(sldVSENS, 1380, 2940, 1500, 315);
+        platform::setTwipsGeometry(w, 120, top += 360, 900, 315);
+    platform::setTwipsGeometry(updLFINTVL, 1020, 1860, 300, 315);
+    platform::setTwipsGeometry(sldLFINTVL, 1380, 1860, 1500, 315);
+    platform::setTwipsGeometry(updVSENS, 1020, 2940, 300, 315);
+    platform::setTwipsGeometry(sldVSENS, 1380, 2940, 1500, 315);
     top = 2400;
     for (QWidget* w : {static_cast<QWidget*>(chkDTTX), static_cast<QWidget*>(chkTBLTX),
                        static_cast<QWidget*>(chkSYMBOLTX), static_cast<QWidget*>(chkBUZZER),
                        static_cast<QWidget*>(chkVIBRATE), static_cast<QWidget*>(chkXYTX[0]),
                        static_cast<QWidget*>(chkXYTX[1]), static_cast<QWidget*>(chkGS1AI)})
-        frmSetting::setTwipsGeometry(w, 4800, top += 330, 1200, 315);
+        platform::setTwipsGeometry(w, 4800, top += 330, 1200, 315);
     for (int i = 0; i < 3; ++i) {
-        frmSetting::setTwipsGeometry(optFNCBTN[i], 120, 240 + i * 330, 3000, 315);
-        frmSetting::setTwipsGeometry(optWSETS[i], 120 + i * 900, 240, 850, 315);
+        platform::setTwipsGeometry(optFNCBTN[i], 120, 240 + i * 330, 3000, 315);
+        platform::setTwipsGeometry(optWSETS[i], 120 + i * 900, 240, 850, 315);
     }
     // The list boxes start empty.
     for (QComboBox* c : m_form.ui().cboSENDCHAR)

@@ -14,6 +14,7 @@
 #include "platform/EventFilters.h"
 #include "platform/ScreenFit.h"
 #include "platform/Twips.h"
+#include "platform/TwipsPlacer.h"
 #include "terminal/TerminalPort.h"
 
 #include <QAction>
@@ -101,7 +102,7 @@ using platform::named;
 QGroupBox* frame(QWidget* parent, const QString& name, int l, int t, int w, int h)
 {
     auto* f = named(new QGroupBox(parent), name);
-    frmSetting::setTwipsGeometry(f, l, t, w, h);
+    platform::setTwipsGeometry(f, l, t, w, h);
     f->setProperty("nextTop", 240);
     return f;
 }
@@ -111,7 +112,7 @@ template <class T>
 T* row(QWidget* frameWidget, T* w, int width = 2400, int height = 315)
 {
     const int top = frameWidget->property("nextTop").isValid() ? frameWidget->property("nextTop").toInt() : 240;
-    frmSetting::setTwipsGeometry(w, 120, top, width, height);
+    platform::setTwipsGeometry(w, 120, top, width, height);
     frameWidget->setProperty("nextTop", top + height + 45);
     return w;
 }
@@ -134,7 +135,7 @@ void frmSetting::buildControls()
     picViewport = named(new QWidget(clientArea), "picViewport");
     picViewport->installEventFilter(this);
     Picture1 = named(new QFrame(picViewport), "Picture1");
-    setTwipsGeometry(Picture1, 0, 0, 15150, 10560);
+    platform::setTwipsGeometry(Picture1, 0, 0, 15150, 10560);
     HScroll1 = named(new VbScrollBar(Qt::Horizontal, clientArea), "HScroll1");
     VScroll1 = named(new VbScrollBar(Qt::Vertical, clientArea), "VScroll1");
     Picture2 = named(new QWidget(clientArea), "Picture2");
@@ -148,7 +149,7 @@ void frmSetting::buildControls()
 
     // Tabs: page 0 camera and image, page 1 decoder, page 2 multiple labels and preset.
     mstSettings = named(new QTabWidget(Picture1), "mstSettings");
-    setTwipsGeometry(mstSettings, 60, 60, 10200, 5700);
+    platform::setTwipsGeometry(mstSettings, 60, 60, 10200, 5700);
     QWidget* pg0 = page(mstSettings, QStringLiteral("Image capture && Adjustment"));
     QWidget* pg1 = page(mstSettings, QStringLiteral("Decoder settings"));
     QWidget* pg2 = page(mstSettings, QStringLiteral("Multiple labels / Preset function"));
@@ -157,7 +158,7 @@ void frmSetting::buildControls()
     });
 
     mstSettingsItem[0] = named(new QTabWidget(pg0), "mstSettingsItem0");
-    setTwipsGeometry(mstSettingsItem[0], 60, 60, 10020, 5160);
+    platform::setTwipsGeometry(mstSettingsItem[0], 60, 60, 10020, 5160);
     QWidget* cam = page(mstSettingsItem[0], QStringLiteral("Camere settings"));
     QWidget* pre = page(mstSettingsItem[0], QStringLiteral("Image preprocessing"));
     fraSettingsItem[0] = frame(cam, "fraSettingsItem0", 60, 60, 3240, 1500);
@@ -169,19 +170,19 @@ void frmSetting::buildControls()
     fraSettingsItem[13] = frame(pre, "fraSettingsItem13", 60, 60, 4800, 4560);
     fraSettingsItem[16] = frame(fraSettingsItem[13], "fraSettingsItem16", 120, 2400, 4560, 2040);
     picIPFUNC = named(new QFrame(pre), "picIPFUNC");
-    setTwipsGeometry(picIPFUNC, 4920, 60, 4980, 4560);
+    platform::setTwipsGeometry(picIPFUNC, 4920, 60, 4980, 4560);
     picSlideShow = named(new QFrame(picIPFUNC), "picSlideShow");
-    setTwipsGeometry(picSlideShow, 0, 2400, 4980, 2160);
+    platform::setTwipsGeometry(picSlideShow, 0, 2400, 4980, 2160);
 
     fraSettingsItem[5] = frame(pg1, "fraSettingsItem5", 60, 60, 3300, 2520);
     fraSettingsItem[6] = frame(pg1, "fraSettingsItem6", 60, 2640, 3300, 2520);
     fraSettingsItem[17] = frame(pg1, "fraSettingsItem17", 3420, 3960, 2400, 1200);
     mstSettingsItem[1] = named(new QTabWidget(pg1), "mstSettingsItem1");
-    setTwipsGeometry(mstSettingsItem[1], 3420, 60, 6600, 3840);
+    platform::setTwipsGeometry(mstSettingsItem[1], 3420, 60, 6600, 3840);
     QWidget* symList = page(mstSettingsItem[1], QStringLiteral("Symbol Type"));
     page(mstSettingsItem[1], QStringLiteral("Additional Information"));
     mstCodeType = named(new QTabWidget(symList), "mstCodeType");
-    setTwipsGeometry(mstCodeType, 60, 60, 6420, 3360);
+    platform::setTwipsGeometry(mstCodeType, 60, 60, 6420, 3360);
     for (int i = 0; i < symbolid::kPageCount; ++i) {
         const auto& s = symbolid::kSymbologies[i];
         QWidget* p = page(mstCodeType, QString::fromLatin1(s.listLabel).trimmed());
@@ -231,7 +232,7 @@ void frmSetting::buildControls()
                                               "Debug 0", "Debug 1", "Debug 2", "Debug 3", "Send",
                                               "Save", "Load", "Calibration"};
     picDebug = named(new QFrame(Picture1), "picDebug");
-    setTwipsGeometry(picDebug, 60, 60, 10200, 5700);
+    platform::setTwipsGeometry(picDebug, 60, 60, 10200, 5700);
     picDebug->hide();
     cmdMenu.resize(23);
     for (int i = 0; i < 23; ++i) {
@@ -253,36 +254,36 @@ void frmSetting::buildControls()
         auto* b = named(new QPushButton(QString::fromLatin1(kCaptions[i]), parent), QStringLiteral("cmdMenu%1").arg(i));
         platform::SetTag(b, QString::fromLatin1(kKeys[i]));
         const int slot = (i <= 7) ? (i % 3) : (i - 8) % 5;
-        setTwipsGeometry(b, 120 + slot * 1560, 600, 1500, 375);
+        platform::setTwipsGeometry(b, 120 + slot * 1560, 600, 1500, 375);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdMenu_Click(i); });
         cmdMenu[i] = b;
     }
-    setTwipsGeometry(cmdMenu[6], 120, 300, 1500, 375);
-    setTwipsGeometry(cmdMenu[7], 1680, 300, 1500, 375);
+    platform::setTwipsGeometry(cmdMenu[6], 120, 300, 1500, 375);
+    platform::setTwipsGeometry(cmdMenu[7], 1680, 300, 1500, 375);
     cmdMenu[14]->hide();
     for (int i = 0; i < 2; ++i) {
         QGroupBox* f = fraSettingsItem[i == 0 ? 10 : 11];
         cmdWIZ[i] = named(new QPushButton(QStringLiteral("Wizard"), f), QStringLiteral("cmdWIZ%1").arg(i));
-        setTwipsGeometry(cmdWIZ[i], 4800, 300, 1500, 375);
+        platform::setTwipsGeometry(cmdWIZ[i], 4800, 300, 1500, 375);
         connect(cmdWIZ[i], &QPushButton::clicked, this, [this, i] { cmdWIZ_Click(i); });
     }
     prgRxTime = named(new QProgressBar(fraSettingsItem[10]), "prgRxTime");
-    setTwipsGeometry(prgRxTime, 6420, 420, 3600, 255);
+    platform::setTwipsGeometry(prgRxTime, 6420, 420, 3600, 255);
     prgRxTime->setTextVisible(false);
     prgRxTime->hide();
     prgTxTime = named(new QProgressBar(fraSettingsItem[11]), "prgTxTime");
-    setTwipsGeometry(prgTxTime, 6420, 420, 3600, 255);
+    platform::setTwipsGeometry(prgTxTime, 6420, 420, 3600, 255);
     prgTxTime->setTextVisible(false);
     prgTxTime->hide();
 
     txtSendData = named(new QPlainTextEdit(picDebug), "txtSendData");
-    setTwipsGeometry(txtSendData, 60, 1200, 4980, 4400);
+    platform::setTwipsGeometry(txtSendData, 60, 1200, 4980, 4400);
     txtMacroData = named(new QPlainTextEdit(picDebug), "txtMacroData");
-    setTwipsGeometry(txtMacroData, 5100, 1200, 4980, 4400);
+    platform::setTwipsGeometry(txtMacroData, 5100, 1200, 4980, 4400);
     cmdMacroExec = named(new QPushButton(QStringLiteral("Exec"), picDebug), "cmdMacroExec");
-    setTwipsGeometry(cmdMacroExec, 5100, 720, 1200, 375);
+    platform::setTwipsGeometry(cmdMacroExec, 5100, 720, 1200, 375);
     cmdMacro = named(new QPushButton(QStringLiteral("Stop"), fraSettingsItem[9]), "cmdMacro");
-    setTwipsGeometry(cmdMacro, 120, 300, 1200, 375);
+    platform::setTwipsGeometry(cmdMacro, 120, 300, 1200, 375);
     cmdMacro->hide();
     connect(cmdMacroExec, &QPushButton::clicked, this, &frmSetting::cmdMacroExec_Click);
 
@@ -291,34 +292,34 @@ void frmSetting::buildControls()
     // Tab leaves a grid (its cells are reached by the arrow keys): a grid of
     // a hundred cells is no keyboard trap.
     fgrDdmTable->setTabKeyNavigation(false);
-    setTwipsGeometry(fgrDdmTable, 120, 1080, 4530, 3780);
+    platform::setTwipsGeometry(fgrDdmTable, 120, 1080, 4530, 3780);
     fgrLibTable = named(new QTableWidget(fraSettingsItem[14]), "fgrLibTable");
     fgrLibTable->setTabKeyNavigation(false);
-    setTwipsGeometry(fgrLibTable, 120, 240, 4530, 1140);
+    platform::setTwipsGeometry(fgrLibTable, 120, 240, 4530, 1140);
     picTableSet = named(new QFrame(fraSettingsItem[12]), "picTableSet");
-    setTwipsGeometry(picTableSet, 120, 240, 4530, 375);
+    platform::setTwipsGeometry(picTableSet, 120, 240, 4530, 375);
     picTableSet->setFocusPolicy(Qt::StrongFocus);
     picINFO[0] = named(new QFrame(Picture1), "picINFO0");
-    setTwipsGeometry(picINFO[0], 10320, 60, 4770, 6560);
+    platform::setTwipsGeometry(picINFO[0], 10320, 60, 4770, 6560);
     picINFO[0]->setFrameShape(QFrame::Box);
     picINFO[0]->setAutoFillBackground(true);
     lblINFO[0] = named(new QLabel(picINFO[0]), "lblINFO0");
-    setTwipsGeometry(lblINFO[0], 120, 120, 4530, 600);
+    platform::setTwipsGeometry(lblINFO[0], 120, 120, 4530, 600);
     lblINFO[1] = named(new QLabel(picINFO[0]), "lblINFO1");
-    setTwipsGeometry(lblINFO[1], 120, 780, 4530, 5640);
+    platform::setTwipsGeometry(lblINFO[1], 120, 780, 4530, 5640);
     lblINFO[1]->setWordWrap(true);
     lblINFO[1]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Image acquisition.
     picImage = named(new QFrame(fraSettingsItem[9]), "picImage");
-    setTwipsGeometry(picImage, 6420, 240, 3660, 975);
+    platform::setTwipsGeometry(picImage, 6420, 240, 3660, 975);
     picImage->setAutoFillBackground(true);
     imgCAPs = named(new QLabel(fraSettingsItem[9]), "imgCAPs");
-    setTwipsGeometry(imgCAPs, 4800, 300, 480, 480);
+    platform::setTwipsGeometry(imgCAPs, 4800, 300, 480, 480);
 
     // Connection icon: stays at the top right of the window.
     picComm = named(new QLabel(Picture1), "picComm");
-    setTwipsGeometry(picComm, 14850, 90, 330, 330);
+    platform::setTwipsGeometry(picComm, 14850, 90, 330, 330);
     picComm->setScaledContents(true);
     picComm->installEventFilter(this);
 
@@ -346,16 +347,16 @@ void frmSetting::buildControls()
         cboSENDCHAR[i] = row(fraSettingsItem[17], named(new QComboBox(fraSettingsItem[17]), QStringLiteral("cboSENDCHAR%1").arg(i)), 1200);
     for (int i = 0; i < 4; ++i) {
         opt5PLC[i] = named(new QRadioButton(fraSettingsItem[31]), QStringLiteral("opt5PLC%1").arg(i));
-        setTwipsGeometry(opt5PLC[i], 120 + i * 1100, 1800, 1080, 780);
+        platform::setTwipsGeometry(opt5PLC[i], 120 + i * 1100, 1800, 1080, 780);
     }
     for (int i = 0; i < 5; ++i) {
         auto* steps = named(new WideListComboBox(picIPFUNC), QStringLiteral("cboIpStep%1").arg(i));
         steps->setListMinimumWidth(300);
         cboIpStep[i] = steps;
-        setTwipsGeometry(cboIpStep[i], 120, 120 + i * 420, 3000, 315);
+        platform::setTwipsGeometry(cboIpStep[i], 120, 120 + i * 420, 3000, 315);
     }
     vsIPFUNC = named(new VbScrollBar(Qt::Vertical, picIPFUNC), "vsIPFUNC");
-    setTwipsGeometry(vsIPFUNC, 3240, 120, 240, 2000);
+    platform::setTwipsGeometry(vsIPFUNC, 3240, 120, 240, 2000);
     vsIPFUNC->setMinMax(5, 0);
 }
 
@@ -481,11 +482,11 @@ void frmSetting::Form_Load()
     subSetLightGUI();
     // 9. SettingGUI: acquisition frame and read frame change places
     if (gSettingGUI == 1) {
-        const auto tops = editorlayout::swapAcquisitionAndRead(twipsTop(fraSettingsItem[9]));
-        setTwipsGeometry(fraSettingsItem[9], twipsLeft(fraSettingsItem[9]), tops.acquisitionTop,
-                         twipsWidth(fraSettingsItem[9]), twipsHeight(fraSettingsItem[9]));
-        setTwipsGeometry(fraSettingsItem[10], twipsLeft(fraSettingsItem[10]), tops.readTop,
-                         twipsWidth(fraSettingsItem[10]), twipsHeight(fraSettingsItem[10]));
+        const auto tops = editorlayout::swapAcquisitionAndRead(platform::twipsTop(fraSettingsItem[9]));
+        platform::setTwipsGeometry(fraSettingsItem[9], platform::twipsLeft(fraSettingsItem[9]), tops.acquisitionTop,
+                         platform::twipsWidth(fraSettingsItem[9]), platform::twipsHeight(fraSettingsItem[9]));
+        platform::setTwipsGeometry(fraSettingsItem[10], platform::twipsLeft(fraSettingsItem[10]), tops.readTop,
+                         platform::twipsWidth(fraSettingsItem[10]), platform::twipsHeight(fraSettingsItem[10]));
     }
     Form_Resize();
 }

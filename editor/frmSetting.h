@@ -27,6 +27,7 @@
 //   window design ........................... frmSetting_design.cpp
 #pragma once
 #include "platform/Export.h"
+#include "editor/BarMeter.h"
 #include "editor/GridHelpers.h"
 #include "editor/PixfoldLibrary.h"
 #include "editor/SettingLoader.h"
@@ -82,8 +83,8 @@ public:
     // ---- the editor as the terminal reaches it (frmSetting_windowport.cpp) ----
     QWidget* editorWindow() override { return this; }
     void startStartupTimer() override;
-    QProgressBar* captureBar() override;
-    QProgressBar* sendBar() override;
+    ProgressMeter* captureProgress() override;
+    ProgressMeter* sendProgress() override;
     QString cameraSettingsText() override;
     void imageCaptured(bool keepPlace) override;
     void showOverlayRows() override;
@@ -98,7 +99,12 @@ public:
     void setReadKeyEnabled(bool on) override;
     bool lockableControlsEnabled() override;
     void setLockableControls(bool on) override;
+private:
+    // The capture and send bars as the terminal moves them.
+    BarMeter m_captureMeter{prgImgTime};
+    BarMeter m_sendMeter{prgTxTime};
 
+public:
     // ---- settings text (frmSetting_load.cpp) ----
     // Loads a settings text into the controls; keys the text does not carry
     // leave their controls as they were.
@@ -171,12 +177,6 @@ public:
 
     // ---- size and scrolling (frmSetting_layout.cpp) ----
     void subLayoutScrollBars(QWidget* panel, VbScrollBar* hBar, VbScrollBar* vBar, QWidget* corner);
-    // Positions in twips of a control inside its parent.
-    static void setTwipsGeometry(QWidget* w, int left, int top, int width, int height);
-    static int twipsLeft(const QWidget* w);
-    static int twipsTop(const QWidget* w);
-    static int twipsWidth(const QWidget* w);
-    static int twipsHeight(const QWidget* w);
     // The window's inside size in twips.
     int insideWidth() const;
     int insideHeight() const;

@@ -13,6 +13,7 @@
 #include "macro/HookMacro.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
+#include "platform/TwipsPlacer.h"
 #include "platform/WaitCursor.h"
 #include "terminal/basKOVA.h"
 #include "terminal/TerminalPort.h"
@@ -51,7 +52,7 @@ void frmSetting::subAcquireBuild()
     auto button = [this, f9](const char* name, int left) {
         auto* b = new QPushButton(f9);
         b->setObjectName(QString::fromLatin1(name));
-        setTwipsGeometry(b, left, 270, 1140, 900);
+        platform::setTwipsGeometry(b, left, 270, 1140, 900);
         return b;
     };
     cmdLiveView = button("cmdLiveView", 120);
@@ -62,20 +63,20 @@ void frmSetting::subAcquireBuild()
     connect(cmdCapture, &QPushButton::clicked, this, &frmSetting::cmdCapture_Click);
     connect(cmdAcquire, &QPushButton::clicked, this, &frmSetting::cmdAcquire_Click);
 
-    setTwipsGeometry(cmdMacro, 2520, 270, 1140, 900);
+    platform::setTwipsGeometry(cmdMacro, 2520, 270, 1140, 900);
     cmdMacro->setToolTip(QStringLiteral("Stop Macro"));
     cmdMacro->hide();
     connect(cmdMacro, &QPushButton::clicked, this, &frmSetting::cmdMacro_Click);
 
     chkSilent = new QCheckBox(QStringLiteral("Silent"), f9);
     chkSilent->setObjectName(QStringLiteral("chkSilent"));
-    setTwipsGeometry(chkSilent, 3780, 300, 960, 330);
+    platform::setTwipsGeometry(chkSilent, 3780, 300, 960, 330);
     prgImgTime = new QProgressBar(f9);
     prgImgTime->setObjectName(QStringLiteral("prgImgTime"));
     prgImgTime->setTextVisible(false);
     prgImgTime->setRange(0, 50);
     prgImgTime->setValue(0);
-    setTwipsGeometry(prgImgTime, 5400, 810, 4680, 240);
+    platform::setTwipsGeometry(prgImgTime, 5400, 810, 4680, 240);
     prgImgTime->hide(); // a single capture shows it
 }
 
@@ -145,7 +146,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
         if (b != B)
             b->setEnabled(false);
     QPushButton* under = acquire ? cmdCapture : cmdAcquire;
-    setTwipsGeometry(cmdMacro, twipsLeft(under), twipsTop(under), twipsWidth(under), twipsHeight(under));
+    platform::setTwipsGeometry(cmdMacro, platform::twipsLeft(under), platform::twipsTop(under), platform::twipsWidth(under), platform::twipsHeight(under));
     cmdMacro->setEnabled(false);
     cmdMacro->raise();
     cmdMacro->show();
@@ -203,7 +204,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
 
         QString text = fncSettingsText() + QStringLiteral("INVALTRIGTIM=30\r\n");
         editortext::setTextBoxText(txtSendData, text);
-        term->fncSendTextData(text, prgTxTime);
+        term->fncSendTextData(text, sendProgress());
 
         subClearLibrarySelection();
         term->chooseViewer(2);
@@ -223,7 +224,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
 
         text = fncSettingsText() + QStringLiteral("INVALTRIGTIM=0\r\n");
         editortext::setTextBoxText(txtSendData, text);
-        term->fncSendTextData(text, prgTxTime);
+        term->fncSendTextData(text, sendProgress());
     }
 
     // 9. the buttons back

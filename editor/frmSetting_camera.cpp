@@ -10,6 +10,7 @@
 #include "editor/TextBoxText.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
+#include "platform/TwipsPlacer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,9 +138,9 @@ void frmSetting::subCameraModelLayout()
     m.s.capMax = modellayout::capMaximum(l.threeFifths);
     m.s.capX = std::min(m.s.capX, m.s.capMax);
     m.s.capY = std::min(m.s.capY, m.s.capMax);
-    setTwipsGeometry(page->sldCAPX, twipsLeft(page->sldCAPX), twipsTop(page->sldCAPX),
-                     modellayout::capXWidth(l.threeFifths), twipsHeight(page->sldCAPX));
-    setTwipsGeometry(page->sldCAPY, twipsLeft(page->sldCAPY), twipsTop(page->sldCAPY), twipsWidth(page->sldCAPY),
+    platform::setTwipsGeometry(page->sldCAPX, platform::twipsLeft(page->sldCAPX), platform::twipsTop(page->sldCAPX),
+                     modellayout::capXWidth(l.threeFifths), platform::twipsHeight(page->sldCAPX));
+    platform::setTwipsGeometry(page->sldCAPY, platform::twipsLeft(page->sldCAPY), platform::twipsTop(page->sldCAPY), platform::twipsWidth(page->sldCAPY),
                      modellayout::capYHeight(l.threeFifths));
     m.s.illum4FrameVisible = !fraSettingsItem[19]->isHidden();
     page->refresh();

@@ -24,6 +24,7 @@
 #include "editor/WholeWordWrap.h"
 #include "platform/Controls.h"
 #include "platform/Twips.h"
+#include "platform/TwipsPlacer.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -56,7 +57,7 @@ constexpr int kRow2 = 480; // a two-line label
 void place(QWidget* w, int l, int t, int wd, int h)
 {
     if (w)
-        frmSetting::setTwipsGeometry(w, l, t, wd, h);
+        platform::setTwipsGeometry(w, l, t, wd, h);
 }
 
 
@@ -103,8 +104,8 @@ public:
                                                                            : bar->sizeHint().height();
         const int base = bar->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, bar);
         const int top = platform::pixelsToTwips(m_tabs->y() + barBottom - base);
-        const int bottom = frmSetting::twipsTop(m_tabs) + frmSetting::twipsHeight(m_tabs);
-        frmSetting::setTwipsGeometry(frame, frmSetting::twipsLeft(frame), top, frmSetting::twipsWidth(frame),
+        const int bottom = platform::twipsTop(m_tabs) + platform::twipsHeight(m_tabs);
+        platform::setTwipsGeometry(frame, platform::twipsLeft(frame), top, platform::twipsWidth(frame),
                                      bottom - top);
     }
 
@@ -149,29 +150,29 @@ void frmSetting::subFormDesign()
     auto f = [&](int i) -> QGroupBox* { return i < fraSettingsItem.size() ? fra[i] : nullptr; };
 
     // ------------------------------------------------------------ the panel
-    setTwipsGeometry(mstSettings, 60, 60, 10200, 5700);
-    setTwipsGeometry(picDebug, 60, 60, 10200, 5700);
+    platform::setTwipsGeometry(mstSettings, 60, 60, 10200, 5700);
+    platform::setTwipsGeometry(picDebug, 60, 60, 10200, 5700);
     // The right column starts below the connection icon.
-    setTwipsGeometry(f(14), 10320, 480, 4770, 1560);
+    platform::setTwipsGeometry(f(14), 10320, 480, 4770, 1560);
     moveInto(picImage, Picture1);
-    setTwipsGeometry(picImage, 10320, 2100, 4770, 3600);
+    platform::setTwipsGeometry(picImage, 10320, 2100, 4770, 3600);
     picImage->setFrameShape(QFrame::StyledPanel);
     picImage->setFrameShadow(QFrame::Sunken);
     // The advanced frames take one place, one at a time: over the decoder
     // page's right part and the right column.
-    setTwipsGeometry(f(29), 4560, 495, 10530, 5265);
+    platform::setTwipsGeometry(f(29), 4560, 495, 10530, 5265);
     // Frames 10 and 9 keep their tops (the SettingGUI swap moves them).
-    setTwipsGeometry(f(10), 60, 5820, 4500, 1065);
-    setTwipsGeometry(f(9), 60, 6945, 4500, 1425);
-    setTwipsGeometry(f(11), 60, 8430, 4500, 945);
-    setTwipsGeometry(f(20), 60, 9435, 4500, 1065);
-    setTwipsGeometry(f(12), 4620, 5820, 10470, 4680);
+    platform::setTwipsGeometry(f(10), 60, 5820, 4500, 1065);
+    platform::setTwipsGeometry(f(9), 60, 6945, 4500, 1425);
+    platform::setTwipsGeometry(f(11), 60, 8430, 4500, 945);
+    platform::setTwipsGeometry(f(20), 60, 9435, 4500, 1065);
+    platform::setTwipsGeometry(f(12), 4620, 5820, 10470, 4680);
     moveInto(picINFO[0], Picture1);
-    setTwipsGeometry(picINFO[0], 4620, 5820, 10470, 4680);
-    setTwipsGeometry(lblINFO[0], 180, 120, 10110, 420);
-    setTwipsGeometry(lblINFO[1], 180, 600, 10110, 3960);
+    platform::setTwipsGeometry(picINFO[0], 4620, 5820, 10470, 4680);
+    platform::setTwipsGeometry(lblINFO[0], 180, 120, 10110, 420);
+    platform::setTwipsGeometry(lblINFO[1], 180, 600, 10110, 3960);
     // Over the decoder page's right part and the right column.
-    setTwipsGeometry(f(18), 4560, 495, 10530, 5265);
+    platform::setTwipsGeometry(f(18), 4560, 495, 10530, 5265);
     if (QGroupBox* f30 = f(30)) // its label names it
         f30->setTitle(QString());
     for (int i : {18, 29})
@@ -181,12 +182,12 @@ void frmSetting::subFormDesign()
         }
 
     // ------------------------------------------------------------ camera page
-    setTwipsGeometry(mstSettingsItem[0], 60, 60, 9990, 5160);
-    setTwipsGeometry(f(0), 60, 60, 3180, 1560);
-    setTwipsGeometry(f(1), 3300, 60, 3180, 1560);
-    setTwipsGeometry(f(2), 6540, 60, 3270, 1560);
-    setTwipsGeometry(f(3), 60, 1680, 2160, 2880);
-    setTwipsGeometry(f(4), 2280, 1680, 7530, 2880);
+    platform::setTwipsGeometry(mstSettingsItem[0], 60, 60, 9990, 5160);
+    platform::setTwipsGeometry(f(0), 60, 60, 3180, 1560);
+    platform::setTwipsGeometry(f(1), 3300, 60, 3180, 1560);
+    platform::setTwipsGeometry(f(2), 6540, 60, 3270, 1560);
+    platform::setTwipsGeometry(f(3), 60, 1680, 2160, 2880);
+    platform::setTwipsGeometry(f(4), 2280, 1680, 7530, 2880);
     if (CameraPage* c = m_cameraPage) {
         // Illumination: the switches at the left of the model's picture; the
         // pattern button where the model layout puts it, its number beside it.
@@ -205,8 +206,8 @@ void frmSetting::subFormDesign()
             moveInto(w, f(1));
         for (QRadioButton* o : c->optCAPs)
             moveInto(o, f(1));
-        place(c->sldCAPX, 120, 330, c->sldCAPX ? twipsWidth(c->sldCAPX) : 915, 300);
-        place(c->sldCAPY, 1380, 270, 300, c->sldCAPY ? twipsHeight(c->sldCAPY) : 900);
+        place(c->sldCAPX, 120, 330, c->sldCAPX ? platform::twipsWidth(c->sldCAPX) : 915, 300);
+        place(c->sldCAPY, 1380, 270, 300, c->sldCAPY ? platform::twipsHeight(c->sldCAPY) : 900);
         place(imgCAPs, 120, 780, 1140, 600);
         for (int i = 0; i < 5; ++i)
             place(c->optCAPs[i], 1800 + (i / 3) * 690, 270 + (i % 3) * 360, 660, 300);
@@ -325,19 +326,19 @@ void frmSetting::subFormDesign()
 
     // Preprocessing page: transferred image at the left, the preview's
     // options at the right, the panes of the steps along the bottom.
-    setTwipsGeometry(f(13), 60, 60, 3600, 3630);
-    setTwipsGeometry(picIPFUNC, 3720, 60, 6120, 3630);
-    setTwipsGeometry(picSlideShow, 60, 3750, 9780, 930);
+    platform::setTwipsGeometry(f(13), 60, 60, 3600, 3630);
+    platform::setTwipsGeometry(picIPFUNC, 3720, 60, 6120, 3630);
+    platform::setTwipsGeometry(picSlideShow, 60, 3750, 9780, 930);
 
     // ------------------------------------------------------------ decoder page
     // Communication and reading at the left, the symbology tabs and the
     // function button at the right.
     QGroupBox* f5 = f(5);
     QGroupBox* f6 = f(6);
-    setTwipsGeometry(f5, 60, 60, 4320, 2580);
-    setTwipsGeometry(f6, 60, 2700, 4320, 2580);
-    setTwipsGeometry(mstSettingsItem[1], 4560, 60, 5520, 3780);
-    setTwipsGeometry(f(17), 4560, 3900, 5520, 1380);
+    platform::setTwipsGeometry(f5, 60, 60, 4320, 2580);
+    platform::setTwipsGeometry(f6, 60, 2700, 4320, 2580);
+    platform::setTwipsGeometry(mstSettingsItem[1], 4560, 60, 5520, 3780);
+    platform::setTwipsGeometry(f(17), 4560, 3900, 5520, 1380);
     constexpr int kLabelW = 2640; // the label column of frames 5, 6
     constexpr int kCtlX = 2820;
     if (auto* r = m_readingPage) {
@@ -481,8 +482,8 @@ void frmSetting::subFormDesign()
     // ------------------------------------------------------------ multiple labels and preset
     QGroupBox* f7 = f(7);
     QGroupBox* f8 = f(8);
-    setTwipsGeometry(f7, 60, 60, 5460, 5220);
-    setTwipsGeometry(f8, 5580, 60, 4500, 5220);
+    platform::setTwipsGeometry(f7, 60, 60, 5460, 5220);
+    platform::setTwipsGeometry(f8, 5580, 60, 4500, 5220);
     // Their controls are placed when they are made (subPrefixLabelsDesign).
     if (m_prefixPage && m_prefixPage->labelsBuilt())
         subPrefixLabelsDesign();

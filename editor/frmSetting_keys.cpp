@@ -11,6 +11,7 @@
 #include "platform/OtherWindow.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
+#include "platform/TwipsPlacer.h"
 #include "platform/WaitCursor.h"
 #include "terminal/TerminalPort.h"
 
@@ -354,7 +355,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
             setBoxText(txtSendData, text);
             s.W = true;
             // A write cut short or cancelled is not a write.
-            const std::optional<bool> sent = term ? term->fncSendTextData(text, prgTxTime) : std::optional<bool>(false);
+            const std::optional<bool> sent = term ? term->fncSendTextData(text, sendProgress()) : std::optional<bool>(false);
             if (sent.has_value() && !*sent)
                 dropped = true;
         }
@@ -369,7 +370,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
                 dropped = true;
             } else {
                 const std::optional<bool> sent =
-                    term ? term->fncSendTextData(text, prgTxTime) : std::optional<bool>(false);
+                    term ? term->fncSendTextData(text, sendProgress()) : std::optional<bool>(false);
                 if (sent.has_value() && !*sent)
                     dropped = true;
             }
@@ -400,14 +401,14 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     } else if (strKey == QLatin1String("###cmdSendData###")) {
         enableControl(cmdMenu[19], false);
         if (term)
-            term->fncSendTextData(boxText(txtSendData), prgTxTime);
+            term->fncSendTextData(boxText(txtSendData), sendProgress());
         enableControl(cmdMenu[19], true);
     } else if (strKey == QLatin1String("###Close###")) {
         if (!platform::shown(cmdMacro))
             postTerminalClose();
     } else if (strKey == QLatin1String("###$$$$$###")) {
         if (picDebug) {
-            setTwipsGeometry(picDebug, 3240, twipsTop(picDebug), twipsWidth(picDebug), twipsHeight(picDebug));
+            platform::setTwipsGeometry(picDebug, 3240, platform::twipsTop(picDebug), platform::twipsWidth(picDebug), platform::twipsHeight(picDebug));
             picDebug->raise();
             picDebug->setVisible(picDebug->isHidden());
         }

@@ -6,6 +6,7 @@
 #include "platform/TabOrder.h"
 #include "platform/Timing.h"
 #include "platform/Twips.h"
+#include "platform/TwipsPlacer.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -16,32 +17,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
-
-namespace {
-// The twips a control was placed at, kept with it as one property (one
-// property set per placement, not four).
-constexpr const char* kTwips = "twips";
-
-int prop(const QWidget* w, int (QRect::*get)() const, int fallback)
-{
-    const QVariant v = w->property(kTwips);
-    return v.isValid() ? (v.toRect().*get)() : fallback;
-}
-} // namespace
-
-void frmSetting::setTwipsGeometry(QWidget* w, int left, int top, int width, int height)
-{
-    if (!w)
-        return;
-    w->setProperty(kTwips, QRect(left, top, width, height));
-    w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
-                   platform::twipsToPixels(height));
-}
-
-int frmSetting::twipsLeft(const QWidget* w) { return prop(w, &QRect::x, platform::pixelsToTwips(w->x())); }
-int frmSetting::twipsTop(const QWidget* w) { return prop(w, &QRect::y, platform::pixelsToTwips(w->y())); }
-int frmSetting::twipsWidth(const QWidget* w) { return prop(w, &QRect::width, platform::pixelsToTwips(w->width())); }
-int frmSetting::twipsHeight(const QWidget* w) { return prop(w, &QRect::height, platform::pixelsToTwips(w->height())); }
 
 int frmSetting::insideWidth() const { return platform::pixelsToTwips(clientArea->width()); }
 int frmSetting::insideHeight() const { return platform::pixelsToTwips(clientArea->height()); }
@@ -122,7 +97,7 @@ void frmSetting::Form_Resize()
         return;
     m_inResize = true;
     auto size = editorlayout::panelSize(insideWidth(), insideHeight());
-    setTwipsGeometry(Picture1, twipsLeft(Picture1), twipsTop(Picture1), size.width, size.height);
+    platform::setTwipsGeometry(Picture1, platform::twipsLeft(Picture1), platform::twipsTop(Picture1), size.width, size.height);
     platform::doEvents();
     if (!isLoaded()) {
         m_inResize = false;
@@ -130,7 +105,7 @@ void frmSetting::Form_Resize()
     }
     const editorlayout::Size screenTw = editorlayout::screenSize();
     size = editorlayout::panelSizeForScreen(size, screenTw.width, screenTw.height);
-    setTwipsGeometry(Picture1, twipsLeft(Picture1), twipsTop(Picture1), size.width, size.height);
+    platform::setTwipsGeometry(Picture1, platform::twipsLeft(Picture1), platform::twipsTop(Picture1), size.width, size.height);
     subLayoutScrollBars(Picture1, HScroll1, VScroll1, Picture2);
     placeConnectionIcon();
     m_inResize = false;
@@ -142,8 +117,8 @@ void frmSetting::subLayoutScrollBars(QWidget* panel, VbScrollBar* hBar, VbScroll
     editorlayout::ScrollInput in;
     in.insideWidth = insideWidth();
     in.insideHeight = insideHeight();
-    in.panelWidth = twipsWidth(panel);
-    in.panelHeight = twipsHeight(panel);
+    in.panelWidth = platform::twipsWidth(panel);
+    in.panelHeight = platform::twipsHeight(panel);
     const int extent = st ? st->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
     in.hBarHeight = platform::pixelsToTwips(extent);
     in.vBarWidth = platform::pixelsToTwips(extent);
@@ -153,12 +128,12 @@ void frmSetting::subLayoutScrollBars(QWidget* panel, VbScrollBar* hBar, VbScroll
 
     corner->setAutoFillBackground(true);
     corner->setBackgroundRole(QPalette::Button);
-    setTwipsGeometry(corner, lay.cornerLeft, lay.cornerTop, lay.cornerWidth, lay.cornerHeight);
+    platform::setTwipsGeometry(corner, lay.cornerLeft, lay.cornerTop, lay.cornerWidth, lay.cornerHeight);
     corner->hide();
 
     auto apply = [](VbScrollBar* bar, const editorlayout::Bar& b) {
         if (b.visible) {
-            frmSetting::setTwipsGeometry(bar, b.left, b.top, b.width, b.height);
+            platform::setTwipsGeometry(bar, b.left, b.top, b.width, b.height);
             bar->setMinMax(0, b.max);
             bar->setPageStep(b.largeChange);
             bar->setSingleStep(std::max(1, b.smallChange));
@@ -186,22 +161,22 @@ void frmSetting::subLayoutScrollBars(QWidget* panel, VbScrollBar* hBar, VbScroll
 
 void frmSetting::VScroll1_Change()
 {
-    setTwipsGeometry(Picture1, twipsLeft(Picture1), VScroll1->value(), twipsWidth(Picture1), twipsHeight(Picture1));
+    platform::setTwipsGeometry(Picture1, platform::twipsLeft(Picture1), VScroll1->value(), platform::twipsWidth(Picture1), platform::twipsHeight(Picture1));
     placeConnectionIcon();
     Picture1->setFocus();
 }
 
 void frmSetting::HScroll1_Change()
 {
-    setTwipsGeometry(Picture1, HScroll1->value(), twipsTop(Picture1), twipsWidth(Picture1), twipsHeight(Picture1));
+    platform::setTwipsGeometry(Picture1, HScroll1->value(), platform::twipsTop(Picture1), platform::twipsWidth(Picture1), platform::twipsHeight(Picture1));
     placeConnectionIcon();
     Picture1->setFocus();
 }
 
 void frmSetting::placeConnectionIcon()
 {
-    const int left = editorlayout::picCommLeft(insideWidth(), VScroll1->isVisibleTo(this), twipsLeft(Picture1));
-    const int top = editorlayout::picCommTop(twipsTop(mstSettings), twipsTop(Picture1));
-    setTwipsGeometry(picComm, left, top, twipsWidth(picComm), twipsHeight(picComm));
+    const int left = editorlayout::picCommLeft(insideWidth(), VScroll1->isVisibleTo(this), platform::twipsLeft(Picture1));
+    const int top = editorlayout::picCommTop(platform::twipsTop(mstSettings), platform::twipsTop(Picture1));
+    platform::setTwipsGeometry(picComm, left, top, platform::twipsWidth(picComm), platform::twipsHeight(picComm));
     picComm->raise();
 }

@@ -4,6 +4,7 @@
 #include "editor/frmSetting.h"
 
 #include "app/StringTable.h"
+#include "platform/TwipsPlacer.h"
 #include "platform/VbConvert.h"
 #include "app/basStartup.h"
 #include "editor/CameraPage.h"
@@ -56,11 +57,11 @@ void frmSetting::subLibraryBuild()
     cboTableSet = new QComboBox(f14);
     cboTableSet->setObjectName(QStringLiteral("cboTableSet"));
     cboTableSet->setEditable(false);
-    setTwipsGeometry(cboTableSet, 120, 270, 3000, 330);
+    platform::setTwipsGeometry(cboTableSet, 120, 270, 3000, 330);
     connect(cboTableSet, &QComboBox::activated, this, [this](int) { cboTableSet_Click(); });
 
     picTableSet->setParent(f14);
-    setTwipsGeometry(picTableSet, 3240, 240, 1410, 1140);
+    platform::setTwipsGeometry(picTableSet, 3240, 240, 1410, 1140);
     picTableSet->setFrameShape(QFrame::StyledPanel);
     picTableSet->show();
     imgTableSet = new QLabel(picTableSet);
@@ -68,11 +69,11 @@ void frmSetting::subLibraryBuild()
     imgTableSet->hide();
 
     // Refresh, apply, load; the fourth key does nothing and is not shown.
-    setTwipsGeometry(cmdMenu[10], 120, 720, 1080, 390);
+    platform::setTwipsGeometry(cmdMenu[10], 120, 720, 1080, 390);
     cmdMenu[10]->setText(QStringLiteral("更新"));
-    setTwipsGeometry(cmdMenu[11], 1260, 720, 1080, 390);
+    platform::setTwipsGeometry(cmdMenu[11], 1260, 720, 1080, 390);
     cmdMenu[11]->setText(QStringLiteral("選択"));
-    setTwipsGeometry(cmdMenu[12], 2400, 720, 450, 390);
+    platform::setTwipsGeometry(cmdMenu[12], 2400, 720, 450, 390);
     cmdMenu[12]->setText(QString());
     cmdMenu[12]->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     cmdMenu[12]->setToolTip(QStringLiteral("Load Library"));
@@ -92,18 +93,18 @@ void frmSetting::subLibraryBuild()
 void frmSetting::subLibGridPlace(int top, int height)
 {
     QWidget* frame = fraSettingsItem[12];
-    const int frameHeight = twipsHeight(frame);
-    const int below = twipsTop(fgrDdmTable) + twipsHeight(fgrDdmTable) + 60;
+    const int frameHeight = platform::twipsHeight(frame);
+    const int below = platform::twipsTop(fgrDdmTable) + platform::twipsHeight(fgrDdmTable) + 60;
     const int t = std::max(top, below);
     const int h = std::min(height, frameHeight - 60 - t);
-    const int left = twipsLeft(fgrDdmTable);
-    const int width = twipsWidth(fgrDdmTable);
+    const int left = platform::twipsLeft(fgrDdmTable);
+    const int width = platform::twipsWidth(fgrDdmTable);
     if (h < 720) {
         // No room for a row below the tables (all nine tables shown).
         fgrLibTable->hide();
         return;
     }
-    setTwipsGeometry(fgrLibTable, left, t, width, h);
+    platform::setTwipsGeometry(fgrLibTable, left, t, width, h);
     fgrLibTable->show();
 }
 

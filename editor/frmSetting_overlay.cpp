@@ -9,6 +9,7 @@
 #include "editor/OverlayView.h"
 #include "platform/Controls.h"
 #include "platform/Twips.h"
+#include "platform/TwipsPlacer.h"
 #include "terminal/ViewerLine.h"
 #include "terminal/TerminalPort.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QRect>
 
 using namespace basStartup;
 
@@ -66,7 +68,7 @@ void frmSetting::subOverlayBuild()
 {
     // The large view lies in the frame of the transferred image.
     picImage->setParent(fraSettingsItem[13]);
-    setTwipsGeometry(picImage, 120, 240, 4560, 1680);
+    platform::setTwipsGeometry(picImage, 120, 240, 4560, 1680);
     picImage->setFrameShape(QFrame::StyledPanel);
     picImage->setFocusPolicy(Qt::StrongFocus);
     picImage->show();
@@ -88,7 +90,7 @@ void frmSetting::subOverlayBuild()
         o->setObjectName(QStringLiteral("optSize%1").arg(i));
         o->setToolTip(QStringLiteral("Output Image Size"));
         o->setAutoExclusive(false);
-        setTwipsGeometry(o, 5400 + i * 750, 300, 720, 330);
+        platform::setTwipsGeometry(o, 5400 + i * 750, 300, 720, 330);
         connect(o, &QRadioButton::clicked, this, [this, i] {
             optSize_Click(i);
             if (picImage->isVisible() && picImage->isEnabled())
@@ -99,7 +101,7 @@ void frmSetting::subOverlayBuild()
     chkFrame = new QCheckBox(QStringLiteral("Frame"), f9);
     chkFrame->setObjectName(QStringLiteral("chkFrame"));
     chkFrame->setChecked(true);
-    setTwipsGeometry(chkFrame, 8520, 300, 1560, 330);
+    platform::setTwipsGeometry(chkFrame, 8520, 300, 1560, 330);
     connect(chkFrame, &QCheckBox::clicked, this, [this] { chkFrame_Click(); });
 
     // 1/4 at design.
@@ -132,9 +134,10 @@ void frmSetting::imgBitmap_InfoSet()
 
 void frmSetting::imgBitmap_ReDraw()
 {
-    // The image is placed by the fit (in pixels), so its place is read from the widget.
-    const int L = TerminalPort::twipsLeft(imgBitmap), T = TerminalPort::twipsTop(imgBitmap);
-    const int Wd = TerminalPort::twipsWidth(imgBitmap), Hd = TerminalPort::twipsHeight(imgBitmap);
+    // Lines go over the image as shown, so its place is read to the pixel.
+    const QRect shown = platform::shownTwips(imgBitmap);
+    const int L = shown.x(), T = shown.y();
+    const int Wd = shown.width(), Hd = shown.height();
     // Lines go on an image as shown; without one there is nothing to draw on.
     const bool imageShown = !imgBitmap->isHidden() && !imgBitmap->pixmap().isNull();
     for (qsizetype k = 1; k < linEndPoints.size(); ++k) {
@@ -174,8 +177,8 @@ void frmSetting::imgBitmap_MouseMove(Qt::MouseButtons buttons, double x, double 
         return;
     const int dx = int(platform::roundHalfEven(x)) - m_lPanX;
     const int dy = int(platform::roundHalfEven(y)) - m_lPanY;
-    TerminalPort::setTwips(imgBitmap, TerminalPort::twipsLeft(imgBitmap) + dx, TerminalPort::twipsTop(imgBitmap) + dy,
-                      TerminalPort::twipsWidth(imgBitmap), TerminalPort::twipsHeight(imgBitmap));
+    const QRect shown = platform::shownTwips(imgBitmap);
+    platform::setTwipsGeometry(imgBitmap, shown.x() + dx, shown.y() + dy, shown.width(), shown.height());
     imgBitmap_ReDraw();
     if (!(buttons & Qt::LeftButton))
         imgBitmap_MouseUp(Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include "editor/VbScrollBar.h"
 #include "platform/Twips.h"
 #include "editor/frmSetting.h"
+#include "platform/TwipsPlacer.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -100,15 +101,15 @@ void frmSetting::vsENABLEDDMTBL_Change()
     // Sizes and tops as the redraw gives them, kept inside the frame; wide
     // enough for the columns that grew to show their headings whole, short
     // of the table controls at the right.
-    const int room = twipsHeight(fgrDdmTable->parentWidget()) - 60 - twipsTop(fgrDdmTable);
+    const int room = platform::twipsHeight(fgrDdmTable->parentWidget()) - 60 - platform::twipsTop(fgrDdmTable);
     const QLabel* controls = m_cameraPage->lblENABLEDDMTBL;
     const int widthRoom = controls && controls->parentWidget() == fgrDdmTable->parentWidget()
-                              ? twipsLeft(controls) - 60 - twipsLeft(fgrDdmTable)
+                              ? platform::twipsLeft(controls) - 60 - platform::twipsLeft(fgrDdmTable)
                               : p.ddmWidth;
     const int height = std::min(p.ddmHeight, room);
     const int need = platform::pixelsToTwips(m_cameraPage->gridWidthNeeded(platform::twipsToPixels(height)));
     const int width = std::max(p.ddmWidth, std::min(widthRoom, need));
-    setTwipsGeometry(fgrDdmTable, twipsLeft(fgrDdmTable), twipsTop(fgrDdmTable), width, height);
+    platform::setTwipsGeometry(fgrDdmTable, platform::twipsLeft(fgrDdmTable), platform::twipsTop(fgrDdmTable), width, height);
     subLibGridPlace(p.libTop, p.libHeight);
     if (p.libEnabled && picINFO[0])
         picINFO[0]->hide();

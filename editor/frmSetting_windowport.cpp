@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -33,14 +32,14 @@ void frmSetting::startStartupTimer()
     tmrStartup->start();
 }
 
-QProgressBar* frmSetting::captureBar()
+ProgressMeter* frmSetting::captureProgress()
 {
-    return prgImgTime;
+    return prgImgTime ? &m_captureMeter : nullptr;
 }
 
-QProgressBar* frmSetting::sendBar()
+ProgressMeter* frmSetting::sendProgress()
 {
-    return prgTxTime;
+    return prgTxTime ? &m_sendMeter : nullptr;
 }
 
 QString frmSetting::cameraSettingsText()

@@ -4,11 +4,12 @@
 // (installEditorWindow), so the terminal never includes the editor.
 #pragma once
 #include "platform/Export.h"
+#include "terminal/ProgressMeter.h"
+
 #include <QString>
 
 class QColor;
 class QPixmap;
-class QProgressBar;
 class QVariant;
 class QWidget;
 
@@ -23,9 +24,10 @@ public:
     virtual void startStartupTimer() = 0;
 
     // ---- progress bars ----
-    // The capture bar (prgImgTime) and the send bar (prgTxTime).
-    virtual QProgressBar* captureBar() = 0;
-    virtual QProgressBar* sendBar() = 0;
+    // The capture bar (prgImgTime) and the send bar (prgTxTime) as meters
+    // the terminal moves; nullptr while the bar is not built.
+    virtual ProgressMeter* captureProgress() = 0;
+    virtual ProgressMeter* sendProgress() = 0;
 
     // ---- camera and preview ----
     // The camera settings text of the editor's pages.

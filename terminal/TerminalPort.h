@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/Export.h"
 #include "platform/LinkKind.h"
+#include "terminal/ProgressMeter.h"
 
 #include <QString>
 #include <optional>
@@ -13,7 +14,6 @@ class QAction;
 class QColor;
 class QLabel;
 class QPixmap;
-class QProgressBar;
 class QTimer;
 class QWidget;
 
@@ -83,10 +83,12 @@ public:
     virtual platform::Winsock* tcpClient() = 0;          // wsTCP
     virtual platform::Winsock* udpClient() = 0;          // wsUDP
     // The barcode (image false) or image server: its listener, its clients'
-    // idle timer and the bar whose maximum is its number of clients.
+    // idle timer and the number of clients it takes at once (1 to 64; its
+    // clients' bar shows it as its maximum).
     virtual platform::Winsock* serverListener(bool image) = 0;
     virtual QTimer* serverIdleTimer(bool image) = 0;
-    virtual QProgressBar* serverClientsBar(bool image) = 0;
+    virtual int serverClientLimit(bool image) const = 0;
+    virtual void setServerClientLimit(bool image, int limit) = 0;
     // The ACK box of the send options.
     virtual void setAckProtocol(bool on) = 0;
 
@@ -105,7 +107,7 @@ public:
     // Echo and CR unless Silent, then framed.
     virtual void fncTxCmd(const QString& szCmd) = 0;
     // A text line by line; see frmTerm::fncSendTextData.
-    virtual std::optional<bool> fncSendTextData(const QString& szTextData, QProgressBar* Progress) = 0;
+    virtual std::optional<bool> fncSendTextData(const QString& szTextData, ProgressMeter* Progress) = 0;
     // A status query framed through the send path (or a test's stand-in).
     virtual void sendStatusQuery(const QString& query) = 0;
     // Runs a macro text with the running strip shown.
@@ -129,14 +131,9 @@ public:
 
     // ---- geometry helpers of the windows ----
     // Fits an image control into a box: stretched to the box with the aspect
-    // kept, or one-to-one and centred.
+    // kept, or one-to-one and centred. (Controls are placed in twips by
+    // platform/TwipsPlacer.h.)
     static void subFitImage(QWidget* box, QLabel* image, int width, int height, bool stretch);
-    // Geometry of controls in twips, relative to their parent.
-    static void setTwips(QWidget* w, int left, int top, int width, int height);
-    static int twipsLeft(const QWidget* w);
-    static int twipsTop(const QWidget* w);
-    static int twipsWidth(const QWidget* w);
-    static int twipsHeight(const QWidget* w);
     // Picture i of the indicator's image list (1 down, 2 up, 3 busy); the
     // scan buttons of the link windows show 1 not found, 2 found, 3 idle.
     static QPixmap ilsCommPicture(int index);

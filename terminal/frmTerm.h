@@ -114,7 +114,8 @@ public:
     platform::Winsock* udpClient() override { return wsUDP; }
     platform::Winsock* serverListener(bool image) override;
     QTimer* serverIdleTimer(bool image) override;
-    QProgressBar* serverClientsBar(bool image) override;
+    int serverClientLimit(bool image) const override;
+    void setServerClientLimit(bool image, int limit) override;
     void setAckProtocol(bool on) override;
     bool macroClockRunning() const override;
     bool cancelShown() const override;
@@ -306,7 +307,7 @@ private:
     void subPrgImgTimeStart();
     void subMovePrgImgTime();
     void subPrgImgTimeHide();
-    QProgressBar* editorCaptureBar();
+    ProgressMeter* editorCaptureMeter();
     void subImageControlsBuild();
     void subCaptureWire();
     bool m_bCaptureRunning = false;        // cmdBitmapReceive_Click runs
@@ -439,7 +440,7 @@ public:
     // Sends a text held in memory line by line (empty lines skipped). No value
     // for an empty text (nothing happens), true when all of it went out, false
     // when cancelled or cut short. Progress, when given, runs from 0 to 10.
-    std::optional<bool> fncSendTextData(const QString& szTextData, QProgressBar* Progress) override;
+    std::optional<bool> fncSendTextData(const QString& szTextData, ProgressMeter* Progress) override;
     SendRunning sendRunning() const override { return m_eSendRunning; }
     // How the last file send ended (what a macro that sent it tells the user).
     basJWMacro::FileSendEnd lastSendEnd() const { return m_eLastSendEnd; }

@@ -2,6 +2,7 @@
 // dispatch by link, the watchdog, Cancel, the transfer display and the image
 // side of the USB port's receive event.
 #include "terminal/frmTerm.h"
+#include "platform/TwipsPlacer.h"
 #include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
@@ -385,7 +386,7 @@ int frmTerm::fncReceiveImage()
         if (isStretch(viewer))
             subBitmapPlace(viewer);
         else if (!pic.isNull())
-            setTwips(img, twipsLeft(img), twipsTop(img), termState().gImageWidth * 15, termState().gImageHeight * 15);
+            platform::setTwipsGeometry(img, platform::twipsLeft(img), platform::twipsTop(img), termState().gImageWidth * 15, termState().gImageHeight * 15);
         img->show();
         img->repaint();
         platform::SetTag(img, QString::number(termState().gImageBpp));
@@ -525,26 +526,23 @@ void frmTerm::subTransferDisplayProgress()
     lblTime[3]->show();
 }
 
-QProgressBar* frmTerm::editorCaptureBar()
+ProgressMeter* frmTerm::editorCaptureMeter()
 {
     EditorWindowPort* editor = editorWindow(false);
-    return editor ? editor->captureBar() : nullptr;
+    return editor ? editor->captureProgress() : nullptr;
 }
 
 void frmTerm::subPrgImgTimeStart()
 {
     m_iPrgImgTime = 0;
-    if (QProgressBar* bar = editorCaptureBar()) {
-        bar->setValue(0);
-        bar->setMaximum(50);
-        bar->show();
-    }
+    if (ProgressMeter* bar = editorCaptureMeter())
+        bar->start(50);
 }
 
 void frmTerm::subPrgImgTimeHide()
 {
-    if (QProgressBar* bar = editorCaptureBar())
-        bar->hide();
+    if (ProgressMeter* bar = editorCaptureMeter())
+        bar->finish();
 }
 
 void frmTerm::subMovePrgImgTime()
@@ -556,10 +554,8 @@ void frmTerm::subMovePrgImgTime()
     if (v == m_iPrgImgTime)
         return;
     m_iPrgImgTime = v;
-    if (QProgressBar* bar = editorCaptureBar()) {
-        bar->setValue(std::clamp(v, bar->minimum(), bar->maximum()));
-        bar->repaint();
-    }
+    if (ProgressMeter* bar = editorCaptureMeter())
+        bar->step(v);
 }
 
 // ---------------------------------------------------------------- USB worker

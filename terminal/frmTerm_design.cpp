@@ -13,6 +13,7 @@
 #include "app/basStartup.h"
 #include "platform/Controls.h"
 #include "platform/Twips.h"
+#include "platform/TwipsPlacer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +50,7 @@ void frmTerm::subFormDesign()
 {
     auto place = [](QWidget* w, int l, int t, int wd, int h) {
         if (w)
-            setTwips(w, l, t, wd, h);
+            platform::setTwipsGeometry(w, l, t, wd, h);
     };
 
     // ---------------------------------------------------------------- navigation strip
@@ -146,7 +147,7 @@ void frmTerm::subFormDesign()
 
     // ---------------------------------------------------------------- control-character panel
     if (picChar) {
-        setTwips(picChar, twipsLeft(picChar), twipsTop(picChar), 5460, 1170);
+        platform::setTwipsGeometry(picChar, platform::twipsLeft(picChar), platform::twipsTop(picChar), 5460, 1170);
         picChar->setFrameShape(QFrame::Panel);
         picChar->setFrameShadow(QFrame::Raised);
         picChar->setAutoFillBackground(true);
@@ -204,10 +205,10 @@ void frmTerm::subSizeLabelsPlace(int i)
     const int width = std::max(kSizeLabelWidth, need);
     const int height = std::max(kRow, platform::pixelsToTwips(fm.height()));
     for (int k = 0; k < 4; ++k) {
-        setTwips(lblBitmapSize[k], kSizeLabelLeft, 825, width, height);
+        platform::setTwipsGeometry(lblBitmapSize[k], kSizeLabelLeft, 825, width, height);
         // They share one place: the current viewer's alone shows.
         lblBitmapSize[k]->setVisible(k == i);
     }
     if (fraServer)
-        setTwips(fraServer, kSizeLabelLeft + width + 60, 705, 4290, 765);
+        platform::setTwipsGeometry(fraServer, kSizeLabelLeft + width + 60, 705, 4290, 765);
 }

@@ -14,6 +14,7 @@
 #include "platform/Controls.h"
 #include "platform/FileWriter.h"
 #include "platform/Prompts.h"
+#include "platform/TwipsPlacer.h"
 #include "platform/Winsock.h"
 #include "terminal/BmpBytes.h"
 #include "terminal/TerminalState.h"
@@ -133,7 +134,7 @@ void frmTerm::subShowServerImage(int Index, const QString& path)
     if (isStretch(3))
         subBitmapPlace(3);
     else if (!pic.isNull())
-        setTwips(view, twipsLeft(view), twipsTop(view), pic.width() * 15, pic.height() * 15);
+        platform::setTwipsGeometry(view, platform::twipsLeft(view), platform::twipsTop(view), pic.width() * 15, pic.height() * 15);
     view->repaint();
     lblBitmapSize[3]->setText(QStringLiteral("%1 x %2").arg(rx.width()).arg(rx.height()));
     platform::SetTag(view, QString::number(rx.bpp()));

@@ -3,6 +3,7 @@
 // property dialog, the toolbar's port and baud buttons and the modem-line
 // lamps.
 #include "terminal/frmTerm.h"
+#include "platform/TwipsPlacer.h"
 #include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
@@ -205,17 +206,17 @@ void frmTerm::subIndicatorBuild()
         if (kCaptions[i])
             lblComInfo[i]->setBuddy(lblComInfo[i + 1]);
     // Two columns in each frame: caption, value.
-    auto place = [](QLabel* l, int row, int col) { frmTerm::setTwips(l, 120 + col * 1320, 300 + row * 270, col ? 2580 : 1260, 255); };
+    auto place = [](QLabel* l, int row, int col) { platform::setTwipsGeometry(l, 120 + col * 1320, 300 + row * 270, col ? 2580 : 1260, 255); };
     for (int i = 0; i <= 11; ++i)
         place(lblComInfo[i], i / 2, i % 2);
     for (int i = 12; i <= 21; ++i)
         place(lblComInfo[i], (i - 12) / 2, i % 2);
-    setTwips(fraComInfo[0], 60, 60, 4080, 2000);
-    setTwips(fraComInfo[1], 60, 2100, 4080, 1700);
-    setTwips(lblComInfo[22], 120, 120, 3960, 255);
+    platform::setTwipsGeometry(fraComInfo[0], 60, 60, 4080, 2000);
+    platform::setTwipsGeometry(fraComInfo[1], 60, 2100, 4080, 1700);
+    platform::setTwipsGeometry(lblComInfo[22], 120, 120, 3960, 255);
     lblComInfo[23]->hide();
     lblComInfo[22]->hide();
-    setTwips(picComInfo, 0, 0, 4200, 4700);
+    platform::setTwipsGeometry(picComInfo, 0, 0, 4200, 4700);
     picComInfo->hide();
 
     // The sending check boxes live on the panel.
@@ -225,7 +226,7 @@ void frmTerm::subIndicatorBuild()
         if (!c)
             continue;
         c->setParent(picComInfo);
-        setTwips(c, 120 + (row % 2) * 2040, 3900 + (row / 2) * 300, 1980, 285);
+        platform::setTwipsGeometry(c, 120 + (row % 2) * 2040, 3900 + (row / 2) * 300, 1980, 285);
         c->show();
         ++row;
     }
@@ -445,9 +446,9 @@ void frmTerm::subComInfoRows(bool network)
     for (int i = 4; i <= 11; ++i)
         lblComInfo[i]->setVisible(!network);
     if (network)
-        setTwips(fraComInfo[0], 60, kComInfoNetTop, 4080, kComInfoNetHeight);
+        platform::setTwipsGeometry(fraComInfo[0], 60, kComInfoNetTop, 4080, kComInfoNetHeight);
     else
-        setTwips(fraComInfo[0], 60, 60, 4080, 2000);
+        platform::setTwipsGeometry(fraComInfo[0], 60, 60, 4080, 2000);
     fraComInfo[0]->show();
 }
 

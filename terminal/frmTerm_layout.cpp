@@ -10,6 +10,7 @@
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/Twips.h"
+#include "platform/TwipsPlacer.h"
 #include "terminal/KeyTable.h"
 #include "terminal/WindowHooks.h"
 #include "terminal/frmImage.h"
@@ -299,7 +300,7 @@ void frmTerm::subLayoutControlsBuild()
         picSplitbar[size_t(i)]->setAutoFillBackground(true);
         picSplitbar[size_t(i)]->setCursor(i == 2 ? Qt::SplitVCursor : Qt::SplitHCursor);
     }
-    setTwips(picSplitbar[0], kSplitStart, kSplitStart / 2, kBarThickness, kBarThickness);
+    platform::setTwipsGeometry(picSplitbar[0], kSplitStart, kSplitStart / 2, kBarThickness, kBarThickness);
     picSplitbar[0]->hide();
     picSplitbar[2]->hide();
     picNav = namedFrame(picTerm, "picNav");
@@ -375,14 +376,14 @@ void frmTerm::subLayoutArrange()
     for (QWidget* w : std::initializer_list<QWidget*>{picCopylight, picComm})
         w->setParent(picCmd);
     picTool[0]->setParent(picCmd);
-    setTwips(picCopylight, 0, 0, 1800, kStripHeight - 30);
+    platform::setTwipsGeometry(picCopylight, 0, 0, 1800, kStripHeight - 30);
     imgCopylight->setGeometry(picCopylight->rect());
-    setTwips(picComm, 0, 75, 480, 480);
+    platform::setTwipsGeometry(picComm, 0, 75, 480, 480);
     picComm->setAlignment(Qt::AlignCenter);
-    setTwips(picTool[0], 0, 0, 0, 0);
+    platform::setTwipsGeometry(picTool[0], 0, 0, 0, 0);
     if (picTool.size() > 1 && picTool[1])
         picTool[1]->setParent(picCmd);
-    setTwips(picCmd, 0, 0, 9000, kStripHeight);
+    platform::setTwipsGeometry(picCmd, 0, 0, 9000, kStripHeight);
     picCmd->setFrameShape(QFrame::NoFrame);
     picLine[0]->setParent(centralWidget());
     picLine[0]->hide();
@@ -395,12 +396,12 @@ void frmTerm::subLayoutArrange()
     const int boxH = platform::pixelsToTwips(txtTxData->sizeHint().height());
     for (int i = 0; i < 2; ++i) {
         txtHead[i]->setParent(picHeader);
-        setTwips(txtHead[i], i * kFramingBoxWidth, 0, kFramingBoxWidth, boxH);
+        platform::setTwipsGeometry(txtHead[i], i * kFramingBoxWidth, 0, kFramingBoxWidth, boxH);
         txtTerm[i]->setParent(picTerminater);
-        setTwips(txtTerm[i], i * kFramingBoxWidth, 0, kFramingBoxWidth, boxH);
+        platform::setTwipsGeometry(txtTerm[i], i * kFramingBoxWidth, 0, kFramingBoxWidth, boxH);
     }
-    setTwips(picHeader, 0, 0, 2 * kFramingBoxWidth, boxH);
-    setTwips(picTerminater, 0, 0, 2 * kFramingBoxWidth, boxH);
+    platform::setTwipsGeometry(picHeader, 0, 0, 2 * kFramingBoxWidth, boxH);
+    platform::setTwipsGeometry(picTerminater, 0, 0, 2 * kFramingBoxWidth, boxH);
     if (picImageCount)
         picImageCount->hide();
 
@@ -457,7 +458,7 @@ void frmTerm::subLayoutWire()
 void frmTerm::subPlace(QWidget* w, const Rect& r)
 {
     if (w)
-        setTwips(w, r.left, r.top, std::max(r.width, 0), std::max(r.height, 0));
+        platform::setTwipsGeometry(w, r.left, r.top, std::max(r.width, 0), std::max(r.height, 0));
 }
 
 // ---------------------------------------------------------------- resize
@@ -466,14 +467,14 @@ void frmTerm::Form_Resize()
 {
     if (!picCmd || !picTerm)
         return;
-    const int innerW = twipsWidth(centralWidget());
-    const int innerH = twipsHeight(centralWidget());
-    const int stripH = twipsHeight(picCmd);
+    const int innerW = platform::twipsWidth(centralWidget());
+    const int innerH = platform::twipsHeight(centralWidget());
+    const int stripH = platform::twipsHeight(picCmd);
     const int barH = platform::pixelsToTwips(tlbCmd0->sizeHint().height());
-    setTwips(tlbCmd0, 0, layoutmath::toolbarTop(stripH, barH), innerW, barH);
-    setTwips(picCmd, 0, 0, innerW, stripH);
-    setTwips(picTerm, 0, stripH, innerW, layoutmath::terminalAreaHeight(innerH, stripH));
-    setTwips(picLine[0], twipsLeft(picLine[0]), stripH, twipsWidth(picLine[0]), twipsHeight(picLine[0]));
+    platform::setTwipsGeometry(tlbCmd0, 0, layoutmath::toolbarTop(stripH, barH), innerW, barH);
+    platform::setTwipsGeometry(picCmd, 0, 0, innerW, stripH);
+    platform::setTwipsGeometry(picTerm, 0, stripH, innerW, layoutmath::terminalAreaHeight(innerH, stripH));
+    platform::setTwipsGeometry(picLine[0], platform::twipsLeft(picLine[0]), stripH, platform::twipsWidth(picLine[0]), platform::twipsHeight(picLine[0]));
     if (fraMode && platform::Tag(fraMode) == QLatin1String("0")) {
         const int v = platform::Tag(fraDIB).toInt();
         if (v >= 0 && v < 4) {
@@ -485,52 +486,52 @@ void frmTerm::Form_Resize()
 
 void frmTerm::picCmd_Resize()
 {
-    const int innerW = twipsWidth(picCmd);
-    const int stripH = twipsHeight(picCmd);
-    auto rightAligned = [innerW](QWidget* w) { return std::max(innerW - twipsWidth(w), 0); };
-    setTwips(picLine[0], rightAligned(picLine[0]), twipsTop(picLine[0]), twipsWidth(picLine[0]), twipsHeight(picLine[0]));
-    setTwips(picComm, rightAligned(picComm), twipsTop(picComm), twipsWidth(picComm), twipsHeight(picComm));
-    const int logoLeft = std::max(twipsLeft(picComm) - twipsWidth(picCopylight), 0);
-    setTwips(picCopylight, logoLeft, twipsTop(picCopylight), twipsWidth(picCopylight), twipsHeight(picCopylight));
+    const int innerW = platform::twipsWidth(picCmd);
+    const int stripH = platform::twipsHeight(picCmd);
+    auto rightAligned = [innerW](QWidget* w) { return std::max(innerW - platform::twipsWidth(w), 0); };
+    platform::setTwipsGeometry(picLine[0], rightAligned(picLine[0]), platform::twipsTop(picLine[0]), platform::twipsWidth(picLine[0]), platform::twipsHeight(picLine[0]));
+    platform::setTwipsGeometry(picComm, rightAligned(picComm), platform::twipsTop(picComm), platform::twipsWidth(picComm), platform::twipsHeight(picComm));
+    const int logoLeft = std::max(platform::twipsLeft(picComm) - platform::twipsWidth(picCopylight), 0);
+    platform::setTwipsGeometry(picCopylight, logoLeft, platform::twipsTop(picCopylight), platform::twipsWidth(picCopylight), platform::twipsHeight(picCopylight));
     // The toolbar ends where the logo begins; buttons that do not fit are
     // reached through its extension button.
-    setTwips(tlbCmd0, 0, twipsTop(tlbCmd0), logoLeft, twipsHeight(tlbCmd0));
-    setTwips(picTool[0], twipsLeft(picComm), twipsTop(picTool[0]), twipsWidth(picTool[0]), twipsHeight(picTool[0]));
+    platform::setTwipsGeometry(tlbCmd0, 0, platform::twipsTop(tlbCmd0), logoLeft, platform::twipsHeight(tlbCmd0));
+    platform::setTwipsGeometry(picTool[0], platform::twipsLeft(picComm), platform::twipsTop(picTool[0]), platform::twipsWidth(picTool[0]), platform::twipsHeight(picTool[0]));
     if (prgMacro)
-        setTwips(prgMacro, logoLeft - twipsWidth(prgMacro) - 30, twipsTop(prgMacro), twipsWidth(prgMacro),
-                 twipsHeight(prgMacro));
+        platform::setTwipsGeometry(prgMacro, logoLeft - platform::twipsWidth(prgMacro) - 30, platform::twipsTop(prgMacro), platform::twipsWidth(prgMacro),
+                 platform::twipsHeight(prgMacro));
     if (picTool.size() > 1 && picTool[1]) {
-        setTwips(picTool[1], 0, 0, logoLeft, stripH);
+        platform::setTwipsGeometry(picTool[1], 0, 0, logoLeft, stripH);
         picTool[1]->raise();
     }
 
     // Navigation strip.
     if (picTransInfo) {
-        const int infoLeft = std::max(innerW - twipsWidth(picTransInfo), 0);
-        setTwips(picTransInfo, infoLeft, twipsTop(picTransInfo), twipsWidth(picTransInfo), twipsHeight(picTransInfo));
+        const int infoLeft = std::max(innerW - platform::twipsWidth(picTransInfo), 0);
+        platform::setTwipsGeometry(picTransInfo, infoLeft, platform::twipsTop(picTransInfo), platform::twipsWidth(picTransInfo), platform::twipsHeight(picTransInfo));
         if (lblProgress && lblProgress->parentWidget() == picTransInfo->parentWidget())
-            setTwips(lblProgress, infoLeft - twipsWidth(lblProgress) - 60, twipsTop(lblProgress),
-                     twipsWidth(lblProgress), twipsHeight(lblProgress));
-        const int cancelRight = twipsLeft(cmdCancelSend) + twipsWidth(cmdCancelSend);
-        setTwips(lblStatus, cancelRight, twipsTop(lblStatus), twipsWidth(lblStatus), twipsHeight(lblStatus));
+            platform::setTwipsGeometry(lblProgress, infoLeft - platform::twipsWidth(lblProgress) - 60, platform::twipsTop(lblProgress),
+                     platform::twipsWidth(lblProgress), platform::twipsHeight(lblProgress));
+        const int cancelRight = platform::twipsLeft(cmdCancelSend) + platform::twipsWidth(cmdCancelSend);
+        platform::setTwipsGeometry(lblStatus, cancelRight, platform::twipsTop(lblStatus), platform::twipsWidth(lblStatus), platform::twipsHeight(lblStatus));
         if (prgRxImage && prgRxImage->parentWidget() == lblStatus->parentWidget())
-            setTwips(prgRxImage, cancelRight, twipsTop(lblStatus) + twipsHeight(lblStatus),
-                     std::max(infoLeft - cancelRight, 0), twipsHeight(prgRxImage));
+            platform::setTwipsGeometry(prgRxImage, cancelRight, platform::twipsTop(lblStatus) + platform::twipsHeight(lblStatus),
+                     std::max(infoLeft - cancelRight, 0), platform::twipsHeight(prgRxImage));
         // The status line ends where the progress area begins.
-        setTwips(lblStatus, cancelRight, twipsTop(lblStatus), std::max(infoLeft - cancelRight, 0), twipsHeight(lblStatus));
+        platform::setTwipsGeometry(lblStatus, cancelRight, platform::twipsTop(lblStatus), std::max(infoLeft - cancelRight, 0), platform::twipsHeight(lblStatus));
         if (lblMacro[0] && lblMacro[0]->parentWidget() == cmdCancelSend->parentWidget())
-            setTwips(lblMacro[0], cancelRight, twipsTop(lblMacro[0]), twipsWidth(lblMacro[0]), twipsHeight(lblMacro[0]));
+            platform::setTwipsGeometry(lblMacro[0], cancelRight, platform::twipsTop(lblMacro[0]), platform::twipsWidth(lblMacro[0]), platform::twipsHeight(lblMacro[0]));
     }
 }
 
 void frmTerm::picTerm_Resize()
 {
-    const int innerW = twipsWidth(picTerm);
-    const int innerH = twipsHeight(picTerm);
-    const int L = twipsLeft(picSplitbar[0]);
-    const int T = twipsTop(picSplitbar[0]);
-    const int W = twipsWidth(picSplitbar[0]);
-    const int B = twipsHeight(picSplitbar[0]);
+    const int innerW = platform::twipsWidth(picTerm);
+    const int innerH = platform::twipsHeight(picTerm);
+    const int L = platform::twipsLeft(picSplitbar[0]);
+    const int T = platform::twipsTop(picSplitbar[0]);
+    const int W = platform::twipsWidth(picSplitbar[0]);
+    const int B = platform::twipsHeight(picSplitbar[0]);
     const bool stacked = !picSplitbar[2]->isHidden();
     const layoutmath::TermArea a = layoutmath::termAreaLayout(innerW, innerH, kNavHeight, L, T, W, B, stacked);
     subPlace(picNav, a.nav);
@@ -539,9 +540,9 @@ void frmTerm::picTerm_Resize()
     subPlace(picAsciiText, a.textPane);
     subPlace(picImage, a.imagePane);
     if (picBitmap)
-        setTwips(picBitmap, 0, 0, std::max(innerW - (picTransInfo ? twipsWidth(picTransInfo) : 0), 0), kNavHeight);
+        platform::setTwipsGeometry(picBitmap, 0, 0, std::max(innerW - (picTransInfo ? platform::twipsWidth(picTransInfo) : 0), 0), kNavHeight);
     if (picPosition)
-        setTwips(picPosition, 0, 0, innerW, kNavHeight);
+        platform::setTwipsGeometry(picPosition, 0, 0, innerW, kNavHeight);
     if (picAsciiText->isVisible())
         picAsciiText->update();
     if (picImage->isVisible())
@@ -550,23 +551,23 @@ void frmTerm::picTerm_Resize()
 
 void frmTerm::picAsciiText_Resize()
 {
-    const int H = twipsHeight(picAsciiText);
-    const int Wd = twipsWidth(picAsciiText);
+    const int H = platform::twipsHeight(picAsciiText);
+    const int Wd = platform::twipsWidth(picAsciiText);
     const int I = platform::pixelsToTwips(txtTxData->sizeHint().height());
     const int cy = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const layoutmath::InputRow r =
-        layoutmath::inputRowLayout(H, Wd, I, cy, twipsWidth(picHeader), twipsWidth(picTerminater));
+        layoutmath::inputRowLayout(H, Wd, I, cy, platform::twipsWidth(picHeader), platform::twipsWidth(picTerminater));
     subPlace(lvwRxData, {0, 0, Wd, H});
     subPlace(txtRxData, r.plainView);
     subPlace(rtfRxData, r.richView);
-    setTwips(picHeader, r.header.left, r.header.top, twipsWidth(picHeader), twipsHeight(picHeader));
+    platform::setTwipsGeometry(picHeader, r.header.left, r.header.top, platform::twipsWidth(picHeader), platform::twipsHeight(picHeader));
     // The input line, and beside it the history's drop-down button; the list
     // opens as wide as the whole row. The lock box takes the input line's place.
     subPlace(txtTxData, r.inputLine);
     subPlace(cboTxData, r.historyButton);
     cboTxData->view()->setMinimumWidth(platform::twipsToPixels(r.history.width));
     subPlace(txtTxDummy, r.inputLine);
-    setTwips(picTerminater, r.terminator.left, r.terminator.top, twipsWidth(picTerminater), twipsHeight(picTerminater));
+    platform::setTwipsGeometry(picTerminater, r.terminator.left, r.terminator.top, platform::twipsWidth(picTerminater), platform::twipsHeight(picTerminater));
     if (picImageCount && picImageCount->parentWidget() == picAsciiText)
         subPlace(picImageCount, r.countPanel);
 
@@ -580,22 +581,22 @@ void frmTerm::picAsciiText_Resize()
         picImageCount->raise();
 
     if (picChar) {
-        const int bottom = twipsTop(picCmd) + twipsHeight(picCmd) + twipsTop(picAsciiText) + twipsHeight(picAsciiText);
-        const int left = std::max(twipsLeft(picAsciiText) + twipsWidth(picAsciiText) - twipsWidth(picChar), 0);
-        setTwips(picChar, left, bottom, twipsWidth(picChar), twipsHeight(picChar));
+        const int bottom = platform::twipsTop(picCmd) + platform::twipsHeight(picCmd) + platform::twipsTop(picAsciiText) + platform::twipsHeight(picAsciiText);
+        const int left = std::max(platform::twipsLeft(picAsciiText) + platform::twipsWidth(picAsciiText) - platform::twipsWidth(picChar), 0);
+        platform::setTwipsGeometry(picChar, left, bottom, platform::twipsWidth(picChar), platform::twipsHeight(picChar));
         picChar->raise();
     }
 }
 
 void frmTerm::picImage_Resize()
 {
-    const int W = twipsWidth(picImage);
-    const int H = twipsHeight(picImage);
+    const int W = platform::twipsWidth(picImage);
+    const int H = platform::twipsHeight(picImage);
     subPlace(txtSubData, {0, 0, W, H});
     for (int i = 0; i < 4; ++i)
         if (i == 3 || (!imgBitmap[size_t(i)]->isHidden() && isStretch(i)))
             subBitmapPlace(i);
-    subPlace(picComInfo, layoutmath::bottomRight(W, H, twipsWidth(picComInfo), twipsHeight(picComInfo)));
+    subPlace(picComInfo, layoutmath::bottomRight(W, H, platform::twipsWidth(picComInfo), platform::twipsHeight(picComInfo)));
 }
 
 // ---------------------------------------------------------------- split bars
@@ -628,17 +629,17 @@ void frmTerm::picSplitbar_MouseMove(int index, Qt::MouseButtons buttons, int x, 
         picSplitbar_MouseUp(index);
         return;
     }
-    const int innerW = twipsWidth(picTerm);
-    const int innerH = twipsHeight(picTerm);
-    int L = twipsLeft(picSplitbar[0]);
-    int T = twipsTop(picSplitbar[0]);
-    const int W = twipsWidth(picSplitbar[0]);
-    const int B = twipsHeight(picSplitbar[0]);
+    const int innerW = platform::twipsWidth(picTerm);
+    const int innerH = platform::twipsHeight(picTerm);
+    int L = platform::twipsLeft(picSplitbar[0]);
+    int T = platform::twipsTop(picSplitbar[0]);
+    const int W = platform::twipsWidth(picSplitbar[0]);
+    const int B = platform::twipsHeight(picSplitbar[0]);
     if (!layoutmath::splitDragMove(index, x, y, innerW, innerH, kNavHeight, W, B, L, T))
         return;
-    setTwips(picSplitbar[0], L, T, W, B);
-    setTwips(picSplitbar[1], L, 0, W, std::max(innerH - kNavHeight, 0));
-    setTwips(picSplitbar[2], 0, T, innerW, B);
+    platform::setTwipsGeometry(picSplitbar[0], L, T, W, B);
+    platform::setTwipsGeometry(picSplitbar[1], L, 0, W, std::max(innerH - kNavHeight, 0));
+    platform::setTwipsGeometry(picSplitbar[2], 0, T, innerW, B);
     const bool stacked = !picSplitbar[2]->isHidden();
     const layoutmath::TermArea a = layoutmath::termAreaLayout(innerW, innerH, kNavHeight, L, T, W, B, stacked);
     subPlace(picAsciiText, a.textPane);

@@ -180,7 +180,7 @@ public:
     void sendTextData(const QString& text) override
     {
         EditorWindowPort* e = editorWindow(true);
-        m_w->fncSendTextData(text, e ? e->sendBar() : nullptr);
+        m_w->fncSendTextData(text, e ? e->sendProgress() : nullptr);
     }
     QString cameraSettingsText() override
     {

@@ -4,6 +4,7 @@
 // and, with "Image FIN Tx" on, answered with "FIN". Over the TCP client and
 // the USB virtual COM port, until Cancel, the watchdog or the link ends it.
 #include "terminal/frmTerm.h"
+#include "platform/TwipsPlacer.h"
 #include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
@@ -162,7 +163,7 @@ bool frmTerm::subShowMultiImage(const QString& path, bool deleteTemporary, bool 
     if (isStretch(3))
         subBitmapPlace(3);
     else if (!pic.isNull())
-        setTwips(view, twipsLeft(view), twipsTop(view), pic.width() * 15, pic.height() * 15);
+        platform::setTwipsGeometry(view, platform::twipsLeft(view), platform::twipsTop(view), pic.width() * 15, pic.height() * 15);
     view->repaint();
     platform::SetTag(view, QString::number(termState().gImageBpp));
     platform::doEvents();

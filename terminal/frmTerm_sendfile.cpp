@@ -439,7 +439,7 @@ int frmTerm::fncSendBinary(const QString& szFilename, int intFilterIndex, QStrin
 
 // ---------------------------------------------------------------- text block
 
-std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgressBar* Progress)
+std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, ProgressMeter* Progress)
 {
     if (szTextData.isEmpty())
         return std::nullopt;
@@ -464,11 +464,9 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
     prgRxImage->setValue(0);
     prgRxImage->show();
     int progressShown = 0;
-    if (Progress) {
-        Progress->setValue(0);
-        Progress->setMaximum(10);
-        Progress->show();
-    }
+    constexpr int kProgressMax = 10;
+    if (Progress)
+        Progress->start(kProgressMax);
     lblSize[1]->setText(QStringLiteral(" Bytes / ") + thousands(total) + QStringLiteral(" Bytes"));
     lblTime[0]->setText(m_vStartTx.toString(QStringLiteral("HH:mm:ss")));
     if (lblTime.size() > 2 && lblTime[2])
@@ -494,11 +492,10 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
         subShowSendBytes2(s32, int32_t(std::min<qint64>(total, INT32_MAX)));
         prgRxImage->setValue(std::min(s32, prgRxImage->maximum()));
         if (Progress) {
-            const int v = sendpacking::progressValue(sent, total, Progress->maximum());
+            const int v = sendpacking::progressValue(sent, total, kProgressMax);
             if (v != progressShown) {
                 progressShown = v;
-                Progress->setValue(v);
-                Progress->repaint();
+                Progress->step(v);
             }
         }
         subSendPause(packetNo, p.lineChars);
@@ -506,7 +503,7 @@ std::optional<bool> frmTerm::fncSendTextData(const QString& szTextData, QProgres
     const bool complete = !cut && gAbort == 0;
     subSendBusyEnd(false);
     if (Progress)
-        Progress->hide();
+        Progress->finish();
     subSendCutNotice(cut);
     return complete;
 }

@@ -92,9 +92,14 @@ QTimer* frmTerm::serverIdleTimer(bool image)
     return image ? tmrBMP[0] : tmrBAR[0];
 }
 
-QProgressBar* frmTerm::serverClientsBar(bool image)
+int frmTerm::serverClientLimit(bool image) const
 {
-    return image ? prgRxBmp : prgRxBar;
+    return (image ? prgRxBmp : prgRxBar)->maximum();
+}
+
+void frmTerm::setServerClientLimit(bool image, int limit)
+{
+    (image ? prgRxBmp : prgRxBar)->setMaximum(limit);
 }
 
 void frmTerm::setAckProtocol(bool on)

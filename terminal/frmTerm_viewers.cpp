@@ -8,6 +8,7 @@
 #include "platform/Controls.h"
 #include "platform/SerialComm.h"
 #include "platform/Twips.h"
+#include "platform/TwipsPlacer.h"
 #include "platform/Winsock.h"
 #include "terminal/ViewerLine.h"
 #include "terminal/ViewerMath.h"
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 
 using namespace basStartup;
 using platform::roundHalfEven;
@@ -145,18 +147,6 @@ private:
 };
 
 } // namespace
-
-// ---------------------------------------------------------------- twips
-
-void TerminalPort::setTwips(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top), platform::twipsToPixels(width),
-                   platform::twipsToPixels(height));
-}
-int TerminalPort::twipsLeft(const QWidget* w) { return w->x() * platform::kTwipsPerPixel; }
-int TerminalPort::twipsTop(const QWidget* w) { return w->y() * platform::kTwipsPerPixel; }
-int TerminalPort::twipsWidth(const QWidget* w) { return w->width() * platform::kTwipsPerPixel; }
-int TerminalPort::twipsHeight(const QWidget* w) { return w->height() * platform::kTwipsPerPixel; }
 
 bool frmTerm::isStretch(int i) const
 {
@@ -318,7 +308,8 @@ void frmTerm::imgBitmap_MouseDown(int i, Qt::MouseButton button, Qt::KeyboardMod
         lblImgPosition->show();
         m_dSelStartX = x;
         m_dSelStartY = y;
-        const int px = twipsLeft(img) + int(roundHalfEven(x)), py = twipsTop(img) + int(roundHalfEven(y));
+        const QRect shown = platform::shownTwips(img);
+        const int px = shown.x() + int(roundHalfEven(x)), py = shown.y() + int(roundHalfEven(y));
         for (QFrame* l : linSelect) {
             static_cast<ViewerLine*>(l)->setEnds(px, py, px, py);
             l->show();
@@ -339,10 +330,11 @@ void frmTerm::imgBitmap_MouseDown(int i, Qt::MouseButton button, Qt::KeyboardMod
 void frmTerm::subSelectionMove(int i, double x, double y)
 {
     QLabel* img = imgBitmap[i];
-    const double pw = twipsWidth(img), ph = twipsHeight(img);
+    const QRect shown = platform::shownTwips(img);
+    const double pw = shown.width(), ph = shown.height();
     x = std::clamp(x, 0.0, pw);
     y = std::clamp(y, 0.0, ph);
-    const int L = twipsLeft(img), T = twipsTop(img);
+    const int L = shown.x(), T = shown.y();
     const int sx = L + int(roundHalfEven(m_dSelStartX)), sy = T + int(roundHalfEven(m_dSelStartY));
     const int cx = L + int(roundHalfEven(x)), cy = T + int(roundHalfEven(y));
     static_cast<ViewerLine*>(linSelect[0])->setEnds(sx, sy, cx, sy);
@@ -374,7 +366,8 @@ void frmTerm::imgBitmap_MouseMove(int i, Qt::MouseButtons buttons, Qt::KeyboardM
         }
         QLabel* img = imgBitmap[i];
         const int dx = int(roundHalfEven(x)) - m_lDragX, dy = int(roundHalfEven(y)) - m_lDragY;
-        setTwips(img, twipsLeft(img) + dx, twipsTop(img) + dy, twipsWidth(img), twipsHeight(img));
+        const QRect shown = platform::shownTwips(img);
+        platform::setTwipsGeometry(img, shown.x() + dx, shown.y() + dy, shown.width(), shown.height());
         return;
     }
     if (m_bSelecting && buttons == Qt::LeftButton)

@@ -4,6 +4,7 @@
 #include "terminal/frmTerm.h"
 
 #include "app/basStartup.h"
+#include "platform/TwipsPlacer.h"
 #include "terminal/EditorWindowPort.h"
 #include "platform/Controls.h"
 #include "platform/Timing.h"
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 
 using namespace basStartup;
 
@@ -90,10 +92,11 @@ int frmTerm::fncArea_Redraw(int Bank)
     if (bank >= 0) {
         platform::doEvents();
         QLabel* img = imgBitmap[bank];
-        left = twipsLeft(img);
-        top = twipsTop(img);
-        width = twipsWidth(img);
-        height = twipsHeight(img);
+        const QRect shown = platform::shownTwips(img);
+        left = shown.x();
+        top = shown.y();
+        width = shown.width();
+        height = shown.height();
     }
     for (qsizetype k = 1; k < linEndPoints.size(); ++k) {
         auto* l = static_cast<ViewerLine*>(linEndPoints[k]);
@@ -143,9 +146,9 @@ void frmTerm::subBitmapPlace(int i)
         return;
     QLabel* img = imgBitmap[i];
     const ImageRect& r = termState().gViewerRect[i];
-    int left = twipsLeft(img), top = twipsTop(img);
+    int left = platform::twipsLeft(img), top = platform::twipsTop(img);
     if (!img->hasScaledContents()) {
-        setTwips(img, left, top, r.Width * platform::kTwipsPerPixel, r.Height * platform::kTwipsPerPixel);
+        platform::setTwipsGeometry(img, left, top, r.Width * platform::kTwipsPerPixel, r.Height * platform::kTwipsPerPixel);
         return;
     }
     int usableH = H;
@@ -165,13 +168,13 @@ void frmTerm::subBitmapPlace(int i)
     const bool stackedShown = stacked && !stacked->isHidden();
     if (sideShown || stackedShown) {
         left = 0;
-        top = i == 3 ? twipsHeight(lblDir) : 0;
+        top = i == 3 ? platform::twipsHeight(lblDir) : 0;
         if (i == 1 && sideShown && size.height < H)
             top = H - size.height;
         if (i == 1 && stackedShown && size.width < W)
             left = W - size.width;
     }
-    setTwips(img, left, top, size.width, size.height);
+    platform::setTwipsGeometry(img, left, top, size.width, size.height);
     img->setVisible(wasVisible);
 }
 
@@ -186,7 +189,7 @@ void TerminalPort::subFitImage(QWidget* box, QLabel* image, int width, int heigh
     const auto r = viewermath::fitImage(W, H, width, height, stretch);
     if (!r)
         return;
-    setTwips(image, r->left, r->top, r->width, r->height);
+    platform::setTwipsGeometry(image, r->left, r->top, r->width, r->height);
     image->show();
 }
 

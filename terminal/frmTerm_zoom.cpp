@@ -5,6 +5,7 @@
 #include "app/basStartup.h"
 #include "platform/Controls.h"
 #include "platform/Twips.h"
+#include "platform/TwipsPlacer.h"
 #include "terminal/ViewerMath.h"
 #include "terminal/frmImage.h"
 #include "terminal/TerminalState.h"
@@ -38,7 +39,7 @@ void frmTerm::mnuZoomItem_Click(int index)
     const viewermath::ZoomGeometry g = viewermath::zoomGeometry(
         factor, termState().gSelWidth, termState().gSelHeight, platform::kTwipsPerPixel, platform::kTwipsPerPixel, frmImage::menuBarTwips());
     z->imgBitmap->hide();
-    setTwips(z->imgBitmap, 0, 0, g.picture.width, g.picture.height);
+    platform::setTwipsGeometry(z->imgBitmap, 0, 0, g.picture.width, g.picture.height);
     z->imgBitmap->show();
 
     const bool reuse = platform::Tag(z) == QLatin1String("-1");

@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -449,8 +448,8 @@ void frmWizBaud::subApplyComm()
     gSaveCommandFiles = comm->chkCmd->isChecked() ? 1 : 0;
     // 2. LAN
     if (comm->optPort[3]->isChecked()) {
-        term->serverClientsBar(false)->setMaximum(64);
-        term->serverClientsBar(true)->setMaximum(64);
+        term->setServerClientLimit(false, 64);
+        term->setServerClientLimit(true, 64);
         comm->writeClientColumns(term, &failure);
         if (comm->mstNet->currentIndex() == 0) {
             if (comm->optSock[1]->isChecked()) {

@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -61,8 +60,8 @@ frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
 
     TerminalPort* term = terminalPort();
     // 2. the Max boxes
-    txtLocalMax[0]->setText(QString::number(term->serverClientsBar(false)->maximum()));
-    txtLocalMax[1]->setText(QString::number(term->serverClientsBar(true)->maximum()));
+    txtLocalMax[0]->setText(QString::number(term->serverClientLimit(false)));
+    txtLocalMax[1]->setText(QString::number(term->serverClientLimit(true)));
     // 3., 4. the address controls (UDP disabled) and the scan button
     comm->beginLoad(false);
     // 5.
@@ -320,8 +319,10 @@ void frmProperties::cmdOK_Click()
     setEnabled(false);
     // 2. LAN: the server fields and the client columns
     if (comm->optPort[3]->isChecked()) {
-        auto serverSide = [&failure](platform::Winsock* listener, QTimer* idle, QProgressBar* bar, QLineEdit* port,
-                                     QLineEdit* timeout, QCheckBox* timeoutOn, QLineEdit* max) {
+        auto serverSide = [&failure, term](bool image, QLineEdit* port, QLineEdit* timeout, QCheckBox* timeoutOn,
+                                           QLineEdit* max) {
+            platform::Winsock* listener = term->serverListener(image);
+            QTimer* idle = term->serverIdleTimer(image);
             if (listener->State() != platform::Winsock::sckClosed)
                 failure = QLatin1String(kInvalidState);
             else if (const auto v = commsettings::portPropertyValue(port->text()))
@@ -334,14 +335,12 @@ void frmProperties::cmdOK_Click()
                 failure = QLatin1String(commsettings::kInvalidPropertyValue);
             listener->Tag = timeoutOn->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
             if (const auto v = commsettings::propertyValue(max->text(), 1, 64))
-                bar->setMaximum(*v);
+                term->setServerClientLimit(image, *v);
             else
                 failure = QLatin1String(commsettings::kInvalidPropertyValue);
         };
-        serverSide(term->serverListener(false), term->serverIdleTimer(false), term->serverClientsBar(false), txtLocalPort[0], txtTimeout[0], chkTimeout[0],
-                   txtLocalMax[0]);
-        serverSide(term->serverListener(true), term->serverIdleTimer(true), term->serverClientsBar(true), txtLocalPort[1], txtTimeout[1], chkTimeout[1],
-                   txtLocalMax[1]);
+        serverSide(false, txtLocalPort[0], txtTimeout[0], chkTimeout[0], txtLocalMax[0]);
+        serverSide(true, txtLocalPort[1], txtTimeout[1], chkTimeout[1], txtLocalMax[1]);
         comm->writeClientColumns(term, &failure);
         gServerPrefix = commsettings::serverPrefix({chServ[0]->isChecked(), chServ[1]->isChecked()});
         if (comm->mstNet->currentWidget() == tabServer) {

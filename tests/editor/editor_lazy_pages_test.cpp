@@ -10,6 +10,7 @@
 #include "editor/SymbologyPages.h"
 #include "editor/frmSetting.h"
 #include "platform/CodePage.h"
+#include "platform/TwipsPlacer.h"
 #include "qt_gtest_main.h"
 #include "sim/status_replies.h"
 #include "shared_state.h"
@@ -151,8 +152,8 @@ TEST_F(LazyPages, SymbologyPageIsMadeWhenFirstShownAndShowsWhatWasLoaded)
     // boxes' width, the options' captions from their tool tips.
     auto* rows = f->ui().fraCodeType[kDataMatrix]->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(rows, nullptr);
-    EXPECT_EQ(frmSetting::twipsTop(rows), 300);
-    EXPECT_EQ(frmSetting::twipsWidth(rows), 3270);
+    EXPECT_EQ(platform::twipsTop(rows), 300);
+    EXPECT_EQ(platform::twipsWidth(rows), 3270);
     EXPECT_GT(pages->digitField[kDataMatrix][kReadSt]->txt()->minimumWidth(), 0);
     EXPECT_EQ(pages->optDataMatrix()[0]->text(), "Dark on Light");
 
@@ -226,7 +227,7 @@ TEST_F(LazyPages, PrefixPageIsMadeWhenItsFramesFirstShowAndShowsWhatWasLoaded)
     EXPECT_TRUE(sepaLabel->isVisible());
     EXPECT_EQ(sepaLabel->buddy(), f->ui().cboSEPA);
     EXPECT_FALSE(sepaLabel->text().isEmpty());
-    EXPECT_EQ(frmSetting::twipsLeft(f->ui().cboSEPA), 2580);
+    EXPECT_EQ(platform::twipsLeft(f->ui().cboSEPA), 2580);
     EXPECT_EQ(page->optPreset[0]->text(), QStringLiteral("Disable \npreset function"));
     ASSERT_TRUE(f->ClickCommandMenu("###Language###1"));
     EXPECT_EQ(page->optPreset[0]->text(), QStringLiteral("プリセット機能を\n使用しない"));

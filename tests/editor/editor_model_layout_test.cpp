@@ -10,6 +10,7 @@
 #include "editor/VbScrollBar.h"
 #include "editor/frmSetting.h"
 #include "layout_check.h"
+#include "platform/TwipsPlacer.h"
 #include "qt_gtest_main.h"
 
 #include <QCheckBox>
@@ -20,8 +21,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 #include <QSlider>
 #include <QTimer>
+#include <QWidget>
 
 using namespace basStartup;
 using modellayout::Family;
@@ -49,6 +52,36 @@ const Case kCases[] = {
 };
 
 } // namespace
+
+// The one twips placer of the windows: a control reads back the twips it was
+// placed at while it stands at their pixels, its pixels once moved another
+// way; what mouse positions are measured against is the control as shown.
+TEST(TwipsPlacer, ReadsBackThePlacedTwipsUntilTheControlIsMovedAnotherWay)
+{
+    QWidget parent;
+    QWidget child(&parent);
+    platform::setTwipsGeometry(&child, 1000, 24, 4700, 11180);
+    EXPECT_EQ(child.geometry(), QRect(67, 2, 313, 745));
+    EXPECT_EQ(platform::twipsLeft(&child), 1000);
+    EXPECT_EQ(platform::twipsTop(&child), 24);
+    EXPECT_EQ(platform::twipsWidth(&child), 4700);
+    EXPECT_EQ(platform::twipsHeight(&child), 11180);
+    EXPECT_EQ(platform::shownTwips(&child), QRect(1005, 30, 4695, 11175));
+    // Moved by a move: the place is its pixels, the size still the twips.
+    child.move(70, 2);
+    EXPECT_EQ(platform::twipsLeft(&child), 1050);
+    EXPECT_EQ(platform::twipsTop(&child), 24);
+    EXPECT_EQ(platform::twipsWidth(&child), 4700);
+    child.resize(300, 745);
+    EXPECT_EQ(platform::twipsWidth(&child), 4500);
+    EXPECT_EQ(platform::twipsHeight(&child), 11180);
+    // Never placed in twips: its pixels.
+    QWidget other(&parent);
+    other.setGeometry(3, 4, 5, 6);
+    EXPECT_EQ(platform::twipsLeft(&other), 45);
+    EXPECT_EQ(platform::twipsHeight(&other), 90);
+    platform::setTwipsGeometry(nullptr, 0, 0, 10, 10); // nothing happens
+}
 
 TEST(ModelLayout, DecisionsByModelAndFirmware)
 {
@@ -121,15 +154,15 @@ TEST(ModelLayoutEditor, PagesFollowTheModel)
         EXPECT_EQ(cam->optAGC[3]->property("Tag").toString(), c.tables ? QStringLiteral("TABLE MODE Enabled") : QString());
         EXPECT_EQ(cam->optCAPs[4]->isVisibleTo(f), c.threeFifths);
         EXPECT_EQ(cam->sldCAPX->maximum(), c.threeFifths ? 4 : 3);
-        EXPECT_EQ(frmSetting::twipsWidth(cam->sldCAPX), c.threeFifths ? 1140 : 915);
-        EXPECT_EQ(frmSetting::twipsHeight(cam->sldCAPY), c.threeFifths ? 1125 : 900);
+        EXPECT_EQ(platform::twipsWidth(cam->sldCAPX), c.threeFifths ? 1140 : 915);
+        EXPECT_EQ(platform::twipsHeight(cam->sldCAPY), c.threeFifths ? 1125 : 900);
         EXPECT_EQ(!f->m_readingPage->chkTBLTX->isHidden(), c.tables);
         // The model's picture instead of the side lights.
         EXPECT_FALSE(cam->picLIGHT[1]->isVisibleTo(f));
         EXPECT_FALSE(cam->chkDDMLedSide[0]->isVisibleTo(f));
         EXPECT_TRUE(cam->imgLIGHT->isVisibleTo(f));
-        EXPECT_EQ(frmSetting::twipsLeft(cam->cmdDDMLed), 1140);
-        EXPECT_EQ(frmSetting::twipsTop(cam->cmdDDMLed), 810);
+        EXPECT_EQ(platform::twipsLeft(cam->cmdDDMLed), 1140);
+        EXPECT_EQ(platform::twipsTop(cam->cmdDDMLed), 810);
         // Prefix and suffix: mode, bound, shown controls and places.
         for (int i = 0; i < 2; ++i) {
             const prefix::Affix& a = f->m_prefixPage->affix(i);
@@ -141,9 +174,9 @@ TEST(ModelLayoutEditor, PagesFollowTheModel)
             EXPECT_EQ(!ctl.lbl4->isHidden(), c.mode == AffixMode::Hex);
             EXPECT_EQ(!ctl.txt2->isHidden(), c.mode != AffixMode::Single);
             const modellayout::AffixPlaces at = modellayout::affixPlaces(c.mode);
-            EXPECT_EQ(frmSetting::twipsLeft(ctl.txt2), at.countLeft);
-            EXPECT_EQ(frmSetting::twipsTop(ctl.vs), at.countTop);
-            EXPECT_EQ(frmSetting::twipsTop(ctl.txt[0]), at.element0Top);
+            EXPECT_EQ(platform::twipsLeft(ctl.txt2), at.countLeft);
+            EXPECT_EQ(platform::twipsTop(ctl.vs), at.countTop);
+            EXPECT_EQ(platform::twipsTop(ctl.txt[0]), at.element0Top);
             EXPECT_EQ(ctl.txt[1]->property("Tag").toString(), c.tables ? QStringLiteral("True") : QStringLiteral("False"));
         }
     }

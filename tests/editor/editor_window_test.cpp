@@ -13,6 +13,7 @@
 #include "platform/Prompts.h"
 #include "platform/ScreenFit.h"
 #include "platform/TabOrder.h"
+#include "platform/TwipsPlacer.h"
 #include "qt_gtest_main.h"
 #include "shared_state.h"
 
@@ -415,14 +416,14 @@ TEST_F(EditorWindow, SmallScreenGivesBothScrollBars)
     pump();
     f->Form_Resize();
     editorlayout::setScreenSizeOverride({});
-    EXPECT_EQ(frmSetting::twipsWidth(f->ui().Picture1), 15210);
-    EXPECT_EQ(frmSetting::twipsHeight(f->ui().Picture1), 11505);
+    EXPECT_EQ(platform::twipsWidth(f->ui().Picture1), 15210);
+    EXPECT_EQ(platform::twipsHeight(f->ui().Picture1), 11505);
     EXPECT_TRUE(f->ui().HScroll1->isVisible());
     EXPECT_TRUE(f->ui().VScroll1->isVisible());
     EXPECT_TRUE(f->ui().Picture2->isVisible());
     EXPECT_EQ(f->ui().VScroll1->Min(), 0);
-    EXPECT_EQ(f->ui().VScroll1->Max(), frmSetting::twipsHeight(f->ui().VScroll1) - 11505);
-    EXPECT_EQ(f->ui().HScroll1->Max(), frmSetting::twipsWidth(f->ui().HScroll1) - 15210);
+    EXPECT_EQ(f->ui().VScroll1->Max(), platform::twipsHeight(f->ui().VScroll1) - 11505);
+    EXPECT_EQ(f->ui().HScroll1->Max(), platform::twipsWidth(f->ui().HScroll1) - 15210);
     EXPECT_EQ(f->ui().VScroll1->LargeChange(), 11505);
     EXPECT_EQ(f->ui().VScroll1->SmallChange(), 2301);
     EXPECT_EQ(f->ui().HScroll1->SmallChange(), 3042);
@@ -430,10 +431,10 @@ TEST_F(EditorWindow, SmallScreenGivesBothScrollBars)
     // Scrolling moves the panel; the connection icon keeps its place in the window.
     const QPoint iconBefore = f->ui().picComm->mapTo(f, QPoint(0, 0));
     f->ui().VScroll1->setValue(-600);
-    EXPECT_EQ(frmSetting::twipsTop(f->ui().Picture1), -600);
+    EXPECT_EQ(platform::twipsTop(f->ui().Picture1), -600);
     EXPECT_EQ(f->ui().picComm->mapTo(f, QPoint(0, 0)), iconBefore);
     f->ui().HScroll1->setValue(-450);
-    EXPECT_EQ(frmSetting::twipsLeft(f->ui().Picture1), -450);
+    EXPECT_EQ(platform::twipsLeft(f->ui().Picture1), -450);
     EXPECT_EQ(f->ui().picComm->mapTo(f, QPoint(0, 0)), iconBefore);
 }
 
@@ -528,15 +529,15 @@ TEST_F(EditorWindow, SettingGuiPutsTheAcquisitionFrameAboveTheReadFrame)
 {
     {
         frmSetting* f = frmSetting::instance();
-        EXPECT_EQ(frmSetting::twipsTop(f->ui().fraSettingsItem[9]), 6945);
-        EXPECT_EQ(frmSetting::twipsTop(f->ui().fraSettingsItem[10]), 5820);
+        EXPECT_EQ(platform::twipsTop(f->ui().fraSettingsItem[9]), 6945);
+        EXPECT_EQ(platform::twipsTop(f->ui().fraSettingsItem[10]), 5820);
         frmSetting::Unload();
         pump();
     }
     gSettingGUI = 1;
     frmSetting* f = frmSetting::instance();
-    EXPECT_EQ(frmSetting::twipsTop(f->ui().fraSettingsItem[9]), 5820);
-    EXPECT_EQ(frmSetting::twipsTop(f->ui().fraSettingsItem[10]), 7305);
+    EXPECT_EQ(platform::twipsTop(f->ui().fraSettingsItem[9]), 5820);
+    EXPECT_EQ(platform::twipsTop(f->ui().fraSettingsItem[10]), 7305);
 }
 
 TEST_F(EditorWindow, RestorePointRoundTrip)

@@ -2,6 +2,7 @@
 // on a pty, and the viewers around it: load, save, clear, overlay rows and
 // the selection's zoom offer.
 #include "program_start.h"
+#include "platform/TwipsPlacer.h"
 #include "test_com_folder.h"
 #include "running_program.h"
 #include "editor/frmSetting.h"
@@ -664,8 +665,8 @@ TEST_F(ImageViewers, OverlayRowsAndSelection)
     term->setStretch(0, true);
     term->subBitmapPlace(0);
     term->ui().imgBitmap[0]->move(0, 0);
-    EXPECT_EQ(frmTerm::twipsWidth(term->ui().imgBitmap[0]), 4800);
-    EXPECT_EQ(frmTerm::twipsHeight(term->ui().imgBitmap[0]), 3600);
+    EXPECT_EQ(platform::twipsWidth(term->ui().imgBitmap[0]), 4800);
+    EXPECT_EQ(platform::twipsHeight(term->ui().imgBitmap[0]), 3600);
 
     term->ui().txtBitmap[0]->setPlainText("(0010,0020,0300,0400)\r(1,2,3)\r");
     term->txtBitmap_GotFocus(0);
@@ -705,7 +706,7 @@ TEST_F(ImageViewers, OverlayRowsAndSelection)
     EXPECT_EQ(term->fncArea_Redraw(2), 2);
     term->imgBitmap_DblClick(0);
     EXPECT_FALSE(term->isStretch(0));
-    EXPECT_EQ(frmTerm::twipsWidth(term->ui().imgBitmap[0]), 640 * 15);
+    EXPECT_EQ(platform::twipsWidth(term->ui().imgBitmap[0]), 640 * 15);
     term->imgBitmap_DblClick(0);
     EXPECT_TRUE(term->isStretch(0));
 }

@@ -3,6 +3,7 @@
 // sizes, cut links, Cancel and the failures that must not read as success.
 #include "program_start.h"
 #include "sim_client_links.h"
+#include "editor/BarMeter.h"
 #include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "macro/basJWMacro.h"
@@ -112,8 +113,13 @@ TEST_P(SendSim, TextBlockFramedPerLineEmptyLinesSkipped)
         sim.clearReceived();
         datagrams.clear();
         term->ui().chkPacked->setChecked(packed);
+        // The editor's send bar, as the editor lends it.
         QProgressBar bar;
-        const std::optional<bool> r = term->fncSendTextData(text, &bar);
+        bar.setMaximum(3);
+        bar.setValue(2);
+        QProgressBar* barOfEditor = &bar;
+        BarMeter meter(barOfEditor);
+        const std::optional<bool> r = term->fncSendTextData(text, &meter);
         ASSERT_TRUE(r.has_value());
         EXPECT_TRUE(*r);
         EXPECT_EQ(simGot(expected.size()), expected);

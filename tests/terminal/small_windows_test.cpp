@@ -2,6 +2,7 @@
 // geometry, handlers, and a picture of each window in both languages (written
 // to the build folder's pictures/ for people to look at).
 #include "program_start.h"
+#include "platform/TwipsPlacer.h"
 #include "running_program.h"
 #include "app/StringTable.h"
 #include "layout_check.h"
@@ -150,8 +151,8 @@ TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)
 
     term->ui().mnuZoomItem[2]->trigger(); // 400 %
     ASSERT_TRUE(z->isVisible());
-    EXPECT_EQ(frmTerm::twipsWidth(z->imgBitmap), 2400);
-    EXPECT_EQ(frmTerm::twipsHeight(z->imgBitmap), 1800);
+    EXPECT_EQ(platform::twipsWidth(z->imgBitmap), 2400);
+    EXPECT_EQ(platform::twipsHeight(z->imgBitmap), 1800);
     // The inside is the picture; the window system's frame goes around it.
     EXPECT_EQ(z->size(), z->imgBitmap->size());
     EXPECT_EQ(z->outerTwips(), platform::pixelsToTwips(1) * (z->frameGeometry().size()));
@@ -174,8 +175,8 @@ TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)
     const QRect before = z->frameGeometry();
     const qint64 shownPicture = z->imgBitmap->pixmap().cacheKey();
     term->ui().mnuZoomItem[4]->trigger(); // 800 %
-    EXPECT_EQ(frmTerm::twipsWidth(z->imgBitmap), 4800);
-    EXPECT_EQ(frmTerm::twipsHeight(z->imgBitmap), 3600);
+    EXPECT_EQ(platform::twipsWidth(z->imgBitmap), 4800);
+    EXPECT_EQ(platform::twipsHeight(z->imgBitmap), 3600);
     EXPECT_LE((z->frameGeometry().center() - before.center()).manhattanLength(), 1);
     EXPECT_EQ(z->imgBitmap->pixmap().cacheKey(), shownPicture);
 

@@ -1,6 +1,7 @@
 // The terminal window's command keys, function keys, toolbar, link indicator,
 // busy lock and layout, against the scanner simulator on a pseudo-terminal.
 #include "program_start.h"
+#include "platform/TwipsPlacer.h"
 #include "test_com_folder.h"
 #include "app/basStartup.h"
 #include "editor/FormColors.h"
@@ -465,14 +466,14 @@ TEST_F(TermWindow, WindowMenuAndSplitBars)
     term->show();
     term->resize(900, 600);
     ScannerSim::pump(50);
-    ASSERT_GT(frmTerm::twipsWidth(term->ui().picTerm), 6000);
+    ASSERT_GT(platform::twipsWidth(term->ui().picTerm), 6000);
     term->ui().mnuWindowItem[4]->trigger();
     EXPECT_FALSE(term->ui().picSplitbar[2]->isHidden());
     EXPECT_TRUE(term->ui().picSplitbar[1]->isHidden());
     EXPECT_TRUE(term->ui().mnuWindowItem[4]->isChecked());
     EXPECT_FALSE(term->ui().mnuWindowItem[5]->isChecked());
     // The text pane ends where the horizontal bar starts.
-    EXPECT_EQ(frmTerm::twipsHeight(term->ui().picAsciiText), frmTerm::twipsTop(term->ui().picSplitbar[2]));
+    EXPECT_EQ(platform::twipsHeight(term->ui().picAsciiText), platform::twipsTop(term->ui().picSplitbar[2]));
 
     term->ui().mnuWindowItem[5]->trigger();
     EXPECT_FALSE(term->ui().picSplitbar[1]->isHidden());
@@ -480,14 +481,14 @@ TEST_F(TermWindow, WindowMenuAndSplitBars)
     EXPECT_TRUE(term->ui().mnuWindowItem[5]->isChecked());
 
     // Dragging the vertical bar beyond the right edge.
-    const int innerW = frmTerm::twipsWidth(term->ui().picTerm);
+    const int innerW = platform::twipsWidth(term->ui().picTerm);
     term->picSplitbar_MouseDown(1);
     term->picSplitbar_MouseMove(1, Qt::LeftButton, innerW * 2, 0);
-    EXPECT_EQ(frmTerm::twipsLeft(term->ui().picSplitbar[0]), innerW - 60);
+    EXPECT_EQ(platform::twipsLeft(term->ui().picSplitbar[0]), innerW - 60);
     term->picSplitbar_MouseMove(1, Qt::LeftButton, -innerW * 4, 0);
-    EXPECT_EQ(frmTerm::twipsLeft(term->ui().picSplitbar[0]), 0);
+    EXPECT_EQ(platform::twipsLeft(term->ui().picSplitbar[0]), 0);
     term->picSplitbar_MouseMove(1, Qt::LeftButton, 3000, 0);
-    EXPECT_EQ(frmTerm::twipsWidth(term->ui().picAsciiText), 3000);
+    EXPECT_EQ(platform::twipsWidth(term->ui().picAsciiText), 3000);
     // A move without a button ends the drag.
     term->picSplitbar_MouseMove(1, Qt::NoButton, 15, 0);
     EXPECT_EQ(term->m_bSplitDrag, 0);
