@@ -586,11 +586,7 @@ void CameraPage::showGrid()
     gridhelpers::showGrid(grid, host.fgrDdmTable);
     // A column narrower than its heading or a value ("Illumination") grows
     // to show it whole; the widths of the tables stay as they are.
-    if (QAbstractItemView* view = host.fgrDdmTable)
-        for (int c = 0; c < grid.cols(); ++c)
-            if (!host.fgrDdmTable->isColumnHidden(c))
-                if (const int need = view->sizeHintForColumn(c); need > host.fgrDdmTable->columnWidth(c))
-                    host.fgrDdmTable->setColumnWidth(c, need);
+    gridhelpers::widenColumnsToText(host.fgrDdmTable);
 }
 
 int CameraPage::gridWidthNeeded(int height) const

@@ -124,6 +124,17 @@ void showGrid(const TextGrid& g, QTableWidget* w)
     w->setProperty("Tag", g.tag);
 }
 
+void widenColumnsToText(QTableWidget* w)
+{
+    if (!w)
+        return;
+    QAbstractItemView* view = w;
+    for (int c = 0; c < w->columnCount(); ++c)
+        if (!w->isColumnHidden(c))
+            if (const int need = view->sizeHintForColumn(c); need > w->columnWidth(c))
+                w->setColumnWidth(c, need);
+}
+
 void initKeyedGrid(TextGrid& g, int rows, const QVector<int>& widths, const QStringList& headings, int firstNumber)
 {
     constexpr uint32_t kButtonFace = 0x8000000F;

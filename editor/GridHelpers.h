@@ -52,6 +52,9 @@ struct KOVA_EXPORT TextGrid {
 // as the style's), alignment, row heights and column widths (0 hides), the
 // selection and the Tag.
 void showGrid(const TextGrid& g, QTableWidget* w);
+// A shown column narrower than a heading or value it holds grows to show it
+// whole ("Illumination", not "Illuminat..."); the others keep their widths.
+void widenColumnsToText(QTableWidget* w);
 
 // The layout the editor's keyed grids share (camera tables, setting library):
 // rows of the widths given, two fixed rows (headings, then the keys in a row

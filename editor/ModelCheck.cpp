@@ -108,9 +108,9 @@ QString tableModeTagFor(const QString& model, const QString& current)
     return current;
 }
 
-VerReplyWait::VerReplyWait(int32_t interfaceKind, const QString& comSettings)
+VerReplyWait::VerReplyWait(linkkind::LinkKind interfaceKind, const QString& comSettings)
 {
-    if (interfaceKind == 0 && vb::Val(comSettings) < 4800)
+    if (interfaceKind == linkkind::RS232C && vb::Val(comSettings) < 4800)
         m_trailing = 4;
 }
 

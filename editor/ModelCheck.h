@@ -3,6 +3,8 @@
 // Pure functions; the window code in frmSetting_read.cpp drives them.
 #pragma once
 #include "platform/Export.h"
+#include "platform/LinkKind.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -50,7 +52,7 @@ KOVA_EXPORT QString tableModeTagFor(const QString& model, const QString& current
 class KOVA_EXPORT VerReplyWait {
 public:
     // interfaceKind and comSettings decide the extra rounds of a slow serial link.
-    VerReplyWait(int32_t interfaceKind, const QString& comSettings);
+    VerReplyWait(linkkind::LinkKind interfaceKind, const QString& comSettings);
 
     // elapsed: ms since the query was sent; buffer: the reply buffer now.
     // Returns true while the caller should run another round.

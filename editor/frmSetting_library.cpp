@@ -111,6 +111,8 @@ void frmSetting::subLibGridPlace(int top, int height)
 void frmSetting::subLibShowGrid()
 {
     gridhelpers::showGrid(m_libGrid, fgrLibTable);
+    // Its headings are the tables' grid's: they show whole as there.
+    gridhelpers::widenColumnsToText(fgrLibTable);
     // The heading row stays in sight until a row below the first entries is the top row.
     const int top = std::clamp(m_libGrid.topRow, 0, std::max(0, m_libGrid.rows() - 1));
     if (top <= m_libGrid.fixedRows)

@@ -35,7 +35,7 @@ int32_t expectedReplyBytes(bool tableMode, int32_t plcSupported)
     return e;
 }
 
-int32_t replyBaudRate(int32_t interfaceKind, const QString& comSettings)
+int32_t replyBaudRate(linkkind::LinkKind interfaceKind, const QString& comSettings)
 {
     if (interfaceKind == linkkind::USB || interfaceKind == linkkind::TCPClient || interfaceKind == linkkind::UDP)
         return 115200;

@@ -3,6 +3,8 @@
 // functions; frmSetting_read.cpp and frmTerm_savecmd.cpp drive them.
 #pragma once
 #include "platform/Export.h"
+#include "platform/LinkKind.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,7 +28,7 @@ KOVA_EXPORT int32_t expectedReplyBytes(bool tableMode, int32_t plcSupported);
 // The bit rate the replies arrive at: 115200 on USB, TCP client and UDP;
 // else the leading number of the serial settings when it is a standard rate,
 // else 600.
-KOVA_EXPORT int32_t replyBaudRate(int32_t interfaceKind, const QString& comSettings);
+KOVA_EXPORT int32_t replyBaudRate(linkkind::LinkKind interfaceKind, const QString& comSettings);
 // The time limit L in ms: 100 x (1 + whole part of bytes x 120 / baud).
 KOVA_EXPORT uint32_t replyTimeLimitMs(int32_t expectedBytes, int32_t baud);
 // The progress bar's value (0..10) after elapsed ms of limitMs.

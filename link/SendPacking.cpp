@@ -54,7 +54,7 @@ QList<FileLine> splitFileLines(const QByteArray& bytes)
     return lines;
 }
 
-FilePacker::FilePacker(QList<FileLine> lines, QString header, QString terminator, bool packed, int iface,
+FilePacker::FilePacker(QList<FileLine> lines, QString header, QString terminator, bool packed, linkkind::LinkKind iface,
                        qint64 fileSize)
     : m_lines(std::move(lines)),
       m_head(cmdframe::framingBytes(header)),

@@ -56,7 +56,7 @@ struct Packet {
 // this packet included, reach 85 % of fileSize; from then on each line goes alone.
 class KOVA_EXPORT FilePacker {
 public:
-    FilePacker(QList<FileLine> lines, QString header, QString terminator, bool packed, int iface, qint64 fileSize);
+    FilePacker(QList<FileLine> lines, QString header, QString terminator, bool packed, linkkind::LinkKind iface, qint64 fileSize);
     bool atEnd() const { return m_next >= m_lines.size(); }
     // The next packet; `sentBefore` is the line characters already sent.
     Packet next(qint64 sentBefore);
@@ -66,7 +66,7 @@ private:
     QByteArray m_head, m_term;
     int m_frameChars = 0;
     bool m_packed;
-    int m_iface;
+    linkkind::LinkKind m_iface;
     qint64 m_fileSize;
     qsizetype m_next = 0;
 };

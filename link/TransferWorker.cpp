@@ -1,22 +1,21 @@
 #include "link/TransferWorker.h"
 
 #include "link/WireBytes.h"
-#include "app/basStartup.h"
 #include "platform/CodePage.h"
 #include "platform/Timing.h"
 
 namespace transfer {
 
-QByteArray framed(const QString& command)
+QByteArray framed(const Framing& framing, const QString& command)
 {
-    return platform::CodePage::fromUnicode(basStartup::gTxHeader + command + basStartup::gTxTerminator);
+    return platform::CodePage::fromUnicode(framing.header + command + framing.terminator);
 }
 
-QByteArray framed(std::initializer_list<QString> commands)
+QByteArray framed(const Framing& framing, std::initializer_list<QString> commands)
 {
     QByteArray out;
     for (const QString& c : commands)
-        out += framed(c);
+        out += framed(framing, c);
     return out;
 }
 
@@ -31,31 +30,45 @@ Pacer Pacer::standard()
                  [] { return platform::timeGetTime(); }};
 }
 
-WaitEnd pollUntil(const std::function<bool()>& done, int roundMs, uint32_t limitMs, bool leaveOnAbort,
-                  const Pacer& pacer)
+WaitEnd waitUntil(const std::function<bool()>& done, const WaitRule& rule, const Pacer& pacer)
 {
     const uint32_t start = pacer.clock();
-    for (;;) {
+    for (int rounds = 0;; ++rounds) {
         if (done())
             return WaitEnd::Done;
-        if (leaveOnAbort && basStartup::gAbort != 0)
+        if (rule.abort && *rule.abort != 0)
             return WaitEnd::Aborted;
-        if (pacer.clock() - start >= limitMs)
+        if (rounds >= rule.maxRounds)
+            return WaitEnd::TimedOut;
+        if (rule.limitMs != WaitRule::kNoTimeLimit && pacer.clock() - start >= rule.limitMs)
             return WaitEnd::TimedOut;
         pacer.pump();
-        pacer.sleep(roundMs);
+        pacer.sleep(rule.roundMs);
     }
+}
+
+void pauseRounds(int rounds, int roundMs, const Pacer& pacer)
+{
+    WaitRule rule;
+    rule.roundMs = roundMs;
+    rule.maxRounds = rounds;
+    waitUntil([] { return false; }, rule, pacer);
+}
+
+void pauseFor(uint32_t ms, int roundMs, const Pacer& pacer)
+{
+    WaitRule rule;
+    rule.roundMs = roundMs;
+    rule.limitMs = ms;
+    waitUntil([] { return false; }, rule, pacer);
 }
 
 bool waitOutEmpty(TransferLink& link, int maxRounds, int roundMs, const Pacer& pacer)
 {
-    for (int i = 0; i < maxRounds; ++i) {
-        if (!link.isOpen() || link.outPending() <= 0)
-            return true;
-        pacer.pump();
-        pacer.sleep(roundMs);
-    }
-    return !link.isOpen() || link.outPending() <= 0;
+    WaitRule rule;
+    rule.roundMs = roundMs;
+    rule.maxRounds = maxRounds;
+    return waitUntil([&link] { return !link.isOpen() || link.outPending() <= 0; }, rule, pacer) == WaitEnd::Done;
 }
 
 bool DrainRule::round(bool bytesWaiting)
@@ -98,15 +111,15 @@ TransferScope::~TransferScope()
 
 void TransferScope::begin()
 {
-    m_link.setTag("1");
-    basStartup::gAbort = 0;
+    m_link.setTransferring(true);
+    m_abort = 0;
     m_active = true;
 }
 
 void TransferScope::finish()
 {
-    basStartup::gAbort = -1;
-    m_link.setTag("0");
+    m_abort = -1;
+    m_link.setTransferring(false);
     m_active = false;
 }
 

@@ -13,7 +13,7 @@ namespace basJWMacro {
 
 // Link to open or close for a gInterface value: TCP server, UDP, TCP client
 // and USB are themselves, anything else is RS-232C.
-linkkind::LinkKind channelForInterface(int32_t iface);
+linkkind::LinkKind channelForInterface(linkkind::LinkKind iface);
 
 // How a file send of UPLOAD or FOPEN ended.
 enum class FileSendEnd {

@@ -46,13 +46,13 @@ void subMacroInit()
 
 // ---------------------------------------------------------------- host
 
-linkkind::LinkKind channelForInterface(int32_t iface)
+linkkind::LinkKind channelForInterface(linkkind::LinkKind iface)
 {
     switch (iface) {
     case linkkind::TCPServer:
     case linkkind::UDP:
     case linkkind::TCPClient:
-    case linkkind::USB: return linkkind::fromNumber(iface);
+    case linkkind::USB: return iface;
     default: return linkkind::RS232C;
     }
 }

@@ -51,7 +51,6 @@ public:
     int CommPort = 1;
     QString Settings = "9600,N,8,1";
     int Handshaking = 0; // 0 none, 1 XON/XOFF, 2 RTS, 3 RTS and XON/XOFF
-    QString Tag = "0";   // "0" terminal mode, "1" an image transfer runs
     int InputLen = 0;    // bytes Input() takes at most; 0 takes all
     int RThreshold = 1;  // comEvReceive is raised when at least this many bytes wait; 0 never
     int SThreshold = 1;

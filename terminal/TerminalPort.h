@@ -69,9 +69,9 @@ public:
         void note(linkkind::LinkKind kind)
         {
             if (isLan(kind))
-                bits |= 1u << kind;
+                bits |= 1u << linkkind::toNumber(kind);
         }
-        bool had(linkkind::LinkKind kind) const { return isLan(kind) && (bits & (1u << kind)) != 0; }
+        bool had(linkkind::LinkKind kind) const { return isLan(kind) && (bits & (1u << linkkind::toNumber(kind))) != 0; }
         bool any() const { return bits != 0; }
         unsigned bits = 0;
     };

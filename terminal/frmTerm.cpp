@@ -467,19 +467,19 @@ bool frmTerm::Form_QueryUnload()
     // A serial port still holding output is closed through its own link close
     // (whatever link kind is selected) and the close is refused this once.
     auto stillSending = [](const platform::SerialComm* c) { return c->PortOpen() && c->OutBufferCount() > 0; };
-    if (picCommBusy() || comUSB->Tag != "0")
+    if (picCommBusy() || linkOf(linkkind::USB).transferring())
         return false;
     if (stillSending(comUSB)) {
         fncUSB_Close();
         return false;
     }
-    if (comRS232C->Tag != "0")
+    if (linkOf(linkkind::RS232C).transferring())
         return false;
     if (stillSending(comRS232C)) {
         fncRS232_Close();
         return false;
     }
-    if (wsTCP->Tag != "0")
+    if (linkOf(linkkind::TCPClient).transferring())
         return false;
     return true;
 }

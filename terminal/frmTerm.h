@@ -6,7 +6,7 @@
 // Contents, in the order below, and the files that hold the code:
 //   start-up, activation, close ........ frmTerm.cpp
 //   as the other windows reach it ...... frmTerm_terminalport.cpp
-//   link and link channels ............. frmTerm_link.cpp
+//   link and link channels ............. frmTerm_link.cpp, the link objects ActiveLink.cpp
 //   receive paths ...................... frmTerm_receive.cpp
 //   framing and send path .............. frmTerm_send.cpp
 //   receive views and input line ....... frmTerm_views.cpp
@@ -18,13 +18,13 @@
 //   save as command file ............... frmTerm_savecmd.cpp
 //   macro front end .................... frmTerm_macro.cpp
 //   file and text sending .............. frmTerm_sendfile.cpp
-//   XModem capture ..................... frmTerm_xmodem.cpp
-//   TCP image capture .................. frmTerm_tcpimage.cpp
+//   XModem capture ..................... frmTerm_xmodem.cpp (XModemSession)
+//   TCP image capture .................. frmTerm_tcpimage.cpp (TcpImageSession)
 //   link indicator, Setup menu ......... frmTerm_indicator.cpp
 //   layout, menus, toolbar ............. frmTerm_layout.cpp, frmTerm_design.cpp
 //   command keys ....................... frmTerm_keys.cpp
 //   barcode and image servers .......... frmTerm_server.cpp, frmTerm_imageserver.cpp
-//   continuous capture ................. frmTerm_multicapture.cpp
+//   continuous capture ................. frmTerm_multicapture.cpp (MultiCaptureSession)
 #pragma once
 #include "platform/Export.h"
 #include <QDateTime>
@@ -36,7 +36,9 @@
 
 #include "link/AckCounter.h"
 #include "macro/MacroHost.h"
+#include "terminal/ActiveLink.h"
 #include "platform/CodePage.h"
+#include "terminal/CaptureSession.h"
 #include "terminal/ReceiveLog.h"
 #include "terminal/LayoutMath.h"
 #include "terminal/TerminalPort.h"
@@ -76,7 +78,7 @@ class SerialComm;
 class Winsock;
 } // namespace platform
 
-class KOVA_EXPORT frmTerm : public QMainWindow, public TerminalPort, private frmTermControls {
+class KOVA_EXPORT frmTerm : public QMainWindow, public TerminalPort, private frmTermControls, private CaptureDisplay {
     Q_OBJECT
 public:
     // The one instance; nullptr before Load and after the unload.
@@ -130,6 +132,11 @@ public:
     bool fncComm_Close() override;
     // Refreshes the toolbar's port buttons.
     void fncConnectLog() override;
+    // The link object of a kind, and the active link (the selected kind's).
+    activelink::ActiveLink& linkOf(linkkind::LinkKind kind) { return m_links.of(kind); }
+    const activelink::ActiveLink& linkOf(linkkind::LinkKind kind) const { return m_links.of(kind); }
+    activelink::ActiveLink& activeLink();
+    const activelink::ActiveLink& activeLink() const;
 
     // ---- link channels (frmTerm_link.cpp) ----
     // One open and close per link kind; each ends with the indicator update.
@@ -183,13 +190,13 @@ private:
     void subUsbErrorEnd(int reason);
     // A serial port the user may not open: the user is told why and what to do.
     void subTellOpenDenied(int comPort, const QString& device);
-    void subWaitWithEvents(int ms);
     void subSetTitle(const QString& title);
     bool m_linkMenuClosing = false;
+    activelink::Links m_links{*this};
 public:
 
     // ---- receive paths (frmTerm_receive.cpp) ----
-    // Every byte a channel receives in terminal mode (Tag "0") enters here.
+    // Every byte a channel receives in terminal mode enters here.
     // The channels are the serial ports and client sockets of the RS-232C,
     // USB, TCP client and UDP link kinds; the TCP server's connections have
     // receive paths of their own.
@@ -198,7 +205,7 @@ public:
     // and one ACK search carry per channel, indexed by the link kind's number.
     // clear() drops it (every link close).
     struct RxCarry {
-        static constexpr int kSlots = linkkind::UDP + 1;
+        static constexpr int kSlots = linkkind::toNumber(linkkind::UDP) + 1;
         std::array<platform::CodePage::Decoder, kSlots> decoder;
         std::array<AckCounter, kSlots> ack;
         qint64 arrived = 0;              // bytes that reached the receive paths
@@ -271,7 +278,7 @@ private:
 public:
 
     // ---- image capture (frmTerm_capture.cpp) ----
-    // Every byte a channel receives while its Tag is "1" (an image transfer runs) enters here.
+    // Every byte a channel receives while an image transfer runs on its link enters here.
     void onTransferData(linkkind::LinkKind channel, const QByteArray& bytes);
     // Capture button, F9, the Bitmap menu's "&Get Image" and the macro's capture.
     void cmdBitmapReceive_Click();
@@ -294,15 +301,25 @@ public:
     int m_iProgressInterval = 0;
     int32_t m_lImageNumber = 0;
     void txtMultiCount_LostFocus(int index);
-private:
     int fncReceiveImageUSB(int viewer, int sizeOption);
-    void onUsbTransferData(const QByteArray& bytes);
-    // Takes what one feed of the USB image receiver brought into the shared transfer state.
-    void subApplyUsbFeed(const usbimage::UsbImageReceiver& rx, const usbimage::FeedResult& r);
+private:
     void subTransferDisplayStart(const QString& status);
     void subTransferDisplayImageStart();
     void subTransferDisplaySize();
     void subTransferDisplayProgress();
+    // What a capture session shows and publishes (CaptureDisplay).
+    void captureReset() override;
+    void captureShown(const QString& status) override;
+    void captureImageStarted() override;
+    void captureShape(int32_t width, int32_t height, int32_t bpp) override;
+    void captureSizeKnown(int32_t size) override;
+    void captureSizeDropped() override;
+    void captureStored(int32_t count) override;
+    void captureProgress(bool panelWithBar) override;
+    void captureBarShown() override;
+    void captureBarMoved() override;
+    void captureBarHidden() override;
+    void captureSizeLabelCleared(int viewer, bool withTag) override;
     // The settings editor's capture bar: shown at 0 of 50, moved, hidden.
     void subPrgImgTimeStart();
     void subMovePrgImgTime();
@@ -311,13 +328,11 @@ private:
     void subImageControlsBuild();
     void subCaptureWire();
     bool m_bCaptureRunning = false;        // cmdBitmapReceive_Click runs
-    bool m_bUsbDraining = false;
-    int m_iUsbDrainBytes = 0;
     // Cancel presses so far: continuous capture sets gAbort back to 0 after
     // saving an image, and must not lose a press made meanwhile.
     int m_iCancelPresses = 0;
     int m_iPrgImgTime = -1;
-    std::shared_ptr<class UsbImageState> m_usbImage;
+    class UsbImageSession* m_usbSession = nullptr; // while a capture runs
 public:
 
     // ---- image viewers (frmTerm_viewers.cpp, frmTerm_viewershow.cpp, frmTerm_viewerfiles.cpp) ----
@@ -473,11 +488,6 @@ public:
     // receives the image by XModem and restores the user's frame, baud rate
     // and port. 0 when the whole image is in gImageBuffer, else 1.
     int fncReceiveImageRS232(int viewer, int sizeOption);
-    // The block timer tmrXModem fired.
-    void tmrXModem_Timer();
-private:
-    void subXModemReceive();
-    std::shared_ptr<class XModemState> m_xmodem;
 public:
 
     // ---- tcpimage (frmTerm_tcpimage.cpp) ----
@@ -488,7 +498,7 @@ public:
     // Bytes of wsTCP while its Tag is not "0" (the image side of its data arrival).
     void onTcpImageData(const QByteArray& bytes);
 private:
-    std::shared_ptr<class TcpImageState> m_tcpImage;
+    class TcpImageSession* m_tcpSession = nullptr; // while a capture runs
 public:
 
     // ---- link indicator (frmTerm_indicator.cpp) ----
@@ -520,6 +530,7 @@ private:
     void subIndicatorWire();
     void subSetPanelColours(const QColor& colour);
     linkkind::LinkKind subLinkKindOf(QObject* component) const;
+    // An image transfer runs on the RS-232C, USB or TCP client link.
     bool channelTransferRunning() const;
 public:
 
@@ -580,7 +591,6 @@ public:
 private:
     void subBaudChange(const QString& strKey);
     void subSelectViewerForKey(int viewer);
-    bool anyChannelTagIs1() const;
     void subKeysWire();
 public:
 
@@ -639,6 +649,9 @@ private:
     void subServerQueue(bool image, int Index);
     void subServerServeNext();
     void subShowServerImage(int Index, const QString& path);
+    // The picture file at path in the multi view, sized as its stretch setting
+    // says; a file that holds no picture leaves the view empty.
+    void subShowPictureFile(const QString& path);
     // The ended image of slot Index as the next file, shown; false when it was
     // not kept (the user told, the counter unchanged).
     bool subKeepServerImage(int Index);
@@ -662,17 +675,15 @@ public:
     // The counter back at number (the last number written) and the Count box
     // with it: an image that was not kept uses up no number.
     void subTakeBackImageNumber(int32_t number);
+    // A MultiCaptureSession over the TCP client or the USB virtual COM port.
+    void subReceiveMultiOn(linkkind::LinkKind kind, int okng, int sizeOption);
 private:
-    void subReceiveMultiTCP(int okng, int sizeOption);
-    void subReceiveMultiUSB(int okng, int sizeOption);
     // The received image (gImageBuffer) as the next numbered file, shown in
     // the multi view; false, with the user told and the counter unchanged,
     // when it could not be written.
     bool subKeepMultiImage(bool deleteTemporary);
     bool subShowMultiImage(const QString& path, bool deleteTemporary, bool temporary);
-    void subMultiTcpFeed(const QByteArray& bytes);
-    void subMultiUsbFeed(const QByteArray& bytes);
-    std::shared_ptr<class MultiCaptureState> m_multi;
+    class MultiCaptureSession* m_multiSession = nullptr; // while a capture runs
 public:
 
     // Link flags of the window

@@ -3,10 +3,12 @@
 // side of the USB port's receive event.
 #include "terminal/frmTerm.h"
 #include "platform/TwipsPlacer.h"
+#include "terminal/private/TxFraming.h"
 #include "terminal/private/TermConstants.h"
 
 #include "app/basStartup.h"
 #include "terminal/EditorWindowPort.h"
+#include "link/SerialTransferLink.h"
 #include "link/TransferWorker.h"
 #include "link/UsbImagePacket.h"
 #include "macro/basJWMacro.h"
@@ -20,6 +22,7 @@
 #include "terminal/ViewerMath.h"
 #include "terminal/basKOVA.h"
 #include "terminal/TerminalState.h"
+#include "terminal/UsbImageSession.h"
 
 #include <QApplication>
 #include <QAction>
@@ -42,34 +45,7 @@
 
 using namespace basStartup;
 
-// The receiver of the USB image packets, kept by the window between events.
-class UsbImageState {
-public:
-    usbimage::UsbImageReceiver rx;
-};
-
 namespace {
-
-// The serial component seen as a transfer link. Bytes that reach the window
-// while the line is drained are counted as waiting.
-class SerialTransferLink : public transfer::TransferLink {
-public:
-    SerialTransferLink(platform::SerialComm* c, int* drained) : m_c(c), m_drained(drained) {}
-    bool isOpen() const override { return m_c->PortOpen(); }
-    bool write(const QByteArray& bytes) override { return m_c->Output(bytes); }
-    int outPending() const override { return m_c->OutBufferCount(); }
-    int bytesWaiting() const override { return *m_drained + (m_c->PortOpen() ? m_c->InBufferCount() : 0); }
-    void clearInput() override
-    {
-        *m_drained = 0;
-        if (m_c->PortOpen())
-            m_c->ClearInput();
-    }
-    void setTag(const QString& tag) override { m_c->Tag = tag; }
-private:
-    platform::SerialComm* m_c;
-    int* m_drained;
-};
 
 void setRts(platform::SerialComm* c, bool on)
 {
@@ -173,10 +149,6 @@ void frmTerm::subImageControlsBuild()
     named(tmrTimeout, "tmrTimeout");
     tmrTimeout->setInterval(3500);
     connect(tmrTimeout, &QTimer::timeout, this, [this] { tmrTimeout_Timer(); });
-    tmrXModem = new QTimer(this);
-    named(tmrXModem, "tmrXModem");
-    tmrXModem->setInterval(800);
-    m_usbImage = std::make_shared<UsbImageState>();
 
     // The viewers' own controls.
     picImage = new QFrame(this);
@@ -280,7 +252,7 @@ void frmTerm::cmdBitmapReceive_Click()
         fncReceiveImage();
 
     if (!macro)
-        transfer::pollUntil([] { return false; }, 10, 200, false);
+        transfer::pauseFor(200, 10);
 
     QApplication::restoreOverrideCursor();
     if (hadCursor && QApplication::overrideCursor() == nullptr)
@@ -342,22 +314,8 @@ int frmTerm::fncReceiveImage()
         termState().gImageBuffer = QByteArray(1, '\0');
     }
 
-    int result = 1;
-    switch (gInterface) {
-    case linkkind::RS232C:
-        result = fncReceiveImageRS232(viewer, sizeOption);
-        break;
-    case linkkind::USB:
-        result = fncReceiveImageUSB(viewer, sizeOption);
-        break;
-    case linkkind::TCPClient:
-        result = fncReceiveImageTCP(viewer, sizeOption);
-        break;
-    default:
-        // UDP and the servers capture nothing here.
-        result = 1;
-        break;
-    }
+    // UDP and the servers capture nothing here.
+    const int result = activeLink().receiveImage(viewer, sizeOption);
     if (result != 0) {
         // No older image stays behind a capture that failed: Save and the
         // macro's IMGSAVE must not write it.
@@ -437,28 +395,7 @@ void frmTerm::cmdCancelSend_Click()
     // Nearly there: the image finishes by itself.
     if (termState().gImageSize != 0 && termState().gImageSize - termState().gImageCount <= 2560)
         return;
-    switch (gInterface) {
-    case linkkind::TCPClient:
-        gAbort = -1;
-        if (wsTCP->State() == platform::Winsock::sckConnected)
-            wsTCP->SendData(transfer::fiveCan());
-        break;
-    case linkkind::USB:
-        if (comUSB->PortOpen())
-            comUSB->Output(transfer::fiveCan());
-        else
-            gAbort = -1;
-        break;
-    case linkkind::RS232C:
-        gAbort = -1;
-        if (comRS232C->PortOpen()) {
-            comRS232C->Output(transfer::fiveCan());
-            platform::doEvents();
-        }
-        break;
-    default:
-        break;
-    }
+    activeLink().cancelCapture();
     if (termState().gImageState != 1)
         gAbort = -1;
 }
@@ -476,6 +413,77 @@ void frmTerm::txtMultiCount_LostFocus(int index)
 }
 
 // ---------------------------------------------------------------- display
+
+void frmTerm::captureReset()
+{
+    termState().gImageSize = 0;
+    termState().gImageCount = 0;
+    termState().gImageWidth = termState().gImageHeight = termState().gImageBpp = 0;
+}
+
+void frmTerm::captureShown(const QString& status)
+{
+    subTransferDisplayStart(status);
+}
+
+void frmTerm::captureImageStarted()
+{
+    subTransferDisplayImageStart();
+}
+
+void frmTerm::captureShape(int32_t width, int32_t height, int32_t bpp)
+{
+    termState().gImageWidth = width;
+    termState().gImageHeight = height;
+    termState().gImageBpp = bpp;
+}
+
+void frmTerm::captureSizeKnown(int32_t size)
+{
+    termState().gImageSize = size;
+    subTransferDisplaySize();
+}
+
+void frmTerm::captureSizeDropped()
+{
+    termState().gImageSize = 0;
+}
+
+void frmTerm::captureStored(int32_t count)
+{
+    termState().gImageCount = count;
+}
+
+void frmTerm::captureProgress(bool panelWithBar)
+{
+    subTransferDisplayProgress();
+    if (panelWithBar)
+        picTransInfo->setVisible(prgRxImage->isVisible());
+}
+
+void frmTerm::captureBarShown()
+{
+    subPrgImgTimeStart();
+}
+
+void frmTerm::captureBarMoved()
+{
+    subMovePrgImgTime();
+}
+
+void frmTerm::captureBarHidden()
+{
+    subPrgImgTimeHide();
+}
+
+void frmTerm::captureSizeLabelCleared(int viewer, bool withTag)
+{
+    if (viewer < 0 || viewer >= 4)
+        return;
+    lblBitmapSize[viewer]->clear();
+    if (withTag)
+        platform::SetTag(lblBitmapSize[viewer], QString());
+}
 
 void frmTerm::subTransferDisplayStart(const QString& status)
 {
@@ -558,158 +566,40 @@ void frmTerm::subMovePrgImgTime()
         bar->step(v);
 }
 
-// ---------------------------------------------------------------- USB worker
+// ---------------------------------------------------------------- USB
 
 int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
 {
     if (!comUSB->PortOpen())
         return 1;
     tmrTimeout->stop();
-    tmrXModem->stop();
-    const QString outCmd = QString::fromLatin1(usbimage::outputCommand(sizeOption));
-    m_iProgressInterval = usbimage::progressInterval(sizeOption);
-
-    SerialTransferLink link(comUSB, &m_iUsbDrainBytes);
-    transfer::TransferScope scope(link);
-    m_bUsbDraining = false;
-
-    transfer::waitOutEmpty(link, 500, 10);
-    setRts(comUSB, false);
-    scope.begin();
-    // Every received byte goes to the receiver, which holds a partial packet
-    // until the rest arrives.
-    comUSB->InputLen = 0;
-    comUSB->RThreshold = 1;
-    comUSB->SThreshold = 1;
-    link.clearInput();
-    setRts(comUSB, true);
-
-    link.write(transfer::framed({"MODE=1", "i"}));
-    transfer::waitOutEmpty(link, 500, 10);
-
+    UsbImageSession::Setup setup;
+    setup.port = comUSB;
+    setup.link = &linkOf(linkkind::USB);
+    setup.framing = txFraming();
+    setup.abort = &gAbort;
+    setup.state = &termState().gImageState;
+    setup.watchdog = tmrTimeout;
+    setup.viewer = viewer;
+    setup.sizeOption = sizeOption;
+    UsbImageSession session(setup, *this);
     termState().gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
-    termState().gImageCount = 0;
-    termState().gImageSize = 0;
-    termState().gImageWidth = termState().gImageHeight = termState().gImageBpp = 0;
-    m_iProgressCountdown = sizeOption;
-    termState().gImageState = usbimage::kWaiting;
-    m_usbImage->rx.reset(sizeOption, m_iProgressInterval);
-    subTransferDisplayStart(" Capturing Image");
-
-    // The watchdog runs from the first receive event on: until the scanner
-    // announces the image only Cancel ends the wait.
-    link.write(transfer::framed(outCmd));
-
-    // The port keeps taking what arrives while the worker sleeps; each pass
-    // of the message loop then hands all of it to the receiver.
-    transfer::Pacer pacer = transfer::Pacer::standard();
-    pacer.sleep = [this](int ms) { comUSB->SleepReceiving(ms); };
-    transfer::pollUntil([] { return termState().gImageState != usbimage::kWaiting; }, 20, kWaitBackstopMs, true, pacer);
-    if (gAbort == 0 && termState().gImageState != usbimage::kWaiting) {
-        subPrgImgTimeStart();
-        transfer::pollUntil(
-            [this] {
-                subMovePrgImgTime();
-                return gAbort == -1;
-            },
-            10, kWaitBackstopMs, false, pacer);
-    }
-
-    tmrTimeout->stop();
-    platform::doEvents();
-    if (termState().gImageSize != 0 && termState().gImageCount >= termState().gImageSize)
-        termState().gImageState = usbimage::kComplete;
-    if (termState().gImageState == usbimage::kWaiting || termState().gImageState == usbimage::kReceiving)
-        termState().gImageState = usbimage::kFailed;
-    m_usbImage->rx.setState(termState().gImageState);
-    const int result = termState().gImageState == usbimage::kComplete ? 0 : 1;
-    if (result != 0)
-        basJWMacro::state().running = 0;
-
-    // End phase; errors are ignored.
-    if (termState().gImageSize == 0 || termState().gImageCount < termState().gImageSize) {
-        m_bUsbDraining = true;
-        link.write(transfer::fiveCan());
-        transfer::waitOutEmpty(link, 21, 10);
-        tmrXModem->stop();
-        if (termState().gImageSize != 0 && viewer >= 0 && viewer < 4) {
-            lblBitmapSize[viewer]->clear();
-            platform::SetTag(lblBitmapSize[viewer], QString());
-        }
-        transfer::drainLine(link, m_usbImage->rx.announced() ? usbimage::kPacketSize : usbimage::kAnnounceSize);
-    }
-    if (result != 0 && viewer >= 0 && viewer < 4)
-        lblBitmapSize[viewer]->clear();
-    subPrgImgTimeHide();
-    gAbort = -1;
-    if (link.isOpen()) {
-        link.write(transfer::framed("MODE=0"));
-        if (viewer == 0 || viewer == 1)
-            transfer::waitOutEmpty(link, 11, 10);
-    }
-    setRts(comUSB, false);
-    link.clearInput();
-    scope.finish();
-    comUSB->InputLen = 0;
-    link.clearInput();
-    comUSB->RThreshold = 1;
-    comUSB->SThreshold = 1;
-    setRts(comUSB, true);
-    m_bUsbDraining = false;
-    return result;
+    m_usbSession = &session;
+    const CaptureOutcome outcome = session.run();
+    m_usbSession = nullptr;
+    if (!outcome.image.isEmpty())
+        termState().gImageBuffer = outcome.image;
+    return outcome.complete ? 0 : 1;
 }
 
 void frmTerm::onTransferData(linkkind::LinkKind channel, const QByteArray& bytes)
 {
     if (subMultiTransferData(channel, bytes))
         return;
-    if (channel == linkkind::USB)
-        onUsbTransferData(bytes);
-    else if (channel == linkkind::TCPClient)
+    if (channel == linkkind::USB) {
+        if (m_usbSession)
+            m_usbSession->feed(bytes);
+    } else if (channel == linkkind::TCPClient) {
         onTcpImageData(bytes);
-}
-
-void frmTerm::subApplyUsbFeed(const usbimage::UsbImageReceiver& rx, const usbimage::FeedResult& r)
-{
-    if (r.started) {
-        termState().gImageState = usbimage::kReceiving;
-        subTransferDisplayImageStart();
     }
-    termState().gImageWidth = rx.width();
-    termState().gImageHeight = rx.height();
-    termState().gImageBpp = rx.bpp();
-    if (r.sizeKnown) {
-        termState().gImageSize = rx.size();
-        subTransferDisplaySize();
-    }
-    termState().gImageCount = rx.count();
-    if (r.refused) {
-        // A size outside what an image can be, or endless data without one.
-        termState().gImageState = usbimage::kFailed;
-        gAbort = -1;
-    }
-    if (r.completed) {
-        termState().gImageBuffer = rx.image();
-        m_iProgressCountdown = 0;
-        gAbort = -1;
-        termState().gImageState = usbimage::kComplete;
-    } else {
-        m_iProgressCountdown = rx.countdown();
-    }
-    if (r.refresh)
-        subTransferDisplayProgress();
-}
-
-void frmTerm::onUsbTransferData(const QByteArray& bytes)
-{
-    tmrTimeout->stop();
-    usbimage::UsbImageReceiver& rx = m_usbImage->rx;
-    if (m_bUsbDraining || termState().gImageState > usbimage::kReceiving || rx.state() > usbimage::kReceiving) {
-        m_iUsbDrainBytes += int(bytes.size());
-    } else {
-        const usbimage::FeedResult r = rx.feed(bytes);
-        subApplyUsbFeed(rx, r);
-    }
-    tmrTimeout->setInterval(3000);
-    tmrTimeout->start();
 }

@@ -6,6 +6,7 @@
 // image. One image has a time of its own from its first byte, so that a
 // client cannot hold its slot by trickling bytes.
 #include "terminal/frmTerm.h"
+#include "terminal/private/TxFraming.h"
 
 #include "app/basStartup.h"
 #include "link/NumberedFiles.h"
@@ -59,7 +60,7 @@ void frmTerm::wsBMP_DataArrival(int Index)
             if (!kept)
                 sock->SendData(transfer::fiveCan());
             else if (chkFIN->isChecked())
-                sock->SendData(transfer::framed(QStringLiteral("FIN")));
+                sock->SendData(transfer::framed(txFraming(), QStringLiteral("FIN")));
         }
     }
     st.bmpInEvent[size_t(Index)] = false;
@@ -119,26 +120,11 @@ bool frmTerm::subKeepServerImage(int Index)
 void frmTerm::subShowServerImage(int Index, const QString& path)
 {
     const serverslots::ImageSlotReceiver& rx = m_server->bmp[size_t(Index)];
-    QLabel* view = imgBitmap[3];
-    QFile f(path);
-    QImage pic;
-    if (f.open(QIODevice::ReadOnly)) {
-        pic = bmpbytes::fncBytesToPicture(f.readAll());
-        f.close();
-    }
     // A file that holds no picture leaves the view empty; the server goes on.
-    if (pic.isNull())
-        view->clear();
-    else
-        view->setPixmap(QPixmap::fromImage(pic));
-    if (isStretch(3))
-        subBitmapPlace(3);
-    else if (!pic.isNull())
-        platform::setTwipsGeometry(view, platform::twipsLeft(view), platform::twipsTop(view), pic.width() * 15, pic.height() * 15);
-    view->repaint();
+    subShowPictureFile(path);
     lblBitmapSize[3]->setText(QStringLiteral("%1 x %2").arg(rx.width()).arg(rx.height()));
-    platform::SetTag(view, QString::number(rx.bpp()));
-    view->show();
+    platform::SetTag(imgBitmap[3], QString::number(rx.bpp()));
+    imgBitmap[3]->show();
 }
 
 bool frmTerm::subSaveChannelDIB(const QString& Fname, int slot)

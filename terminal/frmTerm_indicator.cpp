@@ -342,8 +342,8 @@ linkkind::LinkKind frmTerm::subLinkKindOf(QObject* component) const
 
 bool frmTerm::channelTransferRunning() const
 {
-    return comUSB->Tag == QLatin1String("1") || comRS232C->Tag == QLatin1String("1") ||
-           wsTCP->Tag == QLatin1String("1");
+    return linkOf(linkkind::USB).transferring() || linkOf(linkkind::RS232C).transferring() ||
+           linkOf(linkkind::TCPClient).transferring();
 }
 
 // ---------------------------------------------------------------- port information panel
@@ -605,7 +605,7 @@ void frmTerm::picLine_MouseDown(int index)
     platform::SerialComm* com = nullptr;
     if (gInterface == linkkind::USB)
         com = comUSB;
-    else if (gInterface == linkkind::RS232C || gInterface == 2)
+    else if (gInterface == linkkind::RS232C || gInterface == linkkind::fromNumber(2))
         com = comRS232C;
     if (!com || !com->PortOpen())
         return;

@@ -95,12 +95,6 @@ void frmTerm::subKeysWire()
     qApp->installEventFilter(new FunctionKeyFilter(this));
 }
 
-bool frmTerm::anyChannelTagIs1() const
-{
-    return comUSB->Tag == QLatin1String("1") || comRS232C->Tag == QLatin1String("1") ||
-           wsTCP->Tag == QLatin1String("1");
-}
-
 // ---------------------------------------------------------------- dispatcher
 
 bool frmTerm::ClickCommandMenu(const QString& strKey, QAction* Button)
@@ -293,7 +287,7 @@ bool frmTerm::Form_KeyDown(int KeyCode, int Shift)
 
     switch (fk.action) {
     case keytable::FnAction::Send:
-        if (!anyChannelTagIs1()) {
+        if (!channelTransferRunning()) {
             if (keytable::isCommandKeyText(fk.text))
                 ClickCommandMenu(fk.text);
             else if (!transferRunning())

@@ -6,6 +6,7 @@
 
 #include "app/StringTable.h"
 #include "app/basStartup.h"
+#include "link/TransferWorker.h"
 #include "macro/basJWMacro.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
@@ -161,12 +162,8 @@ void frmTerm::subWireLink()
     connect(wsTCP, &Winsock::SendComplete, this, [this] { m_bSendComplete = true; });
     connect(wsTCP, &Winsock::DataArrival, this, [this](int) {
         const QByteArray bytes = wsTCP->GetData();
-        if (bytes.isEmpty())
-            return;
-        if (wsTCP->Tag == QLatin1String("0"))
-            onChannelData(linkkind::TCPClient, bytes);
-        else
-            onTransferData(linkkind::TCPClient, bytes);
+        if (!bytes.isEmpty())
+            linkOf(linkkind::TCPClient).deliver(bytes);
     });
 
     connect(wsUDP, &Winsock::CloseEvent, this, [this] { fncUDP_Close(); });
@@ -182,12 +179,8 @@ void frmTerm::subWireLink()
     connect(wsUDP, &Winsock::SendProgress, this, [](int, int) { platform::doEvents(); });
     connect(wsUDP, &Winsock::DataArrival, this, [this](int) {
         const QByteArray bytes = wsUDP->GetData();
-        if (bytes.isEmpty())
-            return;
-        if (wsUDP->Tag == QLatin1String("1"))
-            onTransferData(linkkind::UDP, bytes);
-        else
-            onChannelData(linkkind::UDP, bytes);
+        if (!bytes.isEmpty())
+            linkOf(linkkind::UDP).deliver(bytes);
     });
 }
 
@@ -260,38 +253,27 @@ void frmTerm::subSetMenuState(linkkind::LinkKind kind, bool opening)
     m_linkMenuClosing = false;
 }
 
-void frmTerm::subWaitWithEvents(int ms)
+// ---------------------------------------------------------------- dispatch
+
+activelink::ActiveLink& frmTerm::activeLink()
 {
-    const uint32_t start = platform::timeGetTime();
-    while (platform::elapsedSince(start) < uint32_t(ms)) {
-        platform::doEvents();
-        platform::sleepMs(5);
-    }
+    return m_links.of(gInterface);
 }
 
-// ---------------------------------------------------------------- dispatch
+const activelink::ActiveLink& frmTerm::activeLink() const
+{
+    return m_links.of(gInterface);
+}
 
 bool frmTerm::fncComm_Open()
 {
-    switch (gInterface) {
-    case linkkind::TCPServer: fncTCPS_Open(); break;
-    case linkkind::UDP: fncUDP_Open(); break;
-    case linkkind::TCPClient: fncTCPC_Open(); break;
-    case linkkind::USB: fncUSB_Open(); break;
-    default: fncRS232_Open(); break;
-    }
+    activeLink().open();
     return linkUp();
 }
 
 bool frmTerm::fncComm_Close()
 {
-    switch (gInterface) {
-    case linkkind::TCPServer: fncTCPS_Close(); break;
-    case linkkind::UDP: fncUDP_Close(); break;
-    case linkkind::TCPClient: fncTCPC_Close(); break;
-    case linkkind::USB: fncUSB_Close(); break;
-    default: fncRS232_Close(); break;
-    }
+    activeLink().close();
     return true;
 }
 
@@ -309,7 +291,7 @@ void frmTerm::fncRS232_Open()
     }
     comRS232C->CommPort = gComPort;
     comRS232C->Settings = gComSettings;
-    comRS232C->Tag = QStringLiteral("0");
+    linkOf(linkkind::RS232C).setTransferring(false);
     comRS232C->InputLen = 0;
     comRS232C->RThreshold = 1;
     comRS232C->SThreshold = 1;
@@ -382,7 +364,7 @@ void frmTerm::fncUSB_Open()
         }
         comUSB->CommPort = candidate;
         comUSB->Settings = gComSettings;
-        comUSB->Tag = QStringLiteral("0");
+        linkOf(linkkind::USB).setTransferring(false);
         comUSB->InputLen = 0;
         comUSB->RThreshold = 1;
         comUSB->SThreshold = 1;
@@ -476,7 +458,7 @@ void frmTerm::subUsbErrorEnd(int reason)
     QApplication::beep();
     comUSB->ClearInput();
     comUSB->Close();
-    subWaitWithEvents(500);
+    transfer::pauseFor(500, 5);
     fncUSB_Close();
     m_sLinkLost = stringtable::fncTextOrEnglish(reason).arg(comUSB->CommPort);
     gAbort = -1;
@@ -493,16 +475,12 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
         const QByteArray bytes = com->Input();
         if (bytes.isEmpty())
             return;
-        const linkkind::LinkKind ch = usb ? linkkind::USB : linkkind::RS232C;
-        if (com->Tag == QLatin1String("0"))
-            onChannelData(ch, bytes);
-        else
-            onTransferData(ch, bytes);
+        linkOf(usb ? linkkind::USB : linkkind::RS232C).deliver(bytes);
         return;
     }
     if (!com->PortOpen())
         return;
-    const bool terminal = com->Tag == QLatin1String("0");
+    const bool terminal = !linkOf(usb ? linkkind::USB : linkkind::RS232C).transferring();
     const bool errStop = chkErrStop && chkErrStop->isChecked();
     switch (ev) {
     case S::comEvCTS: {
@@ -526,7 +504,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
         com->Close();
         if (errStop && txtTxData)
             txtTxData->setText(QStringLiteral("detect BREAK signal"));
-        subWaitWithEvents(250);
+        transfer::pauseFor(250, 5);
         if (errStop && txtTxData)
             txtTxData->clear();
         com->Open();

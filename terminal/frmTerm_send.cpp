@@ -22,35 +22,13 @@ using namespace basStartup;
 
 namespace {
 
-// Writes bytes on the active link. txCharTable: the kinds other than 0, 1, 3
-// and 4 send nothing (otherwise they fall back to the RS-232C port, which is
-// closed while the TCP server runs).
+// Writes bytes on the active link. txCharTable: single bytes, which the
+// kinds that do not take them send nowhere.
 void sendOnLink(frmTerm* w, const QByteArray& bytes, bool txCharTable)
 {
-    switch (gInterface) {
-    case linkkind::UDP:
-        if (w->ui().wsUDP->State() == platform::Winsock::sckOpen) {
-            w->ui().wsUDP->RemoteHost = w->m_szUdpHost;
-            w->ui().wsUDP->SendData(bytes);
-        }
-        return;
-    case linkkind::TCPClient:
-        if (w->ui().wsTCP->State() == platform::Winsock::sckConnected)
-            w->ui().wsTCP->SendData(bytes);
-        return;
-    case linkkind::USB:
-        if (w->ui().comUSB->PortOpen())
-            w->ui().comUSB->Output(bytes);
-        return;
-    case linkkind::RS232C:
-        break;
-    default:
-        if (txCharTable)
-            return;
-        break;
-    }
-    if (w->ui().comRS232C->PortOpen())
-        w->ui().comRS232C->Output(bytes);
+    activelink::ActiveLink& link = w->activeLink();
+    if (!txCharTable || link.takesSingleBytes())
+        link.send(bytes);
 }
 
 } // namespace
@@ -139,23 +117,7 @@ void frmTerm::fncWaitRxIdle()
     auto sample = [&]() -> qint64 {
         qint64 n = m_sRxCarry.arrived - seen;
         seen = m_sRxCarry.arrived;
-        switch (gInterface) {
-        case linkkind::RS232C:
-            n += comRS232C->PortOpen() ? comRS232C->InBufferCount() : 0;
-            break;
-        case linkkind::USB:
-            n += comUSB->PortOpen() ? comUSB->InBufferCount() : 0;
-            break;
-        case linkkind::TCPClient:
-            n += wsTCP->BytesReceived();
-            break;
-        case linkkind::UDP:
-            n += wsUDP->BytesReceived();
-            break;
-        default:
-            break;
-        }
-        return n;
+        return n + activeLink().pendingInput();
     };
 
     for (;;) {

@@ -94,26 +94,17 @@ QString thousands(qint64 v)
 
 bool frmTerm::subSendLinkOpen() const
 {
-    switch (gInterface) {
-    case linkkind::UDP: return wsUDP && wsUDP->State() == platform::Winsock::sckOpen;
-    case linkkind::TCPClient: return wsTCP && wsTCP->State() == platform::Winsock::sckConnected;
-    case linkkind::USB: return comUSB && comUSB->PortOpen();
-    default: return comRS232C && comRS232C->PortOpen();
-    }
+    return activeLink().isOpen();
 }
 
 platform::SerialComm* frmTerm::subSendSerialPort() const
 {
-    if (gInterface == linkkind::USB)
-        return comUSB;
-    if (gInterface == linkkind::UDP || gInterface == linkkind::TCPClient)
-        return nullptr;
-    return comRS232C;
+    return activeLink().serialPort();
 }
 
 bool frmTerm::transferRunning() const
 {
-    return m_eSendRunning != SendRunning::None || m_bCaptureRunning || anyChannelTagIs1();
+    return m_eSendRunning != SendRunning::None || m_bCaptureRunning || channelTransferRunning();
 }
 
 // After a send: one that stopped because the link went says so, and why.
@@ -123,21 +114,12 @@ void frmTerm::subSendCutNotice(bool cut)
         subLinkLostNotice(343);
 }
 
+// An empty packet writes nothing: true while the link is open.
 bool frmTerm::subSendPacket(const QByteArray& bytes)
 {
-    if (!subSendLinkOpen())
-        return false;
     if (bytes.isEmpty())
-        return true;
-    switch (gInterface) {
-    case linkkind::UDP:
-        wsUDP->RemoteHost = m_szUdpHost;
-        wsUDP->SendData(bytes);
-        return true;
-    case linkkind::TCPClient: wsTCP->SendData(bytes); return true;
-    case linkkind::USB: return comUSB->Output(bytes);
-    default: return comRS232C->Output(bytes);
-    }
+        return subSendLinkOpen();
+    return activeLink().send(bytes);
 }
 
 // The pause after packet packetNo. Sockets: one pass of the message loop and
@@ -148,12 +130,12 @@ void frmTerm::subSendPause(int packetNo, int pendingBytes)
     const bool delay = chkDelay && chkDelay->isChecked();
     if (!sendpacking::pauseAfter(packetNo, gInterface, delay))
         return;
-    if (gInterface == linkkind::UDP || gInterface == linkkind::TCPClient) {
+    platform::SerialComm* port = subSendSerialPort();
+    if (!port) {
         platform::doEvents();
         platform::sleepMs(10);
         return;
     }
-    platform::SerialComm* port = gInterface == linkkind::USB ? comUSB : comRS232C;
     const uint32_t t0 = platform::timeGetTime();
     while (port && port->PortOpen() && gAbort == 0 && port->OutBufferCount() > pendingBytes
            && platform::elapsedSince(t0) < kDrainLimitMs) {

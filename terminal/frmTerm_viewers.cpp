@@ -442,7 +442,7 @@ void frmTerm::picImage_MouseUp(Qt::MouseButton button)
 {
     if (button != Qt::RightButton)
         return;
-    if (comUSB->Tag == "1" || comRS232C->Tag == "1" || wsTCP->Tag == "1")
+    if (channelTransferRunning())
         return;
     if (auto* view = mnuView ? mnuView : findChild<QMenu*>("mnuView"))
         view->popup(QCursor::pos());

@@ -123,7 +123,7 @@ public:
             term->fncComm_Close();
     }
     void applyComm() override { m_w->subApplyComm(); }
-    int interfaceKind() override { return gInterface; }
+    linkkind::LinkKind interfaceKind() override { return gInterface; }
     QString modelName() override
     {
         // Silent: the wizard's pages tell the outcome.
@@ -513,7 +513,7 @@ void frmWizBaud::subRestoreComm()
     TerminalPort* term = terminalPort();
     if (term->linkUp())
         term->fncComm_Close();
-    gInterface = linkkind::fromNumber(m_snapshot.interfaceKind);
+    gInterface = m_snapshot.interfaceKind;
     gComPort = m_snapshot.comPort;
     gComSettings = m_snapshot.comSettings;
     gHandshaking = m_snapshot.handshaking;

@@ -71,7 +71,8 @@ private:
 
     struct Snapshot {
         bool linkUp = true;  // the link indicator read up
-        int32_t interfaceKind = 0, comPort = 0, handshaking = 0, packetSize = 0;
+        linkkind::LinkKind interfaceKind = linkkind::RS232C;
+        int32_t comPort = 0, handshaking = 0, packetSize = 0;
         QString comSettings, tcpHost, udpHost;
         int32_t tcpPort = 0, udpPort = 0, barPort = 0, bmpPort = 0;
     } m_snapshot;

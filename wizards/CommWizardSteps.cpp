@@ -25,7 +25,7 @@ StepOutcome subGoStep(int target, Direction direction, StepHost& host)
             if (host.linkUp()) {
                 const QString model = host.modelName();
                 if (isSupportedModel(model))
-                    target = host.interfaceKind() == 0 ? 2 : kPageDone;
+                    target = host.interfaceKind() == linkkind::RS232C ? 2 : kPageDone;
                 else if (!model.isEmpty())
                     target = kPageOtherDevice;
                 else

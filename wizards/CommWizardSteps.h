@@ -4,6 +4,8 @@
 // host, so the rules run against the real terminal or a stand-in.
 #pragma once
 #include "platform/Export.h"
+#include "platform/LinkKind.h"
+
 #include <QString>
 #include <optional>
 
@@ -28,8 +30,8 @@ public:
     virtual void closeLink() = 0;
     // Writes page 1 into the shared state and the terminal and opens the link.
     virtual void applyComm() = 0;
-    // The link kind after the apply (0 RS-232C).
-    virtual int interfaceKind() = 0;
+    // The link kind after the apply.
+    virtual linkkind::LinkKind interfaceKind() = 0;
     // The model the scanner names (silent check); "" when it did not answer.
     virtual QString modelName() = 0;
 };

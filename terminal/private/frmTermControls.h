@@ -87,7 +87,6 @@ struct frmTermControls {
     QWidget* picImageCount = nullptr;
     std::array<QLineEdit*, 3> txtMultiCount{}; // Count, Min, Max
     QTimer* tmrTimeout = nullptr;          // capture watchdog
-    QTimer* tmrXModem = nullptr;
 
     // image viewers (frmTerm_viewers.cpp, frmTerm_viewershow.cpp, frmTerm_viewerfiles.cpp)
     QFrame* picImage = nullptr;            // the image pane

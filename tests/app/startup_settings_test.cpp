@@ -34,7 +34,7 @@ protected:
 TEST_F(IniTest, DefaultsMatchTheTable)
 {
     EXPECT_EQ(gLangBase, 100);
-    EXPECT_EQ(gInterface, 1);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 1);
     EXPECT_EQ(gComPort, 0);
     EXPECT_EQ(gComSettings, "9600,N,8,1");
     EXPECT_EQ(gHandshaking, 0);
@@ -70,9 +70,9 @@ TEST_F(IniTest, KeyRules)
         {"lang lower key ignored", "lang=en", [] { EXPECT_EQ(gLangBase, 100); }},
         {"LANG other keeps", "LANG=de", [] { EXPECT_EQ(gLangBase, 100); }},
         {"LANG jp after en", "LANG=en\r\nLANG=Ja", [] { EXPECT_EQ(gLangBase, 100); }},
-        {"Interface 2 unchanged", "Interface=2", [] { EXPECT_EQ(gInterface, 1); }},
-        {"Interface 4 UDP", "Interface=4", [] { EXPECT_EQ(gInterface, 4); }},
-        {"Interface 0", "Interface = 0", [] { EXPECT_EQ(gInterface, 0); }},
+        {"Interface 2 unchanged", "Interface=2", [] { EXPECT_EQ(linkkind::toNumber(gInterface), 1); }},
+        {"Interface 4 UDP", "Interface=4", [] { EXPECT_EQ(linkkind::toNumber(gInterface), 4); }},
+        {"Interface 0", "Interface = 0", [] { EXPECT_EQ(linkkind::toNumber(gInterface), 0); }},
         {"Flow 7", "Flow=7", [] { EXPECT_EQ(gHandshaking, 0); }},
         {"Flow RTS", "Flow=RTS", [] { EXPECT_EQ(gHandshaking, 2); }},
         {"Flow rts lower", "Flow=rts", [] { EXPECT_EQ(gHandshaking, 0); }},
@@ -106,7 +106,7 @@ TEST_F(IniTest, KeyRules)
         {"last good line wins", "COM=4\r\nCOM=x\r\nCOM=6\r\nCOM=y", [] { EXPECT_EQ(gComPort, 6); }},
         {"LF-only file", "COM=7\nInterface=3\n", [] {
              EXPECT_EQ(gComPort, 7);
-             EXPECT_EQ(gInterface, 3);
+             EXPECT_EQ(linkkind::toNumber(gInterface), 3);
          }},
         {"Frame valid", "Frame=38400,E,7,2", [] { EXPECT_EQ(gComSettings, "38400,E,7,2"); }},
         {"Frame 1.5 stop bits", "Frame=9600,N,8,1.5", [] { EXPECT_EQ(gComSettings, "9600,N,8,1.5"); }},
@@ -182,7 +182,7 @@ TEST(CommandLine, OptionsAndPrecedence)
         f.write("Interface=0\r\nCOM=9\r\nMODEL=other\r\ndevelop=0\r\nTransSet=Conv.ExE\r\n");
     }
     prepareState(QStringLiteral("/veri /preliminary \"%1\" /tcp /COM15").arg(ini));
-    EXPECT_EQ(gInterface, 3);      // held back option beats the file
+    EXPECT_EQ(linkkind::toNumber(gInterface), 3);      // held back option beats the file
     EXPECT_EQ(gComPort, 15);
     EXPECT_EQ(gModelVariant, 1);   // the file's MODEL beats /VERI
     EXPECT_EQ(gDevelop, 0);        // the file's develop beats /PRELIMINARY
@@ -194,10 +194,10 @@ TEST(CommandLine, OptionsAndPrecedence)
     EXPECT_EQ(gComPort, 0); // "/COM16" names a settings file that does not exist
 
     prepareState(QStringLiteral("/232 /usb /RS-232C"));
-    EXPECT_EQ(gInterface, 0);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 0);
 
     prepareState(QString());
-    EXPECT_EQ(gInterface, 1);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 1);
     EXPECT_EQ(gComSettings, "9600,N,8,1");
     EXPECT_EQ(gLangBase, 100);
     EXPECT_EQ(gConverterName, "Dumpwise");
@@ -287,7 +287,7 @@ TEST(SettingsFile, OneThatCannotBeUsedIsNamedAtStartAndLeftAsItIs)
         }
         EXPECT_EQ(said, QString::fromUtf8("設定ファイル %1 を読み込めません。\n%2\n\n既定の設定で起動します。")
                             .arg(QDir::toNativeSeparators(c.path), QString::fromUtf8(c.reason)));
-        EXPECT_EQ(gInterface, 1); // the defaults stay
+        EXPECT_EQ(linkkind::toNumber(gInterface), 1); // the defaults stay
         EXPECT_EQ(gLangBase, 100);
         // Only read: the file is as it was.
         const QFileInfo after(c.path);

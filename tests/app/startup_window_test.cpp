@@ -66,15 +66,15 @@ TEST(StartupWindow, LoadsHiddenTerminalAndEditorThenCloses)
     replies().resume();
     EXPECT_FALSE(term->Form_QueryUnload());
     replies().stop();
-    term->ui().comUSB->Tag = "1";
+    term->linkOf(linkkind::USB).setTransferring(true);
     EXPECT_FALSE(term->Form_QueryUnload());
-    term->ui().comUSB->Tag = "0";
-    term->ui().comRS232C->Tag = "1";
+    term->linkOf(linkkind::USB).setTransferring(false);
+    term->linkOf(linkkind::RS232C).setTransferring(true);
     EXPECT_FALSE(term->Form_QueryUnload());
-    term->ui().comRS232C->Tag = "0";
-    term->ui().wsTCP->Tag = "1";
+    term->linkOf(linkkind::RS232C).setTransferring(false);
+    term->linkOf(linkkind::TCPClient).setTransferring(true);
     EXPECT_FALSE(term->Form_QueryUnload());
-    term->ui().wsTCP->Tag = "0";
+    term->linkOf(linkkind::TCPClient).setTransferring(false);
     EXPECT_TRUE(term->Form_QueryUnload());
 
     // A refused posted close leaves everything loaded.

@@ -251,7 +251,7 @@ TEST_F(PortMenusDesktop, NetworkLinkCanBeChosenAgainAfterACancelledSerialPropert
 {
     // A UDP link to the simulator.
     ASSERT_TRUE(openUdpLinkToSim(term, scanner));
-    ASSERT_EQ(gInterface, 4);
+    ASSERT_EQ(linkkind::toNumber(gInterface), 4);
     ASSERT_TRUE(desktop::bringUp(term));
 
     // Setup > COM Property, then Cancel: the link is COM1, closed.
@@ -264,7 +264,7 @@ TEST_F(PortMenusDesktop, NetworkLinkCanBeChosenAgainAfterACancelledSerialPropert
     });
     EXPECT_TRUE(desktop::clickMenuItem(input, bar, term->ui().mnuSetup, term->ui().mnuComProperty));
     EXPECT_TRUE(*cancelled);
-    EXPECT_EQ(gInterface, 0);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 0);
     EXPECT_FALSE(term->linkUp());
 
     // The Setup menu still offers the UDP link the run had; it opens the
@@ -282,7 +282,7 @@ TEST_F(PortMenusDesktop, NetworkLinkCanBeChosenAgainAfterACancelledSerialPropert
                                                        QStringLiteral("portmenus-setup-after-cancel"));
     EXPECT_TRUE(udpItemClicked) << "the UDP Client item does not take the click";
     EXPECT_TRUE(*backToUdp);
-    EXPECT_EQ(gInterface, 4);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 4);
     EXPECT_TRUE(term->linkUp());
 
     // Setup > USB Property: the dialog's LAN option takes a real click.
@@ -301,7 +301,7 @@ TEST_F(PortMenusDesktop, NetworkLinkCanBeChosenAgainAfterACancelledSerialPropert
     });
     EXPECT_TRUE(desktop::clickMenuItem(input, bar, term->ui().mnuSetup, term->ui().mnuUSBProperty));
     EXPECT_TRUE(*lanChosen);
-    EXPECT_EQ(gInterface, 4);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 4);
     EXPECT_TRUE(term->linkUp());
     desktop::screenshot(QStringLiteral("portmenus-terminal-udp-back"));
     term->fncComm_Close();

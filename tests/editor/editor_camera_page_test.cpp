@@ -185,6 +185,20 @@ TEST_F(CameraEditor, GridShowsItsHeadingsWhole)
     }
     EXPECT_EQ(cell(0, 5), "Illumination");
     EXPECT_GE(grid->contentsRect().width(), columns); // the rows fit its height: no scroll bar takes a part
+
+    // The library's grid below it has the same headings: they show whole too
+    // (its columns may scroll sideways).
+    QTableWidget* lib = form->ui().fgrLibTable;
+    form->subLibTableInit(lib, 8);
+    ASSERT_GT(lib->columnCount(), 5);
+    for (int c = 0; c < lib->columnCount(); ++c) {
+        if (lib->isColumnHidden(c))
+            continue;
+        const QTableWidgetItem* it = lib->item(0, c);
+        const QString heading = it ? it->text() : QString();
+        EXPECT_GE(lib->columnWidth(c), static_cast<QAbstractItemView*>(lib)->sizeHintForColumn(c)) << heading.toStdString();
+        EXPECT_GT(lib->columnWidth(c), QFontMetrics(lib->font()).horizontalAdvance(heading)) << heading.toStdString();
+    }
 }
 
 TEST_F(CameraEditor, HeadingClickSortsAndKeepsTheEditedRow)

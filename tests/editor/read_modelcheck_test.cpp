@@ -124,26 +124,26 @@ int stopRound(VerReplyWait& w, const std::vector<std::pair<uint32_t, const char*
 TEST(ReadModelCheck, VerWaitLimitsAndTrailingRounds)
 {
     {   // Nothing at all: gives up once past 1500 ms.
-        VerReplyWait w(4, "9600,N,8,1");
+        VerReplyWait w(linkkind::UDP, "9600,N,8,1");
         EXPECT_EQ(stopRound(w, {{1480, ""}, {1500, ""}, {1520, ""}}), 2);
         EXPECT_FALSE(w.modelArrived());
     }
     {   // A reply starting at 1700 ms without an earlier byte is missed.
-        VerReplyWait w(4, "9600,N,8,1");
+        VerReplyWait w(linkkind::UDP, "9600,N,8,1");
         EXPECT_EQ(stopRound(w, {{1540, ""}, {1700, "PRAX-4937\r"}}), 0);
     }
     {   // Any earlier byte extends the limit to 3000 ms.
-        VerReplyWait w(1, "9600,N,8,1");
+        VerReplyWait w(linkkind::USB, "9600,N,8,1");
         EXPECT_EQ(stopRound(w, {{200, "?ver\r"}, {1600, "?ver\r"}, {2990, "?ver\r"}, {3010, "?ver\r"}}), 3);
         EXPECT_EQ(w.limitMs(), 3000u);
     }
     {   // The model line ends the wait after two more rounds.
-        VerReplyWait w(3, "");
+        VerReplyWait w(linkkind::TCPClient, "");
         EXPECT_EQ(stopRound(w, {{40, ""}, {80, "PRAX"}, {120, "PRAX"}, {160, "PRAX"}, {200, "PRAX"}}), 3);
         EXPECT_TRUE(w.modelArrived());
     }
     {   // FLOQ counts as a model line; a late byte after the limit rise still counts.
-        VerReplyWait w(1, "");
+        VerReplyWait w(linkkind::USB, "");
         EXPECT_EQ(stopRound(w, {{1000, "x"}, {2500, "xFLOQ"}, {2540, "x"}, {2580, "x"}}), 3);
     }
 }
@@ -160,7 +160,7 @@ TEST(ReadModelCheck, VerWaitSlowSerialLinksGetTwoMoreRounds)
         {1, "2400,N,8,1", 2}, {3, "1200,N,8,1", 2}, {0, "", 4},
     };
     for (const Case& c : cases) {
-        VerReplyWait w(c.iface, c.settings);
+        VerReplyWait w(linkkind::fromNumber(c.iface), c.settings);
         EXPECT_EQ(w.trailingRounds(), c.trailing) << c.iface << " " << c.settings;
     }
 }

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
-    const int32_t iface = in.ConsumeIntegralInRange(-1, 6);
+    const linkkind::LinkKind iface = linkkind::fromNumber(in.ConsumeIntegralInRange(-1, 6));
     const std::string settings = in.ConsumeRandomLengthString(24);
     const std::string bytes = in.ConsumeRemainingBytesAsString();
     const QString reply = platform::CodePage::toUnicode(QByteArray(bytes.data(), qsizetype(bytes.size())));

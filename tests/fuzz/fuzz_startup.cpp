@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(!entry->key.contains(u'='));
     }
     startupini::applyIniText(text);
-    const int32_t kind = basStartup::gInterface;
+    const int32_t kind = linkkind::toNumber(basStartup::gInterface);
     FUZZ_CHECK(kind == 0 || kind == 1 || kind == 3 || kind == 4 || kind == 5);
     return 0;
 }

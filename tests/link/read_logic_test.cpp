@@ -42,7 +42,7 @@ TEST(ReadLogic, TimeLimitFollowsSizeAndRate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.iface << " " << c.settings);
-        const int baud = replyBaudRate(c.iface, c.settings);
+        const int baud = replyBaudRate(linkkind::fromNumber(c.iface), c.settings);
         EXPECT_EQ(baud, c.baud);
         EXPECT_EQ(replyTimeLimitMs(expectedReplyBytes(c.table, c.plc), baud), c.limit);
     }

@@ -84,7 +84,7 @@ TEST(SendPacking, FilePackingByLinkAndOption)
     const qint64 size = file.size();
     struct Case {
         const char* name;
-        int iface;
+        linkkind::LinkKind iface;
         bool packed;
         QList<int> linesPerPacket;
     };
@@ -178,7 +178,7 @@ TEST(SendPacking, BlocksAndPauses)
         for (int n = 1; n <= 32; ++n)
             if (pauseAfter(n, c.iface, c.delay))
                 got << n;
-        EXPECT_EQ(got, c.pausesIn1to32) << c.iface;
+        EXPECT_EQ(got, c.pausesIn1to32) << linkkind::toNumber(c.iface);
         for (int n = 1; n <= 5; ++n)
             EXPECT_TRUE(pauseAfter(n, c.iface, true));
     }

@@ -128,7 +128,7 @@ TEST_F(ImageCapture, WholeImageOverUsbForEachSize)
         EXPECT_EQ(term->ui().imgBitmap[0]->pixmap().size(), QSize(c.w, c.h));
         EXPECT_EQ(platform::Tag(term->ui().imgBitmap[0]), "8");
         EXPECT_EQ(termState().gViewerRect[0].Width, c.w);
-        EXPECT_EQ(term->ui().comUSB->Tag, "0");
+        EXPECT_FALSE(term->linkOf(linkkind::USB).transferring());
         EXPECT_TRUE(term->ui().cmdBitmapReceive->isEnabled());
         ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
         const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
@@ -184,7 +184,7 @@ TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
         EXPECT_NE(capture(), 0);
         EXPECT_EQ(termState().gImageState, 6);
         EXPECT_EQ(gAbort, -1);
-        EXPECT_EQ(term->ui().comUSB->Tag, "0");
+        EXPECT_FALSE(term->linkOf(linkkind::USB).transferring());
         EXPECT_TRUE(term->ui().lblBitmapSize[0]->text().isEmpty());
         if (c.sizeByte >= 0)
             EXPECT_EQ(termState().gImageCount, 0); // nothing stored
@@ -338,14 +338,14 @@ TEST_F(ImageCapture, SilentScannerIsWaitedForUntilCancel)
     sender.silent = true;
     bool waitingAtCancel = false;
     QTimer::singleShot(4500, [&] {
-        waitingAtCancel = termState().gImageState == 0 && gAbort == 0 && term->ui().comUSB->Tag == "1";
+        waitingAtCancel = termState().gImageState == 0 && gAbort == 0 && term->linkOf(linkkind::USB).transferring();
         term->cmdCancelSend_Click();
     });
     sim.clearReceived();
     EXPECT_NE(capture(), 0);
     EXPECT_TRUE(waitingAtCancel);
     EXPECT_EQ(termState().gImageState, 6);
-    EXPECT_EQ(term->ui().comUSB->Tag, "0");
+    EXPECT_FALSE(term->linkOf(linkkind::USB).transferring());
     ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
     const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
     EXPECT_GT(got.indexOf(kFiveCan), got.indexOf("\ro1\r"));
@@ -391,7 +391,7 @@ TEST_F(ImageCapture, CancelDependsOnWhatIsLeft)
             EXPECT_TRUE(got.contains(kFiveCan));
             EXPECT_TRUE(sender.stoppedByCancel());
         }
-        EXPECT_EQ(term->ui().comUSB->Tag, "0");
+        EXPECT_FALSE(term->linkOf(linkkind::USB).transferring());
     }
 }
 
@@ -511,7 +511,7 @@ TEST_F(UsbMultiCapture, NumberedFilesAnsweredWithFinOnlyWhenAskedAndAFailedImage
             EXPECT_EQ(file("000003.BMP"), c);
         EXPECT_EQ(commandsAfter(scanner), k.commands);
         EXPECT_EQ(term->ui().txtMultiCount[0]->text(), k.count);
-        EXPECT_EQ(term->ui().comUSB->Tag, "0");
+        EXPECT_FALSE(term->linkOf(linkkind::USB).transferring());
         EXPECT_EQ(gAbort, -1);
     }
 }

@@ -194,7 +194,7 @@ TEST(ImageTransferRules, DrainWaitsNotOnALinkThatIsGone)
         int outPending() const override { return 0; }
         int bytesWaiting() const override { return isOpen() ? 1 : 0; }
         void clearInput() override {}
-        void setTag(const QString&) override {}
+        void setTransferring(bool) override {}
     };
     struct Case {
         int goneAfterPumps;
@@ -217,23 +217,66 @@ TEST(ImageTransferRules, DrainWaitsNotOnALinkThatIsGone)
     }
 }
 
-TEST(ImageTransferRules, PollEndsOnDoneAbortOrLimit)
+TEST(ImageTransferRules, WaitEndsOnDoneAbortOrLimit)
 {
     uint32_t now = 0;
     int pumps = 0;
     transfer::Pacer pacer{[&](int ms) { now += uint32_t(ms); }, [&] { ++pumps; }, [&] { return now; }};
-    basStartup::gAbort = 0;
-    EXPECT_EQ(transfer::pollUntil([] { return false; }, 10, 3500, true, pacer), transfer::WaitEnd::TimedOut);
+    int16_t abort = 0;
+    const transfer::WaitRule watched{.roundMs = 10, .limitMs = 3500, .abort = &abort};
+    EXPECT_EQ(transfer::waitUntil([] { return false; }, watched, pacer), transfer::WaitEnd::TimedOut);
     EXPECT_GE(now, 3500u);
     int calls = 0;
-    EXPECT_EQ(transfer::pollUntil([&] { return ++calls == 3; }, 10, 3500, true, pacer), transfer::WaitEnd::Done);
-    basStartup::gAbort = -1;
-    EXPECT_EQ(transfer::pollUntil([] { return false; }, 10, 3500, true, pacer), transfer::WaitEnd::Aborted);
-    basStartup::gAbort = 0;
+    EXPECT_EQ(transfer::waitUntil([&] { return ++calls == 3; }, watched, pacer), transfer::WaitEnd::Done);
+    abort = -1;
+    EXPECT_EQ(transfer::waitUntil([] { return false; }, watched, pacer), transfer::WaitEnd::Aborted);
+    // Done is looked at before the flag, the flag before the limits.
+    EXPECT_EQ(transfer::waitUntil([] { return true; }, watched, pacer), transfer::WaitEnd::Done);
+    EXPECT_EQ(transfer::waitUntil([] { return false; }, {.roundMs = 10, .maxRounds = 0, .abort = &abort}, pacer),
+              transfer::WaitEnd::Aborted);
+
+    // Bounded by rounds: each round one pass and one pause; the last round's
+    // condition still counts.
+    struct Rounds {
+        int maxRounds;
+        int doneAtCall; // 0: never
+        transfer::WaitEnd end;
+        int pumps;
+    };
+    const Rounds cases[] = {
+        {0, 0, transfer::WaitEnd::TimedOut, 0},
+        {1, 0, transfer::WaitEnd::TimedOut, 1},
+        {11, 0, transfer::WaitEnd::TimedOut, 11},
+        {11, 12, transfer::WaitEnd::Done, 11},
+        {11, 4, transfer::WaitEnd::Done, 3},
+    };
+    for (const Rounds& c : cases) {
+        SCOPED_TRACE(c.maxRounds * 100 + c.doneAtCall);
+        now = 0;
+        pumps = 0;
+        int n = 0;
+        EXPECT_EQ(transfer::waitUntil([&] { return ++n == c.doneAtCall; }, {.roundMs = 10, .maxRounds = c.maxRounds},
+                                      pacer),
+                  c.end);
+        EXPECT_EQ(pumps, c.pumps);
+        EXPECT_EQ(now, uint32_t(c.pumps * 10));
+    }
+
+    // The plain pauses.
+    now = 0;
+    pumps = 0;
+    transfer::pauseRounds(11, 10, pacer);
+    EXPECT_EQ(pumps, 11);
+    EXPECT_EQ(now, 110u);
+    now = 0;
+    pumps = 0;
+    transfer::pauseFor(500, 5, pacer);
+    EXPECT_EQ(pumps, 100);
+    EXPECT_EQ(now, 500u);
+
     EXPECT_EQ(transfer::fiveCan(), QByteArray(5, '\x18'));
-    basStartup::gTxHeader = "\r";
-    basStartup::gTxTerminator = "\r";
-    EXPECT_EQ(transfer::framed({"MODE=1", "i"}), QByteArray("\rMODE=1\r\ri\r"));
+    EXPECT_EQ(transfer::framed({"\r", "\r"}, {"MODE=1", "i"}), QByteArray("\rMODE=1\r\ri\r"));
+    EXPECT_EQ(transfer::framed({"\x02", "\x03"}, "MODE=0"), QByteArray("\x02MODE=0\x03"));
 }
 
 TEST(ImageViewerMath, FitAndPlace)

@@ -121,7 +121,7 @@ TEST_F(LinkChannels, AnOpenRefusedForPermissionsSaysWhatToDo)
                  {linkkind::USB, 500, "You may not open the serial port COM6"},
                  {linkkind::RS232C, 100, "シリアルポート COM6"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.kind << " " << c.lang);
+        SCOPED_TRACE(testing::Message() << linkkind::toNumber(c.kind) << " " << c.lang);
         gLangBase = c.lang;
         gInterface = c.kind;
         gComPort = 6;
@@ -150,7 +150,7 @@ TEST_F(LinkChannels, Rs232OpensAtTheSettingsBaudAndCloses)
     EXPECT_EQ(tagOf(term()), "OK");
     EXPECT_EQ(term()->ui().picComm->toolTip(), "RS232C Connect COM4");
     EXPECT_TRUE(term()->ui().comRS232C->PortOpen());
-    EXPECT_EQ(term()->ui().comRS232C->Tag, "0");
+    EXPECT_FALSE(term()->linkOf(linkkind::RS232C).transferring());
     EXPECT_EQ(sim.ptyBaud(), 38400);
     EXPECT_TRUE(term()->ui().mnuComProperty->isChecked());
     EXPECT_FALSE(term()->ui().mnuUSBProperty->isChecked());
@@ -172,6 +172,35 @@ TEST_F(LinkChannels, Rs232OpensAtTheSettingsBaudAndCloses)
     EXPECT_EQ(tagOf(term()), "NG");
     EXPECT_EQ(term()->ui().picComm->toolTip(), "RS232C Disconnect COM4");
     EXPECT_FALSE(term()->ui().comRS232C->PortOpen());
+}
+
+// The server kind and a kind number the program does not know send what
+// the terminal sends on the RS-232C port (closed while the servers run), but
+// no single control bytes.
+TEST_F(LinkChannels, KindsWithoutTheirOwnSendUseTheSerialPortButNoSingleBytes)
+{
+    ASSERT_TRUE(sim.startPty(4, com.path())) << sim.lastError().toStdString();
+    gInterface = linkkind::RS232C;
+    gComPort = 4;
+    ASSERT_TRUE(term()->fncComm_Open());
+    const QString header = gTxHeader, terminator = gTxTerminator;
+    gTxHeader.clear();
+    gTxTerminator = "\r";
+    for (const linkkind::LinkKind kind : {linkkind::TCPServer, linkkind::fromNumber(2)}) {
+        SCOPED_TRACE(linkkind::toNumber(kind));
+        sim.clearReceived();
+        gInterface = kind;
+        term()->fncTxChar(QByteArray("\x15"));
+        term()->fncTxCmd2("MARK");
+        ASSERT_TRUE(sim.waitForReceived("MARK\r", 2000));
+        EXPECT_EQ(sim.received(), QByteArray("MARK\r"));
+    }
+    sim.clearReceived();
+    gInterface = linkkind::RS232C;
+    term()->fncTxChar(QByteArray("\x15"));
+    EXPECT_TRUE(sim.waitForReceived("\x15", 2000));
+    gTxHeader = header;
+    gTxTerminator = terminator;
 }
 
 TEST_F(LinkChannels, Rs232GoesDownWhenThePortDisappears)

@@ -132,7 +132,7 @@ TEST_F(MultiCaptureTcp, NumbersWrapFromMaxToMinAndEachImageIsAnsweredWithFin)
               QStringList({"MODE=3", "GOUTSIZE=2", "FIN", "FIN", "FIN", "FIN", "\x18", "MODE=0"}));
     // Cancel while waiting for the next image: one CAN before "MODE=0".
     EXPECT_TRUE(sim.receivedOn(ScannerSim::Channel::Tcp).endsWith(QByteArray("\x18") + "\rMODE=0\r"));
-    EXPECT_EQ(term()->ui().wsTCP->Tag, "0");
+    EXPECT_FALSE(term()->linkOf(linkkind::TCPClient).transferring());
     EXPECT_EQ(gAbort, -1);
 }
 
@@ -180,7 +180,7 @@ TEST_F(MultiCaptureTcp, AnImageThatStopsHalfWaySavesNothing)
     EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "2");
     ASSERT_TRUE(sim.waitForReceived("\rMODE=0\r", 3000));
     EXPECT_FALSE(sim.receivedOn(ScannerSim::Channel::Tcp).contains('\x18'));
-    EXPECT_EQ(term()->ui().wsTCP->Tag, "0");
+    EXPECT_FALSE(term()->linkOf(linkkind::TCPClient).transferring());
     // The rest of the image given up is not text.
     EXPECT_TRUE(term()->ui().txtRxData->toPlainText().isEmpty());
 }

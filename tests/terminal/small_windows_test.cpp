@@ -130,10 +130,10 @@ TEST_F(SmallWindows, ZoomMenuItemsAndTheViewMenu)
     term->picImage_MouseUp(Qt::RightButton);
     EXPECT_TRUE(term->ui().mnuView->isVisible());
     term->ui().mnuView->hide();
-    term->ui().comUSB->Tag = "1"; // not while an image transfer runs
+    term->linkOf(linkkind::USB).setTransferring(true); // not while an image transfer runs
     term->picImage_MouseUp(Qt::RightButton);
     EXPECT_FALSE(term->ui().mnuView->isVisible());
-    term->ui().comUSB->Tag = "0";
+    term->linkOf(linkkind::USB).setTransferring(false);
 }
 
 TEST_F(SmallWindows, ZoomWindowShowsTheSelectionEnlarged)

@@ -105,7 +105,7 @@ TEST_F(TcpImageCapture, ImagesWithAndWithoutReadDataAndWithSmallPackets)
         // One request in one send, "MODE=0" at the end, nothing else.
         EXPECT_TRUE(sim.waitForReceived(framed("MODE=0"), 2000));
         EXPECT_EQ(seen(), framed("MODE=1") + framed("i") + framed(c.output) + framed("MODE=0"));
-        EXPECT_EQ(term()->ui().wsTCP->Tag, "0");
+        EXPECT_FALSE(term()->linkOf(linkkind::TCPClient).transferring());
         EXPECT_EQ(gAbort, -1);
     }
 }
@@ -159,7 +159,7 @@ TEST_F(TcpImageCapture, CancelStallAndSilenceFailWithCanAndModeZero)
                                     QByteArray(5 * c.cancelRuns, kCAN) + framed("MODE=0");
         EXPECT_TRUE(sim.waitForReceived(framed("MODE=0"), 2000));
         EXPECT_EQ(seen(), expected);
-        EXPECT_EQ(term()->ui().wsTCP->Tag, "0");
+        EXPECT_FALSE(term()->linkOf(linkkind::TCPClient).transferring());
         EXPECT_EQ(gAbort, -1);
         // The rest of the image given up is not shown (nor logged) as text.
         ScannerSim::pump(50);

@@ -67,7 +67,7 @@ TEST_F(TermLabels, OneSizeLabelAtATimeAndWholeForTheLargestPictures)
 {
     frmTerm* term = frmTerm::instance();
     ASSERT_NE(term, nullptr);
-    ASSERT_EQ(gInterface, 3);
+    ASSERT_EQ(linkkind::toNumber(gInterface), 3);
     // At load only the label of the current viewer is shown: the four share one place.
     EXPECT_EQ(shownSizeLabels(term), QStringLiteral("lblBitmapSize0"));
 

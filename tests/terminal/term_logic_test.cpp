@@ -4,6 +4,7 @@
 #include "terminal/LayoutMath.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 using namespace keytable;
 using layoutmath::Rect;
@@ -227,6 +228,13 @@ TEST(TermKeyTable, ComSettingsSplit)
         EXPECT_TRUE(p.baud.isEmpty() && p.dataBits.isEmpty() && p.stopBits.isEmpty()) << s;
     }
 }
+
+// A link kind and a number do not mix: `gInterface == 2` does not compile.
+template <typename K>
+constexpr bool comparesWithNumber = requires(K k) { k == 2; };
+static_assert(!comparesWithNumber<linkkind::LinkKind>);
+static_assert(!std::is_convertible_v<int, linkkind::LinkKind>);
+static_assert(!std::is_convertible_v<linkkind::LinkKind, int>);
 
 TEST(TermKeyTable, ToolbarPortPictures)
 {

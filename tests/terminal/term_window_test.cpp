@@ -86,7 +86,7 @@ protected:
     {
         replies().stop();
         basJWMacro::state().running = 0;
-        term->ui().comRS232C->Tag = "0";
+        term->linkOf(linkkind::RS232C).setTransferring(false);
         term->fncComm_Close();
         sim.stopAll();
         gInterface = linkkind::UDP;
@@ -173,10 +173,10 @@ TEST_F(TermWindow, FunctionKeysReachTheScanner)
     EXPECT_TRUE(term->ui().picHelp->isHidden());
 
     // While an image transfer runs on a channel, keys send nothing.
-    term->ui().comRS232C->Tag = "1";
+    term->linkOf(linkkind::RS232C).setTransferring(true);
     sim.clearReceived();
     term->Form_KeyDown(Qt::Key_F8, 2);
-    term->ui().comRS232C->Tag = "0";
+    term->linkOf(linkkind::RS232C).setTransferring(false);
     EXPECT_TRUE(commandsAfter(1).isEmpty());
 }
 
@@ -401,12 +401,12 @@ TEST_F(TermWindow, IndicatorClicks)
         if (busy == 0)
             replies().resume();
         else
-            term->ui().comRS232C->Tag = "1";
+            term->linkOf(linkkind::RS232C).setTransferring(true);
         term->picComm_Click();
         term->picComm_DblClick();
         EXPECT_EQ(platform::Tag(term->ui().picComm), "OK");
         replies().stop();
-        term->ui().comRS232C->Tag = "0";
+        term->linkOf(linkkind::RS232C).setTransferring(false);
     }
     EXPECT_EQ(dialogsShown(), shown + 1);
 }

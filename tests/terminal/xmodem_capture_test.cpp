@@ -134,7 +134,7 @@ protected:
         platform::SerialComm* com = term()->ui().comRS232C;
         EXPECT_TRUE(com->PortOpen());
         EXPECT_EQ(com->Settings, settings);
-        EXPECT_EQ(com->Tag, "0");
+        EXPECT_FALSE(term()->linkOf(linkkind::RS232C).transferring());
         EXPECT_EQ(com->RThreshold, 1);
         EXPECT_EQ(com->InputLen, 0);
         EXPECT_EQ(gAbort, -1);

@@ -171,7 +171,7 @@ class FakeTerminal : public commwizard::StepHost {
 public:
     bool up = false;
     bool upAfterApply = true;
-    int kind = 0;
+    linkkind::LinkKind kind = linkkind::RS232C;
     QString model = "PRAX-4937";
     QStringList calls;
     bool linkUp() override { return up; }
@@ -185,7 +185,7 @@ public:
         calls << "apply";
         up = upAfterApply;
     }
-    int interfaceKind() override { return kind; }
+    linkkind::LinkKind interfaceKind() override { return kind; }
     QString modelName() override
     {
         calls << "model";
@@ -239,7 +239,7 @@ TEST(WizardPages, TransitionsOfEveryButton)
         FakeTerminal host;
         host.up = c.upBefore;
         host.upAfterApply = c.upAfterApply;
-        host.kind = c.rs232c ? 0 : 1;
+        host.kind = c.rs232c ? linkkind::RS232C : linkkind::USB;
         host.model = QString::fromLatin1(c.model);
         int target = 0;
         Direction dir = Direction::Forward;

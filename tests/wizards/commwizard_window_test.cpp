@@ -99,7 +99,7 @@ TEST_F(Wizard, Rs232cWithASupportedScannerGoesToTheBaudPage)
     EXPECT_TRUE(sim.waitForReceived("?ver", 100));
     EXPECT_TRUE(w.cmdNav[4]->isEnabled());
     EXPECT_TRUE(w.cmdNav[2]->isEnabled());
-    EXPECT_EQ(gInterface, 0);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 0);
     EXPECT_EQ(gComPort, kCom);
     EXPECT_EQ(gComSettings, "9600,N,8,1");
     // The scanner buttons of the settings are marked.
@@ -151,7 +151,7 @@ TEST_F(Wizard, UsbStoresItsPortAndNineSixHundredEightNOne)
     EXPECT_TRUE(w.comm->autoSelected()); // USB starts on the automatic choice
     w.comm->selectPortItem(kCom);
     nextTwice(w);
-    EXPECT_EQ(gInterface, 1);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 1);
     EXPECT_EQ(gComPort, kCom);
     EXPECT_EQ(gComSettings, "9600,N,8,1");
     EXPECT_TRUE(linkUp());
@@ -160,7 +160,7 @@ TEST_F(Wizard, UsbStoresItsPortAndNineSixHundredEightNOne)
     EXPECT_EQ(w.currentStep(), 1);
     EXPECT_FALSE(linkUp());
     w.cmdNav_Click(1);
-    EXPECT_EQ(gInterface, 0);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 0);
     EXPECT_FALSE(linkUp()); // the snapshot had the link closed
 }
 
@@ -182,7 +182,7 @@ TEST_F(Wizard, TcpAndUdpLinksGoToTheDonePage)
         w.comm->ipRemote[1]->setAddressText("127.0.0.1");
         w.comm->txtRemotePort[1]->setText(QString::number(udpPort));
         nextTwice(w);
-        EXPECT_EQ(gInterface, kind);
+        EXPECT_EQ(linkkind::toNumber(gInterface), kind);
         EXPECT_EQ(w.currentStep(), 5);
         EXPECT_TRUE(linkUp());
         EXPECT_TRUE(sim.waitForReceived("?ver", 100));
@@ -274,7 +274,7 @@ TEST_F(Wizard, AFailingApplyStepIsShownAndOpensNoLink)
     EXPECT_EQ(w.currentStep(), 6);
     EXPECT_FALSE(linkUp());
     w.cmdNav_Click(1);
-    EXPECT_EQ(gInterface, 3);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 3);
 }
 
 TEST_F(Wizard, BaudAndFrameButtonsRunTheirHookMacros)
@@ -462,7 +462,7 @@ TEST_F(Wizard, LanIsOfferedFromTheFirstStartAndTheDonePageKeepsTheLink)
         EXPECT_TRUE(w.comm->optSock[0]->isChecked());
         EXPECT_EQ(w.comm->mstNet->currentIndex(), 0);
         nextTwice(w);
-        EXPECT_EQ(gInterface, 3);
+        EXPECT_EQ(linkkind::toNumber(gInterface), 3);
         ASSERT_EQ(w.currentStep(), 5);
         EXPECT_TRUE(linkUp());
         EXPECT_TRUE(sim.waitForReceived("?ver", 100));
@@ -508,7 +508,7 @@ TEST_F(Wizard, ApplyKeepsTheImagePacketSizeOfTheTcpLink)
         EXPECT_EQ(w.comm->chkLSize->isChecked(), packet == 128);
         gPacketSize = 0; // what the apply writes shows
         nextTwice(w);
-        EXPECT_EQ(gInterface, 3);
+        EXPECT_EQ(linkkind::toNumber(gInterface), 3);
         EXPECT_EQ(gPacketSize, packet);
         gPacketSize = 7;
         w.cmdNav_Click(1);

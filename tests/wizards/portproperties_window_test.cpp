@@ -228,7 +228,7 @@ TEST_F(Dialog, OkOpensEveryLinkKind)
         }
         d.cmdOK_Click();
         EXPECT_TRUE(d.unloaded());
-        EXPECT_EQ(gInterface, c.kind);
+        EXPECT_EQ(linkkind::toNumber(gInterface), c.kind);
         EXPECT_EQ(gComPort, kCom);
         EXPECT_TRUE(linkUp());
         if (c.kind == 3) {
@@ -256,7 +256,7 @@ TEST_F(Dialog, OkWritesTheServerSideAndThePrefix)
     d.chkTimeout[0]->setChecked(false);
     d.cmdOK_Click();
     EXPECT_EQ(gServerPrefix, 0);
-    EXPECT_EQ(gInterface, 5);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 5);
     EXPECT_EQ(term->ui().prgRxBar->maximum(), 10);
     EXPECT_EQ(term->ui().prgRxBmp->maximum(), 5);
     EXPECT_EQ(term->ui().tmrBAR[0]->interval(), 2500);
@@ -276,7 +276,7 @@ TEST_F(Dialog, AFailingStepIsShownAndNoLinkOpens)
     EXPECT_EQ(prompts.lastText(), "Invalid property value");
     EXPECT_EQ(prompts.shown.back().style & 0x70, int(platform::vbExclamation));
     EXPECT_FALSE(linkUp());
-    EXPECT_EQ(gInterface, 3); // the other steps' writes stay
+    EXPECT_EQ(linkkind::toNumber(gInterface), 3); // the other steps' writes stay
     EXPECT_TRUE(d.unloaded());
 }
 
@@ -480,7 +480,7 @@ TEST_F(Dialog, LanIsOfferedFromTheStartAndAgainAfterASerialPropertyWasCancelled)
     ASSERT_TRUE(term->fncComm_Open());
     frmProperties::setShowHook([](frmProperties* d) { d->cmdCancel_Click(); });
     term->mnuProperty_Click(linkkind::RS232C);
-    EXPECT_EQ(gInterface, 0);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 0);
     EXPECT_FALSE(linkUp());
     EXPECT_TRUE(term->ui().mnuTCPProperty->isEnabled());
     EXPECT_TRUE(term->ui().mnuUDPProperty->isEnabled());
@@ -497,7 +497,7 @@ TEST_F(Dialog, LanIsOfferedFromTheStartAndAgainAfterASerialPropertyWasCancelled)
     });
     term->mnuProperty_Click(linkkind::USB);
     EXPECT_TRUE(lanOffered);
-    EXPECT_EQ(gInterface, 3);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 3);
     EXPECT_TRUE(linkUp());
     for (int i = 0; i < 20 && sim.tcpClientCount() == 0; ++i)
         ScannerSim::pump(10);
@@ -515,7 +515,7 @@ TEST_F(Dialog, LanIsOfferedFromTheStartAndAgainAfterASerialPropertyWasCancelled)
     term->ui().mnuTCPProperty->trigger();
     frmProperties::setShowHook(nullptr);
     EXPECT_EQ(caption, "LAN Property");
-    EXPECT_EQ(gInterface, 3);
+    EXPECT_EQ(linkkind::toNumber(gInterface), 3);
 }
 
 TEST_F(Dialog, UsbCompatSetsTheImagePacketSize)

@@ -1,0 +1,133 @@
+#include "terminal/TcpImageSession.h"
+#include "terminal/ActiveLink.h"
+#include "terminal/private/TermConstants.h"
+
+#include "macro/basJWMacro.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+
+#include <QTimer>
+
+namespace {
+
+bool connected(platform::Winsock* ws)
+{
+    return ws->State() == platform::Winsock::sckConnected;
+}
+
+} // namespace
+
+TcpImageSession::TcpImageSession(const Setup& setup, CaptureDisplay& display) : m_setup(setup), m_display(display) {}
+
+TcpCaptureOutcome TcpImageSession::run()
+{
+    platform::Winsock* ws = m_setup.socket;
+    int16_t& abort = *m_setup.abort;
+    int16_t& state = *m_setup.state;
+    const int viewer = m_setup.viewer;
+    const QString outCmd = QString::fromLatin1(tcpimage::outputCommand(m_setup.sizeOption));
+    TcpCaptureOutcome outcome;
+
+    if (abort == 0) {
+        outcome.ran = true;
+        m_display.captureReset();
+        state = 0;
+        m_display.captureShown(QStringLiteral(" Capturing Image"));
+        m_display.captureBarShown();
+        m_rx.reset(m_setup.packetSize, m_setup.sizeOption, tcpimage::progressInterval(m_setup.sizeOption));
+        m_after.clear();
+        m_setup.link->setTransferring(true);
+
+        ws->SendData(transfer::framed(m_setup.framing, {QStringLiteral("MODE=1"), QStringLiteral("i"), outCmd}));
+        // The watchdog covers the wait for the header too.
+        m_setup.watchdog->setInterval(3500);
+        m_setup.watchdog->start();
+
+        int passes = 0;
+        transfer::waitUntil(
+            [&] {
+                if (passes++ == 300 && m_setup.waitedLong)
+                    m_setup.waitedLong();
+                return abort == -1 || !connected(ws);
+            },
+            {.roundMs = 15, .limitMs = termconst::kWaitBackstopMs});
+
+        m_setup.watchdog->stop();
+        platform::doEvents();
+        if (m_rx.imageComplete()) {
+            state = 2;
+            outcome.count = m_rx.count();
+        } else if (state == 0 || state == 1 || state == 2) {
+            // A transfer that ended without the whole image has failed.
+            state = 6;
+        }
+        if (state == 2 && m_rx.size() != 0) {
+            outcome.complete = true;
+        } else {
+            basJWMacro::state().running = 0;
+            if (connected(ws))
+                ws->SendData(transfer::fiveCan());
+        }
+    }
+
+    m_display.captureBarHidden();
+    if (state != 2)
+        m_display.captureSizeLabelCleared(viewer, false);
+
+    if (connected(ws)) {
+        ws->SendData(transfer::framed(m_setup.framing, QStringLiteral("MODE=0")));
+        if (viewer == 0 || viewer == 1) {
+            *m_setup.sendComplete = false;
+            transfer::waitUntil([this] { return *m_setup.sendComplete; }, {.roundMs = 10, .maxRounds = 300});
+        }
+    }
+    abort = -1;
+    m_setup.link->setTransferring(false);
+    // What came after the end is the terminal's now; the rest of an image
+    // that was given up is not text.
+    outcome.after = m_rx.takePending();
+    outcome.after += m_after;
+    m_after.clear();
+    if (!outcome.complete && m_rx.state() != 0)
+        outcome.after.clear();
+    if (m_completed || m_rx.imageComplete())
+        outcome.image = m_rx.image();
+    if (m_completed)
+        outcome.rd = m_rx.rd();
+    outcome.rdSize = m_rx.rdSize();
+    outcome.rdCount = m_rx.rdCount();
+    outcome.endWithImage = m_endWithImage;
+    return outcome;
+}
+
+void TcpImageSession::feed(const QByteArray& bytes)
+{
+    int16_t& state = *m_setup.state;
+    if (state != 0 && state != 1) {
+        m_after += bytes;
+        return;
+    }
+    const tcpimage::FeedResult r = m_rx.feed(bytes);
+    if (r.started) {
+        m_display.captureImageStarted();
+        state = 1;
+        m_endWithImage = m_rx.endWithImage();
+    }
+    m_display.captureShape(m_rx.width(), m_rx.height(), m_rx.bpp());
+    if (r.sizeKnown)
+        m_display.captureSizeKnown(m_rx.size());
+    m_display.captureStored(m_rx.count());
+    if (r.packets > 0)
+        m_display.captureBarMoved();
+    if (r.completed) {
+        m_completed = true;
+        state = 2;
+        *m_setup.abort = -1;
+    }
+    if (r.refresh)
+        m_display.captureProgress();
+    if (!r.completed && *m_setup.abort == 0) {
+        m_setup.watchdog->setInterval(3000);
+        m_setup.watchdog->start();
+    }
+}
