@@ -21,7 +21,7 @@ struct IniEntry {
     QString key;
     QString value;
 };
-std::optional<IniEntry> parseIniLine(const QString& line);
+KOVA_EXPORT std::optional<IniEntry> parseIniLine(const QString& line);
 
 // Applies one key and value to the shared state (unknown keys are ignored).
 void applyIniKey(const QString& key, const QString& value);

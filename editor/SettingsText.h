@@ -40,7 +40,7 @@ KOVA_EXPORT int32_t settingNumber(const QString& value);
 KOVA_EXPORT SettingLine parseLine(const QString& line);
 
 // The first two characters of the blank-trimmed value of a "SET" line.
-QString setHead(const QString& value);
+KOVA_EXPORT QString setHead(const QString& value);
 
 // A "SET" line for a symbology: page index (0-14, as the symbology table) and
 // its option code. No value for a head that names no symbology.
