@@ -2,6 +2,7 @@
 // viewers and where they sit, the image transfer in progress (its state,
 // sizes and bytes), the image server's slots and the XModem receiver's state.
 #pragma once
+#include "platform/Export.h"
 #include "app/basStartup.h"
 
 #include <QByteArray>
@@ -34,4 +35,4 @@ struct TerminalState {
 };
 
 // The terminal's one state.
-TerminalState& termState();
+KOVA_EXPORT TerminalState& termState();
