@@ -1,6 +1,7 @@
 // Starting the status dump converter and waiting for it. Shared by the
 // editor's read and the terminal's save as command file.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 #include <QStringList>
 
@@ -11,30 +12,30 @@ constexpr int kTimeLimitMs = 60000;
 
 // The folder the converter is taken from: the program folder, unless a test
 // pointed it elsewhere.
-QString converterFolder();
+KOVA_EXPORT QString converterFolder();
 // Tests only: take the converter from this folder ("" = the program folder).
-void setConverterFolder(const QString& folder);
+KOVA_EXPORT void setConverterFolder(const QString& folder);
 
 // Full path of the converter named name (gConverterName) in folder; "" when
 // the name is empty or carries a path separator (only a file in that folder
 // may be started).
-QString converterPath(const QString& folder, const QString& name);
+KOVA_EXPORT QString converterPath(const QString& folder, const QString& name);
 // Whether that file exists and can be run.
-bool converterExists(const QString& folder, const QString& name);
+KOVA_EXPORT bool converterExists(const QString& folder, const QString& name);
 // The file name the converter writes into its output folder.
-QString outputFileName(const QString& name);
+KOVA_EXPORT QString outputFileName(const QString& name);
 // The warning shown when the converter cannot be found.
-QString missingMessage(const QString& name);
+KOVA_EXPORT QString missingMessage(const QString& name);
 // The warning shown when the converter did not end in time and was stopped.
-QString timeoutMessage(const QString& name, bool japanese);
+KOVA_EXPORT QString timeoutMessage(const QString& name, bool japanese);
 // The warning shown when the status dump or the converter's output cannot be
 // written in the system's temporary folder (named in it); reason says why.
-QString tempFolderMessage(const QString& reason);
+KOVA_EXPORT QString tempFolderMessage(const QString& reason);
 // The reason when the converter named name left no output file.
-QString noOutputReason(const QString& name);
+KOVA_EXPORT QString noOutputReason(const QString& name);
 // Writes the status dump to path through the one file writer
 // (platform::writeWholeFile); false with the system's reason in *error.
-bool writeDump(const QString& path, const QByteArray& bytes, QString* error);
+KOVA_EXPORT bool writeDump(const QString& path, const QByteArray& bytes, QString* error);
 
 enum class Status {
     Finished,      // the process ran and ended (its exit code is not judged)
@@ -50,7 +51,7 @@ struct Result {
 
 // Starts folder/name with args (no shell), waits until it has ended, running
 // the message loop every 100 ms, and kills it after timeLimitMs.
-Result run(const QString& folder, const QString& name, const QStringList& args,
+KOVA_EXPORT Result run(const QString& folder, const QString& name, const QStringList& args,
            int timeLimitMs = kTimeLimitMs);
 
 } // namespace converterrun

@@ -3,10 +3,11 @@
 // the buffer and diverts received text into it, stop() gives the text back to
 // the views. Every receive path offers its text through append().
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 #include <cstdint>
 
-class ReplyCollector {
+class KOVA_EXPORT ReplyCollector {
 public:
     // Empties the buffer and starts collecting.
     void start();
@@ -34,7 +35,7 @@ private:
 namespace basStartup {
 
 // The program's one reply collector.
-ReplyCollector& replies();
+KOVA_EXPORT ReplyCollector& replies();
 
 // The collector under the names the rest of the program knows it by:
 // gCollectReply is 1 while replies are collected, gReplyBuffer their text.

@@ -1,5 +1,6 @@
 // The settings file and the command line.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -9,18 +10,18 @@ namespace startupini {
 // Splits a command line (without the program name) into arguments. Runs of
 // blanks give empty elements. An unclosed double quote takes the rest of the
 // line as the last argument. At least one element ("" for an empty line).
-QStringList fncSplitCommandLine(const QString& commandLine);
+KOVA_EXPORT QStringList fncSplitCommandLine(const QString& commandLine);
 // Joins the program's arguments (without the program name) back into one
 // command line, quoting those with blanks, so that fncSplitCommandLine gives
 // a path with blanks (the launcher's settings file) back whole.
-QString joinArguments(const QStringList& args);
+KOVA_EXPORT QString joinArguments(const QStringList& args);
 
 // One line of the settings file taken apart; nullopt when the line is skipped.
 struct IniEntry {
     QString key;
     QString value;
 };
-std::optional<IniEntry> parseIniLine(const QString& line);
+KOVA_EXPORT std::optional<IniEntry> parseIniLine(const QString& line);
 
 // Applies one key and value to the shared state (unknown keys are ignored).
 void applyIniKey(const QString& key, const QString& value);
@@ -31,14 +32,14 @@ bool isKnownIniKey(const QString& key);
 // Applies a whole settings text (already decoded) line by line. Returns the
 // number of lines with a key the program knows, and in *contentLines (when
 // given) the lines that are neither blank nor a ";" comment.
-int applyIniText(const QString& text, int* contentLines = nullptr);
+KOVA_EXPORT int applyIniText(const QString& text, int* contentLines = nullptr);
 
 // Reads the settings file; a file that cannot be opened leaves the defaults.
 // Returns what the start-up must tell the user, or "" when there is nothing
 // to tell: a file that exists but cannot be read (no permission, a folder),
 // is not text, or has lines but none with a key the program knows. A missing
 // file says nothing (the defaults are meant). The file is only read.
-QString subReadIniFile(const QString& path);
+KOVA_EXPORT QString subReadIniFile(const QString& path);
 
 // Result of going through the command-line arguments.
 struct CommandLineOptions {
@@ -47,6 +48,6 @@ struct CommandLineOptions {
     QString iniPath;                  // empty = default path
 };
 // Applies "/RELEASE", "/PRELIMINARY", "/VERI" at once; returns the rest.
-CommandLineOptions applyCommandLine(const QStringList& args);
+KOVA_EXPORT CommandLineOptions applyCommandLine(const QStringList& args);
 
 } // namespace startupini

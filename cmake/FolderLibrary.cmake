@@ -11,6 +11,15 @@
 # (also under the sanitizers, whose run-time the libraries link as well; a
 # fuzz build without them leaves the coverage calls to the fuzz programs and
 # is the one build that cannot check).
+#
+# Each library exports only what other folders and the tests use: it is built
+# with hidden visibility, and a class, function or variable used from outside
+# is marked KOVA_EXPORT where it is declared (platform/Export.h). The
+# library's own calls to its exported functions are bound when it is linked
+# (-Bsymbolic-functions), not looked up by the dynamic loader at each start.
+# Nothing interposes on the program's functions; the programs are
+# position-independent, so a function's address is the library's in every
+# folder.
 function(kova_folder_library folder)
   cmake_parse_arguments(K "" "" "USES;EXCLUDE" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -21,6 +30,10 @@ function(kova_folder_library folder)
   set(target kova_${folder})
   add_library(${target} SHARED ${sources})
   kova_unity(${target})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
 
   set(root ${CMAKE_BINARY_DIR}/include/${folder})
   file(REMOVE_RECURSE ${root})

@@ -1,11 +1,12 @@
 // ProgressMeter over one of the editor's progress bars (the send bar
 // prgTxTime, the capture bar prgImgTime).
 #pragma once
+#include "platform/Export.h"
 #include "terminal/ProgressMeter.h"
 
 class QProgressBar;
 
-class BarMeter final : public ProgressMeter {
+class KOVA_EXPORT BarMeter final : public ProgressMeter {
 public:
     // bar: the editor's pointer to the bar, read at every call.
     explicit BarMeter(QProgressBar* const& bar) : m_bar(bar) {}

@@ -4,6 +4,7 @@
 // load rules of the camera keys, the camera part of the settings text and the
 // rules the page's clicks run. Colours are 00BBGGRR.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -23,7 +24,7 @@ constexpr uint32_t kMainLedOff = 0x0101FA;  // RGB 250, 1, 1
 constexpr uint32_t kSideLedOff = 0x01FA01;  // RGB 1, 250, 1
 
 // The nine shutter items; the 1280 x 960 model ends on 1/10000.
-QStringList shutterItems(bool fastLast);
+KOVA_EXPORT QStringList shutterItems(bool fastLast);
 // The number at the head of a list item ("2:1/250" is 2, " 5 :x" is 5).
 int32_t headNumber(const QString& itemText);
 
@@ -70,7 +71,7 @@ struct CameraState {
                                  QStringLiteral("0")};
 };
 
-class CameraModel {
+class KOVA_EXPORT CameraModel {
 public:
     CameraState s;
 

@@ -2,6 +2,7 @@
 // They show a CameraModel and the table grid's TextGrid and hand every click
 // to them; refresh() brings the widgets into line afterwards.
 #pragma once
+#include "platform/Export.h"
 #include "editor/CameraModel.h"
 #include "editor/CameraTables.h"
 
@@ -26,7 +27,7 @@ class QTableWidget;
 class QWidget;
 class VbScrollBar;
 
-class CameraPage : public QObject {
+class KOVA_EXPORT CameraPage : public QObject {
     Q_OBJECT
 public:
     // The controls of the editor's skeleton the page uses.

@@ -2,6 +2,7 @@
 // the scrollable panel for the window's inside size and the screen, where the
 // two scroll bars and the corner box go, and where the connection icon sits.
 #pragma once
+#include "platform/Export.h"
 
 namespace editorlayout {
 
@@ -15,17 +16,17 @@ struct Size {
 
 // The window starts maximised when the screen is neither wider nor taller
 // than the window's design size.
-bool startMaximised(int screenWidth, int screenHeight);
+KOVA_EXPORT bool startMaximised(int screenWidth, int screenHeight);
 
 // The screen's size in twips. A test can stand in a screen of its own;
 // an empty size gives the real screen back.
 Size screenSize();
-void setScreenSizeOverride(Size twips);
+KOVA_EXPORT void setScreenSizeOverride(Size twips);
 
 // The panel's size for the window's inside size.
-Size panelSize(int insideWidth, int insideHeight);
+KOVA_EXPORT Size panelSize(int insideWidth, int insideHeight);
 // The panel's size once the screen is known (after a pass of the message loop).
-Size panelSizeForScreen(Size panel, int screenWidth, int screenHeight);
+KOVA_EXPORT Size panelSizeForScreen(Size panel, int screenWidth, int screenHeight);
 
 struct ScrollInput {
     int insideWidth = 0;
@@ -51,12 +52,12 @@ struct ScrollLayout {
     int cornerLeft = 0, cornerTop = 0, cornerWidth = 0, cornerHeight = 0;
 };
 
-ScrollLayout layoutScrollBars(const ScrollInput& in);
+KOVA_EXPORT ScrollLayout layoutScrollBars(const ScrollInput& in);
 
 // The connection icon's place inside the panel, so that it stays at the top
 // right of the window.
-int picCommLeft(int insideWidth, bool vBarVisible, int panelLeft);
-int picCommTop(int tabsTop, int panelTop);
+KOVA_EXPORT int picCommLeft(int insideWidth, bool vBarVisible, int panelLeft);
+KOVA_EXPORT int picCommTop(int tabsTop, int panelTop);
 
 // The frame swap of the SettingGUI option: from the acquisition frame's top,
 // the new tops of the acquisition frame and of the read frame.
@@ -64,6 +65,6 @@ struct FrameTops {
     int acquisitionTop = 0;
     int readTop = 0;
 };
-FrameTops swapAcquisitionAndRead(int acquisitionTop);
+KOVA_EXPORT FrameTops swapAcquisitionAndRead(int acquisitionTop);
 
 } // namespace editorlayout

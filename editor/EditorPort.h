@@ -1,6 +1,7 @@
 // The settings editor as the windows above it reach it: the wizards through
 // EditorPort, the start-up through the editor's load and unload.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 
 class EditorWindowPort;
@@ -33,12 +34,12 @@ public:
 
 // The settings editor of this run; with create it is loaded first when it is
 // not yet, without it nullptr while it is not loaded.
-EditorPort* settingEditor(bool create);
+KOVA_EXPORT EditorPort* settingEditor(bool create);
 
 } // namespace wizflow
 
 // The editor as the terminal reaches it (what the start-up connects with
 // installEditorWindow): loaded first with create, else nullptr while not loaded.
-EditorWindowPort* editorForTerminal(bool create);
+KOVA_EXPORT EditorWindowPort* editorForTerminal(bool create);
 // Unloads the editor when it is loaded.
-void unloadEditor();
+KOVA_EXPORT void unloadEditor();

@@ -2,6 +2,7 @@
 // read, write and restore wizards. The wizards implement it; the start-up
 // connects it, so the editor never includes the wizards.
 #pragma once
+#include "platform/Export.h"
 
 class QWidget;
 
@@ -21,4 +22,4 @@ public:
 
 // The wizards connected, or nullptr.
 EditorWizards* editorWizards();
-void installEditorWizards(EditorWizards* wizards);
+KOVA_EXPORT void installEditorWizards(EditorWizards* wizards);

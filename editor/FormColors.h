@@ -1,6 +1,7 @@
 // Back colours of the editor's controls, as the forms set them (00BBGGRR);
 // the button-face colour is the style's own.
 #pragma once
+#include "platform/Export.h"
 #include <QWidget>
 #include <cstdint>
 
@@ -12,9 +13,9 @@ constexpr uint32_t kChosen = 0x80FFFF;       // a chosen option or a set check b
 constexpr uint32_t kRunning = 0x80FF80;      // a running button
 
 // The two system colours (kButtonFace, kWindow) give the style's own palette back.
-void setBackColor(QWidget* w, uint32_t bgr);
-void setButtonFace(QWidget* w);
+KOVA_EXPORT void setBackColor(QWidget* w, uint32_t bgr);
+KOVA_EXPORT void setButtonFace(QWidget* w);
 // The colour last set (kButtonFace when none was).
-uint32_t backColor(const QWidget* w);
+KOVA_EXPORT uint32_t backColor(const QWidget* w);
 
 } // namespace formcolors

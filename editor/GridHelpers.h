@@ -4,6 +4,7 @@
 // sort with its marks, the tab- and comma-separated file readers and writers,
 // and the counts and sizes of what fits.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -15,7 +16,7 @@ namespace gridhelpers {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-struct TextGrid {
+struct KOVA_EXPORT TextGrid {
     int fixedRows = 1;
     int fixedCols = 1;
     QVector<QStringList> cells;       // [row][column]
@@ -64,38 +65,38 @@ void initKeyedGrid(TextGrid& g, int rows, const QVector<int>& widths, const QStr
 
 // Generic comparison of two cells: as numbers when both read as numbers,
 // else as texts.
-int compareGeneric(const QString& a, const QString& b);
+KOVA_EXPORT int compareGeneric(const QString& a, const QString& b);
 
 // Sorts the scrollable rows by column col. A second sort of a column that was
 // last sorted ascending sorts it descending; any other sort is ascending. The
 // sort state goes into the Tag ("col,order", 1 ascending, 2 descending) and
 // the heading of the sorted column (row 0) carries "> " or "< ".
-void subGridSort(int col, TextGrid& grid);
+KOVA_EXPORT void subGridSort(int col, TextGrid& grid);
 // The same for a table widget whose first rows stand for the fixed rows
 // (dynamic property "FixedRows", 1 when unset) and whose Tag is the property "Tag".
-void subGridSort(int col, QTableWidget* grid);
+KOVA_EXPORT void subGridSort(int col, QTableWidget* grid);
 
 // Number of scrollable columns (rows) that fit into the width (height).
-int visibleCols(const TextGrid& g, int widthTwips);
+KOVA_EXPORT int visibleCols(const TextGrid& g, int widthTwips);
 int visibleRows(const TextGrid& g, int heightTwips);
 // Width (height) the grid needs to show its fixed columns (rows) and the
 // visible scrollable ones from leftCol (topRow), with the system's edge size.
-int neededWidth(const TextGrid& g, int leftCol, int widthTwips, int edgeTwips);
+KOVA_EXPORT int neededWidth(const TextGrid& g, int leftCol, int widthTwips, int edgeTwips);
 int neededHeight(const TextGrid& g, int heightTwips, int edgeTwips);
 // Whether a scroll bar shows: the outer size exceeds the client size plus
 // three edge sizes.
-bool scrollBarShown(int outerTwips, int clientTwips, int edgeTwips);
+KOVA_EXPORT bool scrollBarShown(int outerTwips, int clientTwips, int edgeTwips);
 
 // File forms. The readers fill the grid from row 0, one line a row (growing
 // the grid), strip double quotes; false when the file does not exist.
-bool readTabFile(const QString& path, TextGrid& g);
-bool readCommaFile(const QString& path, TextGrid& g);
+KOVA_EXPORT bool readTabFile(const QString& path, TextGrid& g);
+KOVA_EXPORT bool readCommaFile(const QString& path, TextGrid& g);
 // Tab form: each cell followed by TAB, a cell holding CR LF in double quotes.
-QString tabText(const TextGrid& g);
+KOVA_EXPORT QString tabText(const TextGrid& g);
 // Comma form: each cell in double quotes followed by ",".
-QString commaText(const TextGrid& g);
+KOVA_EXPORT QString commaText(const TextGrid& g);
 // Both written whole or not at all (platform::writeWholeFile); false when not.
-bool writeTabFile(const QString& path, const TextGrid& g);
-bool writeCommaFile(const QString& path, const TextGrid& g);
+KOVA_EXPORT bool writeTabFile(const QString& path, const TextGrid& g);
+KOVA_EXPORT bool writeCommaFile(const QString& path, const TextGrid& g);
 
 } // namespace gridhelpers

@@ -2,6 +2,7 @@
 // says about the model and the firmware, and what the editor makes of it.
 // Pure functions; the window code in frmSetting_read.cpp drives them.
 #pragma once
+#include "platform/Export.h"
 #include "platform/LinkKind.h"
 
 #include <QString>
@@ -29,26 +30,26 @@ struct VersionInfo {
 // head of a command file. NUL and LF are dropped, lines end at CR. A line
 // naming the product ("KOVA") is never the model line; the last line with
 // "PRAX" or "FLOQ" wins.
-VersionInfo parseVersionText(const QString& source);
+KOVA_EXPORT VersionInfo parseVersionText(const QString& source);
 
 // Folds the six model names into the two models. Anything else non-empty is
 // "not support"; no model at all is "FLOQ-@@@@" when the information came from
 // a text (haveText), else "".
-QString normalizeModel(const QString& model, bool haveText);
+KOVA_EXPORT QString normalizeModel(const QString& model, bool haveText);
 
 // Firmware rules applied after every version query.
 // Whether the frame for the lower light's brightness (ILLUM=4) is shown.
-bool illum4FrameVisible(const QString& systemVersion, const QString& decodeVersion);
+KOVA_EXPORT bool illum4FrameVisible(const QString& systemVersion, const QString& decodeVersion);
 // Whether the firmware supports the PLC link (1) or not (0).
-int32_t plcSupported(const QString& systemVersion);
+KOVA_EXPORT int32_t plcSupported(const QString& systemVersion);
 
 // The TABLE gain option's Tag for a model: the marker for "PRAX-4938", "" for
 // "PRAX-4937"; other values leave the Tag as it was (returns current).
-QString tableModeTagFor(const QString& model, const QString& current);
+KOVA_EXPORT QString tableModeTagFor(const QString& model, const QString& current);
 
 // ---- the wait for the "?ver" reply ----
 // Called after each round of 40 ms; decides whether to go on waiting.
-class VerReplyWait {
+class KOVA_EXPORT VerReplyWait {
 public:
     // interfaceKind and comSettings decide the extra rounds of a slow serial link.
     VerReplyWait(linkkind::LinkKind interfaceKind, const QString& comSettings);
@@ -86,11 +87,11 @@ struct Decision {
 
 // fncGetModelName's table. m: normalised model; changed: model or a version
 // differs from the previous check; restorePoint: point 0 exists.
-Decision decideGetModelName(const QString& m, bool changed, bool restorePoint, bool silent);
+KOVA_EXPORT Decision decideGetModelName(const QString& m, bool changed, bool restorePoint, bool silent);
 
 // fncGetModelName2's table (before a write). When the decision asks the
 // Yes/No question, it is asked even when silent; a No means select -1 and the
 // previous values stay.
-Decision decideGetModelName2(const QString& m, bool changed, bool silent);
+KOVA_EXPORT Decision decideGetModelName2(const QString& m, bool changed, bool silent);
 
 } // namespace modelcheck

@@ -3,6 +3,7 @@
 // illumination pictures and the places of the prefix and suffix controls.
 // Pure decisions; subSetLightGUI (frmSetting_camera.cpp) applies them.
 #pragma once
+#include "platform/Export.h"
 #include "editor/PrefixSuffixModel.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ struct Layout {
     bool firstReadDefaults = false;
 };
 
-Layout layoutFor(const QString& modelName, const QString& systemVersion);
+KOVA_EXPORT Layout layoutFor(const QString& modelName, const QString& systemVersion);
 
 // Field of view.
 inline int capMaximum(bool threeFifths) { return threeFifths ? 4 : 3; }
@@ -54,6 +55,6 @@ struct AffixPlaces {
     int element0Top; // element 0 of txtPREFIX and cboPREFIX
     int elementTop;  // elements 1 to 3
 };
-AffixPlaces affixPlaces(prefix::AffixMode mode);
+KOVA_EXPORT AffixPlaces affixPlaces(prefix::AffixMode mode);
 
 } // namespace modellayout

@@ -3,6 +3,7 @@
 // centre, four sides through its corners), and a line's place over the image
 // as shown, from the scanner's sensor pixels. Positions are twips.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,7 +16,7 @@ namespace overlayview {
 // characters with a comma; other groups, such as the quality group, are
 // skipped); a centre "(+000,...)" or "(...,-000)" gives no dot, a first
 // corner like it no sides.
-QStringList lineTags(const QString& overlayText);
+KOVA_EXPORT QStringList lineTags(const QString& overlayText);
 
 // Where a line lands over the image shown at left, top with the size
 // shownW x shownH (twips), for an image of imageW x imageH pixels captured
@@ -27,7 +28,7 @@ struct PlacedLine {
 };
 // Nothing while the image has no width or no height, or the Tag does not
 // hold four numbers.
-std::optional<PlacedLine> placeLine(const QString& tag, double left, double top, double shownW, double shownH,
+KOVA_EXPORT std::optional<PlacedLine> placeLine(const QString& tag, double left, double top, double shownW, double shownH,
                                     int sizeOption, int sensorW, int sensorH, int imageW, int imageH);
 
 } // namespace overlayview

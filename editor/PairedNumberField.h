@@ -3,6 +3,7 @@
 // so that its up arrow raises the number. The rules are plain functions so
 // they can be checked without a window; the widget wires them to its events.
 #pragma once
+#include "platform/Export.h"
 #include <QWidget>
 #include <optional>
 
@@ -19,30 +20,30 @@ enum class Kind {
 
 // The number in a text box: leading blanks skipped, reading stops at the
 // first character that cannot continue the number, nothing readable is 0.
-int textNumber(const QString& text);
+KOVA_EXPORT int textNumber(const QString& text);
 
 // Commit (Enter, focus lost, mouse over a differing field): the value both
 // the text and the bar end with.
-int commitValue(int textNumber, int upper, int lower);
+KOVA_EXPORT int commitValue(int textNumber, int upper, int lower);
 
 // Text change: the number the text must be replaced by (above the upper
 // bound), if any.
-std::optional<int> limitTyped(int textNumber, int upper);
+KOVA_EXPORT std::optional<int> limitTyped(int textNumber, int upper);
 
 // Text change: the value the bar takes, if any (a value outside lower..upper
 // is never taken).
-std::optional<int> applyTyped(Kind kind, int textNumber, int barValue, int upper, int lower);
+KOVA_EXPORT std::optional<int> applyTyped(Kind kind, int textNumber, int barValue, int upper, int lower);
 
 // Bar change: the number the text shows, if it changes.
-std::optional<int> showScrolled(Kind kind, int textNumber, int barValue, int lower);
+KOVA_EXPORT std::optional<int> showScrolled(Kind kind, int textNumber, int barValue, int lower);
 
 // Key filter of the text box: digits, Backspace (8) and Enter (13) pass;
 // any other character gives 0 (dropped).
-int keyDigit(int ch);
+KOVA_EXPORT int keyDigit(int ch);
 
 } // namespace paired
 
-class PairedNumberField : public QWidget {
+class KOVA_EXPORT PairedNumberField : public QWidget {
     Q_OBJECT
 public:
     explicit PairedNumberField(paired::Kind kind, QWidget* parent = nullptr);

@@ -3,11 +3,12 @@
 // unloads. A missing library or a missing function leaves the preview without
 // filters; the editor runs on.
 #pragma once
+#include "platform/Export.h"
 #include <QLibrary>
 #include <QString>
 #include <cstdint>
 
-class PixfoldLibrary {
+class KOVA_EXPORT PixfoldLibrary {
 public:
     using Filter = int32_t (*)(uint8_t* dst, const uint8_t* src);
     using SetImgSizeFn = int32_t (*)(int32_t rows, int32_t width, int32_t srcWidth, int32_t dstWidth);

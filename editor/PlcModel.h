@@ -4,6 +4,7 @@
 // (fncSetPLC), the Click rules with the colours they give the rows, and the
 // protocol captions. Colours are 00BBGGRR.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -67,7 +68,7 @@ int plcMode(int link, int protocol);
 // The protocol captions for a link method (opt5PLC(3) keeps its own).
 std::array<QString, kProtocols> protocolCaptions(int link);
 
-class PlcModel {
+class KOVA_EXPORT PlcModel {
 public:
     PlcModel();
 

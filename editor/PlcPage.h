@@ -2,6 +2,7 @@
 // frame fraSettingsItem(31), built with layouts so that the captions fit in
 // both languages, kept in line with a PlcModel, which holds the state.
 #pragma once
+#include "platform/Export.h"
 #include "editor/PlcModel.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@ class QWidget;
 class PairedNumberField;
 class frmSetting;
 
-class PlcPage : public QObject {
+class KOVA_EXPORT PlcPage : public QObject {
     Q_OBJECT
 public:
     explicit PlcPage(frmSetting& form);

@@ -3,6 +3,7 @@
 // lines, the label and preset lines, their load rules and the rules that keep
 // the count, the on/off box and the character views in line.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -26,7 +27,7 @@ constexpr int kPresetDesignLength = 100;
 enum class AffixMode { Single, Four, Hex };
 
 // Count bound of a mode: 1, 4 or 12.
-int countBound(AffixMode mode);
+KOVA_EXPORT int countBound(AffixMode mode);
 
 // One of the two: the prefix or the suffix.
 struct AffixState {
@@ -60,7 +61,7 @@ QString dropTrailingZeros(QString hex);
 // A "PREFIX"/"SUFFIX" value in the list form: the count followed by "-".
 bool isListForm(const QString& value);
 
-class Affix {
+class KOVA_EXPORT Affix {
 public:
     explicit Affix(const char* key) : m_key(QLatin1String(key)) {}
     const AffixState& state() const { return m_s; }
@@ -125,7 +126,7 @@ struct LabelsState {
     QString pren = QStringLiteral("0");
 };
 
-class LabelsPresetModel {
+class KOVA_EXPORT LabelsPresetModel {
 public:
     const LabelsState& state() const { return m_s; }
 

@@ -7,6 +7,7 @@
 // those frames (cboPREFIX, cboSUFFIX, cboSEPA, cboSortSymbol, txtSortDigit,
 // vsSortDigit) are null.
 #pragma once
+#include "platform/Export.h"
 #include "editor/PrefixSuffixModel.h"
 
 #include <QObject>
@@ -39,7 +40,7 @@ struct AffixControls {
     int placedMode = -1;        // the editing mode the places were set for
 };
 
-class PrefixSuffixPage : public QObject {
+class KOVA_EXPORT PrefixSuffixPage : public QObject {
     Q_OBJECT
 public:
     explicit PrefixSuffixPage(frmSetting& form);

@@ -3,6 +3,7 @@
 // they write into the reading-and-output part of the settings text, and the
 // rules that keep continuous reading and auto-sense apart.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -81,18 +82,18 @@ struct OmniParts {
 int itemNumber(const QString& itemText);
 
 // Texts of the 20 half-second items " 0.5s" .. "10.0s" and the 8 move limits.
-const QStringList& halfSecondItems();
-const QStringList& moveLimitItems();
+KOVA_EXPORT const QStringList& halfSecondItems();
+KOVA_EXPORT const QStringList& moveLimitItems();
 
 // Command key of the write button for a write target.
-QString writeKey(int wsets);
+KOVA_EXPORT QString writeKey(int wsets);
 // Picture index in ilsStatus(2) of the write button for a write target.
-int writePicture(int wsets);
+KOVA_EXPORT int writePicture(int wsets);
 
 // "SENDCHAR" value → the two texts; false when the line is ignored.
 bool parseSendChar(const QString& value, QString& first, QString& second);
 
-class ReadingOptionsModel {
+class KOVA_EXPORT ReadingOptionsModel {
 public:
     const ReadingState& state() const { return m_s; }
 

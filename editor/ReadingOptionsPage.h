@@ -2,6 +2,7 @@
 // write-target controls of the editor: built into the editor's frames, kept
 // in line with a ReadingOptionsModel, which holds the state.
 #pragma once
+#include "platform/Export.h"
 #include "editor/ReadingOptionsModel.h"
 
 #include <QObject>
@@ -20,7 +21,7 @@ class frmSetting;
 
 namespace reading {
 
-class ReadingOptionsPage : public QObject {
+class KOVA_EXPORT ReadingOptionsPage : public QObject {
     Q_OBJECT
 public:
     explicit ReadingOptionsPage(frmSetting& form);

@@ -3,6 +3,7 @@
 // presets), the grid that holds it, the preset list's texts, the picture of a
 // preset and a preset turned into setting lines.
 #pragma once
+#include "platform/Export.h"
 #include "editor/GridHelpers.h"
 
 #include <QByteArray>
@@ -26,7 +27,7 @@ QStringList headingRow();
 
 // subLibTableInit: 34 rows (2 fixed) of 13 columns, the widths and heights of
 // the list, entry numbers in column 0, the headings in row 0.
-void initGrid(TextGrid& g, int count = kPresets);
+KOVA_EXPORT void initGrid(TextGrid& g, int count = kPresets);
 
 enum class LoadStatus {
     Loaded,     // header matched; the rows hold the file
@@ -39,24 +40,24 @@ enum class LoadStatus {
 // k - 1 and field j into column j + 1 (double quotes removed; missing lines
 // and fields empty; fields after the twelfth and lines after the 34th
 // ignored). Lines end at CR LF, CR or LF. The text is in the code page.
-LoadStatus loadFile(const QString& path, TextGrid& g);
-LoadStatus loadBytes(const QByteArray& bytes, TextGrid& g);
+KOVA_EXPORT LoadStatus loadFile(const QString& path, TextGrid& g);
+KOVA_EXPORT LoadStatus loadBytes(const QByteArray& bytes, TextGrid& g);
 
 // The folder of a model's library: <folder>/<model>/ of the first of the
 // folders (the user's data folder, then the program folder) where
 // <model>/<model>.csv exists; the last folder's when none holds it. Ends with "/".
-QString libraryFolderFor(const QStringList& folders, const QString& model,
+KOVA_EXPORT QString libraryFolderFor(const QStringList& folders, const QString& model,
                          const std::function<bool(const QString&)>& exists = {});
 
 // The shown name of a library: the file name up to its first "." (the whole
 // name when it has none).
-QString libraryNameOf(const QString& path);
+KOVA_EXPORT QString libraryNameOf(const QString& path);
 
 // The preset list's item of an entry: the last six characters of two blanks
 // and the number formatted "##0 : ", then the title ("  1 : Title").
-QString listItemText(int entry, const QString& title);
+KOVA_EXPORT QString listItemText(int entry, const QString& title);
 // One item per preset row (rows 2 to 33).
-QStringList listItems(const TextGrid& g);
+KOVA_EXPORT QStringList listItems(const TextGrid& g);
 
 // A picture name is a file name inside the library folder: empty names, the
 // names "." and "..", and names holding a path separator are refused.
@@ -64,7 +65,7 @@ bool pictureNameAllowed(const QString& name);
 // The picture of a preset row: folder/N when that file exists, else the
 // first of N.jpg, N.jpeg, N.bmp, N.dib that exists; "" for none, for row 0
 // and for a refused name. exists defaults to a check for a regular file.
-QString pictureFile(const QString& folder, const QString& name,
+KOVA_EXPORT QString pictureFile(const QString& folder, const QString& name,
                     const std::function<bool(const QString&)>& exists = {});
 
 // Gain modes as the camera page numbers them.
@@ -77,7 +78,7 @@ struct PresetLines {
 // fncLibItemCommands: the preset of a grid row as setting lines for the gain
 // mode (Swing with table 0 edited or the table bar disabled counts as Fixed;
 // Fixed edits table 0).
-PresetLines presetLines(const TextGrid& g, int row, int gainMode, int editedTable, bool editBarEnabled);
+KOVA_EXPORT PresetLines presetLines(const TextGrid& g, int row, int gainMode, int editedTable, bool editBarEnabled);
 
 // Message for a library file that could not be taken.
 QString refusedMessage(const QString& path, LoadStatus status, bool japanese);

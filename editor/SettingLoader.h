@@ -3,6 +3,7 @@
 // register their rules (see SettingPages.cpp); "SET" lines go by the first two
 // characters of their value.
 #pragma once
+#include "platform/Export.h"
 #include "editor/SettingsText.h"
 
 #include <QHash>
@@ -12,7 +13,7 @@
 
 namespace settingstext {
 
-class SettingLoadRegistry {
+class KOVA_EXPORT SettingLoadRegistry {
 public:
     using Rule = std::function<void(const SettingLine&)>;
     // A "SET" rule also gets the blank-trimmed value.
@@ -48,6 +49,6 @@ struct LoadHooks {
 
 // Loads one settings text: an empty text returns at once without calling the
 // hooks; otherwise begin, every line in order, end.
-void loadText(const QString& text, const SettingLoadRegistry& rules, const LoadHooks& hooks);
+KOVA_EXPORT void loadText(const QString& text, const SettingLoadRegistry& rules, const LoadHooks& hooks);
 
 } // namespace settingstext

@@ -3,6 +3,7 @@
 // output part; each page adds its builder to the part it belongs to (see
 // SettingPages.cpp), and builders of one part run in the order they were added.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 #include <array>
 #include <functional>
@@ -12,7 +13,7 @@ namespace settingstext {
 
 enum class TextPart { Table = 0, Camera = 1, Omni = 2 };
 
-class SettingTextBuilders {
+class KOVA_EXPORT SettingTextBuilders {
 public:
     // A builder returns whole lines, each ended by CR LF.
     using Builder = std::function<QString()>;

@@ -2,6 +2,7 @@
 // scanner configuration travels between the scanner, command files, restore
 // points, the setting library and the editor's controls.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -27,19 +28,19 @@ struct SettingLine {
 
 // Splits at every CR LF; a lone CR or LF stays inside its line. A text that
 // ends with CR LF gives no empty last line.
-QStringList splitLines(const QString& text);
+KOVA_EXPORT QStringList splitLines(const QString& text);
 
 // The value read as a number the way the settings texts were written for:
 // blanks skipped, sign, digits, point, exponent, "&H"/"&O"; reading stops at
 // the first character that cannot continue the number; halves round to even;
 // a number outside the 32-bit range is clamped to it.
-int32_t settingNumber(const QString& value);
+KOVA_EXPORT int32_t settingNumber(const QString& value);
 
 // KEY, VALUE, N and the kind of one line.
-SettingLine parseLine(const QString& line);
+KOVA_EXPORT SettingLine parseLine(const QString& line);
 
 // The first two characters of the blank-trimmed value of a "SET" line.
-QString setHead(const QString& value);
+KOVA_EXPORT QString setHead(const QString& value);
 
 // A "SET" line for a symbology: page index (0-14, as the symbology table) and
 // its option code. No value for a head that names no symbology.
@@ -48,12 +49,12 @@ struct SymbologySet {
     int32_t code = 0;
     bool hex = false; // the code was read as hexadecimal
 };
-std::optional<SymbologySet> decodeSymbologySet(const QString& value);
+KOVA_EXPORT std::optional<SymbologySet> decodeSymbologySet(const QString& value);
 
 // Keys that the loader knows and deliberately does nothing with.
-bool isIgnoredKey(const QString& key);
+KOVA_EXPORT bool isIgnoredKey(const QString& key);
 
 // The 16 lines the editor loads at start-up, each ended by CR LF.
-QString defaultSettingsText();
+KOVA_EXPORT QString defaultSettingsText();
 
 } // namespace settingstext

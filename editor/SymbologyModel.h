@@ -3,6 +3,7 @@
 // options; the load rules of their setting lines, the builders of their part
 // of the settings text, and the rules that run when the user clicks.
 #pragma once
+#include "platform/Export.h"
 #include "editor/SymbologyTypes.h"
 
 #include <QString>
@@ -54,7 +55,7 @@ struct PageState {
 };
 
 // How many own check boxes, choices and sizes a page has.
-int ownCheckCount(int page);
+KOVA_EXPORT int ownCheckCount(int page);
 int choiceCount(int page);
 int sizeCount(int page);
 // Lower and upper bound of a digit field (the Code128 edit maximum goes down to 0).
@@ -67,11 +68,11 @@ int keptDigit(int32_t number, int low);
 int gsCheckIndex(int page);
 
 // Captions that follow the state.
-QString checkCaption(int page, int index, int value); // own check boxes; "" keeps the design caption
-QString postalCaption(const QString& tag);            // the kind's name ("&&" for one "&")
+KOVA_EXPORT QString checkCaption(int page, int index, int value); // own check boxes; "" keeps the design caption
+KOVA_EXPORT QString postalCaption(const QString& tag);            // the kind's name ("&&" for one "&")
 int postalKind(const QString& tag);                   // integer part of the Tag
 
-class SymbologyModel {
+class KOVA_EXPORT SymbologyModel {
 public:
     SymbologyModel(); // design state, before any load
 

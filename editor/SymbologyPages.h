@@ -4,6 +4,7 @@
 // list) are made when its frame is first shown or ensurePage asks for them;
 // until then the model alone holds the page's state.
 #pragma once
+#include "platform/Export.h"
 #include "editor/PairedNumberField.h"
 #include "editor/SymbologyModel.h"
 
@@ -27,7 +28,7 @@ class QWidget;
 
 namespace symbology {
 
-class SymbologyPages : public QObject {
+class KOVA_EXPORT SymbologyPages : public QObject {
     Q_OBJECT
 public:
     // Where the pages go. Frames and lists left empty are made by the pages:
@@ -136,6 +137,6 @@ void paintBack(QWidget* w, uint32_t bgr);
 // Paints it with the button face colour.
 void paintButtonFace(QWidget* w);
 // The colour a control's background shows, as 00BBGGRR.
-uint32_t backColour(const QWidget* w);
+KOVA_EXPORT uint32_t backColour(const QWidget* w);
 
 } // namespace symbology

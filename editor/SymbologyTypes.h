@@ -2,6 +2,7 @@
 // setting letter and value suffix of their lines, the sort letter; and the
 // character names used for header, footer and GS replacement characters.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 
 namespace symbology {
@@ -38,14 +39,14 @@ const PageInfo& pageInfo(int n);
 
 // Page index of a DIGIT/EDIT/SYMHEAD/SYMFOOT value by its first character
 // (untrimmed) and, for e, its suffix; -1 when none.
-int codeTypeIndex(const QString& value);
+KOVA_EXPORT int codeTypeIndex(const QString& value);
 
 // Character name of one byte (0..255): "[NUL]".."[US]", the character
 // itself for 20h..7Eh, "\7F".."\FF" above.
-QString charName(int byte);
+KOVA_EXPORT QString charName(int byte);
 
 // Byte of a character name, compared whole and case-sensitively; -1 when the
 // name is none of the 256.
-int charByte(const QString& name);
+KOVA_EXPORT int charByte(const QString& name);
 
 } // namespace symbology

@@ -2,9 +2,10 @@
 // than Max (the editor's number fields hold the upper bound in Min), and the
 // bar then runs the other way. Value always lies between the two.
 #pragma once
+#include "platform/Export.h"
 #include <QScrollBar>
 
-class VbScrollBar : public QScrollBar {
+class KOVA_EXPORT VbScrollBar : public QScrollBar {
     Q_OBJECT
 public:
     explicit VbScrollBar(Qt::Orientation o, QWidget* parent = nullptr);

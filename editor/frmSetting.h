@@ -26,6 +26,7 @@
 //                                             frmSetting_overlay.cpp, frmSetting_acquire.cpp
 //   window design ........................... frmSetting_design.cpp
 #pragma once
+#include "platform/Export.h"
 #include "editor/BarMeter.h"
 #include "editor/GridHelpers.h"
 #include "editor/PixfoldLibrary.h"
@@ -63,7 +64,7 @@ class PlcPage; // PLC link page (frmSetting_plc.cpp)
 namespace reading { class ReadingOptionsPage; } // reading and output options (frmSetting_reading.cpp)
 namespace prefix { class PrefixSuffixPage; enum class AffixMode; } // prefix, suffix, labels, preset (frmSetting_prefix.cpp)
 
-class frmSetting : public QMainWindow, public EditorWindowPort, private frmSettingControls {
+class KOVA_EXPORT frmSetting : public QMainWindow, public EditorWindowPort, private frmSettingControls {
     Q_OBJECT
 public:
     // ---- loading, unloading, the controls (frmSetting.cpp) ----

@@ -4,9 +4,10 @@
 // every received character. The last characters of a piece are kept so that a
 // two-character terminator split across two reads is still found.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 
-class AckCounter {
+class KOVA_EXPORT AckCounter {
 public:
     // Counts the ACKs for the next received text (already decoded).
     // terminatorText is the terminator as text (see terminatorAsText).
@@ -28,4 +29,4 @@ struct RxRoute {
     bool reply = false; // append to gReplyBuffer
     bool views = false; // show in both receive views (and so the log)
 };
-RxRoute routeReceivedText(int macroCapture, int collectReply);
+KOVA_EXPORT RxRoute routeReceivedText(int macroCapture, int collectReply);

@@ -2,6 +2,7 @@
 // replies may take, and the texts passed to and from the converter. Pure
 // functions; frmSetting_read.cpp and frmTerm_savecmd.cpp drive them.
 #pragma once
+#include "platform/Export.h"
 #include "platform/LinkKind.h"
 
 #include <QByteArray>
@@ -19,26 +20,26 @@ constexpr int32_t kPlcReplyBytes = 448;     // "?PLC"
 constexpr uint32_t kFirstReplyMs = 800;
 
 // The editor's queries in the order sent.
-QStringList editorQueries(bool tableMode, int32_t plcSupported);
+KOVA_EXPORT QStringList editorQueries(bool tableMode, int32_t plcSupported);
 // The terminal's queries when it saves the configuration.
-QStringList terminalQueries();
+KOVA_EXPORT QStringList terminalQueries();
 
-int32_t expectedReplyBytes(bool tableMode, int32_t plcSupported);
+KOVA_EXPORT int32_t expectedReplyBytes(bool tableMode, int32_t plcSupported);
 // The bit rate the replies arrive at: 115200 on USB, TCP client and UDP;
 // else the leading number of the serial settings when it is a standard rate,
 // else 600.
-int32_t replyBaudRate(linkkind::LinkKind interfaceKind, const QString& comSettings);
+KOVA_EXPORT int32_t replyBaudRate(linkkind::LinkKind interfaceKind, const QString& comSettings);
 // The time limit L in ms: 100 x (1 + whole part of bytes x 120 / baud).
-uint32_t replyTimeLimitMs(int32_t expectedBytes, int32_t baud);
+KOVA_EXPORT uint32_t replyTimeLimitMs(int32_t expectedBytes, int32_t baud);
 // The progress bar's value (0..10) after elapsed ms of limitMs.
-int progressValue(uint32_t elapsed, uint32_t limitMs);
+KOVA_EXPORT int progressValue(uint32_t elapsed, uint32_t limitMs);
 
 // The collected replies made ready for the dump file: NUL and LF dropped,
 // every CR followed by LF.
-QString cleanReplies(const QString& replies);
+KOVA_EXPORT QString cleanReplies(const QString& replies);
 
 // The converter's output, decoded, as the settings text: each line (ended by
 // CR LF, CR or LF in the file) followed by CR LF.
-QString settingsTextFromOutput(const QString& output);
+KOVA_EXPORT QString settingsTextFromOutput(const QString& output);
 
 } // namespace readsettings

@@ -3,6 +3,7 @@
 // the link busy without overfilling it. No window, no link: the terminal's
 // senders (frmTerm_sendfile.cpp) feed these with lines and bytes.
 #pragma once
+#include "platform/Export.h"
 #include "platform/LinkKind.h"
 
 #include <QByteArray>
@@ -20,13 +21,13 @@ constexpr int kSerialBlock = 2048;
 
 // Block size of a binary send on the link kind (anything but UDP and TCP is a
 // serial port).
-int binaryBlockSize(linkkind::LinkKind iface);
+KOVA_EXPORT int binaryBlockSize(linkkind::LinkKind iface);
 
 // After which packets the sender pauses: every 4th on UDP, every 8th on TCP,
 // every 32nd on the serial ports; every packet with "Tx Delay (1ms)".
 int pauseEvery(linkkind::LinkKind iface, bool txDelay);
 // Whether packet number `packetNo` (1 for the first) is followed by a pause.
-bool pauseAfter(int packetNo, linkkind::LinkKind iface, bool txDelay);
+KOVA_EXPORT bool pauseAfter(int packetNo, linkkind::LinkKind iface, bool txDelay);
 
 // ---- text files ----
 
@@ -40,7 +41,7 @@ struct FileLine {
 // Splits file bytes into lines. A line ends at CR LF, CR or LF; the end of the
 // file ends the last line (a file ending with a line end gives no empty last
 // line). Empty lines in between are kept.
-QList<FileLine> splitFileLines(const QByteArray& bytes);
+KOVA_EXPORT QList<FileLine> splitFileLines(const QByteArray& bytes);
 
 struct Packet {
     QByteArray bytes; // framing and lines as they go out
@@ -53,7 +54,7 @@ struct Packet {
 // or more; otherwise one line per packet. iface UDP always gives one line per
 // datagram. iface USB also ends a packet once the line characters sent so far,
 // this packet included, reach 85 % of fileSize; from then on each line goes alone.
-class FilePacker {
+class KOVA_EXPORT FilePacker {
 public:
     FilePacker(QList<FileLine> lines, QString header, QString terminator, bool packed, linkkind::LinkKind iface, qint64 fileSize);
     bool atEnd() const { return m_next >= m_lines.size(); }
@@ -80,7 +81,7 @@ bool nextTextLine(const QString& text, qsizetype& pos, QString& line);
 // Packs a text block: a non-empty line adds header, line, terminator; an empty
 // line adds nothing. A packet ends when packing is off, when it holds
 // kPackChars characters or more, or when the text is used up.
-class TextPacker {
+class KOVA_EXPORT TextPacker {
 public:
     TextPacker(QString text, QString header, QString terminator, bool packed);
     bool atEnd() const { return m_pos >= m_text.size(); }
@@ -97,16 +98,16 @@ private:
 
 // Progress bar value of a text block send: sent x maximum / total rounded
 // (halves to even), at most maximum; 0 for an empty total.
-int progressValue(qint64 sent, qint64 total, int maximum);
+KOVA_EXPORT int progressValue(qint64 sent, qint64 total, int maximum);
 
 // Caption of the status line of a file send: " Send File - " and the name, or
 // the short place, "...\" and the file name when the name is long.
 // shortPlace is the drive (or share) and first folder of the file's place.
-QString sendFileCaption(const QString& fullName, const QString& shortPlace, const QString& fileName);
+KOVA_EXPORT QString sendFileCaption(const QString& fullName, const QString& shortPlace, const QString& fileName);
 
 // The drive or share and first folder of a path: "/home/" for
 // "/home/user/a.s", "//server/share/" for a share; "" when the path has no
 // folder at all.
-QString shortPlaceOf(const QString& fullName);
+KOVA_EXPORT QString shortPlaceOf(const QString& fullName);
 
 } // namespace sendpacking

@@ -12,7 +12,7 @@ class SerialComm;
 
 namespace transfer {
 
-class SerialTransferLink : public TransferLink {
+class KOVA_EXPORT SerialTransferLink : public TransferLink {
 public:
     // The bytes the receiver holds, and how to drop them.
     struct Held {

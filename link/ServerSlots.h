@@ -13,6 +13,7 @@
 // own in the slot's buffers: its end says so (sized false), so that no
 // earlier client's image is taken for it.
 #pragma once
+#include "platform/Export.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -36,21 +37,21 @@ constexpr int kImageLimitMs = 20000;
 using SlotFlags = std::array<bool, kMaxClients + 1>;
 
 // The lowest free slot from 1 up to maxClients, or 0 when all are used.
-int lowestFree(const SlotFlags& used, int maxClients);
+KOVA_EXPORT int lowestFree(const SlotFlags& used, int maxClients);
 // Used slots from 1 up to upTo.
-int countUsed(const SlotFlags& used, int upTo);
+KOVA_EXPORT int countUsed(const SlotFlags& used, int upTo);
 // The most clients a listener takes: the bar's maximum, kept within 1..64.
-int clientLimit(int barMaximum);
+KOVA_EXPORT int clientLimit(int barMaximum);
 
 // "mm/dd HH:MM:SS"
-QString timeStamp(const QDateTime& t);
+KOVA_EXPORT QString timeStamp(const QDateTime& t);
 // The row text by prefix option: 3 time TAB address TAB text, 2 address TAB
 // text, 1 time TAB text, anything else the text alone.
-QString prefixed(int32_t prefix, const QString& time, const QString& address, const QString& text);
+KOVA_EXPORT QString prefixed(int32_t prefix, const QString& time, const QString& address, const QString& text);
 // Appends text to a history and cuts it so that it stays within kHistoryLimit.
-void appendHistory(QString& history, const QString& text);
+KOVA_EXPORT void appendHistory(QString& history, const QString& text);
 // The read-data file beside an image file: its last three characters become "TXT".
-QString textFileName(const QString& imageFile);
+KOVA_EXPORT QString textFileName(const QString& imageFile);
 
 // What one data-arrival event of an image client did.
 struct ImageEvent {
@@ -64,7 +65,7 @@ struct ImageEvent {
 };
 
 // The per-slot columns and the bytes not yet read of one image client.
-class ImageSlotReceiver {
+class KOVA_EXPORT ImageSlotReceiver {
 public:
     // A new client: every column 0, nothing waiting.
     void reset();

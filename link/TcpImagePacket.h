@@ -10,6 +10,7 @@
 // The receiver takes bytes in any split, holds a partial header or packet
 // until the rest arrives and keeps bytes that come after the end unread.
 #pragma once
+#include "platform/Export.h"
 #include <QByteArray>
 #include <cstdint>
 
@@ -23,12 +24,12 @@ enum PacketType : uint8_t { kImage = 0, kLastImage = 1, kRd = 16, kLastRd = 17 }
 
 // Output command ("o1".."o4") and display interval (packets between
 // refreshes) of a size option; any value outside 0..3 is used as 0.
-const char* outputCommand(int sizeOption);
-int progressInterval(int sizeOption);
+KOVA_EXPORT const char* outputCommand(int sizeOption);
+KOVA_EXPORT int progressInterval(int sizeOption);
 // The packet size a capture uses: 128 stays, anything else becomes 1280.
-int32_t effectivePacketSize(int32_t packetSize);
+KOVA_EXPORT int32_t effectivePacketSize(int32_t packetSize);
 // Header length for a packet size: 4 for 128-byte packets, else 1280.
-int headerLength(int32_t packetSize);
+KOVA_EXPORT int headerLength(int32_t packetSize);
 
 struct FeedResult {
     bool started = false;    // the whole header block arrived
@@ -40,7 +41,7 @@ struct FeedResult {
     int skipped = 0;         // packets of an unknown type or "IMG"
 };
 
-class TcpImageReceiver {
+class KOVA_EXPORT TcpImageReceiver {
 public:
     // A new transfer: packet size (1280 or 128), size option (the start of
     // the display countdown) and display interval.

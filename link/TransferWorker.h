@@ -7,6 +7,7 @@
 // ends it and the link goes back to terminal mode. Nothing here touches a window or a
 // shared variable: the caller hands in the framing and the abort flag.
 #pragma once
+#include "platform/Export.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -42,15 +43,15 @@ struct Framing {
 };
 
 // header + command + terminator in the code page.
-QByteArray framed(const Framing& framing, const QString& command);
+KOVA_EXPORT QByteArray framed(const Framing& framing, const QString& command);
 // Several framed commands in one buffer, for one write.
-QByteArray framed(const Framing& framing, std::initializer_list<QString> commands);
+KOVA_EXPORT QByteArray framed(const Framing& framing, std::initializer_list<QString> commands);
 // The cancel sequence: five CAN bytes.
-QByteArray fiveCan();
+KOVA_EXPORT QByteArray fiveCan();
 
 // How long one poll round sleeps and how a wait is bounded. The clock and the
 // sleep are injectable so the rules can be tested without real time passing.
-struct Pacer {
+struct KOVA_EXPORT Pacer {
     std::function<void(int)> sleep;     // default platform::sleepMs
     std::function<void()> pump;         // default platform::doEvents
     std::function<uint32_t()> clock;    // default platform::timeGetTime
@@ -73,20 +74,20 @@ struct WaitRule {
 // The one wait of the transfers and the terminal: rounds of one pass of the
 // message loop and a pause of roundMs until done() holds. Each round checks,
 // in this order, done(), the abort flag, the rounds run, the clock.
-WaitEnd waitUntil(const std::function<bool()>& done, const WaitRule& rule, const Pacer& pacer = Pacer::standard());
+KOVA_EXPORT WaitEnd waitUntil(const std::function<bool()>& done, const WaitRule& rule, const Pacer& pacer = Pacer::standard());
 // Rounds of a pass of the message loop and a pause, nothing to wait for.
-void pauseRounds(int rounds, int roundMs, const Pacer& pacer = Pacer::standard());
+KOVA_EXPORT void pauseRounds(int rounds, int roundMs, const Pacer& pacer = Pacer::standard());
 // Passes of the message loop, pausing roundMs between them, for about ms.
-void pauseFor(uint32_t ms, int roundMs, const Pacer& pacer = Pacer::standard());
+KOVA_EXPORT void pauseFor(uint32_t ms, int roundMs, const Pacer& pacer = Pacer::standard());
 
 // Up to maxRounds rounds (pass, pause) until the link's output is empty.
-bool waitOutEmpty(TransferLink& link, int maxRounds, int roundMs, const Pacer& pacer = Pacer::standard());
+KOVA_EXPORT bool waitOutEmpty(TransferLink& link, int maxRounds, int roundMs, const Pacer& pacer = Pacer::standard());
 
 // The drain rule after a failed transfer. Each round notes whether bytes were
 // waiting: a round with none is quiet, one with some resets the quiet count.
 // It stops after 3 quiet rounds in a row, after 2 quiet rounds counted at the
 // fifth round, or after maxRounds rounds.
-class DrainRule {
+class KOVA_EXPORT DrainRule {
 public:
     explicit DrainRule(int maxRounds) : m_maxRounds(maxRounds) {}
     // Records one round; true when the drain goes on with another round.
@@ -102,14 +103,14 @@ private:
 // pauseMs, write one CAN, one pass of the message loop; DrainRule decides the
 // end, and a link that is no longer open ends it at once; the input is
 // cleared once more at the end. Returns the rounds run.
-int drainLine(TransferLink& link, int maxRounds, int pauseMs = 500, const Pacer& pacer = Pacer::standard());
+KOVA_EXPORT int drainLine(TransferLink& link, int maxRounds, int pauseMs = 500, const Pacer& pacer = Pacer::standard());
 
 // The start and the end of a transfer on one link component: begin() puts the
 // link in transfer mode and the abort flag at 0; finish() sets the flag -1 and
 // the link back in terminal mode. The
 // destructor finishes a transfer that was begun and not finished, so no path
 // leaves the component in transfer mode.
-class TransferScope {
+class KOVA_EXPORT TransferScope {
 public:
     TransferScope(TransferLink& link, int16_t& abort) : m_link(link), m_abort(abort) {}
     ~TransferScope();

@@ -4,6 +4,7 @@
 // file (so the BMP header fields lie one byte later in the first packet).
 // Bytes past the file's end in the last packet are ignored.
 #pragma once
+#include "platform/Export.h"
 #include <QByteArray>
 #include <cstdint>
 
@@ -15,8 +16,8 @@ constexpr int kAnnounceSize = 4; // "IMG" CR
 
 // Output command and display interval (packets between refreshes) of a size
 // option; any value outside 0..3 is used as 0.
-const char* outputCommand(int sizeOption);
-int progressInterval(int sizeOption);
+KOVA_EXPORT const char* outputCommand(int sizeOption);
+KOVA_EXPORT int progressInterval(int sizeOption);
 
 // Image state values shared with the capture front end.
 enum ImageState : int16_t {
@@ -36,7 +37,7 @@ struct FeedResult {
 
 // The receiver of one image. Bytes arrive in any split; a partial packet is
 // held until the rest comes.
-class UsbImageReceiver {
+class KOVA_EXPORT UsbImageReceiver {
 public:
     // sizeOption also starts the refresh countdown; interval reloads it.
     void reset(int sizeOption, int interval);

@@ -1,6 +1,7 @@
 // How a received text stays within its bound: the step rule of the receive
 // views, also kept by a server client's history. No widgets, no terminal.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 #include <QtGlobal>
 
@@ -24,9 +25,9 @@ struct Trim {
     qsizetype fromOld = 0; // characters dropped from the front of the text
     qsizetype fromNew = 0; // characters of the head of the appended text left out
 };
-Trim boundedAppend(qsizetype oldLength, qsizetype addLength, qsizetype bound, TrimStep step);
+KOVA_EXPORT Trim boundedAppend(qsizetype oldLength, qsizetype addLength, qsizetype bound, TrimStep step);
 
 // Appends to a text held in a string under the rule above.
-void appendBounded(QString& text, const QString& add, qsizetype bound, TrimStep step);
+KOVA_EXPORT void appendBounded(QString& text, const QString& add, qsizetype bound, TrimStep step);
 
 } // namespace rxview

@@ -10,6 +10,7 @@
 // answered with ACK or NAK, and ends with EOT. The data of all blocks in order
 // are a BMP file; its size field says how many bytes of the last block count.
 #pragma once
+#include "platform/Export.h"
 #include "link/WireBytes.h"
 
 #include <QByteArray>
@@ -45,8 +46,8 @@ enum State : int16_t {
 
 // Output command ("o1".."o4") and progress-bar interval (blocks between bar
 // refreshes) of a size option; a value outside 0..3 is used as 0.
-const char* outputCommand(int sizeOption);
-int progressInterval(int sizeOption);
+KOVA_EXPORT const char* outputCommand(int sizeOption);
+KOVA_EXPORT int progressInterval(int sizeOption);
 
 // The parts of a serial settings string such as "19200,E,8,2": the frame is
 // the last five characters ("E,8,2"), the last seven when the string holds a
@@ -55,14 +56,14 @@ struct SettingsParts {
     QString baud;
     QString frame;
 };
-SettingsParts splitSettings(const QString& comSettings);
+KOVA_EXPORT SettingsParts splitSettings(const QString& comSettings);
 // Code of the scanner's "FRAME=" command for a frame part ("N,8,1" -> 4),
 // -1 when the frame is not one of the ten the scanner knows.
-int frameCode(const QString& framePart);
+KOVA_EXPORT int frameCode(const QString& framePart);
 // The command that puts the scanner back to the user's frame after a
 // transfer at 8N1: "FRAME=<code>", or empty when the frame is 8N1 already or
 // has no code.
-QString restoreFrameCommand(const QString& comSettings);
+KOVA_EXPORT QString restoreFrameCommand(const QString& comSettings);
 
 // What a call asks of the caller.
 struct Actions {
@@ -79,7 +80,7 @@ struct Actions {
     bool stopMacro = false;    // a running macro stops too
 };
 
-class XModemReceiver {
+class KOVA_EXPORT XModemReceiver {
 public:
     // Back to state 0 with nothing received; interval is the refresh interval.
     void reset(int progressInterval = 12);

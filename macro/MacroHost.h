@@ -2,6 +2,7 @@
 // host binds these calls to the terminal window; tests install a fake host
 // with a fake clock so the interpreter's waits run without real time passing.
 #pragma once
+#include "platform/Export.h"
 #include "platform/LinkKind.h"
 
 #include <QDateTime>
@@ -25,7 +26,7 @@ enum class FileSendEnd {
     Busy,       // another send or a capture was running
 };
 
-class MacroHost {
+class KOVA_EXPORT MacroHost {
 public:
     virtual ~MacroHost() = default;
 
@@ -98,7 +99,7 @@ MacroHost& host();
 void setHost(MacroHost* h);
 
 // Installs a host for the lifetime of the object and puts the previous back.
-class ScopedMacroHost {
+class KOVA_EXPORT ScopedMacroHost {
 public:
     explicit ScopedMacroHost(MacroHost* h);
     ~ScopedMacroHost();

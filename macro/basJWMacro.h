@@ -1,6 +1,7 @@
 // The macro interpreter: shared state, module state and the procedures that
 // load, prepare and run macro programs (.prm files and macro texts).
 #pragma once
+#include "platform/Export.h"
 #include "macro/MacroHost.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ struct MacroLabel {
 };
 
 // A variable's value: a number or a text.
-struct MacroValue {
+struct KOVA_EXPORT MacroValue {
     bool isText = true;
     double number = 0;
     QString text;
@@ -68,47 +69,47 @@ struct MacroState {
 };
 
 // The interpreter's state.
-MacroState& state();
+KOVA_EXPORT MacroState& state();
 
 // Puts the interpreter into its start-up state (called once by Main).
-void subMacroInit();
+KOVA_EXPORT void subMacroInit();
 
 // Runs a macro file (its folder becomes state().folder).
-void subMacroInterpretFile(const QString& path);
+KOVA_EXPORT void subMacroInterpretFile(const QString& path);
 // Shows the file on the running strip and reads it whole ("" when unreadable).
 QString fncMacroReadFile(const QString& path);
 // Runs a macro text; returns when the run has ended.
-void subMacroInterpret(const QString& text);
+KOVA_EXPORT void subMacroInterpret(const QString& text);
 // Executes one line; returns the index of the next line (negative ends the run).
-int32_t fncMacroExecLine(const QString& line, int32_t index);
+KOVA_EXPORT int32_t fncMacroExecLine(const QString& line, int32_t index);
 
 // ---- values, variables, escapes and warnings ----
-QString fncMacroUnescape(const QString& text);
-QString fncMacroLTrim(const QString& text);
+KOVA_EXPORT QString fncMacroUnescape(const QString& text);
+KOVA_EXPORT QString fncMacroLTrim(const QString& text);
 // The operand is replaced by its trimmed upper-case form.
-MacroValue fncMacroGetValue(QString& operand);
-bool fncMacroIsVar(QString& name);
-void subMacroSetVar(const QString& name, const MacroValue& value);
+KOVA_EXPORT MacroValue fncMacroGetValue(QString& operand);
+KOVA_EXPORT bool fncMacroIsVar(QString& name);
+KOVA_EXPORT void subMacroSetVar(const QString& name, const MacroValue& value);
 // The line index of a label (index + 1 when none matches).
 int32_t fncMacroFindLabel(const QString& text, int32_t index);
 // The Yes/No warning box; No stops the run. Returns true for Yes.
 bool fncMacroWarning(const QString& text);
 
 // The value of a variable, or nullptr when there is none of that name.
-const MacroValue* macroVariable(const QString& name);
+KOVA_EXPORT const MacroValue* macroVariable(const QString& name);
 
 // ---- helpers shared with the front end ----
 // Splits a macro text into lines: line 0 is empty, the text's first line has
 // index 1. Lines end at CR LF or at a bare LF; a lone CR stays in its line.
-QStringList macroSplitLines(const QString& text);
+KOVA_EXPORT QStringList macroSplitLines(const QString& text);
 // Index of the end line (first line starting with END), else the line count.
 // With watchStop, a stop (state().running set to 0 during one of the scan's
 // passes of the message loop) ends the scan at once and gives -1.
-int32_t macroEndIndex(const QStringList& lines, bool watchStop = false);
+KOVA_EXPORT int32_t macroEndIndex(const QStringList& lines, bool watchStop = false);
 // Registers the labels and empties the label lines.
-void macroScanLabels(QStringList& lines);
+KOVA_EXPORT void macroScanLabels(QStringList& lines);
 // The caption of a macro path on the running strip.
-QString macroShortPath(const QString& path, bool exists, const QString& programFolder);
+KOVA_EXPORT QString macroShortPath(const QString& path, bool exists, const QString& programFolder);
 // A path of a statement: relative names are placed in the macro's folder
 // (the program folder before any macro file has run).
 QString macroResolvePath(const QString& name);
@@ -129,13 +130,13 @@ QString macroFindFile(const QString& name);
 QString macroSendStopText(int32_t line, const QString& statement, FileSendEnd why, const QString& file,
                           const QString& notice = QString());
 // Elapsed time as HH:MM:SS.
-QString macroElapsedText(qint64 ms);
+KOVA_EXPORT QString macroElapsedText(qint64 ms);
 // The number as the original language writes it in text.
-QString macroNumberText(double v);
+KOVA_EXPORT QString macroNumberText(double v);
 
 // ---- decode overlay points ----
 // Builds the overlay rows from a received decode result. keepPrevious is set
 // when the previous overlay stays (two or three points).
-QString fncMacroOverlayText(const QString& received, bool* keepPrevious);
+KOVA_EXPORT QString fncMacroOverlayText(const QString& received, bool* keepPrevious);
 
 } // namespace basJWMacro

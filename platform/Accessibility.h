@@ -9,12 +9,13 @@
 // state, and its action selects it as a click does (the form's Click rule
 // runs, exactly as for the mouse).
 #pragma once
+#include "platform/Export.h"
 
 namespace platform {
 
 // Installs the descriptions for the application; later calls do nothing.
 // Call it before the first window is built: an object's description, once
 // asked for, is kept for the object's life.
-void installAccessibility();
+KOVA_EXPORT void installAccessibility();
 
 } // namespace platform

@@ -5,16 +5,17 @@
 // Its standard icons are made once: the platform style reads their picture
 // files again on every request.
 #pragma once
+#include "platform/Export.h"
 #include <QIcon>
 #include <QStyle>
 
 namespace platform {
 
 // Installs the style for the application once; later calls do nothing.
-void installCaptionStyle();
+KOVA_EXPORT void installCaptionStyle();
 
 // The application style's standard icon, made when it is first drawn or
 // measured: for buttons on pages that are not shown yet.
-QIcon standardIconWhenShown(QStyle::StandardPixmap icon);
+KOVA_EXPORT QIcon standardIconWhenShown(QStyle::StandardPixmap icon);
 
 } // namespace platform

@@ -9,12 +9,13 @@
 // bytes of a pair whose character would encode to other bytes) becomes the
 // private-use character U+F700 + byte, which encodes back to that byte.
 #pragma once
+#include "platform/Export.h"
 #include <QByteArray>
 #include <QString>
 
 namespace platform {
 
-class CodePage {
+class KOVA_EXPORT CodePage {
 public:
     // Whole-buffer conversions (no state kept between calls). A lead byte at the
     // end of the buffer stands alone.

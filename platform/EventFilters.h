@@ -1,5 +1,6 @@
 // Event filters that belong to a window and reach into it.
 #pragma once
+#include "platform/Export.h"
 
 class QWidget;
 
@@ -10,6 +11,6 @@ namespace platform {
 // application. A window calls it from its destructor: the widgets below it
 // still send events while they are destroyed, after the destructor's body,
 // and a filter that reaches into the half-destroyed window must not see them.
-void releaseEventFilters(QWidget* window);
+KOVA_EXPORT void releaseEventFilters(QWidget* window);
 
 } // namespace platform

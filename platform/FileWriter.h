@@ -5,6 +5,7 @@
 // file is removed, a file that was there stays as it was, and the system's
 // reason ("No space left on device") comes back for the message.
 #pragma once
+#include "platform/Export.h"
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +15,6 @@ namespace platform {
 // names; an existing file keeps its permissions, and one the user may not
 // write is not replaced. True when the whole file is on disk under its name;
 // false with the reason in *error otherwise.
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+KOVA_EXPORT bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace platform

@@ -2,11 +2,12 @@
 // (four numbers 0 to 255, at most 15 characters). Its window text is read
 // through addressText(), which gives "0.0.0.0" for an empty control.
 #pragma once
+#include "platform/Export.h"
 #include <QLineEdit>
 
 namespace platform {
 
-class IpAddressControl : public QLineEdit {
+class KOVA_EXPORT IpAddressControl : public QLineEdit {
     Q_OBJECT
 public:
     explicit IpAddressControl(QWidget* parent = nullptr);

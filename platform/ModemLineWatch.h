@@ -7,6 +7,7 @@
 // helper thread alone (a real-time signal whose handler does nothing and
 // restarts no call), and returns once the thread has ended.
 #pragma once
+#include "platform/Export.h"
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -15,7 +16,7 @@
 
 namespace platform {
 
-class ModemLineWatch {
+class KOVA_EXPORT ModemLineWatch {
 public:
     // Blocks until a change: 0, or -1 with errno set (EINTR when interrupted).
     using Wait = std::function<int()>;

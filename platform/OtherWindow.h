@@ -1,6 +1,7 @@
 // The keys that show or hide the program's other main window (the terminal's
 // Setting and Hide keys, the editor's Terminal key).
 #pragma once
+#include "platform/Export.h"
 
 class QWidget;
 
@@ -14,10 +15,10 @@ enum class BringForward {
 };
 
 // Shows w, at its normal size again where it was minimised, and brings it forward.
-void showOtherWindow(QWidget* w, BringForward how);
+KOVA_EXPORT void showOtherWindow(QWidget* w, BringForward how);
 
 // Hides other where it shows (self comes back where it is hidden too), else
 // shows other as showOtherWindow does.
-void toggleOtherWindow(QWidget* self, QWidget* other, BringForward how);
+KOVA_EXPORT void toggleOtherWindow(QWidget* self, QWidget* other, BringForward how);
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Export.h"
 
 // The serial ports of the machine, read from sysfs.
 //
@@ -43,7 +44,7 @@ struct PortDriverInfo {
     QString productId;       // USB idProduct
 };
 
-class PortsClass {
+class KOVA_EXPORT PortsClass {
 public:
     // $KOVA_SYSROOT without a trailing slash; empty for the real system.
     static QString sysRoot();

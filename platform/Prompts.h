@@ -1,6 +1,7 @@
 // Message boxes and file/folder/font dialogs, behind an interface so tests can
 // answer them without a modal loop.
 #pragma once
+#include "platform/Export.h"
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -34,14 +35,14 @@ public:
 };
 
 // The prompts in use; the real dialogs unless a test installed others.
-Prompts& prompts();
-void setPrompts(Prompts* p); // nullptr restores the real dialogs
-Prompts* installed();         // the prompts a test installed, or nullptr
+KOVA_EXPORT Prompts& prompts();
+KOVA_EXPORT void setPrompts(Prompts* p); // nullptr restores the real dialogs
+KOVA_EXPORT Prompts* installed();         // the prompts a test installed, or nullptr
 
 // Short forms used all over the program.
-int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
+KOVA_EXPORT int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
 
-class QtPrompts : public Prompts {
+class KOVA_EXPORT QtPrompts : public Prompts {
 public:
     int msgBox(QWidget* parent, const QString& text, int style, const QString& title) override;
     QString openFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter) override;
@@ -53,7 +54,7 @@ public:
 
 // Scripted answers for tests. Every call is recorded; answers are taken from
 // the queues in order, with defaults when a queue is empty (OK/cancel).
-class ScriptedPrompts : public Prompts {
+class KOVA_EXPORT ScriptedPrompts : public Prompts {
 public:
     struct Shown { QString kind, text, title; int style = 0; };
 

@@ -1,6 +1,7 @@
 // A window inside its screen's area for windows (the screen less the
 // desktop's panels), with the frame the window manager gives it.
 #pragma once
+#include "platform/Export.h"
 #include <QMargins>
 #include <QObject>
 #include <QRect>
@@ -16,23 +17,23 @@ namespace platform {
 // for it with its frame, and is made smaller where not; the framed window is centred in the area and never starts
 // above or left of it. Returns the inside's rectangle (the window's geometry
 // without its frame).
-QRect fitIntoArea(const QRect& area, const QSize& size, const QMargins& frame);
+KOVA_EXPORT QRect fitIntoArea(const QRect& area, const QSize& size, const QMargins& frame);
 
 // Where a framed window (its frame's rectangle) is moved the least so that it
 // lies inside the area; one larger than the area starts at the area's top
 // left corner. Returns the frame's new top-left corner.
-QPoint placeInsideArea(const QRect& area, const QRect& framed);
+KOVA_EXPORT QPoint placeInsideArea(const QRect& area, const QRect& framed);
 // The largest inside size up to `size` that fits into the area with the frame.
-QSize sizeInsideArea(const QRect& area, const QSize& size, const QMargins& frame);
+KOVA_EXPORT QSize sizeInsideArea(const QRect& area, const QSize& size, const QMargins& frame);
 // The frame a window has now (the window manager's, or none).
-QMargins frameOf(const QWidget* window);
+KOVA_EXPORT QMargins frameOf(const QWidget* window);
 
 // Keeps a window inside its screen's area for windows: placed as it is
 // built, placed again when it is shown with the frame it has then, and when
 // the window manager gives it a frame (known only once the window is on the
 // screen). It only ever makes the window smaller. A window that fits is left
 // where it is, and so is one the user moves or sizes later.
-class ScreenFit : public QObject {
+class KOVA_EXPORT ScreenFit : public QObject {
 public:
     explicit ScreenFit(QWidget* window);
     // Places the window now, with the frame it has now.

@@ -19,6 +19,7 @@
 // returns, and the input counts and reads take everything the device holds
 // at that moment, not only what the last pass of the message loop read.
 #pragma once
+#include "platform/Export.h"
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -31,7 +32,7 @@ namespace platform {
 
 class ModemLineWatch;
 
-class SerialComm : public QObject {
+class KOVA_EXPORT SerialComm : public QObject {
     Q_OBJECT
 public:
     // Event codes of OnComm.

@@ -4,6 +4,7 @@
 // row by row from the top, left to right in a row, a container's own controls
 // where the container lies.
 #pragma once
+#include "platform/Export.h"
 #include <QList>
 
 class QWidget;
@@ -11,8 +12,8 @@ class QWidget;
 namespace platform {
 
 // The controls under root that take the focus by Tab, in reading order.
-QList<QWidget*> tabOrderByPlace(QWidget* root);
+KOVA_EXPORT QList<QWidget*> tabOrderByPlace(QWidget* root);
 // Sets the focus chain of root's window to that order.
-void orderTabsByPlace(QWidget* root);
+KOVA_EXPORT void orderTabsByPlace(QWidget* root);
 
 } // namespace platform

@@ -11,6 +11,7 @@
 // on an image, lines drawn over it, an image dragged by the mouse) takes the
 // control as shown, shownTwips.
 #pragma once
+#include "platform/Export.h"
 
 class QRect;
 class QWidget;
@@ -18,12 +19,12 @@ class QWidget;
 namespace platform {
 
 // Places w (nothing for nullptr) at left, top, width, height twips.
-void setTwipsGeometry(QWidget* w, int left, int top, int width, int height);
-int twipsLeft(const QWidget* w);
-int twipsTop(const QWidget* w);
-int twipsWidth(const QWidget* w);
-int twipsHeight(const QWidget* w);
+KOVA_EXPORT void setTwipsGeometry(QWidget* w, int left, int top, int width, int height);
+KOVA_EXPORT int twipsLeft(const QWidget* w);
+KOVA_EXPORT int twipsTop(const QWidget* w);
+KOVA_EXPORT int twipsWidth(const QWidget* w);
+KOVA_EXPORT int twipsHeight(const QWidget* w);
 // Where w stands to the pixel, in twips (its pixels x 15).
-QRect shownTwips(const QWidget* w);
+KOVA_EXPORT QRect shownTwips(const QWidget* w);
 
 } // namespace platform

@@ -15,6 +15,7 @@
 // Received bytes wait in the component until GetData. Nothing here deletes a
 // Qt socket from inside its own signals: replaced sockets go by deleteLater.
 #pragma once
+#include "platform/Export.h"
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
@@ -27,7 +28,7 @@ class QUdpSocket;
 
 namespace platform {
 
-class Winsock : public QObject {
+class KOVA_EXPORT Winsock : public QObject {
     Q_OBJECT
 public:
     enum Protocol { sckTCPProtocol = 0, sckUDPProtocol = 1 };

@@ -3,6 +3,7 @@
 // go (the receive views, or the image transfer that runs on it). The terminal
 // owns one of each (Links) and the selected kind's is the active link.
 #pragma once
+#include "platform/Export.h"
 #include "platform/LinkKind.h"
 
 #include <QByteArray>
@@ -18,7 +19,7 @@ class SerialComm;
 
 namespace activelink {
 
-class ActiveLink {
+class KOVA_EXPORT ActiveLink {
 public:
     virtual ~ActiveLink() = default;
 
@@ -66,7 +67,7 @@ private:
 // One link object per kind, and one for a kind number the program does not
 // know (from a settings file), which behaves as the RS-232C port where the
 // program's code always did and sends no single bytes.
-class Links {
+class KOVA_EXPORT Links {
 public:
     explicit Links(frmTerm& w);
     ~Links();

@@ -3,6 +3,7 @@
 // terminal and its load. The editor implements it; the start-up connects it
 // (installEditorWindow), so the terminal never includes the editor.
 #pragma once
+#include "platform/Export.h"
 #include "terminal/ProgressMeter.h"
 
 #include <QString>
@@ -65,10 +66,10 @@ public:
 
 // The editor of this run: with create, loaded first when it is not yet;
 // without, nullptr while it is not loaded. nullptr when none is connected.
-EditorWindowPort* editorWindow(bool create);
+KOVA_EXPORT EditorWindowPort* editorWindow(bool create);
 // Unloads the editor when it is loaded.
 void unloadEditorWindow();
 
 // Connects the editor (the start-up does): get gives the editor as
 // editorWindow does, unload unloads it. nullptr disconnects.
-void installEditorWindow(EditorWindowPort* (*get)(bool create), void (*unload)());
+KOVA_EXPORT void installEditorWindow(EditorWindowPort* (*get)(bool create), void (*unload)());

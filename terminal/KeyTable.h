@@ -3,6 +3,7 @@
 // of the port information panel). The window's dispatcher acts on what these
 // return; nothing here touches a widget.
 #pragma once
+#include "platform/Export.h"
 #include "platform/LinkKind.h"
 
 #include <QString>
@@ -46,16 +47,16 @@ struct CommandKey {
 
 // The entry of a key (compared exactly, case matters); nullopt for a key the
 // terminal does not know.
-std::optional<CommandKey> commandKey(const QString& key);
+KOVA_EXPORT std::optional<CommandKey> commandKey(const QString& key);
 
 // Baud of a baud key ("###115200bps###" -> "115200"); empty for other keys.
-QString baudOfKey(const QString& key);
+KOVA_EXPORT QString baudOfKey(const QString& key);
 // The serial settings with their baud replaced: the baud followed by the old
 // settings from their first comma on ("9600,N,8,1" -> "115200,N,8,1"). Old
 // settings without a comma become the baud alone.
-QString settingsWithBaud(const QString& settings, const QString& baud);
+KOVA_EXPORT QString settingsWithBaud(const QString& settings, const QString& baud);
 // Open attempts of a baud change: 10 when the link was up, 2 when it was down.
-int baudOpenTries(bool wasUp);
+KOVA_EXPORT int baudOpenTries(bool wasUp);
 
 // The toolbar's mode buttons: what a press sends and which picture follows.
 struct ModeStep {
@@ -63,9 +64,9 @@ struct ModeStep {
     int picture = -1; // -1: no button, picture unchanged
 };
 // "###ModeContinue###": pictures 26 (continuous) and 28 alternate.
-ModeStep modeContinueStep(bool hasButton, int picture);
+KOVA_EXPORT ModeStep modeContinueStep(bool hasButton, int picture);
 // "###ModeTest###": pictures 28 and 29 alternate.
-ModeStep modeTestStep(bool hasButton, int picture);
+KOVA_EXPORT ModeStep modeTestStep(bool hasButton, int picture);
 
 // Button pictures of the toolbar.
 constexpr int kPicUnlocked = 5;
@@ -92,7 +93,7 @@ inline int shiftBits(Qt::KeyboardModifiers m)
 // Backspace type 13, 27 and 8. The Delete key is an editing key, not a
 // character: on X11 it arrives with the text 7Fh, which is not a typed DEL.
 // A DEL typed some other way (a key whose text is 7Fh) gives 127.
-int keyAscii(int qtKey, const QString& text);
+KOVA_EXPORT int keyAscii(int qtKey, const QString& text);
 
 // What a function key (or Shift+Ctrl+digit) asks for.
 enum class FnAction {
@@ -109,15 +110,15 @@ struct FnKey {
 };
 // fn: 1..12 for F1..F12; digit keys are handled by digitKey. shift: the
 // modifier bits above. Alt (with anything) gives None.
-FnKey functionKey(int fn, int shift);
+KOVA_EXPORT FnKey functionKey(int fn, int shift);
 // Shift+Ctrl with 0..4 give the baud keys; anything else None.
-FnKey digitKey(int digit, int shift);
+KOVA_EXPORT FnKey digitKey(int digit, int shift);
 // A text for ClickCommandMenu rather than for the scanner.
 bool isCommandKeyText(const QString& text);
 
 // Tool tip of a drop-down item: its text without an "n:" prefix where it has
 // one ("0:Save Log" -> "Save Log", "115200bps" stays).
-QString dropDownToolTip(const QString& itemText);
+KOVA_EXPORT QString dropDownToolTip(const QString& itemText);
 
 // The serial settings text split for the port information panel.
 struct ComSettingsParts {
@@ -126,11 +127,11 @@ struct ComSettingsParts {
 };
 // Positions count from the end, so "9600,N,8,1" and "115200,E,7,1.5" both
 // work; a text too short to hold the fields gives empty parts.
-ComSettingsParts parseComSettings(const QString& settings);
+KOVA_EXPORT ComSettingsParts parseComSettings(const QString& settings);
 
 // Toolbar pictures of fncConnectLog.
-int portKindPicture(linkkind::LinkKind kind);
+KOVA_EXPORT int portKindPicture(linkkind::LinkKind kind);
 // Picture of the baud button for a baud; -1 leaves the picture as it is.
-int baudPicture(const QString& baud);
+KOVA_EXPORT int baudPicture(const QString& baud);
 
 } // namespace keytable

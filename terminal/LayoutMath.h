@@ -2,6 +2,7 @@
 // control sizes, calls these and places the controls with the results. Sizes
 // that would become negative come back as 0; positions stay at least 0.
 #pragma once
+#include "platform/Export.h"
 
 namespace layoutmath {
 
@@ -12,9 +13,9 @@ struct Rect {
 
 // Top of the toolbar in the command strip: an eighth of the room left, 0 when
 // the toolbar is taller than the strip.
-int toolbarTop(int stripHeight, int toolbarHeight);
+KOVA_EXPORT int toolbarTop(int stripHeight, int toolbarHeight);
 // Height of the terminal area below the strip (0 when the window is too low).
-int terminalAreaHeight(int innerHeight, int stripHeight);
+KOVA_EXPORT int terminalAreaHeight(int innerHeight, int stripHeight);
 
 // The terminal area: navigation strip at the bottom, the split bar and the two
 // panes. L, T the split position, W, B the bar thickness, N the strip height.
@@ -24,12 +25,12 @@ struct TermArea {
     Rect textPane;
     Rect imagePane;
 };
-TermArea termAreaLayout(int innerWidth, int innerHeight, int navHeight, int L, int T, int W, int B, bool stacked);
+KOVA_EXPORT TermArea termAreaLayout(int innerWidth, int innerHeight, int navHeight, int L, int T, int W, int B, bool stacked);
 
 // One mouse move of a split-bar drag. bar: 0 (the hidden position holder),
 // 1 vertical, 2 horizontal; x, y the mouse position within the bar. The split
 // position is updated in place; false when the move changes nothing (x is 0).
-bool splitDragMove(int bar, int x, int y, int innerWidth, int innerHeight, int navHeight, int W, int B, int& L,
+KOVA_EXPORT bool splitDragMove(int bar, int x, int y, int innerWidth, int innerHeight, int navHeight, int W, int B, int& L,
                    int& T);
 
 // The text pane's input row. H, Wd the pane's inner height and width, I the
@@ -45,11 +46,11 @@ struct InputRow {
     Rect terminator;  // position only
     Rect countPanel;
 };
-InputRow inputRowLayout(int H, int Wd, int I, int cyPixels, int headerWidth, int terminatorWidth);
+KOVA_EXPORT InputRow inputRowLayout(int H, int Wd, int I, int cyPixels, int headerWidth, int terminatorWidth);
 
 // Left and top that put a box of size (w, h) into the bottom-right corner of
 // an area of size (areaW, areaH), never below 0.
-Rect bottomRight(int areaW, int areaH, int w, int h);
+KOVA_EXPORT Rect bottomRight(int areaW, int areaH, int w, int h);
 
 // The window's size when it opens, in pixels: 1024 x 720, wider when the
 // command strip (toolbar, logo and icon) needs it to show every button, and

@@ -1,5 +1,6 @@
 // Waiting for a started process while the windows stay responsive.
 #pragma once
+#include "platform/Export.h"
 
 class QProcess;
 
@@ -13,7 +14,7 @@ constexpr int kProcessWaitLimitMs = 60000;
 // 100 ms sleep per round. A process that never started (or has already ended)
 // ends the wait after one round. True when the process ended by itself; false
 // when it was still running after limitMs and was killed.
-bool subWaitProcessEnd(QProcess& process, int limitMs = kProcessWaitLimitMs);
+KOVA_EXPORT bool subWaitProcessEnd(QProcess& process, int limitMs = kProcessWaitLimitMs);
 
 } // namespace basShellEnd
 

@@ -3,6 +3,7 @@
 // View lengths are counted as the text of a Windows edit control: a line end
 // is CR LF, two characters.
 #pragma once
+#include "platform/Export.h"
 #include "link/ViewTrim.h"
 
 #include <QString>
@@ -16,19 +17,19 @@ namespace rxview {
 constexpr int kHistoryMax = 8;
 
 // Characters to drop from the front of a view of this length before an append.
-int dropCount(int viewLength);
+KOVA_EXPORT int dropCount(int viewLength);
 
 // The text without its first n characters (line ends counting two); a line
 // end cut in half goes entirely.
-QString dropHead(const QString& text, qsizetype n);
+KOVA_EXPORT QString dropHead(const QString& text, qsizetype n);
 
 // The end of received data that can still show in a view holding at most
 // keep characters: every character but NUL and LF shows as one or more, so
 // the shortest tail with keep of them is enough. Shorter data comes back whole.
-QString viewTail(const QString& data, qsizetype keep);
+KOVA_EXPORT QString viewTail(const QString& data, qsizetype keep);
 
 // Plain view: NUL and LF removed, an LF inserted after every CR.
-QString plainText(const QString& data);
+KOVA_EXPORT QString plainText(const QString& data);
 
 // Rich view: LF removed, an LF inserted after every CR (NUL stays).
 QString richText(const QString& data);
@@ -42,22 +43,22 @@ struct Run {
     QString text;
     bool red = false;
 };
-std::vector<Run> richRuns(const QString& data);
+KOVA_EXPORT std::vector<Run> richRuns(const QString& data);
 
 // Removes every ESC up to and including the first lower-case "m" after it (or
 // the ESC alone when no "m" follows).
-QString trimEscapes(QString text);
+KOVA_EXPORT QString trimEscapes(QString text);
 
 // Length of a document's text counted with two-character line ends.
-int windowsLength(const QTextDocument* doc);
+KOVA_EXPORT int windowsLength(const QTextDocument* doc);
 
 // Removes the first n characters (line ends counting two) from a document,
 // keeping the formats of what stays. A line end cut in half goes entirely.
-void dropFront(QTextDocument* doc, int n);
+KOVA_EXPORT void dropFront(QTextDocument* doc, int n);
 
 // History of the input line, newest first, at most kHistoryMax entries.
 // Returns the index of the entry that leaves the list (-1 for none); the
 // text is then inserted at the front.
-int historyRemoveIndex(const QStringList& entries, const QString& text);
+KOVA_EXPORT int historyRemoveIndex(const QStringList& entries, const QString& text);
 
 } // namespace rxview

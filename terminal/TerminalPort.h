@@ -3,6 +3,7 @@
 // keeps it busy, its send paths and its capture options. frmTerm implements
 // it; nothing above the terminal includes frmTerm.h.
 #pragma once
+#include "platform/Export.h"
 #include "platform/LinkKind.h"
 #include "terminal/ProgressMeter.h"
 
@@ -25,7 +26,7 @@ class Winsock;
 // or being opened, "NG" while it is down.
 enum class LinkState { Down, Up };
 
-class TerminalPort {
+class KOVA_EXPORT TerminalPort {
 public:
     virtual ~TerminalPort() = default;
 
@@ -140,8 +141,8 @@ public:
 
 // Creates the terminal window and runs its load (the start-up's last step).
 // False on failure.
-bool loadTerminal();
+KOVA_EXPORT bool loadTerminal();
 // The terminal window; nullptr before its load and after its unload.
-TerminalPort* terminalPort();
+KOVA_EXPORT TerminalPort* terminalPort();
 // Posts the close request to the terminal window (handled from the event loop).
-void postTerminalClose();
+KOVA_EXPORT void postTerminalClose();

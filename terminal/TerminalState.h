@@ -3,6 +3,7 @@
 // slots. A transfer in progress keeps its own progress in its capture session
 // (terminal/CaptureSession.h).
 #pragma once
+#include "platform/Export.h"
 #include "app/basStartup.h"
 
 #include <QByteArray>
@@ -31,4 +32,4 @@ struct TerminalState {
 };
 
 // The terminal's one state.
-TerminalState& termState();
+KOVA_EXPORT TerminalState& termState();

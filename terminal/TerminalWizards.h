@@ -2,6 +2,7 @@
 // and the macro's AUTOBAUD scan. The wizards implement it; the start-up
 // connects it, so the terminal never includes the wizards.
 #pragma once
+#include "platform/Export.h"
 #include <QString>
 
 class QWidget;
@@ -17,4 +18,4 @@ public:
 
 // The wizards connected, or nullptr.
 TerminalWizards* terminalWizards();
-void installTerminalWizards(TerminalWizards* wizards);
+KOVA_EXPORT void installTerminalWizards(TerminalWizards* wizards);

@@ -2,10 +2,11 @@
 // coordinates in twips), used for the overlay rows and the selection
 // rectangle. The widget covers the line's bounding box and paints the line.
 #pragma once
+#include "platform/Export.h"
 #include <QColor>
 #include <QFrame>
 
-class ViewerLine : public QFrame {
+class KOVA_EXPORT ViewerLine : public QFrame {
     Q_OBJECT
 public:
     ViewerLine(QWidget* parent, const QColor& colour, int widthPx);

@@ -6,6 +6,7 @@
 // start after its own release. An event that arrives while another one is
 // being handled waits until that one is done.
 #pragma once
+#include "platform/Export.h"
 #include <QPointF>
 #include <QtCore/qnamespace.h>
 
@@ -28,7 +29,7 @@ struct Event {
     QPointF global;
 };
 
-class Queue {
+class KOVA_EXPORT Queue {
 public:
     using Handler = std::function<void(const Event&)>;
     explicit Queue(Handler handle) : m_handle(std::move(handle)) {}

@@ -1,6 +1,7 @@
 // Small helpers the windows share: the folder dialog and writing a byte array
 // to a file.
 #pragma once
+#include "platform/Export.h"
 #include <QByteArray>
 #include <QString>
 
@@ -14,4 +15,4 @@ QString fncBrowseForFolder(QWidget* owner, const QString& title, const QString& 
 // the old file only once every byte is written and synced to disk; the old
 // file stays as it was when anything fails (platform::writeWholeFile).
 // Returns false with the system's reason in *error on failure.
-bool subWriteBinaryFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+KOVA_EXPORT bool subWriteBinaryFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);

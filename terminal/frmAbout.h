@@ -3,6 +3,7 @@
 // "$$Version$$" (F1, Help > About) and the editor's "###Version###"; loaded on
 // each showing and unloaded by OK or any key.
 #pragma once
+#include "platform/Export.h"
 #include "terminal/AboutLabels.h"
 
 #include <QDialog>
@@ -10,7 +11,7 @@
 
 class QPushButton;
 
-class frmAbout : public QDialog {
+class KOVA_EXPORT frmAbout : public QDialog {
     Q_OBJECT
 public:
     // Loads the window, shows it modally with its owner and unloads it. A

@@ -4,6 +4,7 @@
 // it shows, or "-1" after a button release inside it (a new zoom factor then
 // sizes the picture it already shows).
 #pragma once
+#include "platform/Export.h"
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
@@ -11,7 +12,7 @@
 class QLabel;
 class QScrollArea;
 
-class frmImage : public QWidget {
+class KOVA_EXPORT frmImage : public QWidget {
     Q_OBJECT
 public:
     static frmImage* Load();

@@ -1,13 +1,14 @@
 // The splash window shown while the terminal window loads: the same labels as
 // the About window, a fixed border, no caption, centred on the screen.
 #pragma once
+#include "platform/Export.h"
 #include "terminal/AboutLabels.h"
 
 #include <QFrame>
 
 class QLabel;
 
-class frmSplash : public QFrame {
+class KOVA_EXPORT frmSplash : public QFrame {
     Q_OBJECT
 public:
     // Loads (Form_Load), shows and repaints the window.

@@ -26,6 +26,7 @@
 //   barcode and image servers .......... frmTerm_server.cpp, frmTerm_imageserver.cpp
 //   continuous capture ................. frmTerm_multicapture.cpp (MultiCaptureSession)
 #pragma once
+#include "platform/Export.h"
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -77,7 +78,7 @@ class SerialComm;
 class Winsock;
 } // namespace platform
 
-class frmTerm : public QMainWindow, public TerminalPort, private frmTermControls, private CaptureDisplay {
+class KOVA_EXPORT frmTerm : public QMainWindow, public TerminalPort, private frmTermControls, private CaptureDisplay {
     Q_OBJECT
 public:
     // The one instance; nullptr before Load and after the unload.

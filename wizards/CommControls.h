@@ -4,6 +4,7 @@
 // command-file boxes. Each window places them in its own layout and adds the
 // rules in which the two differ.
 #pragma once
+#include "platform/Export.h"
 #include "platform/LinkKind.h"
 #include "wizards/CommSettings.h"
 #include "wizards/basAutoBaud.h"
@@ -32,7 +33,7 @@ class IpAddressControl;
 class SerialComm;
 } // namespace platform
 
-class CommControls : public QObject {
+class KOVA_EXPORT CommControls : public QObject {
     Q_OBJECT
 public:
     // The wizard passes Enter in its speed and port boxes on; the dialog

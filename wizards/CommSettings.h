@@ -4,6 +4,7 @@
 // scanner's baud and frame buttons, the key filters and the field limits of
 // the network boxes.
 #pragma once
+#include "platform/Export.h"
 #include "platform/LinkKind.h"
 
 #include <QString>
@@ -26,7 +27,7 @@ struct CommFields {
 // The settings text shown: trimmed speed, the first letter of the parity
 // text, trimmed data bits and trimmed stop bits, joined by commas
 // ("9600,N,8,1").
-QString fncGetCommSettings(const CommFields& f);
+KOVA_EXPORT QString fncGetCommSettings(const CommFields& f);
 
 // Shows a settings text in the lists, read by position from its end: the
 // stop bits are the last character ("1.5" when the text holds a "."; shown as
@@ -35,21 +36,21 @@ QString fncGetCommSettings(const CommFields& f);
 // of the parity. A parity letter or data-bit count the lists do not offer
 // leaves that list as it was. A text too short for the positions gives no
 // value: the lists keep what they show.
-std::optional<CommFields> fncSetCommSettings(const QString& text, const CommFields& shown);
+KOVA_EXPORT std::optional<CommFields> fncSetCommSettings(const QString& text, const CommFields& shown);
 
 // ---- lists ----
 
 // The port list: "AUTO (USB only)", then "Com1" .. "Com16", or up to "Com127"
 // when the larger port range is offered.
-QStringList portItems(bool manyPorts);
+KOVA_EXPORT QStringList portItems(bool manyPorts);
 // The number of a port item: the text after its first three characters.
-int portItemNumber(const QString& item);
+KOVA_EXPORT int portItemNumber(const QString& item);
 // Name of the file whose presence in the program folder offers ports up to 127.
 inline const char* kManyPortsMarker = "MSCOMM32.OCX";
 
-QStringList speedItems();    // "1200" .. "115200"
+KOVA_EXPORT QStringList speedItems();    // "1200" .. "115200"
 QStringList dataBitItems();  // "7", "8"
-QStringList parityItems();   // "Even", "Odd", "None"
+KOVA_EXPORT QStringList parityItems();   // "Even", "Odd", "None"
 QStringList stopBitItems();  // "1", "2"
 
 // ---- the scanner's baud and frame buttons ----
@@ -58,7 +59,7 @@ struct BaudButton {
     const char* caption;  // "19.2K"
     const char* speed;    // "19200"
 };
-const std::array<BaudButton, 8>& baudButtons();
+KOVA_EXPORT const std::array<BaudButton, 8>& baudButtons();
 
 struct FrameButton {
     const char* caption;  // "8N1"
@@ -66,11 +67,11 @@ struct FrameButton {
     const char* parity;   // "None"
     const char* stopBits; // "1"
 };
-const std::array<FrameButton, 10>& frameButtons();
+KOVA_EXPORT const std::array<FrameButton, 10>& frameButtons();
 
 // Hook macro files the buttons run: "@Baud<speed>bps.prm", "@Frame<caption>.prm".
-QString baudHookFile(int index);
-QString frameHookFile(int index);
+KOVA_EXPORT QString baudHookFile(int index);
+KOVA_EXPORT QString frameHookFile(int index);
 
 // The buttons to highlight for a settings text: the baud button of its speed
 // and the frame button of its data bits, parity letter and stop bits ("8N1");
@@ -79,25 +80,25 @@ struct ButtonMarks {
     int baud = -1;
     int frame = -1;
 };
-ButtonMarks markedButtons(const QString& settings);
+KOVA_EXPORT ButtonMarks markedButtons(const QString& settings);
 
 // ---- keys and fields ----
 
 // Key filter of the wizard's speed and port boxes: Enter, Backspace and digits
 // pass; any other key becomes 0.
-int fncNumKeyOnlyWizard(int key);
+KOVA_EXPORT int fncNumKeyOnlyWizard(int key);
 // The dialog's: Backspace and digits pass; Enter too becomes 0.
-int fncNumKeyOnlyDialog(int key);
+KOVA_EXPORT int fncNumKeyOnlyDialog(int key);
 
 // Texts of the dialog's number boxes after they lose the focus.
-QString clampRemotePort(const QString& text); // above 65535 gives "65535"
-QString clampLocalPort(const QString& text);  // above 65535 gives "65535"; 0 or empty gives "0"
-QString clampLocalMax(const QString& text);   // whole number limited to 1 .. 64
+KOVA_EXPORT QString clampRemotePort(const QString& text); // above 65535 gives "65535"
+KOVA_EXPORT QString clampLocalPort(const QString& text);  // above 65535 gives "65535"; 0 or empty gives "0"
+KOVA_EXPORT QString clampLocalMax(const QString& text);   // whole number limited to 1 .. 64
 
 // A number for a component's property from a box's text (its numeric value,
 // rounded); no value when it lies outside lo .. hi, which the component
 // refuses with kInvalidPropertyValue.
-std::optional<int> propertyValue(const QString& text, int lo, int hi);
+KOVA_EXPORT std::optional<int> propertyValue(const QString& text, int lo, int hi);
 inline std::optional<int> portPropertyValue(const QString& text) { return propertyValue(text, 0, 65535); }
 inline const char* kInvalidPropertyValue = "Invalid property value";
 
@@ -128,11 +129,11 @@ struct PrefixBoxes {
     bool dateTime = false;
     bool remoteIp = false;
 };
-PrefixBoxes prefixBoxes(int serverPrefix);  // ticked for 1 or 3, and for 2 or 3
-int serverPrefix(const PrefixBoxes& boxes); // 0 .. 3
+KOVA_EXPORT PrefixBoxes prefixBoxes(int serverPrefix);  // ticked for 1 or 3, and for 2 or 3
+KOVA_EXPORT int serverPrefix(const PrefixBoxes& boxes); // 0 .. 3
 
 // Caption of the property dialog from the chosen interface option's caption:
 // "&USB" gives "USB Property".
-QString propertyCaption(const QString& optionCaption);
+KOVA_EXPORT QString propertyCaption(const QString& optionCaption);
 
 } // namespace commsettings

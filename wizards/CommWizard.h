@@ -3,6 +3,7 @@
 // scanner answers, and on RS-232C change the scanner's own baud rate and frame
 // with the hook macro buttons. Cancel puts the link back as it was.
 #pragma once
+#include "platform/Export.h"
 #include "wizards/CommWizardSteps.h"
 #include "wizards/WizardForm.h"
 #include "wizards/NetworkSearch.h"
@@ -21,7 +22,7 @@ namespace platform {
 class SerialComm;
 } // namespace platform
 
-class frmWizBaud : public WizardForm, public AutoIPCaller {
+class KOVA_EXPORT frmWizBaud : public WizardForm, public AutoIPCaller {
     Q_OBJECT
 public:
     // Loads the wizard (owner: the settings editor). The terminal must be loaded.

@@ -3,6 +3,7 @@
 // applying the settings, asking the scanner for its model) goes through a
 // host, so the rules run against the real terminal or a stand-in.
 #pragma once
+#include "platform/Export.h"
 #include "platform/LinkKind.h"
 
 #include <QString>
@@ -50,12 +51,12 @@ struct StepOutcome {
 
 // The step procedure: does the work of reaching target in the given direction
 // and says which page shows.
-StepOutcome subGoStep(int target, Direction direction, StepHost& host);
+KOVA_EXPORT StepOutcome subGoStep(int target, Direction direction, StepHost& host);
 
 // Targets of the buttons from the page shown.
-int backTarget(int current, bool rs232cChosen);
-int nextTarget(int current);
+KOVA_EXPORT int backTarget(int current, bool rs232cChosen);
+KOVA_EXPORT int nextTarget(int current);
 // Finish on pages 2, 3 and 4 goes to the done page; elsewhere the wizard closes.
-bool finishClosesWizard(int current);
+KOVA_EXPORT bool finishClosesWizard(int current);
 
 } // namespace commwizard

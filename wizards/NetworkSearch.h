@@ -4,6 +4,7 @@
 // TCP address and port, and offers a small terminal to the connected slots.
 // The rules without widgets live in NetworkSearchRules.h.
 #pragma once
+#include "platform/Export.h"
 #include "wizards/NetworkSearchRules.h"
 
 #include <QDialog>
@@ -33,7 +34,7 @@ public:
     virtual void setSearchResult(const QString& address, const QString& port) = 0;
 };
 
-class frmAutoIP : public QDialog {
+class KOVA_EXPORT frmAutoIP : public QDialog {
     Q_OBJECT
 public:
     // Loads the window (Form_Load); the search starts 250 ms after this.

@@ -3,6 +3,7 @@
 // scanners, the result list, the slot log rules and the terminal area's
 // geometry. frmAutoIP wires these to its sockets and controls.
 #pragma once
+#include "platform/Export.h"
 #include <QDateTime>
 #include <QList>
 #include <QRect>
@@ -24,14 +25,14 @@ constexpr int kLogDrop = 4096;      // ...this many characters from its front
 
 // The dotted address as eight hexadecimal digits, two a number ("" when the
 // text is not four numbers 0 to 255 separated by dots).
-QString fncIPtoHex(const QString& address);
+KOVA_EXPORT QString fncIPtoHex(const QString& address);
 // Eight hexadecimal digits back to a dotted address ("" when malformed).
-QString fncHexToIP(const QString& hex);
+KOVA_EXPORT QString fncHexToIP(const QString& hex);
 // Byte-wise NOT, AND and OR of eight-digit hexadecimal texts; each result
 // byte keeps its last two digits.
-QString fncHexNot(const QString& hex);
-QString fncHexAnd(const QString& a, const QString& b);
-QString fncHexOr(const QString& a, const QString& b);
+KOVA_EXPORT QString fncHexNot(const QString& hex);
+KOVA_EXPORT QString fncHexAnd(const QString& a, const QString& b);
+KOVA_EXPORT QString fncHexOr(const QString& a, const QString& b);
 
 // One IPv4 address of a local adapter, as dotted texts.
 struct AdapterAddress {
@@ -40,7 +41,7 @@ struct AdapterAddress {
 };
 
 // The local adapters' IPv4 addresses and masks, in the system's order.
-QList<AdapterAddress> localAdapterAddresses();
+KOVA_EXPORT QList<AdapterAddress> localAdapterAddresses();
 
 // The subnet of the adapter address that holds an address.
 struct Subnet {
@@ -54,11 +55,11 @@ struct Subnet {
 // netId (NULs in either count as blanks; texts are trimmed). An adapter
 // address without an address or without a mask (0.0.0.0) has no subnet and
 // matches nothing. Invalid when nothing matches.
-Subnet findSubnet(const QString& netId, const QList<AdapterAddress>& adapters);
+KOVA_EXPORT Subnet findSubnet(const QString& netId, const QList<AdapterAddress>& adapters);
 // The subnet's broadcast address as dotted text, or "".
-QString fncGetBroadcast(const QString& netId, const QList<AdapterAddress>& adapters);
+KOVA_EXPORT QString fncGetBroadcast(const QString& netId, const QList<AdapterAddress>& adapters);
 // Whether a sender's dotted address lies inside the subnet.
-bool senderInSubnet(const QString& sender, const Subnet& subnet);
+KOVA_EXPORT bool senderInSubnet(const QString& sender, const Subnet& subnet);
 
 // ---------------------------------------------------------------- answers
 
@@ -68,7 +69,7 @@ constexpr int kPhaseNetstat = 2;
 constexpr int kPhaseWho = 3;
 
 // The query datagram of a phase: CR "?netstat" CR or CR "?who" CR.
-QString queryText(int phase);
+KOVA_EXPORT QString queryText(int phase);
 
 // The fields of one answer, by fixed columns (positions counted from 1):
 // "?netstat" answers longer than 51 characters carry STATE from position 51
@@ -80,11 +81,11 @@ struct AnswerFields {
     std::optional<QString> port;
     std::optional<QString> mac;
 };
-AnswerFields parseAnswer(int phase, const QString& text);
+KOVA_EXPORT AnswerFields parseAnswer(int phase, const QString& text);
 
 // A PORT field names a port only as a whole number 1 to 65535 (blanks around it
 // allowed).
-bool portFieldValid(const QString& port);
+KOVA_EXPORT bool portFieldValid(const QString& port);
 
 // One answering device: the columns of the result list.
 struct ResultRow {
@@ -98,7 +99,7 @@ struct ResultRow {
 // The devices that answered one search, one row per address in order of the
 // first answer. Only senders inside the searched subnet count, an answer
 // whose PORT is not a port is refused, and the list keeps at most 48 rows.
-class ResultList {
+class KOVA_EXPORT ResultList {
 public:
     void clear() { m_rows.clear(); }
     void setSubnet(const Subnet& subnet) { m_subnet = subnet; }
@@ -118,18 +119,18 @@ struct SlotFill {
     QString address;
     QString port;
 };
-QVector<SlotFill> slotFills(const QVector<ResultRow>& rows);
+KOVA_EXPORT QVector<SlotFill> slotFills(const QVector<ResultRow>& rows);
 
 // ---------------------------------------------------------------- slots
 
 // Back colour (00BBGGRR) of a slot button: pink when not connected, light cyan
 // when connected and selected, yellow when connected and not selected.
-uint32_t slotButtonColor(bool connected, bool selected);
+KOVA_EXPORT uint32_t slotButtonColor(bool connected, bool selected);
 
 // Connect wait of a probe: 1500 ms when the slot's socket was not closed,
 // 80 ms when it was; each poll sleeps an eighth of it (rounded).
-int probeWaitMs(bool socketWasClosed);
-int probePollMs(int waitMs);
+KOVA_EXPORT int probeWaitMs(bool socketWasClosed);
+KOVA_EXPORT int probePollMs(int waitMs);
 
 // ---------------------------------------------------------------- log rules
 
@@ -141,7 +142,7 @@ QString applyBackspaces(QString text);
 // characters first loses its first 4096; backspaces as above; every NUL and
 // LF removed; an LF behind every CR; the text appended to the log. text
 // becomes the prepared text.
-void fncLogString(QString& log, QString& text);
+KOVA_EXPORT void fncLogString(QString& log, QString& text);
 
 // The same rules for a text box: replaceLast says that the box's last
 // character is to be replaced by the text (a BS at the start of the text).
@@ -149,7 +150,7 @@ struct BoxAppend {
     bool replaceLast = false;
     QString text;
 };
-BoxAppend prepareBoxAppend(const QString& text);
+KOVA_EXPORT BoxAppend prepareBoxAppend(const QString& text);
 
 // ---------------------------------------------------------------- layout
 
@@ -168,12 +169,12 @@ struct TermLayout {
     int smallStep = 1;
     int largeStep = 1;
 };
-TermLayout termLayout(const QSize& area, int splitterLeft, int splitterWidth, int panelHeight,
+KOVA_EXPORT TermLayout termLayout(const QSize& area, int splitterLeft, int splitterWidth, int panelHeight,
                       int scrollBarHeight, int txLineHeight);
 
 // The splitter's left edge during a drag: its left edge when the drag began
 // plus the mouse movement, not left of 0 and not right of the slot panel's
 // right edge less the splitter's width.
-int splitterDragLeft(int startLeft, int mouseDx, int panelRight, int splitterWidth);
+KOVA_EXPORT int splitterDragLeft(int startLeft, int mouseDx, int panelRight, int splitterWidth);
 
 } // namespace networksearch

@@ -5,6 +5,7 @@
 // the shared state and the terminal's components and opens the link of the
 // chosen kind. Cancel closes the link of the current kind.
 #pragma once
+#include "platform/Export.h"
 #include "wizards/NetworkSearch.h"
 
 #include <QDialog>
@@ -25,7 +26,7 @@ namespace platform {
 class SerialComm;
 } // namespace platform
 
-class frmProperties : public QDialog, public AutoIPCaller {
+class KOVA_EXPORT frmProperties : public QDialog, public AutoIPCaller {
     Q_OBJECT
 public:
     // Loads the dialog (owner: the terminal window, which must be loaded).

@@ -2,9 +2,10 @@
 // frmWizTransfer's (TransferWizard.h); what its six options do is
 // wizflow::readOption (WizardFlow.h).
 #pragma once
+#include "platform/Export.h"
 #include "wizards/TransferWizard.h"
 
-class frmWizRead : public frmWizTransfer {
+class KOVA_EXPORT frmWizRead : public frmWizTransfer {
     Q_OBJECT
 public:
     frmWizRead(QWidget* owner, wizflow::EditorPort& editor);

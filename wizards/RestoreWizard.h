@@ -3,6 +3,7 @@
 // 1 the list, 2 confirmation, 3 restored, 4 description of a new point,
 // 5 point added, 6 the chosen point holds no settings.
 #pragma once
+#include "platform/Export.h"
 #include "wizards/WizardForm.h"
 
 #include <array>
@@ -11,7 +12,7 @@ class QLineEdit;
 class QRadioButton;
 class QTreeWidget;
 
-class frmWizRestore : public WizardForm {
+class KOVA_EXPORT frmWizRestore : public WizardForm {
     Q_OBJECT
 public:
     frmWizRestore(QWidget* owner, wizflow::EditorPort& editor);

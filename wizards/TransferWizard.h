@@ -3,6 +3,7 @@
 // choice of six options, confirmation, done, failed); Next on the
 // confirmation page does the chosen transfer through the settings editor.
 #pragma once
+#include "platform/Export.h"
 #include "wizards/WizardForm.h"
 
 #include <QPixmap>
@@ -10,7 +11,7 @@
 
 class QRadioButton;
 
-class frmWizTransfer : public WizardForm {
+class KOVA_EXPORT frmWizTransfer : public WizardForm {
     Q_OBJECT
 public:
     enum class Kind { Read, Write };

@@ -2,14 +2,15 @@
 // these to the terminal (installTerminalWizards) and the editor
 // (installEditorWizards).
 #pragma once
+#include "platform/Export.h"
 #include "editor/EditorWizards.h"
 #include "terminal/TerminalWizards.h"
 
 namespace wizarddoors {
 
 // The port property dialog and the AUTOBAUD scan, for the terminal.
-TerminalWizards& forTerminal();
+KOVA_EXPORT TerminalWizards& forTerminal();
 // The communication, read, write and restore wizards, for the editor.
-EditorWizards& forEditor();
+KOVA_EXPORT EditorWizards& forEditor();
 
 } // namespace wizarddoors

@@ -2,6 +2,7 @@
 // buttons, the page transitions, the work each wizard does through the
 // settings editor, the hook macro files and the restore points.
 #pragma once
+#include "platform/Export.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,18 +25,18 @@ struct NavState {
 };
 // Back is off on page 0 only; Next and Cancel on, Finish off; once the
 // wizard's work has run only Finish is on.
-NavState navButtons(int step, bool finished);
+KOVA_EXPORT NavState navButtons(int step, bool finished);
 
 // ---------------------------------------------------------------- hook files
 
 // The macro text of a hook file's content: each line (ended by CR, CR LF or
 // LF) followed by CR LF, except the file's last line, which is never loaded
 // (a file that ends with a line end loses the line before it).
-QString hookMacroText(const QString& content);
+KOVA_EXPORT QString hookMacroText(const QString& content);
 // Loads a hook file, taken from the first of the folders that holds it, into
 // a macro text; "" when none does or it cannot be read. The file is text in
 // the system code page.
-QString loadHookFile(const QStringList& folders, const QString& name);
+KOVA_EXPORT QString loadHookFile(const QStringList& folders, const QString& name);
 
 // ---------------------------------------------------------------- read and write wizards
 
@@ -47,21 +48,21 @@ struct TransferOption {
     const char* hook; // hook file run first, or nullptr
 };
 // The options 0..5 of the read and of the write wizard.
-const TransferOption& readOption(int option);
-const TransferOption& writeOption(int option);
+KOVA_EXPORT const TransferOption& readOption(int option);
+KOVA_EXPORT const TransferOption& writeOption(int option);
 
 // The work of Next on the confirmation page; returns kPageDone or
 // kPageFailed. A set whose hook macro did not run (missing or one-line hook
 // file, no scanner answering the model check, the macro key refused) fails
 // without its command key; a missing hook file is named in a message box
 // before anything is sent.
-int readWork(int option, EditorPort& editor, const QStringList& hookFolders);
-int writeWork(int option, EditorPort& editor, const QStringList& hookFolders);
+KOVA_EXPORT int readWork(int option, EditorPort& editor, const QStringList& hookFolders);
+KOVA_EXPORT int writeWork(int option, EditorPort& editor, const QStringList& hookFolders);
 
 // The confirmation page's text of an option caption: over 110 bytes (two a
 // character) it is broken with CR LF after its first "、", else before the
 // "and" of its first " and "; otherwise it stays as it is.
-QString confirmCaption(const QString& caption);
+KOVA_EXPORT QString confirmCaption(const QString& caption);
 
 // ---------------------------------------------------------------- restore wizard
 
@@ -75,19 +76,19 @@ enum RestorePage {
     kRestoreFailed = 6, // the chosen point holds no settings
 };
 // Next from a page (restore chosen or not on page 0); Back from a page.
-int restoreNextTarget(int current, bool restoreChosen);
-int restoreBackTarget(int current);
+KOVA_EXPORT int restoreNextTarget(int current, bool restoreChosen);
+KOVA_EXPORT int restoreBackTarget(int current);
 // The point of a selected list row (-1: none selected): that row, 0 when none.
-int chosenPoint(int selectedRow);
+KOVA_EXPORT int chosenPoint(int selectedRow);
 // Applies a restore point to the editor; kRestoreDone, or kRestoreFailed when
 // the point does not exist or holds no settings (nothing is changed then).
-int restoreWork(int point, EditorPort& editor);
+KOVA_EXPORT int restoreWork(int point, EditorPort& editor);
 // Adds a point with the editor's full settings text and the description, date
 // and time given; returns its index.
-int addRestorePoint(EditorPort& editor, const QString& description, const QString& date, const QString& time);
+KOVA_EXPORT int addRestorePoint(EditorPort& editor, const QString& description, const QString& date, const QString& time);
 // The current date and time as the restore points show them (the system's
 // short formats).
-QString restoreDateNow();
-QString restoreTimeNow();
+KOVA_EXPORT QString restoreDateNow();
+KOVA_EXPORT QString restoreTimeNow();
 
 } // namespace wizflow

@@ -4,6 +4,7 @@
 // navigation bar picNav with Help (hidden), Cancel, Back, Next and Finish.
 // Each wizard adds its page controls and its step procedure.
 #pragma once
+#include "platform/Export.h"
 #include "wizards/WizardFlow.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-class WizardForm : public QDialog {
+class KOVA_EXPORT WizardForm : public QDialog {
     Q_OBJECT
 public:
     // Shows the wizard modally with its owner; a test may install a hook that

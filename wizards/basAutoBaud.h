@@ -7,6 +7,7 @@
 // macro's AUTOBAUD (fncAutoBaud). The probe works on a ProbePort, so the order
 // and the outcome can be checked on a stand-in port.
 #pragma once
+#include "platform/Export.h"
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -70,20 +71,20 @@ struct ProbeTiming {
 // bytes arrived whose text begins with "Sys". The port stays open at the
 // probed settings; a candidate the port refuses fails and leaves it closed.
 // False at once when the port is not open.
-bool fncTryBaud(ProbePort& port, const QString& settings, int32_t waitMs, int32_t& errorFlag,
+KOVA_EXPORT bool fncTryBaud(ProbePort& port, const QString& settings, int32_t waitMs, int32_t& errorFlag,
                 const ProbeTiming& timing = {});
 
 // The line-error events of a serial component that fail a probe: framing
 // error, overrun, receive buffer overflow and parity error.
-bool isLineErrorEvent(int commEvent);
+KOVA_EXPORT bool isLineErrorEvent(int commEvent);
 
 // The three scans.
 enum class ScanKind { Wizard, Dialog, AutoBaud };
 
 // Baud rates in the order tried, and each one's wait (ms) for a scan.
-const std::array<int, 8>& scanRates();
+KOVA_EXPORT const std::array<int, 8>& scanRates();
 using WaitTable = std::array<int32_t, 8>;
-const WaitTable& waitTable(ScanKind kind);
+KOVA_EXPORT const WaitTable& waitTable(ScanKind kind);
 
 struct Candidate {
     QString settings; // "115200,N,7,1"
@@ -92,14 +93,14 @@ struct Candidate {
 // Every candidate of a scan in order: per rate, the stop bits (1 then 2 for
 // the buttons, 1 only for AUTOBAUD), the parities (N, E, O for the buttons;
 // n, o, e for AUTOBAUD) and the data bits 7 then 8, the first varying slowest.
-std::vector<Candidate> candidates(ScanKind kind, const WaitTable& waits);
+KOVA_EXPORT std::vector<Candidate> candidates(ScanKind kind, const WaitTable& waits);
 inline std::vector<Candidate> candidates(ScanKind kind) { return candidates(kind, waitTable(kind)); }
 
 // Probes the candidates in order until one answers. Before each candidate
 // stopRequested is asked (a true ends the scan as not found) and show gets the
 // candidate. A candidate the port refuses is passed over (the port is opened
 // at the next one). The result is the candidate that answered.
-std::optional<QString> fncScan(ProbePort& port, const std::vector<Candidate>& list, int32_t& errorFlag,
+KOVA_EXPORT std::optional<QString> fncScan(ProbePort& port, const std::vector<Candidate>& list, int32_t& errorFlag,
                                const std::function<bool()>& stopRequested,
                                const std::function<void(const QString&)>& show, const ProbeTiming& timing = {});
 
@@ -107,6 +108,6 @@ std::optional<QString> fncScan(ProbePort& port, const std::vector<Candidate>& li
 // port number of its RS-232C component (RTS raised while it runs) and returns
 // the first candidate that answered, or settings unchanged when none did or
 // the port cannot be opened.
-QString fncAutoBaud(const QString& settings);
+KOVA_EXPORT QString fncAutoBaud(const QString& settings);
 
 } // namespace basAutoBaud
