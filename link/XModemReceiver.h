@@ -33,7 +33,7 @@ constexpr int kBlockTimerMs = 800;
 constexpr int kMaxRetries = 6;
 constexpr int kRetryPauseMs = 100;
 
-// Receiver states (the terminal's gXModemState takes the same values).
+// Receiver states (an XModem capture's progress shows the same values).
 enum State : int16_t {
     kIdle = 0,          // received bytes are dropped
     kWaitAnnounce = 1,  // waiting for "IMG" CR

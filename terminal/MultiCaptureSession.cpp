@@ -60,7 +60,7 @@ MultiCaptureSession::MultiCaptureSession(const Setup& setup, CaptureDisplay& dis
 void MultiCaptureSession::runTcp(platform::Winsock* ws, int32_t packetSize)
 {
     int16_t& abort = *m_setup.abort;
-    int16_t& state = *m_setup.state;
+    int16_t& state = m_progress.state;
     const transfer::Framing& fr = m_setup.framing;
     QTimer* watchdog = m_setup.watchdog;
     watchdog->stop();
@@ -81,8 +81,8 @@ void MultiCaptureSession::runTcp(platform::Winsock* ws, int32_t packetSize)
             // 1. the next image
             m_setup.link->setTransferring(true);
             m_image = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
-            m_size = m_count = m_rdSize = m_rdCount = 0;
-            m_display.captureReset();
+            resetCounts();
+            m_progress.rdSize = m_progress.rdCount = 0;
             watchdog->stop();
             m_display.captureShown(m_setup.status());
             // 2. the previous image was saved: answer it, take what already came
@@ -108,18 +108,18 @@ void MultiCaptureSession::runTcp(platform::Winsock* ws, int32_t packetSize)
                 break;
             }
             // 5.
-            if (m_size != 0 && m_count >= m_size)
+            if (m_progress.size != 0 && m_progress.count >= m_progress.size)
                 state = 2;
             // 6. the read data that came with the image
-            if (m_rdSize != 0 && m_rdCount >= m_rdSize)
-                m_setup.readData(m_rd.left(m_rdSize));
+            if (m_progress.rdSize != 0 && m_progress.rdCount >= m_progress.rdSize)
+                m_setup.readData(m_rd.left(m_progress.rdSize));
             // 7.
             m_setup.viewEmptied();
             // 8. An image that could not be kept is a failed image: no "FIN",
             // the capture ends.
             if (state == 2) {
                 const int presses = m_setup.cancelPresses();
-                if (m_size != 0 && !m_setup.keep(m_image, true)) {
+                if (m_progress.size != 0 && !m_setup.keep(m_image, m_progress, true)) {
                     state = 6;
                     break;
                 }
@@ -164,7 +164,7 @@ bool MultiCaptureSession::tcpData(const QByteArray& bytes)
 
 void MultiCaptureSession::tcpFeed(const QByteArray& bytes)
 {
-    int16_t& state = *m_setup.state;
+    int16_t& state = m_progress.state;
     int16_t& abort = *m_setup.abort;
     m_setup.bytesArrived();
     // Between images, and once stopped, the bytes wait.
@@ -177,29 +177,28 @@ void MultiCaptureSession::tcpFeed(const QByteArray& bytes)
         m_display.captureImageStarted();
         state = 1;
     }
-    m_display.captureShape(m_tcp.width(), m_tcp.height(), m_tcp.bpp());
+    m_progress.width = m_tcp.width();
+    m_progress.height = m_tcp.height();
+    m_progress.bpp = m_tcp.bpp();
     if (r.sizeKnown) {
-        m_size = m_tcp.size();
-        m_display.captureSizeKnown(m_size);
+        m_progress.size = m_tcp.size();
+        m_display.captureSizeKnown(m_progress);
     }
-    m_count = m_tcp.count();
-    m_display.captureStored(m_count);
-    m_rdSize = m_tcp.rdSize();
-    m_rdCount = m_tcp.rdCount();
+    m_progress.count = m_tcp.count();
+    m_progress.rdSize = m_tcp.rdSize();
+    m_progress.rdCount = m_tcp.rdCount();
     if (r.completed) {
         m_image = m_tcp.image();
         m_rd = m_tcp.rd();
         // A transfer completed by its read data keeps its image as a single
         // capture does, when the image came whole.
-        if (!m_tcp.imageComplete()) {
-            m_size = 0;
-            m_display.captureSizeDropped();
-        }
+        if (!m_tcp.imageComplete())
+            m_progress.size = 0;
         state = 2;
         abort = -1;
     }
     if (r.refresh)
-        m_display.captureProgress();
+        m_display.captureProgress(m_progress);
     if (!r.completed && state == 1) {
         m_setup.watchdog->setInterval(3000);
         m_setup.watchdog->start();
@@ -211,7 +210,7 @@ void MultiCaptureSession::tcpFeed(const QByteArray& bytes)
 void MultiCaptureSession::runUsb(platform::SerialComm* com)
 {
     int16_t& abort = *m_setup.abort;
-    int16_t& state = *m_setup.state;
+    int16_t& state = m_progress.state;
     const transfer::Framing& fr = m_setup.framing;
     QTimer* watchdog = m_setup.watchdog;
     watchdog->stop();
@@ -251,8 +250,7 @@ void MultiCaptureSession::runUsb(platform::SerialComm* com)
             // 4.1
             m_setup.link->setTransferring(true);
             m_image = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
-            m_size = m_count = 0;
-            m_display.captureReset();
+            resetCounts();
             m_display.captureShown(m_setup.status());
             // 4.2 the next image: wait for "IMG" again, answer the saved one
             if (state == usbimage::kNextImage) {
@@ -285,14 +283,14 @@ void MultiCaptureSession::runUsb(platform::SerialComm* com)
             m_setup.viewEmptied();
             platform::doEvents();
             // 4.6
-            if (m_size != 0 && m_count >= m_size)
+            if (m_progress.size != 0 && m_progress.count >= m_progress.size)
                 state = usbimage::kComplete;
             if (state == usbimage::kWaiting || state == usbimage::kReceiving)
                 state = usbimage::kFailed;
             // 4.7 An image that could not be kept is a failed image; Cancel
             // pressed while it was saved ends the capture.
             const int presses = m_setup.cancelPresses();
-            if (state == usbimage::kComplete && !m_setup.keep(m_image, false))
+            if (state == usbimage::kComplete && !m_setup.keep(m_image, m_progress, false))
                 state = usbimage::kFailed;
             if (state == usbimage::kComplete) {
                 state = usbimage::kNextImage;
@@ -336,7 +334,7 @@ bool MultiCaptureSession::usbData(const QByteArray& bytes)
 
 void MultiCaptureSession::usbFeed(const QByteArray& bytes)
 {
-    int16_t& state = *m_setup.state;
+    int16_t& state = m_progress.state;
     int16_t& abort = *m_setup.abort;
     m_setup.watchdog->stop();
     usbimage::UsbImageReceiver& rx = m_usb;
@@ -352,10 +350,7 @@ void MultiCaptureSession::usbFeed(const QByteArray& bytes)
         const qsizetype n = std::min<qsizetype>(bytes.size() - at, unit - rx.pending());
         const usbimage::FeedResult r = rx.feed(bytes.mid(at, std::max<qsizetype>(n, 1)));
         at += std::max<qsizetype>(n, 1);
-        if (r.sizeKnown)
-            m_size = rx.size();
-        m_count = rx.count();
-        if (applyUsbFeed(rx, r, m_display, state, abort))
+        if (applyUsbFeed(rx, r, m_display, m_progress, abort))
             m_image = rx.image();
     }
     if (state == usbimage::kReceiving && abort == 0) {

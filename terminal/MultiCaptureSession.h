@@ -27,13 +27,13 @@ QString modeCommand(int okng);
 QString sizeCommand(int sizeOption);
 }
 
-class MultiCaptureSession {
+// Its progress's state is the image state (the link's error events set it too).
+class MultiCaptureSession : public CaptureSession {
 public:
     struct Setup {
         activelink::ActiveLink* link = nullptr; // the link it runs on: where its received bytes go
         transfer::Framing framing;
         int16_t* abort = nullptr;
-        int16_t* state = nullptr;           // the image state, published (the link's error events set it too)
         bool* sendComplete = nullptr;       // the socket's send-complete event sets it
         QTimer* watchdog = nullptr;
         int okng = 0;                       // the output condition
@@ -43,7 +43,8 @@ public:
         std::function<bool()> finWanted;                            // "Image FIN Tx"
         std::function<int()> cancelPresses;                         // Cancel presses so far
         std::function<void()> viewEmptied;                          // the multi view shown empty
-        std::function<bool(const QByteArray&, bool)> keep;          // image, delete a temporary file; false: not kept
+        // The image with its shape, delete a temporary file; false: not kept.
+        std::function<bool(const QByteArray&, const TransferProgress&, bool)> keep;
         std::function<void(const QByteArray&)> readData;            // read data that came with an image
         std::function<void()> viewCleared;                          // the multi view emptied at the end
         std::function<void()> bytesArrived;                         // before the session takes bytes
@@ -69,7 +70,5 @@ private:
     usbimage::UsbImageReceiver m_usb;
     QByteArray m_held;   // arrived while no image was being received
     QByteArray m_image;  // the image received
-    int32_t m_size = 0, m_count = 0;
-    int32_t m_rdSize = 0, m_rdCount = 0;
     QByteArray m_rd;
 };

@@ -23,14 +23,14 @@ TcpCaptureOutcome TcpImageSession::run()
 {
     platform::Winsock* ws = m_setup.socket;
     int16_t& abort = *m_setup.abort;
-    int16_t& state = *m_setup.state;
+    int16_t& state = m_progress.state;
     const int viewer = m_setup.viewer;
     const QString outCmd = QString::fromLatin1(tcpimage::outputCommand(m_setup.sizeOption));
     TcpCaptureOutcome outcome;
 
     if (abort == 0) {
         outcome.ran = true;
-        m_display.captureReset();
+        resetCounts();
         state = 0;
         m_display.captureShown(QStringLiteral(" Capturing Image"));
         m_display.captureBarShown();
@@ -94,15 +94,14 @@ TcpCaptureOutcome TcpImageSession::run()
         outcome.image = m_rx.image();
     if (m_completed)
         outcome.rd = m_rx.rd();
-    outcome.rdSize = m_rx.rdSize();
-    outcome.rdCount = m_rx.rdCount();
-    outcome.endWithImage = m_endWithImage;
+    m_progress.rdSize = m_rx.rdSize();
+    m_progress.rdCount = m_rx.rdCount();
     return outcome;
 }
 
 void TcpImageSession::feed(const QByteArray& bytes)
 {
-    int16_t& state = *m_setup.state;
+    int16_t& state = m_progress.state;
     if (state != 0 && state != 1) {
         m_after += bytes;
         return;
@@ -111,21 +110,27 @@ void TcpImageSession::feed(const QByteArray& bytes)
     if (r.started) {
         m_display.captureImageStarted();
         state = 1;
-        m_endWithImage = m_rx.endWithImage();
+        m_progress.endWithImage = m_rx.endWithImage();
     }
-    m_display.captureShape(m_rx.width(), m_rx.height(), m_rx.bpp());
-    if (r.sizeKnown)
-        m_display.captureSizeKnown(m_rx.size());
-    m_display.captureStored(m_rx.count());
+    m_progress.width = m_rx.width();
+    m_progress.height = m_rx.height();
+    m_progress.bpp = m_rx.bpp();
+    if (r.sizeKnown) {
+        m_progress.size = m_rx.size();
+        m_display.captureSizeKnown(m_progress);
+    }
+    m_progress.count = m_rx.count();
+    m_progress.rdSize = m_rx.rdSize();
+    m_progress.rdCount = m_rx.rdCount();
     if (r.packets > 0)
-        m_display.captureBarMoved();
+        m_display.captureBarMoved(m_progress);
     if (r.completed) {
         m_completed = true;
         state = 2;
         *m_setup.abort = -1;
     }
     if (r.refresh)
-        m_display.captureProgress();
+        m_display.captureProgress(m_progress);
     if (!r.completed && *m_setup.abort == 0) {
         m_setup.watchdog->setInterval(3000);
         m_setup.watchdog->start();

@@ -8,7 +8,6 @@
 #include "terminal/CaptureSession.h"
 
 #include <functional>
-#include <optional>
 
 class QTimer;
 namespace activelink {
@@ -23,21 +22,18 @@ class Winsock;
 struct TcpCaptureOutcome : CaptureOutcome {
     bool ran = false;                       // the transfer ran (the abort flag was 0)
     QByteArray rd;                          // the read data, when the transfer completed
-    int32_t rdSize = 0, rdCount = 0;
-    std::optional<int32_t> endWithImage;    // known once the header block came
     QByteArray after;                       // the terminal's bytes
 };
 
-class TcpImageSession {
+// Its progress's state: 0 waiting for the header, 1 receiving, 2 complete,
+// 6 failed (the link's error events set 3).
+class TcpImageSession : public CaptureSession {
 public:
     struct Setup {
         activelink::ActiveLink* link = nullptr; // the link it runs on: where its received bytes go
         platform::Winsock* socket = nullptr;
         transfer::Framing framing;
         int16_t* abort = nullptr;
-        // 0 waiting for the header, 1 receiving, 2 complete, 6 failed (the
-        // link's error events set 3).
-        int16_t* state = nullptr;
         bool* sendComplete = nullptr;       // the socket's send-complete event sets it
         QTimer* watchdog = nullptr;
         std::function<void()> waitedLong;   // after 300 passes of the wait
@@ -56,6 +52,5 @@ private:
     CaptureDisplay& m_display;
     tcpimage::TcpImageReceiver m_rx;
     QByteArray m_after; // arrived after the transfer ended
-    std::optional<int32_t> m_endWithImage;
     bool m_completed = false; // the receiver ended the transfer
 };

@@ -1,6 +1,7 @@
 // What only the terminal keeps between its events: the selection on the
-// viewers and where they sit, the image transfer in progress (its state,
-// sizes and bytes), the image server's slots and the XModem receiver's state.
+// viewers and where they sit, the last image taken and the image server's
+// slots. A transfer in progress keeps its own progress in its capture session
+// (terminal/CaptureSession.h).
 #pragma once
 #include "platform/Export.h"
 #include "app/basStartup.h"
@@ -20,17 +21,13 @@ struct TerminalState {
     // Viewers: Image1, Image2, Image3, multi view.
     std::array<ImageRect, basStartup::kViewerCount> gViewerRect{};
 
-    int16_t gImageState = 0;
-    int16_t gXModemState = 0;
-    int32_t gImageWidth = 0, gImageHeight = 0, gImageBpp = 0, gImageSize = 0, gImageCount = 0;
-    int32_t gRdSize = 0, gRdCount = 0;
-    int32_t gEndWithImage = 0;
+    // The last image taken (captured, kept by the continuous capture, or
+    // loaded into a viewer): what Save of the multi view writes.
     QByteArray gImageBuffer;
-    QByteArray gRdBuffer;
     std::array<QByteArray, basStartup::kSlotCount + 1> gSlotImage; // 1..64 used
     std::array<QByteArray, basStartup::kSlotCount + 1> gSlotRd;    // 1..64 used
 
-    // Back to the start-up values: no selection, no transfer, empty slots.
+    // Back to the start-up values: no selection, no image, empty slots.
     void reset() { *this = TerminalState(); }
 };
 

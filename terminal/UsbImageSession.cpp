@@ -10,16 +10,21 @@
 #include <QTimer>
 
 bool applyUsbFeed(const usbimage::UsbImageReceiver& rx, const usbimage::FeedResult& r, CaptureDisplay& display,
-                  int16_t& state, int16_t& abort)
+                  TransferProgress& progress, int16_t& abort)
 {
+    int16_t& state = progress.state;
     if (r.started) {
         state = usbimage::kReceiving;
         display.captureImageStarted();
     }
-    display.captureShape(rx.width(), rx.height(), rx.bpp());
-    if (r.sizeKnown)
-        display.captureSizeKnown(rx.size());
-    display.captureStored(rx.count());
+    progress.width = rx.width();
+    progress.height = rx.height();
+    progress.bpp = rx.bpp();
+    if (r.sizeKnown) {
+        progress.size = rx.size();
+        display.captureSizeKnown(progress);
+    }
+    progress.count = rx.count();
     if (r.refused) {
         // A size outside what an image can be, or endless data without one.
         state = usbimage::kFailed;
@@ -30,7 +35,7 @@ bool applyUsbFeed(const usbimage::UsbImageReceiver& rx, const usbimage::FeedResu
         state = usbimage::kComplete;
     }
     if (r.refresh)
-        display.captureProgress();
+        display.captureProgress(progress);
     return r.completed;
 }
 
@@ -50,7 +55,7 @@ CaptureOutcome UsbImageSession::run()
     platform::SerialComm* com = m_setup.port;
     transfer::TransferLink& link = *m_link;
     int16_t& abort = *m_setup.abort;
-    int16_t& state = *m_setup.state;
+    int16_t& state = m_progress.state;
     const int viewer = m_setup.viewer;
     const transfer::Framing& fr = m_setup.framing;
     const QString outCmd = QString::fromLatin1(usbimage::outputCommand(m_setup.sizeOption));
@@ -71,7 +76,7 @@ CaptureOutcome UsbImageSession::run()
     link.write(transfer::framed(fr, {"MODE=1", "i"}));
     transfer::waitOutEmpty(link, 500, 10);
 
-    m_display.captureReset();
+    resetCounts();
     state = usbimage::kWaiting;
     m_rx.reset(m_setup.sizeOption, usbimage::progressInterval(m_setup.sizeOption));
     m_display.captureShown(" Capturing Image");
@@ -90,7 +95,7 @@ CaptureOutcome UsbImageSession::run()
         m_display.captureBarShown();
         transfer::waitUntil(
             [this, &abort] {
-                m_display.captureBarMoved();
+                m_display.captureBarMoved(m_progress);
                 return abort == -1;
             },
             {.roundMs = 10, .limitMs = termconst::kWaitBackstopMs}, pacer);
@@ -144,11 +149,11 @@ CaptureOutcome UsbImageSession::run()
 void UsbImageSession::feed(const QByteArray& bytes)
 {
     m_setup.watchdog->stop();
-    if (m_draining || *m_setup.state > usbimage::kReceiving || m_rx.state() > usbimage::kReceiving) {
+    if (m_draining || m_progress.state > usbimage::kReceiving || m_rx.state() > usbimage::kReceiving) {
         m_drainedBytes += int(bytes.size());
     } else {
         const usbimage::FeedResult r = m_rx.feed(bytes);
-        if (applyUsbFeed(m_rx, r, m_display, *m_setup.state, *m_setup.abort))
+        if (applyUsbFeed(m_rx, r, m_display, m_progress, *m_setup.abort))
             m_completed = true;
     }
     m_setup.watchdog->setInterval(3000);

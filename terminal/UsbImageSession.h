@@ -17,20 +17,20 @@ namespace platform {
 class SerialComm;
 }
 
-// What one feed of a USB image receiver brought, published and shown (the
-// single and the continuous capture share it); true when the image completed.
+// What one feed of a USB image receiver brought, kept in the progress and
+// shown (the single and the continuous capture share it); true when the
+// image completed.
 bool applyUsbFeed(const usbimage::UsbImageReceiver& rx, const usbimage::FeedResult& r, CaptureDisplay& display,
-                  int16_t& state, int16_t& abort);
+                  TransferProgress& progress, int16_t& abort);
 
-class UsbImageSession {
+// Its progress's state is a usbimage state (the link's error events set kPortError).
+class UsbImageSession : public CaptureSession {
 public:
     struct Setup {
         activelink::ActiveLink* link = nullptr; // the link it runs on: where its received bytes go
         platform::SerialComm* port = nullptr;
         transfer::Framing framing;
         int16_t* abort = nullptr;
-        // The usbimage states (the link's error events set kPortError).
-        int16_t* state = nullptr;
         QTimer* watchdog = nullptr;
         int viewer = 0;
         int sizeOption = 0;

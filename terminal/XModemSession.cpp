@@ -21,6 +21,7 @@ constexpr uint32_t kLoopBackstopMs = 10 * 60 * 1000;
 XModemSession::XModemSession(const Setup& setup, CaptureDisplay& display, QObject* parent)
     : QObject(parent), m_setup(setup), m_display(display)
 {
+    m_progress.xmodem = true;
     m_blockTimer.setSingleShot(false);
     connect(&m_blockTimer, &QTimer::timeout, this, [this] { blockTimer(); });
     // What the receiver holds counts as waiting too.
@@ -43,7 +44,7 @@ CaptureOutcome XModemSession::run()
     platform::SerialComm* com = m_setup.port;
     transfer::TransferLink& link = *m_link;
     int16_t& abort = *m_setup.abort;
-    int16_t& state = *m_setup.state;
+    int16_t& state = m_progress.state;
     const int viewer = m_setup.viewer;
     const transfer::Framing& fr = m_setup.framing;
     transfer::TransferScope scope(link, abort);
@@ -85,7 +86,7 @@ CaptureOutcome XModemSession::run()
     link.write(transfer::framed(fr, outCmd));
     transfer::waitOutEmpty(link, 200, 25);
 
-    m_display.captureReset();
+    resetCounts();
     m_display.captureShown(QStringLiteral(" Capturing Image"));
     m_display.captureBarShown();
 
@@ -101,7 +102,7 @@ CaptureOutcome XModemSession::run()
             abort = -1;
             break;
         }
-        m_display.captureBarMoved();
+        m_display.captureBarMoved(m_progress);
         // The overrun event of the line sets the state from outside.
         if (state == xmodem::kRetry && m_rx.state() != xmodem::kRetry)
             apply(m_rx.overrun());
@@ -138,7 +139,7 @@ CaptureOutcome XModemSession::run()
     if (outcome.complete) {
         outcome.image = m_rx.image();
         outcome.count = m_rx.count();
-        m_display.captureStored(outcome.count);
+        m_progress.count = outcome.count;
     }
 
     // The end: errors are ignored from here on. The receiver lets go of the
@@ -211,19 +212,22 @@ void XModemSession::apply(const xmodem::Actions& a)
     if (a.restartTimer)
         m_blockTimer.start(xmodem::kBlockTimerMs);
     if (a.sizeKnown) {
-        m_display.captureShape(m_rx.width(), m_rx.height(), m_rx.bpp());
-        m_display.captureSizeKnown(m_rx.size());
+        m_progress.width = m_rx.width();
+        m_progress.height = m_rx.height();
+        m_progress.bpp = m_rx.bpp();
+        m_progress.size = m_rx.size();
+        m_display.captureSizeKnown(m_progress);
     }
     if (a.stored) {
-        m_display.captureStored(m_rx.count());
+        m_progress.count = m_rx.count();
         // The labels follow every block (the bar too, here).
-        m_display.captureProgress(true);
+        m_display.captureProgress(m_progress, true);
     }
     if (a.stopMacro)
         basJWMacro::state().running = 0;
     if (a.failed)
         *m_setup.abort = -1;
-    *m_setup.state = m_rx.state();
+    m_progress.state = m_rx.state();
 }
 
 // The receive side while the transfer runs: every byte the port has.

@@ -22,7 +22,7 @@ namespace platform {
 class SerialComm;
 }
 
-class XModemSession : public QObject {
+class XModemSession : public QObject, public CaptureSession {
 public:
     struct Setup {
         activelink::ActiveLink* link = nullptr; // the link it runs on: where its received bytes go
@@ -30,7 +30,6 @@ public:
         QString userSettings;        // the port's own settings, put back at the end
         transfer::Framing framing;
         int16_t* abort = nullptr;    // set to -1 by Cancel or a failure ends the transfer
-        int16_t* state = nullptr;    // the receiver's state, published (the line's overrun sets kRetry)
         int viewer = 0;
         int sizeOption = 0;
     };
@@ -38,6 +37,10 @@ public:
     // Runs the whole capture; the image, or a failure.
     CaptureOutcome run();
     bool running() const { return m_running; }
+    // The abort flag set with it ends the transfer.
+    void linkFailed() override {}
+    // The receiver asks for the block again.
+    void lineOverrun() override { m_progress.state = xmodem::kRetry; }
 
 private:
     void receive();

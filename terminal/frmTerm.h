@@ -305,24 +305,20 @@ public:
 private:
     void subTransferDisplayStart(const QString& status);
     void subTransferDisplayImageStart();
-    void subTransferDisplaySize();
-    void subTransferDisplayProgress();
-    // What a capture session shows and publishes (CaptureDisplay).
-    void captureReset() override;
+    void subTransferDisplaySize(const TransferProgress& p);
+    void subTransferDisplayProgress(const TransferProgress& p);
+    // What a capture session shows (CaptureDisplay).
     void captureShown(const QString& status) override;
     void captureImageStarted() override;
-    void captureShape(int32_t width, int32_t height, int32_t bpp) override;
-    void captureSizeKnown(int32_t size) override;
-    void captureSizeDropped() override;
-    void captureStored(int32_t count) override;
-    void captureProgress(bool panelWithBar) override;
+    void captureSizeKnown(const TransferProgress& p) override;
+    void captureProgress(const TransferProgress& p, bool panelWithBar) override;
     void captureBarShown() override;
-    void captureBarMoved() override;
+    void captureBarMoved(const TransferProgress& p) override;
     void captureBarHidden() override;
     void captureSizeLabelCleared(int viewer, bool withTag) override;
     // The settings editor's capture bar: shown at 0 of 50, moved, hidden.
     void subPrgImgTimeStart();
-    void subMovePrgImgTime();
+    void subMovePrgImgTime(const TransferProgress& p);
     void subPrgImgTimeHide();
     ProgressMeter* editorCaptureMeter();
     void subImageControlsBuild();
@@ -333,7 +329,22 @@ private:
     int m_iCancelPresses = 0;
     int m_iPrgImgTime = -1;
     class UsbImageSession* m_usbSession = nullptr; // while a capture runs
+    // The capture session that runs (set around its run), and the progress
+    // the last one ended with.
+    CaptureSession* m_capture = nullptr;
+    TransferProgress m_lastTransfer;
+    QByteArray m_lastReadData;
+    void subCaptureStarted(CaptureSession& session);
+    void subCaptureEnded();
 public:
+    // The running capture's progress: its session's while it runs, then the
+    // progress it ended with until the capture button's round is over;
+    // nullptr when no capture runs.
+    const TransferProgress* runningTransfer() const;
+    // The progress the last capture session ended with, and the read data
+    // that came with its image (TCP client).
+    const TransferProgress& lastTransfer() const { return m_lastTransfer; }
+    const QByteArray& lastReadData() const { return m_lastReadData; }
 
     // ---- image viewers (frmTerm_viewers.cpp, frmTerm_viewershow.cpp, frmTerm_viewerfiles.cpp) ----
     bool fncBitmapLoad(int Index);
@@ -678,11 +689,11 @@ public:
     // A MultiCaptureSession over the TCP client or the USB virtual COM port.
     void subReceiveMultiOn(linkkind::LinkKind kind, int okng, int sizeOption);
 private:
-    // The received image (gImageBuffer) as the next numbered file, shown in
-    // the multi view; false, with the user told and the counter unchanged,
-    // when it could not be written.
-    bool subKeepMultiImage(bool deleteTemporary);
-    bool subShowMultiImage(const QString& path, bool deleteTemporary, bool temporary);
+    // The received image (gImageBuffer) of the given shape as the next
+    // numbered file, shown in the multi view; false, with the user told and
+    // the counter unchanged, when it could not be written.
+    bool subKeepMultiImage(const TransferProgress& shape, bool deleteTemporary);
+    bool subShowMultiImage(const QString& path, const TransferProgress& shape, bool deleteTemporary, bool temporary);
     class MultiCaptureSession* m_multiSession = nullptr; // while a capture runs
 public:
 

@@ -219,8 +219,7 @@ void frmTerm::cmdBitmapReceive_Click()
     const bool hadCursor = oldCursor != nullptr;
     // Menus, drops and the other windows' keys stay out until the capture ended.
     subLockControls();
-    termState().gImageState = 0;
-    termState().gXModemState = 0;
+    m_lastTransfer = TransferProgress();
 
     // The editor's stop button, shown disabled by its acquisition buttons,
     // becomes the way to stop the run once its first capture starts.
@@ -327,10 +326,11 @@ int frmTerm::fncReceiveImage()
         return result;
     }
 
-    const QByteArray image = termState().gImageBuffer.left(termState().gImageSize);
+    const TransferProgress& got = m_lastTransfer;
+    const QByteArray image = termState().gImageBuffer.left(got.size);
     if (!optBitmap[2]->isChecked()) {
-        termState().gViewerRect[viewer] = ImageRect{0, 0, termState().gImageHeight, termState().gImageWidth};
-        lblBitmapSize[viewer]->setText(QString("%1 x %2").arg(termState().gImageWidth).arg(termState().gImageHeight));
+        termState().gViewerRect[viewer] = ImageRect{0, 0, got.height, got.width};
+        lblBitmapSize[viewer]->setText(QString("%1 x %2").arg(got.width).arg(got.height));
         platform::SetTag(lblBitmapSize[viewer], QString::number(sizeOption));
         termState().gSlotImage[viewer + 1] = image;
         QLabel* img = imgBitmap[viewer];
@@ -344,20 +344,20 @@ int frmTerm::fncReceiveImage()
         if (isStretch(viewer))
             subBitmapPlace(viewer);
         else if (!pic.isNull())
-            platform::setTwipsGeometry(img, platform::twipsLeft(img), platform::twipsTop(img), termState().gImageWidth * 15, termState().gImageHeight * 15);
+            platform::setTwipsGeometry(img, platform::twipsLeft(img), platform::twipsTop(img), got.width * 15, got.height * 15);
         img->show();
         img->repaint();
-        platform::SetTag(img, QString::number(termState().gImageBpp));
+        platform::SetTag(img, QString::number(got.bpp));
         txtBitmap[viewer]->setPlainText(gOverlayText);
         txtBitmap_LostFocus(viewer);
     } else {
-        gPreprocRect = ImageRect{0, 0, termState().gImageHeight, termState().gImageWidth};
+        gPreprocRect = ImageRect{0, 0, got.height, got.width};
         gPreprocSizeOption = int16_t(sizeOption);
         gPreprocImage[0] = image;
         // The editor's preview runs its steps on it; a macro's next image of
         // the same size keeps the view's place.
         if (EditorWindowPort* editor = editorWindow(false))
-            editor->imageCaptured(macro && keepW == termState().gImageWidth && keepH == termState().gImageHeight);
+            editor->imageCaptured(macro && keepW == got.width && keepH == got.height);
     }
     return 0;
 }
@@ -393,10 +393,11 @@ void frmTerm::cmdCancelSend_Click()
         return;
     }
     // Nearly there: the image finishes by itself.
-    if (termState().gImageSize != 0 && termState().gImageSize - termState().gImageCount <= 2560)
+    const TransferProgress* running = runningTransfer();
+    if (running && running->nearlyDone())
         return;
     activeLink().cancelCapture();
-    if (termState().gImageState != 1)
+    if (!running || !running->receivingImage())
         gAbort = -1;
 }
 
@@ -414,11 +415,24 @@ void frmTerm::txtMultiCount_LostFocus(int index)
 
 // ---------------------------------------------------------------- display
 
-void frmTerm::captureReset()
+const TransferProgress* frmTerm::runningTransfer() const
 {
-    termState().gImageSize = 0;
-    termState().gImageCount = 0;
-    termState().gImageWidth = termState().gImageHeight = termState().gImageBpp = 0;
+    if (m_capture)
+        return &m_capture->progress();
+    return m_bCaptureRunning ? &m_lastTransfer : nullptr;
+}
+
+void frmTerm::subCaptureStarted(CaptureSession& session)
+{
+    m_capture = &session;
+}
+
+void frmTerm::subCaptureEnded()
+{
+    if (!m_capture)
+        return;
+    m_lastTransfer = m_capture->progress();
+    m_capture = nullptr;
 }
 
 void frmTerm::captureShown(const QString& status)
@@ -431,32 +445,14 @@ void frmTerm::captureImageStarted()
     subTransferDisplayImageStart();
 }
 
-void frmTerm::captureShape(int32_t width, int32_t height, int32_t bpp)
+void frmTerm::captureSizeKnown(const TransferProgress& p)
 {
-    termState().gImageWidth = width;
-    termState().gImageHeight = height;
-    termState().gImageBpp = bpp;
+    subTransferDisplaySize(p);
 }
 
-void frmTerm::captureSizeKnown(int32_t size)
+void frmTerm::captureProgress(const TransferProgress& p, bool panelWithBar)
 {
-    termState().gImageSize = size;
-    subTransferDisplaySize();
-}
-
-void frmTerm::captureSizeDropped()
-{
-    termState().gImageSize = 0;
-}
-
-void frmTerm::captureStored(int32_t count)
-{
-    termState().gImageCount = count;
-}
-
-void frmTerm::captureProgress(bool panelWithBar)
-{
-    subTransferDisplayProgress();
+    subTransferDisplayProgress(p);
     if (panelWithBar)
         picTransInfo->setVisible(prgRxImage->isVisible());
 }
@@ -466,9 +462,9 @@ void frmTerm::captureBarShown()
     subPrgImgTimeStart();
 }
 
-void frmTerm::captureBarMoved()
+void frmTerm::captureBarMoved(const TransferProgress& p)
 {
-    subMovePrgImgTime();
+    subMovePrgImgTime(p);
 }
 
 void frmTerm::captureBarHidden()
@@ -510,16 +506,16 @@ void frmTerm::subTransferDisplayImageStart()
     lblTime[2]->show();
 }
 
-void frmTerm::subTransferDisplaySize()
+void frmTerm::subTransferDisplaySize(const TransferProgress& p)
 {
-    lblSize[1]->setText(" Bytes / " + thousands(termState().gImageSize) + " Bytes");
-    prgRxImage->setMaximum(std::max<int32_t>(termState().gImageSize, 1));
+    lblSize[1]->setText(" Bytes / " + thousands(p.size) + " Bytes");
+    prgRxImage->setMaximum(std::max<int32_t>(p.size, 1));
 }
 
-void frmTerm::subTransferDisplayProgress()
+void frmTerm::subTransferDisplayProgress(const TransferProgress& p)
 {
-    prgRxImage->setValue(std::min(termState().gImageCount, prgRxImage->maximum()));
-    lblSize[0]->setText(thousands(termState().gImageCount));
+    prgRxImage->setValue(std::min(p.count, prgRxImage->maximum()));
+    lblSize[0]->setText(thousands(p.count));
     // The elapsed time from a steady clock (cheap to read, unlike the wall
     // clock); the label is written only when its second changes.
     const qint64 secs = m_tStartTx.isValid() ? m_tStartTx.elapsed() / 1000 : 0;
@@ -553,12 +549,12 @@ void frmTerm::subPrgImgTimeHide()
         bar->finish();
 }
 
-void frmTerm::subMovePrgImgTime()
+void frmTerm::subMovePrgImgTime(const TransferProgress& p)
 {
     // The editor's capture bar follows bytes stored x 50 / size.
-    if (termState().gImageSize <= 0)
+    if (p.size <= 0)
         return;
-    const int v = int(platform::roundHalfEven(double(termState().gImageCount) * 50.0 / termState().gImageSize));
+    const int v = int(platform::roundHalfEven(double(p.count) * 50.0 / p.size));
     if (v == m_iPrgImgTime)
         return;
     m_iPrgImgTime = v;
@@ -578,14 +574,15 @@ int frmTerm::fncReceiveImageUSB(int viewer, int sizeOption)
     setup.link = &linkOf(linkkind::USB);
     setup.framing = txFraming();
     setup.abort = &gAbort;
-    setup.state = &termState().gImageState;
     setup.watchdog = tmrTimeout;
     setup.viewer = viewer;
     setup.sizeOption = sizeOption;
     UsbImageSession session(setup, *this);
     termState().gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
     m_usbSession = &session;
+    subCaptureStarted(session);
     const CaptureOutcome outcome = session.run();
+    subCaptureEnded();
     m_usbSession = nullptr;
     if (!outcome.image.isEmpty())
         termState().gImageBuffer = outcome.image;

@@ -13,7 +13,6 @@
 #include "platform/SerialComm.h"
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
-#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -462,7 +461,8 @@ void frmTerm::subUsbErrorEnd(int reason)
     fncUSB_Close();
     m_sLinkLost = stringtable::fncTextOrEnglish(reason).arg(comUSB->CommPort);
     gAbort = -1;
-    termState().gImageState = 3;
+    if (m_capture)
+        m_capture->linkFailed();
 }
 
 // ---------------------------------------------------------------- serial line events
@@ -515,8 +515,8 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
                 if (txtTxData)
                     txtTxData->setText(QString::fromUtf8("オーバーラン エラーが発生しました。"));
                 com->ClearInput();
-            } else {
-                termState().gXModemState = 11;
+            } else if (m_capture) {
+                m_capture->lineOverrun();
             }
         } else if (!terminal) {
             com->Output(QByteArray(1, '\x15'));
@@ -537,7 +537,8 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
                 fncRS232_Close();
             m_sLinkLost = stringtable::fncTextOrEnglish(349).arg(com->CommPort);
             gAbort = -1;
-            termState().gImageState = 3;
+            if (m_capture)
+                m_capture->linkFailed();
         }
         return;
     case S::comEventTxFull:

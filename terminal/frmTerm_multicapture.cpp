@@ -69,7 +69,7 @@ void frmTerm::subTakeBackImageNumber(int32_t number)
     txtMultiCount[0]->setText(QString::number(qint64(number) + 1));
 }
 
-bool frmTerm::subKeepMultiImage(bool deleteTemporary)
+bool frmTerm::subKeepMultiImage(const TransferProgress& shape, bool deleteTemporary)
 {
     const int32_t before = m_lImageNumber;
     bool temporary = false;
@@ -77,7 +77,7 @@ bool frmTerm::subKeepMultiImage(bool deleteTemporary)
     const QString path = fncNextImageFile(&temporary, &error);
     if (path.isEmpty())
         platform::MsgBox(QStringLiteral("fncSaveDIB - ") + error, platform::vbOKOnly);
-    if (path.isEmpty() || !subShowMultiImage(path, deleteTemporary, temporary)) {
+    if (path.isEmpty() || !subShowMultiImage(path, shape, deleteTemporary, temporary)) {
         // Not kept: the number is not used up, and a temporary name made for it goes.
         if (temporary && !path.isEmpty())
             QFile::remove(path);
@@ -87,10 +87,10 @@ bool frmTerm::subKeepMultiImage(bool deleteTemporary)
     return true;
 }
 
-bool frmTerm::subShowMultiImage(const QString& path, bool deleteTemporary, bool temporary)
+bool frmTerm::subShowMultiImage(const QString& path, const TransferProgress& shape, bool deleteTemporary, bool temporary)
 {
-    termState().gViewerRect[3] = ImageRect{0, 0, termState().gImageHeight, termState().gImageWidth};
-    lblBitmapSize[3]->setText(QStringLiteral("%1 x %2").arg(termState().gImageWidth).arg(termState().gImageHeight));
+    termState().gViewerRect[3] = ImageRect{0, 0, shape.height, shape.width};
+    lblBitmapSize[3]->setText(QStringLiteral("%1 x %2").arg(shape.width).arg(shape.height));
     QLabel* view = imgBitmap[3];
     view->clear();
     // A file already there under the name stays as it was unless the new one is written whole.
@@ -101,7 +101,7 @@ bool frmTerm::subShowMultiImage(const QString& path, bool deleteTemporary, bool 
     }
     platform::doEvents();
     subShowPictureFile(path);
-    platform::SetTag(view, QString::number(termState().gImageBpp));
+    platform::SetTag(view, QString::number(shape.bpp));
     platform::doEvents();
     if (deleteTemporary && temporary)
         QFile::remove(path);
@@ -153,7 +153,6 @@ void frmTerm::subReceiveMultiOn(linkkind::LinkKind kind, int okng, int sizeOptio
     setup.link = &linkOf(tcp ? linkkind::TCPClient : linkkind::USB);
     setup.framing = txFraming();
     setup.abort = &gAbort;
-    setup.state = &termState().gImageState;
     setup.sendComplete = &m_bSendComplete;
     setup.watchdog = tmrTimeout;
     setup.okng = okng;
@@ -162,9 +161,9 @@ void frmTerm::subReceiveMultiOn(linkkind::LinkKind kind, int okng, int sizeOptio
     setup.finWanted = [this] { return chkFIN->isChecked(); };
     setup.cancelPresses = [this] { return m_iCancelPresses; };
     setup.viewEmptied = [this] { showMultiViewEmpty(imgBitmap); };
-    setup.keep = [this](const QByteArray& image, bool deleteTemporary) {
+    setup.keep = [this](const QByteArray& image, const TransferProgress& shape, bool deleteTemporary) {
         termState().gImageBuffer = image;
-        return subKeepMultiImage(deleteTemporary);
+        return subKeepMultiImage(shape, deleteTemporary);
     };
     setup.readData = [this](const QByteArray& rd) {
         ShowBothViews(platform::CodePage::toUnicode(rd));
@@ -178,6 +177,7 @@ void frmTerm::subReceiveMultiOn(linkkind::LinkKind kind, int okng, int sizeOptio
     setup.handBack = [this](const QByteArray& after) { onChannelData(linkkind::TCPClient, after); };
     MultiCaptureSession session(setup, *this);
     m_multiSession = &session;
+    subCaptureStarted(session);
     if (tcp) {
         if (gAbort == 0)
             gPacketSize = tcpimage::effectivePacketSize(gPacketSize);
@@ -185,6 +185,7 @@ void frmTerm::subReceiveMultiOn(linkkind::LinkKind kind, int okng, int sizeOptio
     } else {
         session.runUsb(comUSB);
     }
+    subCaptureEnded();
     m_multiSession = nullptr;
 }
 

@@ -23,8 +23,7 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
     if (gAbort == 0) {
         // The image and the read data start empty.
         termState().gImageBuffer = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
-        termState().gRdCount = termState().gRdSize = 0;
-        termState().gRdBuffer.clear();
+        m_lastReadData.clear();
         gPacketSize = tcpimage::effectivePacketSize(gPacketSize);
     }
     TcpImageSession::Setup setup;
@@ -32,7 +31,6 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
     setup.link = &linkOf(linkkind::TCPClient);
     setup.framing = txFraming();
     setup.abort = &gAbort;
-    setup.state = &termState().gImageState;
     setup.sendComplete = &m_bSendComplete;
     setup.watchdog = tmrTimeout;
     // A long wait gives a macro's button back.
@@ -45,16 +43,14 @@ int frmTerm::fncReceiveImageTCP(int viewer, int sizeOption)
     setup.packetSize = gPacketSize;
     TcpImageSession session(setup, *this);
     m_tcpSession = &session;
+    subCaptureStarted(session);
     const TcpCaptureOutcome outcome = session.run();
+    subCaptureEnded();
     m_tcpSession = nullptr;
     if (outcome.ran) {
         if (!outcome.image.isEmpty())
             termState().gImageBuffer = outcome.image;
-        termState().gRdBuffer = outcome.rd;
-        termState().gRdSize = outcome.rdSize;
-        termState().gRdCount = outcome.rdCount;
-        if (outcome.endWithImage)
-            termState().gEndWithImage = *outcome.endWithImage;
+        m_lastReadData = outcome.rd;
     }
     // What came after the end is the terminal's now.
     if (!outcome.after.isEmpty())

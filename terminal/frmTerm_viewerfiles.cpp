@@ -115,9 +115,6 @@ bool frmTerm::fncBitmapLoadFile(int Index, const QString& path)
         lblBitmapSize[Index]->setText(QString("%1 x %2").arg(h.width).arg(h.height));
         platform::SetTag(img, QString::number(h.bpp));
     }
-    termState().gImageWidth = h.width;
-    termState().gImageHeight = h.height;
-    termState().gImageBpp = h.bpp;
     termState().gViewerRect[Index] = ImageRect{0, 0, h.height, h.width};
     subBitmapPlace(Index);
     return true;

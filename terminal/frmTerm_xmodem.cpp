@@ -23,12 +23,12 @@ int frmTerm::fncReceiveImageRS232(int viewer, int sizeOption)
     setup.userSettings = gComSettings;
     setup.framing = txFraming();
     setup.abort = &gAbort;
-    // The line's overrun event sets it to the retry state.
-    setup.state = &termState().gXModemState;
     setup.viewer = viewer;
     setup.sizeOption = sizeOption;
     XModemSession session(setup, *this);
+    subCaptureStarted(session);
     const CaptureOutcome outcome = session.run();
+    subCaptureEnded();
     if (outcome.complete)
         termState().gImageBuffer = outcome.image;
     return outcome.complete ? 0 : 1;

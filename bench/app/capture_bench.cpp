@@ -328,10 +328,10 @@ Capture ours(Link link, const QByteArray& bmp)
     watch.setTimerType(Qt::PreciseTimer);
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-        if (c.transfer < 0 && termState().gImageSize > 0 && termState().gImageCount >= termState().gImageSize)
+        const TransferProgress* p = term->runningTransfer();
+        if (c.transfer < 0 && p && p->size > 0 && p->count >= p->size)
             c.transfer = clock.nsecsElapsed() / 1e9;
     });
-    termState().gImageSize = termState().gImageCount = 0;
     watch.start();
     const double cpu0 = threadCpuSeconds();
     clock.start();

@@ -119,9 +119,9 @@ TEST_F(ImageCapture, WholeImageOverUsbForEachSize)
         term->subOptSize_Click(c.option);
         sim.clearReceived();
         term->cmdBitmapReceive_Click();
-        EXPECT_EQ(termState().gImageState, 2);
+        EXPECT_EQ(term->lastTransfer().state, 2);
         EXPECT_EQ(gAbort, -1);
-        EXPECT_EQ(termState().gImageBuffer.left(termState().gImageSize), sender.image);
+        EXPECT_EQ(termState().gImageBuffer.left(term->lastTransfer().size), sender.image);
         EXPECT_EQ(termState().gSlotImage[1], sender.image);
         EXPECT_EQ(term->ui().lblBitmapSize[0]->text(), QString("%1 x %2").arg(c.w).arg(c.h));
         EXPECT_EQ(platform::Tag(term->ui().lblBitmapSize[0]), QString::number(c.option));
@@ -182,12 +182,12 @@ TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
         term->ui().lblBitmapSize[0]->setText("old");
         sim.clearReceived();
         EXPECT_NE(capture(), 0);
-        EXPECT_EQ(termState().gImageState, 6);
+        EXPECT_EQ(term->lastTransfer().state, 6);
         EXPECT_EQ(gAbort, -1);
         EXPECT_FALSE(term->linkOf(linkkind::USB).transferring());
         EXPECT_TRUE(term->ui().lblBitmapSize[0]->text().isEmpty());
         if (c.sizeByte >= 0)
-            EXPECT_EQ(termState().gImageCount, 0); // nothing stored
+            EXPECT_EQ(term->lastTransfer().count, 0); // nothing stored
         ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
         const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
         const qsizetype can = got.indexOf(kFiveCan);
@@ -270,7 +270,8 @@ TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
     } seen;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (seen.sampled || termState().gImageState != 1 || termState().gImageCount < 1000)
+        const TransferProgress* p = term->runningTransfer();
+        if (seen.sampled || !p || p->state != 1 || p->count < 1000)
             return;
         seen.sampled = true;
         seen.toolMenu = term->ui().mnuTool->menuAction()->isEnabled();
@@ -302,7 +303,7 @@ TEST_F(ImageCapture, CaptureButtonLocksTheWindowsAndDrivesTheEditorsBar)
     const QImage lookAfter = term->ui().imgBitmap[1]->grab().toImage();
     term->hide();
 
-    EXPECT_EQ(termState().gImageState, 2);
+    EXPECT_EQ(term->lastTransfer().state, 2);
     ASSERT_TRUE(seen.sampled);
     EXPECT_FALSE(seen.toolMenu);
     EXPECT_FALSE(seen.toolbar);
@@ -338,13 +339,14 @@ TEST_F(ImageCapture, SilentScannerIsWaitedForUntilCancel)
     sender.silent = true;
     bool waitingAtCancel = false;
     QTimer::singleShot(4500, [&] {
-        waitingAtCancel = termState().gImageState == 0 && gAbort == 0 && term->linkOf(linkkind::USB).transferring();
+        const TransferProgress* p = term->runningTransfer();
+        waitingAtCancel = p && p->state == 0 && gAbort == 0 && term->linkOf(linkkind::USB).transferring();
         term->cmdCancelSend_Click();
     });
     sim.clearReceived();
     EXPECT_NE(capture(), 0);
     EXPECT_TRUE(waitingAtCancel);
-    EXPECT_EQ(termState().gImageState, 6);
+    EXPECT_EQ(term->lastTransfer().state, 6);
     EXPECT_FALSE(term->linkOf(linkkind::USB).transferring());
     ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
     const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
@@ -368,10 +370,11 @@ TEST_F(ImageCapture, CancelDependsOnWhatIsLeft)
         bool cancelled = false;
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            if (cancelled || termState().gImageSize == 0)
+            const TransferProgress* p = term->runningTransfer();
+            if (cancelled || !p || p->size == 0)
                 return;
-            const int left = termState().gImageSize - termState().gImageCount;
-            if ((c.nearEnd && left <= 2560) || (!c.nearEnd && termState().gImageCount > 1000 && left > 2560)) {
+            const int left = p->size - p->count;
+            if ((c.nearEnd && left <= 2560) || (!c.nearEnd && p->count > 1000 && left > 2560)) {
                 cancelled = true;
                 term->cmdCancelSend_Click();
             }
@@ -393,6 +396,30 @@ TEST_F(ImageCapture, CancelDependsOnWhatIsLeft)
         }
         EXPECT_FALSE(term->linkOf(linkkind::USB).transferring());
     }
+}
+
+TEST_F(ImageCapture, CancelAfterTheImageCameSendsNothing)
+{
+    // The capture's display stays a moment after the transfer's end: Cancel
+    // then finds the image whole and leaves the scanner alone.
+    sim::UsbImageSender sender(sim);
+    sender.image = greyBmp(64, 48);
+    bool pressed = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (pressed || !term->cancelShown() || !sim.receivedOn(ScannerSim::Channel::Pty).contains("MODE=0\r"))
+            return;
+        pressed = true;
+        term->cmdCancelSend_Click();
+    });
+    watcher.start(1);
+    sim.clearReceived();
+    term->cmdBitmapReceive_Click();
+    watcher.stop();
+    EXPECT_TRUE(pressed);
+    ScannerSim::pump(50);
+    EXPECT_FALSE(sim.receivedOn(ScannerSim::Channel::Pty).contains('\x18'));
+    EXPECT_EQ(termState().gSlotImage[1], sender.image);
 }
 
 TEST_F(ImageCapture, LinkDownCapturesNothing)
@@ -431,6 +458,12 @@ protected:
         term->ui().txtMultiCount[1]->setText(min);
         term->ui().txtMultiCount[2]->setText(max);
         term->txtMultiCount_LostFocus(0);
+    }
+    // The image state of the capture that runs (-1 when none does).
+    int runningState() const
+    {
+        const TransferProgress* p = term->runningTransfer();
+        return p ? p->state : -1;
     }
     // The capture button; Cancel when stopWhen holds, and again should the
     // capture still run 2 s later. Returns the presses made.
@@ -502,7 +535,7 @@ TEST_F(UsbMultiCapture, NumberedFilesAnsweredWithFinOnlyWhenAskedAndAFailedImage
         scanner.images << a << b << c;
         scanner.stallAfterBytes = k.stallAfter;
         // The stalled image ends the capture by itself.
-        EXPECT_EQ(captureUntil([&] { return term->ui().txtMultiCount[0]->text() == "4" && termState().gImageState == 0; }),
+        EXPECT_EQ(captureUntil([&] { return term->ui().txtMultiCount[0]->text() == "4" && runningState() == 0; }),
                   k.stallAfter >= 0 ? 0 : 1);
         EXPECT_EQ(QDir(folderOfCase.path()).entryList(QDir::Files, QDir::Name), k.files);
         EXPECT_EQ(file("000001.BMP"), a);
@@ -525,7 +558,7 @@ TEST_F(UsbMultiCapture, NumbersPastTheLastGoToTemporaryFilesThatStay)
     sim::MultiImageScanner scanner(sim);
     scanner.channel = ScannerSim::Channel::Pty;
     scanner.images << greyBmp(20, 20) << greyBmp(21, 20);
-    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() == 2 && termState().gImageState == 0; }), 1);
+    EXPECT_EQ(captureUntil([&] { return scanner.finsSeen() == 2 && runningState() == 0; }), 1);
     qputenv("TMPDIR", oldTmp);
     EXPECT_EQ(file("999999.BMP"), scanner.images[0]);
     // Over USB the temporary file is kept (over TCP it goes once shown).

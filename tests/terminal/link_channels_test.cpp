@@ -247,11 +247,15 @@ TEST_F(LinkChannels, UsbFixedNumberOpensAndDroppedScannerTakesItDown)
     EXPECT_FALSE(term()->ui().mnu9600bps->isEnabled());
     EXPECT_EQ(gComPort, 8);
 
-    sim.dropLink();
+    // Dropped while a capture waits for the image: the capture ends with the
+    // link's failure as its state.
+    platform::ScriptedPrompts prompts;
+    QTimer::singleShot(300, term(), [this] { sim.dropLink(); });
+    EXPECT_NE(term()->fncReceiveImage(), 0);
     EXPECT_TRUE(waitUntil([] { return tagOf(term()) == "NG"; }, 3000));
     EXPECT_EQ(term()->ui().picComm->toolTip(), "USB Disconnect COM8");
     EXPECT_FALSE(term()->ui().comUSB->PortOpen());
-    EXPECT_EQ(termState().gImageState, 3);
+    EXPECT_EQ(term()->lastTransfer().state, 3);
 }
 
 TEST_F(LinkChannels, UsbAutomaticWithoutScannerPort)

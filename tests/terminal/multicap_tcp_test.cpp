@@ -151,7 +151,8 @@ TEST_F(MultiCaptureTcp, WithoutFinTheScannersOwnPacingAndReadDataShown)
     const auto count = [] { return term()->ui().txtMultiCount[0]->text(); };
     const auto textShown = [] { return !term()->ui().txtRxData->toPlainText().isEmpty(); };
     EXPECT_EQ(captureUntil([&] {
-                  const int state = termState().gImageState;
+                  const TransferProgress* p = term()->runningTransfer();
+                  const int state = p ? p->state : -1;
                   return textShown() && ((count() == "7" && (state == 2 || state == 0)) || (count() == "6" && state == 0));
               }),
               1);

@@ -14,7 +14,6 @@
 #include "qt_gtest_main.h"
 #include "sim/ScannerSim.h"
 #include "terminal/frmTerm.h"
-#include "terminal/TerminalState.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -199,11 +198,10 @@ TEST_P(SendSim, CancelStopsTheSendEvenAfterACapture)
     for (int i = 0; i < 3000; ++i)
         text += QStringLiteral("LINE=%1\r\n").arg(i);
     term->ui().chkDelay->setChecked(true); // every packet passes the message loop
-    // Left over from a capture: the capture's own Cancel rule would let an
-    // image this close to complete finish, and so never stop the send.
+    // Left over from a capture: its status line. (Its progress ended with
+    // its session: the capture's own Cancel rule, which lets an image close
+    // to complete finish, has nothing to look at during a send.)
     term->ui().lblStatus->setText(" Capturing Image");
-    termState().gImageSize = 10000;
-    termState().gImageCount = 9500;
     QTimer clicker;
     clicker.setInterval(2);
     QObject::connect(&clicker, &QTimer::timeout, term, [this] {
@@ -217,8 +215,6 @@ TEST_P(SendSim, CancelStopsTheSendEvenAfterACapture)
     EXPECT_FALSE(*r);
     ScannerSim::pump(50);
     EXPECT_LT(sim.receivedOn(link->channel).size(), text.size());
-    termState().gImageSize = 0;
-    termState().gImageCount = 0;
     term->ui().lblStatus->clear();
 }
 

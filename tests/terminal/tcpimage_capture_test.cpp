@@ -53,7 +53,6 @@ protected:
     int capture(int viewer = 0, int sizeOption = 0)
     {
         gAbort = 0;
-        termState().gImageState = 0;
         term()->ui().cmdCancelSend->setEnabled(true);
         const int r = term()->fncReceiveImageTCP(viewer, sizeOption);
         term()->ui().cmdCancelSend->setEnabled(false);
@@ -93,14 +92,15 @@ TEST_F(TcpImageCapture, ImagesWithAndWithoutReadDataAndWithSmallPackets)
         sender.rd = c.rd;
         gPacketSize = c.packetSize;
         EXPECT_EQ(capture(0, c.sizeOption), 0);
-        EXPECT_EQ(termState().gImageState, 2);
+        const TransferProgress& done = term()->lastTransfer();
+        EXPECT_EQ(done.state, 2);
         EXPECT_EQ(termState().gImageBuffer, sender.image);
-        EXPECT_EQ(termState().gImageSize, sender.image.size());
-        EXPECT_EQ(termState().gImageWidth, 120);
-        EXPECT_EQ(termState().gImageHeight, 80);
-        EXPECT_EQ(termState().gRdBuffer, c.rd);
-        EXPECT_EQ(termState().gRdSize, c.rd.size());
-        EXPECT_EQ(termState().gEndWithImage, c.rd.isEmpty() ? -1 : 0);
+        EXPECT_EQ(done.size, sender.image.size());
+        EXPECT_EQ(done.width, 120);
+        EXPECT_EQ(done.height, 80);
+        EXPECT_EQ(term()->lastReadData(), c.rd);
+        EXPECT_EQ(done.rdSize, c.rd.size());
+        EXPECT_EQ(done.endWithImage, c.rd.isEmpty() ? -1 : 0);
         EXPECT_EQ(gPacketSize, c.packetSize);
         // One request in one send, "MODE=0" at the end, nothing else.
         EXPECT_TRUE(sim.waitForReceived(framed("MODE=0"), 2000));
@@ -153,7 +153,7 @@ TEST_F(TcpImageCapture, CancelStallAndSilenceFailWithCanAndModeZero)
             });
         }
         EXPECT_EQ(capture(), 1);
-        EXPECT_EQ(termState().gImageState, 6);
+        EXPECT_EQ(term()->lastTransfer().state, 6);
         EXPECT_TRUE(term()->ui().lblBitmapSize[0]->text().isEmpty());
         const QByteArray expected = framed("MODE=1") + framed("i") + framed("o1") +
                                     QByteArray(5 * c.cancelRuns, kCAN) + framed("MODE=0");

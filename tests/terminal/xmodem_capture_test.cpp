@@ -190,10 +190,10 @@ TEST_F(XModemCapture, At9600N81TheSequenceIsByteExactAndThePortEndsAt9600)
 
     EXPECT_EQ(capture(), 0);
     EXPECT_EQ(termState().gImageBuffer, sender.image);
-    EXPECT_EQ(termState().gImageSize, sender.image.size());
-    EXPECT_EQ(termState().gImageWidth, 50);
-    EXPECT_EQ(termState().gImageHeight, 30);
-    EXPECT_EQ(termState().gImageBpp, 8);
+    EXPECT_EQ(term()->lastTransfer().size, sender.image.size());
+    EXPECT_EQ(term()->lastTransfer().width, 50);
+    EXPECT_EQ(term()->lastTransfer().height, 30);
+    EXPECT_EQ(term()->lastTransfer().bpp, 8);
     EXPECT_EQ(baudAtRequest, 115200);
     // The transfer labels: the bytes stored and the time since the image began (mm:ss).
     EXPECT_EQ(term()->ui().lblSize[0]->text(), QLocale(QLocale::English).toString(int(sender.image.size())));
@@ -301,7 +301,8 @@ TEST_F(XModemCapture, FailuresCancelDrainAndRestore)
         bool waitingAtCancel = false;
         if (c.cancelAfterMs > 0)
             QTimer::singleShot(c.cancelAfterMs, [&] {
-                waitingAtCancel = termState().gXModemState == 1 && gAbort == 0;
+                const TransferProgress* p = term()->runningTransfer();
+                waitingAtCancel = p && p->state == 1 && gAbort == 0;
                 term()->cmdCancelSend_Click();
             });
         EXPECT_EQ(capture(), 1);
