@@ -277,6 +277,30 @@ TEST_F(XModemCapture, BadBlocksGetNakTheResentOnesAckAndRepeatsAreNotStoredTwice
     EXPECT_TRUE(got.endsWith(framed("BAUD=9600") + framed("MODE=0")));
 }
 
+TEST_F(XModemCapture, AnOverrunOnTheLineMidTransferRetriesWithANak)
+{
+    open("9600,N,8,1");
+    sim::XModemSender sender(sim);
+    sender.image = testdata::greyBmp(40, 40);
+    // The port reports an overrun once the scanner has had its second ACK
+    // (the sender answers the same bytes first, so a block is on its way).
+    bool raised = false;
+    QObject::connect(&sim, &ScannerSim::bytesReceived, &sim, [&](ScannerSim::Channel, const QByteArray&) {
+        if (!raised && sender.acksSeen() == 2) {
+            raised = true;
+            emit term()->ui().comRS232C->OnComm(platform::SerialComm::comEventOverrun);
+        }
+    });
+
+    EXPECT_EQ(capture(), 0);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(termState().gImageBuffer, sender.image);
+    // One NAK starts the transfer, one asks again after the overrun.
+    EXPECT_EQ(sender.naksSeen(), 2);
+    EXPECT_TRUE(sender.finished());
+    EXPECT_FALSE(seen().contains(kCAN));
+}
+
 TEST_F(XModemCapture, FailuresCancelDrainAndRestore)
 {
     struct Case {
