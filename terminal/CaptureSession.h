@@ -78,3 +78,18 @@ public:
     // A viewer's size label emptied after a failure (its Tag too, withTag).
     virtual void captureSizeLabelCleared(int viewer, bool withTag) = 0;
 };
+
+// What the receiver knows of the image goes into the progress: its shape,
+// its size once known (the display shows it then) and the bytes stored.
+template <class Receiver>
+void followReceiver(TransferProgress& p, const Receiver& rx, bool sizeKnown, CaptureDisplay& display)
+{
+    p.width = rx.width();
+    p.height = rx.height();
+    p.bpp = rx.bpp();
+    if (sizeKnown) {
+        p.size = rx.size();
+        display.captureSizeKnown(p);
+    }
+    p.count = rx.count();
+}

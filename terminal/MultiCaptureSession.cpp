@@ -177,14 +177,7 @@ void MultiCaptureSession::tcpFeed(const QByteArray& bytes)
         m_display.captureImageStarted();
         state = 1;
     }
-    m_progress.width = m_tcp.width();
-    m_progress.height = m_tcp.height();
-    m_progress.bpp = m_tcp.bpp();
-    if (r.sizeKnown) {
-        m_progress.size = m_tcp.size();
-        m_display.captureSizeKnown(m_progress);
-    }
-    m_progress.count = m_tcp.count();
+    followReceiver(m_progress, m_tcp, r.sizeKnown, m_display);
     m_progress.rdSize = m_tcp.rdSize();
     m_progress.rdCount = m_tcp.rdCount();
     if (r.completed) {

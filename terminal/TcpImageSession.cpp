@@ -112,14 +112,7 @@ void TcpImageSession::feed(const QByteArray& bytes)
         state = 1;
         m_progress.endWithImage = m_rx.endWithImage();
     }
-    m_progress.width = m_rx.width();
-    m_progress.height = m_rx.height();
-    m_progress.bpp = m_rx.bpp();
-    if (r.sizeKnown) {
-        m_progress.size = m_rx.size();
-        m_display.captureSizeKnown(m_progress);
-    }
-    m_progress.count = m_rx.count();
+    followReceiver(m_progress, m_rx, r.sizeKnown, m_display);
     m_progress.rdSize = m_rx.rdSize();
     m_progress.rdCount = m_rx.rdCount();
     if (r.packets > 0)

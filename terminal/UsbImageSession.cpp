@@ -17,14 +17,7 @@ bool applyUsbFeed(const usbimage::UsbImageReceiver& rx, const usbimage::FeedResu
         state = usbimage::kReceiving;
         display.captureImageStarted();
     }
-    progress.width = rx.width();
-    progress.height = rx.height();
-    progress.bpp = rx.bpp();
-    if (r.sizeKnown) {
-        progress.size = rx.size();
-        display.captureSizeKnown(progress);
-    }
-    progress.count = rx.count();
+    followReceiver(progress, rx, r.sizeKnown, display);
     if (r.refused) {
         // A size outside what an image can be, or endless data without one.
         state = usbimage::kFailed;
