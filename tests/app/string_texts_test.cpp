@@ -32,7 +32,7 @@ std::vector<int> usedNumbers()
                           151, 152, 153, 154, 155, 161, 162, 163, 164, 165, 166, 167, 168, 172, 173, 174, 175, 191};
     for (const auto& r : {range(28, 54), range(55, 66), range(201, 242), range(261, 282), range(291, 311),
                           range(312, 323), range(340, 355), range(361, 365), range(370, 371), range(372, 376),
-                          range(380, 384), range(386, 387), range(390, 395)})
+                          range(380, 384), range(385, 388), range(390, 395)})
         n.insert(n.end(), r.begin(), r.end());
     return n;
 }
