@@ -433,6 +433,9 @@ public:
     bool macroStripShown() const;
     // The controls a running macro disables (false) or gives back (true).
     void subSetRunLock(bool enabled);
+    // The menus that the busy lock and the editor's keys disable: File, Setup
+    // (the port menu), Image, Tools and Help.
+    std::array<QMenu*, 5> lockableMenus() const { return {mnuFile, mnuSetup, mnuBitmap, mnuTool, mnuHelp}; }
     // Progress step of a send or receive: TxSize bytes done of TxMax.
     void subShowSendBytes2(int32_t TxSize, int32_t TxMax);
     // Files dropped on the header, terminator, input line or a receive view.
