@@ -43,6 +43,10 @@ public:
     virtual void clearInput() {}
 
     // ---- link and terminal ----
+    // Every call below that sends on the link (text, command keys, capture,
+    // file and text sends, the configuration save), on a link that is closed
+    // or goes during the call, sends nothing more, tells the user so and
+    // stops the run (state().running = 0): the run ends after that statement.
     // Echo, then send raw without header and terminator.
     virtual void sendRaw(const QString& text) { (void)text; }
     // Runs a terminal command key; false when it was not handled.

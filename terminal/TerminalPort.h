@@ -114,7 +114,7 @@ public:
     virtual void subMacroDataExec(const QString& szMacroData) = 0;
 
     // ---- menus the editor's keys lock ----
-    // File, Port, Image, Tools and Help.
+    // File, Setup, Image, Tools and Help.
     virtual void setMenusEnabled(bool on) = 0;
     // The toolbar's keep-settings button (button 18), or nullptr.
     virtual QAction* keepSettingsButton() = 0;

@@ -63,11 +63,8 @@ void setEditorButton6(bool on)
 void subSetLockableControls(bool terminalState, bool editorState)
 {
     if (frmTerm* t = frmTerm::instance()) {
-        setMenu(t->ui().mnuFile, terminalState);
-        setMenu(t->ui().mnuSetup, terminalState); // the port menu
-        setMenu(t->ui().mnuBitmap, terminalState);
-        setMenu(t->ui().mnuTool, terminalState);
-        setMenu(t->ui().mnuHelp, terminalState);
+        for (QMenu* m : t->lockableMenus())
+            setMenu(m, terminalState);
         setAction(t->ui().mnuSendTextfile, terminalState);
         setAction(t->ui().mnuFileItem.size() > 2 ? t->ui().mnuFileItem[2] : nullptr, terminalState);
         setWidget(t->ui().imgCopylight, terminalState);

@@ -192,6 +192,7 @@ void frmTerm::buildControls()
     named(prgRxBmp, "prgRxBmp");
 
     mnuBitmap = menuBar()->addMenu("&Image");
+    mnuBitmap->setObjectName("mnuBitmap");
     for (int i = 0; i <= 17; ++i) {
         auto* a = mnuBitmap->addAction(QString());
         a->setObjectName(QString("mnuBitmapItem%1").arg(i));

@@ -168,8 +168,10 @@ public:
     // never refused.
     bool subLinkClosedNotice();
     // The message after a transfer that the link's loss cut short: text n of
-    // the string table with the reason below it.
+    // the string table with the reason below it. A running macro stops.
     void subLinkLostNotice(int n);
+    // The two notices above: the run of a macro stops, then the user is told.
+    void subLinkGoneNotice(const QString& text);
     // Shows a notice of a send (the two above, an empty file) or, while a
     // macro's file send holds them, keeps it for the box that says why the
     // macro stopped, so the user reads it once, with the line.
@@ -433,6 +435,9 @@ public:
     bool macroStripShown() const;
     // The controls a running macro disables (false) or gives back (true).
     void subSetRunLock(bool enabled);
+    // The menus that the busy lock and the editor's keys disable: File, Setup
+    // (the port menu), Image, Tools and Help.
+    std::array<QMenu*, 5> lockableMenus() const { return {mnuFile, mnuSetup, mnuBitmap, mnuTool, mnuHelp}; }
     // Progress step of a send or receive: TxSize bytes done of TxMax.
     void subShowSendBytes2(int32_t TxSize, int32_t TxMax);
     // Files dropped on the header, terminator, input line or a receive view.

@@ -718,18 +718,23 @@ bool frmTerm::subLinkClosedNotice()
 {
     if (gInterface == linkkind::TCPServer || subSendLinkOpen())
         return false;
-    // A running macro cannot go on without its link.
-    basJWMacro::state().running = 0;
     QString text = stringtable::fncTextOrEnglish(344);
     if (!m_sLinkLost.isEmpty())
         text += QStringLiteral("\n\n") + m_sLinkLost;
-    subSendNotice(text);
+    subLinkGoneNotice(text);
     return true;
 }
 
 void frmTerm::subLinkLostNotice(int n)
 {
-    subSendNotice(stringtable::fncTextOrEnglish(n).arg(m_sLinkLost).trimmed());
+    subLinkGoneNotice(stringtable::fncTextOrEnglish(n).arg(m_sLinkLost).trimmed());
+}
+
+void frmTerm::subLinkGoneNotice(const QString& text)
+{
+    // A running macro cannot go on without its link.
+    basJWMacro::state().running = 0;
+    subSendNotice(text);
 }
 
 void frmTerm::subSendNotice(const QString& text)

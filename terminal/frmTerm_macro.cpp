@@ -516,8 +516,8 @@ void frmTerm::subDropFiles(const QStringList& files)
     // UI lock), nor while a running operation holds the lock (Tools menu off).
     if (transferRunning())
         return;
-    if (auto* tool = findChild<QMenu*>(QStringLiteral("mnuTool"))) {
-        if (!tool->menuAction()->isEnabled())
+    if (mnuTool) {
+        if (!mnuTool->menuAction()->isEnabled())
             return;
     } else if (basJWMacro::state().running != 0 || gCollectReply() != 0 ||
                (cmdCancelSend && !cmdCancelSend->isHidden())) {

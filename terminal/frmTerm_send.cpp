@@ -56,6 +56,9 @@ void frmTerm::fncTxCmd(const QString& szCmd)
 
 void frmTerm::fncTx(const QString& szCmd)
 {
+    // Text for a link that is down is not shown as sent.
+    if (subLinkClosedNotice())
+        return;
     if (echoOn()) {
         ShowBothViews(szCmd);
     }
@@ -64,6 +67,8 @@ void frmTerm::fncTx(const QString& szCmd)
 
 void frmTerm::subTxRaw(const QString& szData)
 {
+    if (subLinkClosedNotice())
+        return;
     sendOnLink(this, cmdframe::textBytes(szData), false);
 }
 

@@ -120,14 +120,9 @@ bool frmTerm::cancelShown() const
 
 void frmTerm::setMenusEnabled(bool on)
 {
-    // Looked up by name: a menu that is not built is skipped.
-    for (const char* name : {"mnuFile", "mnuPort", "mnuBitmap", "mnuTool", "mnuHelp"}) {
-        QMenu* m = findChild<QMenu*>(QString::fromLatin1(name));
-        if (!m && qstrcmp(name, "mnuBitmap") == 0)
-            m = mnuBitmap;
+    for (QMenu* m : lockableMenus())
         if (m)
             m->menuAction()->setEnabled(on);
-    }
 }
 
 QAction* frmTerm::keepSettingsButton()
