@@ -395,13 +395,9 @@ QString frmSetting::fncReadReaderSettings()
     const converterrun::Result run = converterrun::run(folder, gConverterName, {dumpPath, work.path()});
     if (isEnabled() && isVisible())
         activateWindow();
-    if (run.status == converterrun::Status::TimedOut) {
-        platform::MsgBox(converterrun::timeoutMessage(gConverterName, gLangBase == 100), platform::vbExclamation,
-                         gProductName);
-        return QString();
-    }
     if (run.status != converterrun::Status::Finished) {
-        platform::MsgBox(converterrun::missingMessage(gConverterName), platform::vbExclamation, gProductName);
+        platform::MsgBox(converterrun::failedRunMessage(folder, gConverterName, run, gLangBase == 100),
+                         platform::vbExclamation, gProductName);
         return QString();
     }
 

@@ -185,16 +185,13 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
     }
 
     const converterrun::Result run = converterrun::run(folder, gConverterName, {dumpPath, work.path()});
-    if (run.status == converterrun::Status::TimedOut) {
-        platform::MsgBox(converterrun::timeoutMessage(gConverterName, false), platform::vbExclamation, gProductName);
+    if (run.status != converterrun::Status::Finished) {
+        platform::MsgBox(converterrun::failedRunMessage(folder, gConverterName, run, false), platform::vbExclamation,
+                         gProductName);
         finish();
         return;
     }
     QFile out(outPath);
-    if (run.status != converterrun::Status::Finished) {
-        finish();
-        return;
-    }
     if (!out.open(QIODevice::ReadOnly)) {
         tempFolderFailed(converterrun::noOutputReason(gConverterName));
         return;
