@@ -42,8 +42,7 @@ bool converterExists(const QString& folder, const QString& name)
     const QString path = converterPath(folder, name);
     if (path.isEmpty())
         return false;
-    const QFileInfo fi(path);
-    return fi.isFile() && fi.isExecutable();
+    return QFileInfo(path).isFile();
 }
 
 QString outputFileName(const QString& name)
@@ -54,6 +53,11 @@ QString outputFileName(const QString& name)
 QString missingMessage(const QString& name)
 {
     return name + QStringLiteral(".exe が見つかりません\r\n修復セットアップしてください");
+}
+
+QString cannotStartMessage(const QString& path, const QString& reason)
+{
+    return stringtable::fncTextOrEnglish(396).arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString timeoutMessage(const QString& name, bool japanese)
@@ -94,6 +98,7 @@ Result run(const QString& folder, const QString& name, const QStringList& args, 
     proc.start();
     if (!proc.waitForStarted(5000)) {
         r.status = Status::FailedToStart;
+        r.error = proc.errorString();
         return r;
     }
     const uint32_t t0 = platform::timeGetTime();
@@ -117,6 +122,17 @@ Result run(const QString& folder, const QString& name, const QStringList& args, 
     r.status = Status::Finished;
     r.exitCode = proc.exitCode();
     return r;
+}
+
+QString failedRunMessage(const QString& folder, const QString& name, const Result& result, bool japanese)
+{
+    switch (result.status) {
+    case Status::TimedOut: return timeoutMessage(name, japanese);
+    case Status::FailedToStart: return cannotStartMessage(converterPath(folder, name), result.error);
+    case Status::Missing: return missingMessage(name);
+    case Status::Finished: break;
+    }
+    return QString();
 }
 
 } // namespace converterrun

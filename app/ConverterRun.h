@@ -20,12 +20,15 @@ KOVA_EXPORT void setConverterFolder(const QString& folder);
 // the name is empty or carries a path separator (only a file in that folder
 // may be started).
 KOVA_EXPORT QString converterPath(const QString& folder, const QString& name);
-// Whether that file exists and can be run.
+// Whether that file is there (whether it can be run shows when it is started).
 KOVA_EXPORT bool converterExists(const QString& folder, const QString& name);
 // The file name the converter writes into its output folder.
 KOVA_EXPORT QString outputFileName(const QString& name);
 // The warning shown when the converter cannot be found.
 KOVA_EXPORT QString missingMessage(const QString& name);
+// The warning shown when the converter at path is there but the system
+// refuses to start it; reason is the system's.
+KOVA_EXPORT QString cannotStartMessage(const QString& path, const QString& reason);
 // The warning shown when the converter did not end in time and was stopped.
 KOVA_EXPORT QString timeoutMessage(const QString& name, bool japanese);
 // The warning shown when the status dump or the converter's output cannot be
@@ -47,11 +50,18 @@ enum class Status {
 struct Result {
     Status status = Status::Missing;
     int exitCode = -1;
+    // Why it could not be started, in the system's words.
+    QString error;
 };
 
 // Starts folder/name with args (no shell), waits until it has ended, running
 // the message loop every 100 ms, and kills it after timeLimitMs.
 KOVA_EXPORT Result run(const QString& folder, const QString& name, const QStringList& args,
            int timeLimitMs = kTimeLimitMs);
+
+// The warning for a run that did not finish: the converter missing, refused
+// by the system, or stopped at the time limit.
+KOVA_EXPORT QString failedRunMessage(const QString& folder, const QString& name, const Result& result,
+                                     bool japanese);
 
 } // namespace converterrun

@@ -188,8 +188,10 @@ public:
     // The check before a write: always asks the scanner, and asks the user when
     // the model or firmware changed. "" when the write must not go on.
     QString fncGetModelName2(int bSilent);
-    // Reads the scanner's settings as a settings text; "" when that failed.
-    QString fncReadReaderSettings();
+    // Reads the scanner's settings as a settings text; "" when that failed
+    // (and the user was told why). forFile: the text is to be saved as a
+    // file, not loaded, and a failure says that nothing was saved.
+    QString fncReadReaderSettings(bool forFile = false);
     // Outcome of the last model check: 0 known model, 1 no model information,
     // -1 no answer (or a changed model refused), -2 not a supported device.
     int m_bSelect = 0;

@@ -331,7 +331,7 @@ bool frmSetting::ClickCommandMenu(const QString& strKey)
     } else if (strKey == QLatin1String("###TxIR@FILE###") || strKey == QLatin1String("###TERM@FILE###")) {
         QString text;
         if (strKey == QLatin1String("###TxIR@FILE###")) {
-            text = fncReadReaderSettings();
+            text = fncReadReaderSettings(true);
         } else {
             subStoreEditedTableCamera();
             text = fncSettingsText();

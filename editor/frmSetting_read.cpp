@@ -299,7 +299,7 @@ QString frmSetting::fncGetModelName2(int bSilent)
 
 // ---- read ----
 
-QString frmSetting::fncReadReaderSettings()
+QString frmSetting::fncReadReaderSettings(bool forFile)
 {
     replies().clear();
     if (fncGetModelName(0, QString()).isEmpty())
@@ -324,9 +324,18 @@ QString frmSetting::fncReadReaderSettings()
 
     const bool tableMode = fncTableModeMarker();
     const int32_t plc = gPlcSupported;
-    for (const QString& q : readsettings::editorQueries(tableMode, plc))
+    const QStringList queries = readsettings::editorQueries(tableMode, plc);
+    for (const QString& q : queries)
         if (term)
             term->sendStatusQuery(q);
+    // A scanner that fell silent part way, the link still open, is named
+    // with the query it left unanswered; nothing it sent is used.
+    auto repliesMissing = [&](const readsettings::ReplyProgress& progress) {
+        replies().stop();
+        platform::MsgBox(readsettings::repliesMissingMessage(queries, progress, forFile), platform::vbExclamation,
+                         gProductName);
+        return QString();
+    };
 
     const uint32_t limit = readsettings::replyTimeLimitMs(readsettings::expectedReplyBytes(tableMode, plc),
                                                           readsettings::replyBaudRate(gInterface, gComSettings));
@@ -349,7 +358,7 @@ QString frmSetting::fncReadReaderSettings()
         return QString();
     }
     if (gReplyBuffer().size() <= afterModelCheck)
-        return QString();
+        return repliesMissing({});
 
     while (linkOk()) {
         guard.set(readsettings::progressValue(platform::elapsedSince(t0), limit));
@@ -364,6 +373,10 @@ QString frmSetting::fncReadReaderSettings()
         platform::MsgBox(linkLostMessage(), platform::vbExclamation, gProductName);
         return QString();
     }
+    const readsettings::ReplyProgress progress =
+        readsettings::checkReplies(queries, gReplyBuffer().mid(afterModelCheck));
+    if (!progress.whole)
+        return repliesMissing(progress);
 
     QString replies = gReplyBuffer();
     const QString override = controlText(findChild<QObject*>(QStringLiteral("Text1")));
@@ -395,13 +408,9 @@ QString frmSetting::fncReadReaderSettings()
     const converterrun::Result run = converterrun::run(folder, gConverterName, {dumpPath, work.path()});
     if (isEnabled() && isVisible())
         activateWindow();
-    if (run.status == converterrun::Status::TimedOut) {
-        platform::MsgBox(converterrun::timeoutMessage(gConverterName, gLangBase == 100), platform::vbExclamation,
-                         gProductName);
-        return QString();
-    }
     if (run.status != converterrun::Status::Finished) {
-        platform::MsgBox(converterrun::missingMessage(gConverterName), platform::vbExclamation, gProductName);
+        platform::MsgBox(converterrun::failedRunMessage(folder, gConverterName, run, gLangBase == 100),
+                         platform::vbExclamation, gProductName);
         return QString();
     }
 

@@ -229,8 +229,9 @@ public:
     void fncSetup_FLOQ86();
     void fncSetup2();
     void fncSetupCancel();
-    // Returns once the link has been quiet for six samples (at most about 5 s).
-    void fncWaitRxIdle();
+    // Returns once the link has been quiet for six samples, or after limitMs
+    // of data that never pauses.
+    void fncWaitRxIdle(uint32_t limitMs = 5000);
     // Framing from the four boxes into gTxHeader/gTxTerminator.
     void subSetFraming();
     void mnuEditHeadItem_Click(int index);
@@ -417,7 +418,7 @@ public:
     // a stand-in scanner in their place with setStatusQueryHooks (empty
     // functions restore the send path).
     void sendStatusQuery(const QString& query) override;
-    void waitStatusReplies();
+    void waitStatusReplies(uint32_t limitMs);
     static void setStatusQueryHooks(std::function<void(const QString&)> send,
                                     std::function<void()> waitIdle);
 

@@ -43,13 +43,13 @@ void frmTerm::sendStatusQuery(const QString& query)
     fncTxCmd2(query);
 }
 
-void frmTerm::waitStatusReplies()
+void frmTerm::waitStatusReplies(uint32_t limitMs)
 {
     if (g_waitIdleHook) {
         g_waitIdleHook();
         return;
     }
-    fncWaitRxIdle();
+    fncWaitRxIdle(limitMs);
 }
 
 void frmTerm::subSaveCommands(const QString& szCmdFile)
@@ -140,9 +140,10 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
     }
 
     replies().start();
-    for (const QString& q : readsettings::terminalQueries())
+    const QStringList queries = readsettings::terminalQueries();
+    for (const QString& q : queries)
         sendStatusQuery(q);
-    waitStatusReplies();
+    waitStatusReplies(readsettings::saveReplyLimitMs(gInterface, gComSettings));
     replies().stop();
 
     // A link that went while the replies came has cut them off.
@@ -151,7 +152,12 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
         finish();
         return;
     }
-    if (gReplyBuffer().isEmpty()) {
+    // A scanner that fell silent part way, the link still open, is named
+    // with the query it left unanswered; nothing is written.
+    const readsettings::ReplyProgress progress = readsettings::checkReplies(queries, gReplyBuffer());
+    if (!progress.whole) {
+        platform::MsgBox(readsettings::repliesMissingMessage(queries, progress, true), platform::vbExclamation,
+                         gProductName);
         finish();
         return;
     }
@@ -185,16 +191,13 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
     }
 
     const converterrun::Result run = converterrun::run(folder, gConverterName, {dumpPath, work.path()});
-    if (run.status == converterrun::Status::TimedOut) {
-        platform::MsgBox(converterrun::timeoutMessage(gConverterName, false), platform::vbExclamation, gProductName);
+    if (run.status != converterrun::Status::Finished) {
+        platform::MsgBox(converterrun::failedRunMessage(folder, gConverterName, run, false), platform::vbExclamation,
+                         gProductName);
         finish();
         return;
     }
     QFile out(outPath);
-    if (run.status != converterrun::Status::Finished) {
-        finish();
-        return;
-    }
     if (!out.open(QIODevice::ReadOnly)) {
         tempFolderFailed(converterrun::noOutputReason(gConverterName));
         return;

@@ -107,13 +107,12 @@ void frmTerm::fncSetupCancel()
     fncTxCmd2(QStringLiteral("TEST=STOP"));
 }
 
-void frmTerm::fncWaitRxIdle()
+void frmTerm::fncWaitRxIdle(uint32_t limitMs)
 {
     if (gInterface == linkkind::TCPServer)
         return;
     const int step = gInterface == linkkind::RS232C ? 50 : 25;
     // A scanner that never pauses would keep the caller here for ever.
-    constexpr uint32_t kLimitMs = 5000;
     const uint32_t start = platform::timeGetTime();
 
     // Pending input: what the port still holds plus what the receive path
@@ -136,7 +135,7 @@ void frmTerm::fncWaitRxIdle()
                 platform::doEvents();
             }
         }
-        if (quiet || platform::elapsedSince(start) >= kLimitMs)
+        if (quiet || platform::elapsedSince(start) >= limitMs)
             return;
     }
 }

@@ -2,6 +2,7 @@
 // dump, a missing one and one that never ends.
 #include "app/ConverterRun.h"
 #include "app/CommandFile.h"
+#include "app/basStartup.h"
 #include "editor/PrefixSuffixModel.h"
 #include "link/ReadSettings.h"
 #include "editor/SettingsText.h"
@@ -67,12 +68,20 @@ TEST(ReadConverter, MissingOrRefusedConverterIsNotStarted)
     ASSERT_TRUE(dir.isValid());
     EXPECT_FALSE(converterExists(dir.path(), "Dumpwise"));
     EXPECT_EQ(run(dir.path(), "Dumpwise", {"x.DEF"}).status, Status::Missing);
-    // A file that is there but not a program is not started either.
+    // A file that is there but that the system will not run is there, and
+    // its start fails with the system's reason.
     QFile f(dir.filePath("Dumpwise"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a program");
     f.close();
-    EXPECT_FALSE(converterExists(dir.path(), "Dumpwise"));
+    EXPECT_TRUE(converterExists(dir.path(), "Dumpwise"));
+    const Result refused = run(dir.path(), "Dumpwise", {"x.DEF"});
+    EXPECT_EQ(refused.status, Status::FailedToStart);
+    EXPECT_TRUE(refused.error.contains("Permission denied")) << refused.error.toStdString();
+    basStartup::gLangBase = 500;
+    EXPECT_EQ(failedRunMessage(dir.path(), "Dumpwise", refused, false).toStdString(),
+              (dir.filePath("Dumpwise") + " cannot be started (" + refused.error
+               + ").\nPlease repair the installation.").toStdString());
     // The path refusal holds even when the named file exists.
     EXPECT_EQ(run(dir.path(), "../" + QDir(dir.path()).dirName() + "/Dumpwise", {}).status, Status::Missing);
 }

@@ -288,14 +288,18 @@ TEST_F(ReadEditor, ChangedModelBeforeWriteNeedsYes)
 TEST_F(ReadEditor, ModelReplyAloneIsNotASettingsRead)
 {
     // The model reply stays in the buffer; the read must still stop before the
-    // converter (a missing one would show its warning).
+    // converter (a missing one would show its warning) and say that the
+    // scanner did not answer.
     gConverterName = "NoSuchConverter";
     platform::ScriptedPrompts prompts;
     StandInScanner scanner;
     scanner.answerVer("PRAX-4937", "K27C-V1.1h", "K27A-V1.2a");
     EXPECT_EQ(editor->fncReadReaderSettings(), "");
     EXPECT_EQ(scanner.sent, QStringList{"?ver"} + kBase);
-    EXPECT_TRUE(prompts.shown.empty());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text.toStdString(),
+              "The scanner did not answer \"?\" while the settings were read.\n"
+              "Nothing was loaded: the editor keeps the settings it had.");
 }
 
 TEST_F(ReadEditor, MissingOrRefusedConverter)
@@ -356,7 +360,7 @@ TEST_F(ReadEditor, FailedSaveKeepsTheExistingFile)
         int messages;
     };
     const Case cases[] = {
-        {"no reply", false, "Dumpwise", 0},
+        {"no reply", false, "Dumpwise", 1},
         {"converter missing", true, "NoSuchConverter", 1},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,28 @@
-// The read's pure parts: the query lists, the time limit, the dump cleaning
-// and the assembly of the converter's output.
+// The read's pure parts: the query lists, the time limit, the dump cleaning,
+// the judgement whether every reply came whole, and the assembly of the
+// converter's output.
 #include "link/ReadSettings.h"
+
+#include "app/basStartup.h"
+#include "sim/status_replies.h"
 
 #include <gtest/gtest.h>
 
 using namespace readsettings;
 
 namespace {
+
+// The replies to queries as the scanner sends them, one after the other.
+QString repliesTo(const QStringList& queries)
+{
+    QByteArray all;
+    for (const QString& q : queries)
+        all += sim::statusReply(q);
+    return QString::fromLatin1(all);
+}
+
+const QStringList kEditorFull = editorQueries(true, 1);
+const QStringList kEditorBase = editorQueries(false, 0);
 
 TEST(ReadLogic, EditorQueriesInOrder)
 {
@@ -92,6 +108,141 @@ TEST(ReadLogic, OutputLinesEndInCrLf)
     };
     for (const Case& c : cases)
         EXPECT_EQ(settingsTextFromOutput(c.in), c.out) << c.in.toStdString();
+}
+
+// At every point where the replies can stop, a reply counts as whole only
+// once its last line has ended, and the read only once the last reply has.
+TEST(ReadLogic, EveryCutOfTheRepliesIsFound)
+{
+    for (const QStringList& queries : {kEditorFull, kEditorBase, terminalQueries()}) {
+        SCOPED_TRACE(queries.join(' ').toStdString());
+        // The tail of the model reply may still be in the buffer.
+        const QString head = "Decode version = K12A-V2.1a\r\n";
+        QString all = head;
+        QList<qsizetype> echoEnd, lastEnd; // the CR ending each echo line, each reply
+        for (const QString& q : queries) {
+            const QString reply = QString::fromLatin1(sim::statusReply(q));
+            ASSERT_FALSE(reply.isEmpty()) << q.toStdString();
+            echoEnd << all.size() + reply.indexOf('\r');
+            all += reply;
+            lastEnd << all.lastIndexOf('\r');
+        }
+        const int n = int(queries.size());
+        for (qsizetype cut = 0; cut <= all.size(); ++cut) {
+            const ReplyProgress p = checkReplies(queries, all.left(cut));
+            int expected = 0;
+            while (expected < n && lastEnd[expected] < cut)
+                ++expected;
+            ASSERT_EQ(p.wholeCount, expected) << "cut at " << cut;
+            ASSERT_EQ(p.whole, expected == n) << "cut at " << cut;
+            ASSERT_EQ(p.nextBegun, expected < n && echoEnd[expected] < cut) << "cut at " << cut;
+        }
+    }
+}
+
+TEST(ReadLogic, ReplyFormsAndGaps)
+{
+    const QString full = repliesTo(kEditorFull);
+    QString lfcrlf = full;
+    lfcrlf.replace("\r\n", "\n\r\n");
+    QString framed = full;
+    framed.replace("\r\n?", "\r\n\x02?"); // a header byte before each echo line
+    QString skipped = full;
+    skipped.remove(QString::fromLatin1(sim::statusReply("?4")));
+    struct Case {
+        const char* name;
+        QStringList queries;
+        QString text;
+        int wholeCount;
+        bool nextBegun;
+    };
+    const Case cases[] = {
+        {"CR LF", kEditorFull, full, 10, false},
+        {"LF CR LF", kEditorFull, lfcrlf, 10, false},
+        {"CR only", kEditorFull, QString(full).remove('\n'), 10, false},
+        {"NUL bytes", kEditorFull, QString(full).replace("\r\n", QString("\r") + QChar(0) + "\n"), 10, false},
+        {"header byte before each echo", kEditorFull, framed, 10, false},
+        {"?PLC's last line without its end", kEditorFull, full.left(full.size() - 2), 9, true},
+        {"?PLC ended by an empty line", kEditorFull, full + "\r\n", 10, false},
+        {"no reply to ?4, later ones came", kEditorFull, skipped, 4, false},
+        {"nothing", kEditorFull, "", 0, false},
+        {"only the model reply", kEditorFull, QString::fromLatin1(sim::verReply("PRAX-4938", "A", "B")), 0, false},
+        {"?IMG last, without its empty line", kEditorBase, repliesTo(kEditorBase).chopped(2), 7, true},
+        {"?CAM last, without its empty line", terminalQueries(), repliesTo(terminalQueries()).chopped(2), 8, true},
+        {"?CAM last, whole", terminalQueries(), repliesTo(terminalQueries()), 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReplyProgress p = checkReplies(c.queries, c.text);
+        EXPECT_EQ(p.wholeCount, c.wholeCount);
+        EXPECT_EQ(p.nextBegun, c.nextBegun);
+        EXPECT_EQ(p.whole, c.wholeCount == c.queries.size());
+    }
+}
+
+TEST(ReadLogic, MissingReplyMessageNamesTheQuery)
+{
+    const QStringList q = kEditorFull;
+    basStartup::gLangBase = 500;
+    struct Case {
+        ReplyProgress progress;
+        bool saving;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{0, false, false}, false,
+         "The scanner did not answer \"?ddmtbl\" while the settings were read.\n"
+         "Nothing was loaded: the editor keeps the settings it had."},
+        {{0, true, false}, true,
+         "The scanner stopped answering part way through its reply to \"?ddmtbl\" while the settings were read.\n"
+         "Nothing was saved."},
+        {{4, true, false}, false,
+         "The scanner stopped answering while the settings were read.\n"
+         "The replies up to \"???\" came; the reply to \"?4\" is missing or cut off.\n"
+         "Nothing was loaded: the editor keeps the settings it had."},
+        {{9, false, false}, true,
+         "The scanner stopped answering while the settings were read.\n"
+         "The replies up to \"?IMG\" came; the reply to \"?PLC\" is missing or cut off.\n"
+         "Nothing was saved."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(repliesMissingMessage(q, c.progress, c.saving), c.text);
+    basStartup::gLangBase = 100;
+    EXPECT_EQ(repliesMissingMessage(terminalQueries(), {0, false, false}, true),
+              QString::fromUtf8("設定の読み込み中に、イメージリーダーが \"?\" に応答しませんでした。\n"
+                                "何も保存していません。"));
+    basStartup::gLangBase = 500;
+}
+
+// A scanner that answers every query at the line's rate (ten bits a byte) has
+// sent every reply whole before the time limit ends, at every rate the limit
+// knows; so does the terminal's save within its longest wait.
+TEST(ReadLogic, WholeRepliesArriveWithinTheLimitAtEveryRate)
+{
+    struct Read {
+        bool table;
+        int plc;
+    };
+    for (const char* settings : {"115200,N,8,1", "57600,N,8,1", "38400,N,8,1", "19200,N,8,1", "9600,N,8,1",
+                                 "4800,N,8,1", "2400,N,8,1", "1200,N,8,1", "14400,N,8,1"}) {
+        SCOPED_TRACE(settings);
+        const int32_t baud = replyBaudRate(linkkind::RS232C, settings);
+        auto arrivedBy = [baud](const QString& all, uint32_t ms) {
+            return all.left(qsizetype(int64_t(ms) * baud / 10000));
+        };
+        for (const Read r : {Read{false, 0}, Read{true, 0}, Read{false, 1}, Read{true, 1}}) {
+            const QStringList queries = editorQueries(r.table, r.plc);
+            const uint32_t limit = replyTimeLimitMs(expectedReplyBytes(r.table, r.plc), baud);
+            EXPECT_TRUE(checkReplies(queries, arrivedBy(repliesTo(queries), limit)).whole)
+                << r.table << r.plc << " limit " << limit;
+        }
+        const QStringList queries = terminalQueries();
+        EXPECT_TRUE(checkReplies(queries, arrivedBy(repliesTo(queries), saveReplyLimitMs(linkkind::RS232C, settings)))
+                        .whole);
+    }
+    EXPECT_EQ(saveReplyLimitMs(linkkind::TCPClient, "1200,N,8,1"), 5000u);
+    EXPECT_EQ(saveReplyLimitMs(linkkind::RS232C, "9600,N,8,1"), 6700u);
+    EXPECT_EQ(saveReplyLimitMs(linkkind::RS232C, "4800,N,8,1"), 13300u);
 }
 
 } // namespace

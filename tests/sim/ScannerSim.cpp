@@ -306,6 +306,7 @@ void ScannerSim::stopAll()
     m_vanishReplies = -1;
     m_vanishSent = -1;
     m_vanishReceived = -1;
+    m_silentAfterReplies = -1;
 }
 
 void ScannerSim::dropLink()
@@ -339,6 +340,14 @@ void ScannerSim::vanishAfterReplies(int replies, Vanish how)
 {
     armVanish(how);
     m_vanishReplies = qMax(0, replies);
+}
+
+void ScannerSim::fallSilentAfterReplies(int replies, int partBytes)
+{
+    m_silent = false;
+    m_repliesSent = 0;
+    m_silentAfterReplies = qMax(0, replies);
+    m_silentPartBytes = qMax(0, partBytes);
 }
 
 void ScannerSim::vanishAfterBytesSent(qint64 bytes, Vanish how)
@@ -620,6 +629,14 @@ void ScannerSim::answer(const Peer& peer, const QByteArray& command)
     if (m_vanishReplies >= 0 && m_repliesSent >= m_vanishReplies) {
         startVanishing();
         return;
+    }
+    if (m_silentAfterReplies >= 0 && m_repliesSent >= m_silentAfterReplies) {
+        // Silent from here on; what goes out of this answer is only its start.
+        m_silentAfterReplies = -1;
+        m_silent = true;
+        if (m_silentPartBytes <= 0)
+            return;
+        reply.truncate(m_silentPartBytes);
     }
     ++m_repliesSent;
     if (m_garbage > 0) {

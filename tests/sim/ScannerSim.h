@@ -128,6 +128,13 @@ public:
     // The TCP listener keeps listening.
     void dropLink();
 
+    // Falls silent once `replies` answers have gone out, the link left open
+    // (a pulled serial cable, a scanner switched off behind a switch, a UDP
+    // peer gone): the next answer goes out only as its first `partBytes`
+    // bytes (0: not at all), later commands are recorded but not answered.
+    // setSilent(false) makes it answer again.
+    void fallSilentAfterReplies(int replies, int partBytes = 0);
+
     // ---- vanishing part way ----
     // How the scanner goes: Close ends the TCP connections in order (FIN),
     // Reset aborts them (RST). A pty disappears either way, as after
@@ -212,6 +219,8 @@ private:
     int m_paceBaud = 0;
     int m_paceDelayMs = 0;
     bool m_silent = false;
+    int m_silentAfterReplies = -1;
+    int m_silentPartBytes = 0;
     int m_answerBaud = 0;
     QByteArray m_answerFrame;
     int m_garbage = 0;

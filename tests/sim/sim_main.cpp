@@ -3,7 +3,7 @@
 //   kova_sim_tool [--com N] [--com-dir DIR] [--tcp PORT] [--udp PORT]
 //                 [--reply COMMAND=ANSWER]... [--silent] [--garbage N]
 //                 [--split N] [--vanish-after-replies N | --vanish-after-bytes N]
-//                 [--reset]
+//                 [--reset] [--fall-silent-after-replies N [--silent-part BYTES]]
 //
 // Answers use \r, \n, \t and \xHH escapes. Every received byte is printed.
 #include "ScannerSim.h"
@@ -99,6 +99,9 @@ int main(int argc, char** argv)
     p.addOption({"vanish-after-replies", "Vanish (close the links) after N answers.", "N"});
     p.addOption({"vanish-after-bytes", "Vanish after N bytes sent.", "N"});
     p.addOption({"reset", "Vanish with a TCP reset instead of an orderly close."});
+    p.addOption({"fall-silent-after-replies", "Stop answering after N answers, the link left open.", "N"});
+    p.addOption({"silent-part", "With --fall-silent-after-replies: send the first BYTES of the next answer.",
+                 "BYTES"});
     p.process(app);
 
     ScannerSim sim;
@@ -118,6 +121,8 @@ int main(int argc, char** argv)
         sim.vanishAfterReplies(p.value("vanish-after-replies").toInt(), how);
     else if (p.isSet("vanish-after-bytes"))
         sim.vanishAfterBytesSent(p.value("vanish-after-bytes").toLongLong(), how);
+    if (p.isSet("fall-silent-after-replies"))
+        sim.fallSilentAfterReplies(p.value("fall-silent-after-replies").toInt(), p.value("silent-part").toInt());
 
     bool any = false;
     if (p.isSet("com")) {
