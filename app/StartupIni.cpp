@@ -91,15 +91,16 @@ std::optional<IniEntry> parseIniLine(const QString& line)
     return e;
 }
 
-static void takeNumber(const QString& value, int32_t& target, bool clampNegative)
+static bool takeNumber(const QString& value, int32_t& target, bool clampNegative)
 {
     auto n = vb::CLng(value);
     if (!n)
-        return;
+        return false;
     target = (clampNegative && *n < 0) ? 0 : *n;
+    return true;
 }
 
-void applyIniKey(const QString& key, const QString& value)
+bool applyIniKey(const QString& key, const QString& value)
 {
     if (key == u"LANG" || key == u"Lang") {
         static const QStringList jp{"jp", "JP", "Jp", "jP", "ja", "JA", "Ja"};
@@ -108,20 +109,23 @@ void applyIniKey(const QString& key, const QString& value)
             gLangBase = 100;
         else if (en.contains(value))
             gLangBase = 500;
+        else
+            return false;
     } else if (key == u"TransSet") {
         gConverterName = value;
     } else if (key == u"develop") {
-        takeNumber(value, gDevelop, true);
+        return takeNumber(value, gDevelop, true);
     } else if (key == u"SettingGUI") {
-        takeNumber(value, gSettingGUI, false);
+        return takeNumber(value, gSettingGUI, false);
     } else if (key == u"MODEL") {
         gModelVariant = (value == u"veri") ? 2 : 1;
     } else if (key == u"Interface") {
         auto n = vb::CLng(value);
-        if (n && (*n == 0 || *n == 1 || *n == 3 || *n == 4 || *n == 5))
-            gInterface = linkkind::fromNumber(*n);
+        if (!n || !(*n == 0 || *n == 1 || *n == 3 || *n == 4 || *n == 5))
+            return false;
+        gInterface = linkkind::fromNumber(*n);
     } else if (key == u"COM") {
-        takeNumber(value, gComPort, true);
+        return takeNumber(value, gComPort, true);
     } else if (key == u"Frame") {
         // The serial component takes the text as it is; one it cannot use
         // makes the link's open fail (indicator "NG").
@@ -141,21 +145,25 @@ void applyIniKey(const QString& key, const QString& value)
         }
     } else if (key == u"USBcompat") {
         auto n = vb::CLng(value);
-        if (n)
-            gPacketSize = (*n == 0) ? 1280 : 128;
+        if (!n)
+            return false;
+        gPacketSize = (*n == 0) ? 1280 : 128;
     } else if (key == u"TCPADDR") {
         gTcpHost = value;
     } else if (key == u"TCPPORT") {
-        takeNumber(value, gTcpPort, true);
+        return takeNumber(value, gTcpPort, true);
     } else if (key == u"UDPADDR") {
         gUdpHost = value;
     } else if (key == u"BARPORT") {
-        takeNumber(value, gBarPort, true);
+        return takeNumber(value, gBarPort, true);
     } else if (key == u"BMPPORT") {
-        takeNumber(value, gBmpPort, true);
+        return takeNumber(value, gBmpPort, true);
     } else if (key == u"Turbo") {
-        takeNumber(value, gTurbo, true);
+        return takeNumber(value, gTurbo, true);
+    } else {
+        return false;
     }
+    return true;
 }
 
 bool isKnownIniKey(const QString& key)
@@ -166,7 +174,7 @@ bool isKnownIniKey(const QString& key)
     return keys.contains(key);
 }
 
-int applyIniText(const QString& text, int* contentLines)
+int applyIniText(const QString& text, int* contentLines, QStringList* takenKeys)
 {
     // Lines end with CR LF; a lone CR or LF (a file written on Linux) ends a line too.
     static const QRegularExpression eol(QStringLiteral("\r\n|\r|\n"));
@@ -182,7 +190,8 @@ int applyIniText(const QString& text, int* contentLines)
             continue;
         if (isKnownIniKey(e->key))
             ++known;
-        applyIniKey(e->key, e->value);
+        if (applyIniKey(e->key, e->value) && takenKeys && !takenKeys->contains(e->key))
+            *takenKeys << e->key;
     }
     if (contentLines)
         *contentLines = content;
@@ -206,9 +215,17 @@ QString subReadIniFile(const QString& path)
     if (f.error() != QFileDevice::NoError)
         return problem(f.errorString());
     int content = 0;
-    const int known = applyIniText(platform::CodePage::toUnicode(bytes), &content);
-    if (bytes.contains('\0'))
-        return problem(stringtable::fncTextOrEnglish(353));
+    QStringList taken;
+    const int known = applyIniText(platform::CodePage::toUnicode(bytes), &content, &taken);
+    if (bytes.contains('\0')) {
+        // The lines around the bytes that are not text were read as lines:
+        // the message says which keys the program took from them.
+        if (taken.isEmpty())
+            return problem(stringtable::fncTextOrEnglish(353));
+        return stringtable::fncTextOrEnglish(385).arg(QDir::toNativeSeparators(path),
+                                                      stringtable::fncTextOrEnglish(353),
+                                                      taken.join(stringtable::fncTextOrEnglish(388)));
+    }
     if (known == 0 && content > 0)
         return problem(stringtable::fncTextOrEnglish(354));
     return QString();

@@ -19,9 +19,12 @@ bool fixedOrAuto(int agc)
 }
 
 // The row of table t; where no row carries the number (a grid that was not
-// initialised), the row t + 2 of the initial layout.
+// initialised), the row t + 2 of the initial layout. A number outside the
+// nine tables names no row: -1.
 int tableRow(const TextGrid& g, int t)
 {
+    if (t < 0 || t >= kTables)
+        return -1;
     const int r = rowOfTable(g, t);
     return r >= 0 ? r : t + 2;
 }
@@ -144,6 +147,9 @@ void loadGrid(TextGrid& g, const QString& text, bool verification)
         const QString key = parts.first();
         QString value = parts.size() > 1 ? parts[1] : QString();
         if (key == QLatin1String("EDITDDMTBL")) {
+            // A table number outside 0 to 8 (a value of any size) leaves the
+            // lines up to the next EDITDDMTBL without a row, like a key that
+            // names no column.
             R = tableRow(g, vb::roundToLong(vb::Val(value)));
             C = -1;
         } else if (key == QLatin1String("CAPX") || key == QLatin1String("CAPY")) {

@@ -545,6 +545,10 @@ void SymbologyPages::refresh(int n)
             paintBack(box, kColourChosen);
         else
             paintButtonFace(box);
+        // The text box only names the character the list holds: while the
+        // header (footer) is off it takes no typing, as nothing typed there
+        // would be written.
+        txt->setReadOnly(hf.flag != 1);
         txt->setVisible(hf.flag != 1);
         cbo->setVisible(hf.flag == 1);
         cbo->setCurrentIndex(hf.name.item);
@@ -591,6 +595,7 @@ void SymbologyPages::refresh(int n)
         QLineEdit* txt = n == kDataMatrix ? txtDMGS : txtE128GS;
         QComboBox* cbo = n == kDataMatrix ? cboDMGS : cboE128GS;
         const bool shown = p.chk[gsIndex] == 1;
+        txt->setReadOnly(!shown); // as the header's box
         txt->setVisible(!shown);
         cbo->setVisible(shown);
         cbo->setCurrentIndex(p.gs.item);

@@ -297,9 +297,9 @@ void frmSetting::subFormDesign()
     // The library: its list and picture, and the buttons below the list.
     moveInto(picTableSet, f(14));
     place(picTableSet, 3240, 240, 1410, 1140);
-    place(cmdMenu.value(10), 120, 720, 1080, 390);
-    place(cmdMenu.value(11), 1260, 720, 1080, 390);
-    place(cmdMenu.value(12), 2400, 720, 780, 390);
+    place(cmdMenu.value(10), 120, 720, 900, 390);
+    place(cmdMenu.value(11), 1080, 720, 900, 390);
+    place(cmdMenu.value(12), 2040, 720, 1140, 390);
     // The fourth library key does nothing: its button is not shown.
     if (QPushButton* b = cmdMenu.value(13))
         b->hide();
@@ -507,8 +507,8 @@ void frmSetting::subFormDesign()
     if (auto* r = m_readingPage)
         for (int i = 0; i < 3; ++i)
             place(r->optWSETS[i], 120 + i * 1080, 270, 1020, kRow);
-    place(cmdMenu.value(6), 120, 630, 2100, 375);
-    place(cmdMenu.value(7), 2280, 630, 2100, 375);
+    place(cmdMenu.value(6), 120, 630, 2070, 375);
+    place(cmdMenu.value(7), 2235, 630, 2145, 375);
     (void)f20;
     // Image acquisition: the three buttons and Silent, the output size and
     // the overlay frame below; the stop button takes a button's place in a run.
@@ -528,8 +528,8 @@ void frmSetting::subFormDesign()
     place(findChild<QCheckBox*>(QStringLiteral("chkFrame")), 2940, 990, 1440, 330);
     // The title of the shown step, and its picture's files.
     place(lblImage, 120, 2340, 3360, kRow);
-    place(cmdMenu.value(20), 120, 2760, 1620, 375);
-    place(cmdMenu.value(21), 1860, 2760, 1620, 375);
+    place(cmdMenu.value(20), 120, 2760, 1560, 375);
+    place(cmdMenu.value(21), 1740, 2760, 1740, 375);
 }
 
 void frmSetting::subPrefixLabelsDesign()

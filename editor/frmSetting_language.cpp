@@ -204,6 +204,9 @@ void setCaption(QObject* o, const QString& t)
 }
 
 // Controls the text table does not name: their captions in Japanese and English.
+// The four keys of the read frame (and of the write frame) share a narrow
+// row: their Japanese katakana words are written in half-width katakana, so
+// that each caption holds its key letter in brackets and still shows whole.
 struct DesignCaption {
     const char* control;
     const char* ja;
@@ -211,13 +214,13 @@ struct DesignCaption {
 };
 const DesignCaption kDesignCaptions[] = {
     {"cmdMenu0", "読込", "Read"},
-    {"cmdMenu1", "ファイルへ", "To File"},
-    {"cmdMenu2", "ファイルから", "From File"},
+    {"cmdMenu1", "ﾌｧｲﾙへ", "To File"},
+    {"cmdMenu2", "ﾌｧｲﾙから", "From File"},
     {"cmdMenu3", "書込", "Write"},
-    {"cmdMenu4", "ファイルへ", "To File"},
+    {"cmdMenu4", "ﾌｧｲﾙへ", "To File"},
     {"cmdMenu5", "読込", "Read"},
-    {"cmdWIZ0", "ウィザード", "Wizard"},
-    {"cmdWIZ1", "ウィザード", "Wizard"},
+    {"cmdWIZ0", "ｳｨｻﾞｰﾄﾞ", "Wizard"},
+    {"cmdWIZ1", "ｳｨｻﾞｰﾄﾞ", "Wizard"},
     {"cmdMenu8", "読み出し", "Table→Edit"},
     {"cmdMenu9", "書き戻し", "Edit→Table"},
     {"cmdMenu10", "更新", "Refresh"},
@@ -231,12 +234,13 @@ const DesignCaption kDesignCaptions[] = {
 };
 
 // Every key of the window answers an Alt+letter of its own (the menu bar
-// keeps F, C, L and H). Only the "&" moves: the letter is underlined where the
-// caption holds it; a caption without that letter (the Japanese ones, and a
-// few English ones whose letters the other keys took) stays as it is and the
-// key answers the letter all the same (as does the illumination pattern's
-// picture key). Stop shows only while the acquisition keys are disabled, so it
-// shares Cont.'s letter; the camera page's, the preprocessing page's and the
+// keeps F, C, L and H), and its caption shows it: underlined where the caption
+// holds the letter, else after the caption in brackets ("読込(&R)"), the way
+// Japanese programs show a key whose caption has no Latin letters (and as a
+// few English keys show the letters that the other keys left them). The
+// illumination pattern's key shows only a picture: its tool tip names the key.
+// Stop shows only while the acquisition keys are disabled, so it shares
+// Cont.'s letter; the camera page's, the preprocessing page's and the
 // symbology page's keys never show together.
 struct KeyLetter {
     const char* control;
@@ -323,22 +327,34 @@ void applyDesignCaptions(const NameIndex& byName)
             setCaption(o, QString::fromUtf8(japanese ? d.ja : d.en));
 }
 
+// The caption with the key's letter marked: on the letter where the caption
+// holds it (either case), else in brackets at its end.
+QString captionWithLetter(QString caption, QChar letter)
+{
+    caption.remove(u'&');
+    const qsizetype at = caption.indexOf(letter, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        return caption.insert(at, u'&');
+    return caption + QStringLiteral("(&") + letter + u')';
+}
+
 void applyKeyLetters(const NameIndex& byName)
 {
     for (const KeyLetter& k : kKeyLetters) {
         auto* b = byName.first<QAbstractButton*>(QString::fromLatin1(k.control));
         if (!b)
             continue;
-        QString caption = b->text();
-        caption.remove(u'&');
         const QChar letter = QChar::fromLatin1(k.letter);
-        const qsizetype at = caption.indexOf(letter, 0, Qt::CaseInsensitive);
-        if (at >= 0) {
-            b->setText(caption.insert(at, u'&'));
-        } else {
-            b->setText(caption);
-            b->setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_A + (k.letter - 'A')))));
+        if (!b->text().isEmpty()) {
+            b->setText(captionWithLetter(b->text(), letter));
+            continue;
         }
+        // A key that shows a picture only.
+        const QKeySequence key(QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_A + (k.letter - 'A'))));
+        b->setShortcut(key);
+        const QString named = QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + u')';
+        if (!b->toolTip().endsWith(named))
+            b->setToolTip(b->toolTip() + named);
     }
 }
 

@@ -58,6 +58,9 @@ void frmSetting::subCodePageBuilt(int n)
         if (m_symPages->cmdCodeType)
             m_symPages->cmdCodeType->setObjectName(QStringLiteral("cmdCodeType"));
         subCodeListDesign();
+        // Its key takes its letter now, not at the next language key.
+        if (m_symPages->cmdCodeType)
+            subSetLanguageOf(m_symPages->cmdCodeType->parentWidget());
         return;
     }
     cboSYMHEAD[n] = m_symPages->cboSYMHEAD[n];

@@ -134,4 +134,28 @@ void TcpImageReceiver::takePacket(const QByteArray& p, FeedResult& r)
     ++r.skipped;
 }
 
+TransferRest::TransferRest(const TcpImageReceiver& rx, uint32_t lastArrivalMs)
+    : m_rx(rx), m_lastMs(lastArrivalMs), m_ended(rx.state() != 1)
+{
+}
+
+QByteArray TransferRest::feed(const QByteArray& bytes, uint32_t nowMs)
+{
+    if (!m_ended && nowMs - m_lastMs >= kRestQuietMs) {
+        m_ended = true;
+        m_rx.takePending(); // a part packet of the stopped transfer
+    }
+    m_lastMs = nowMs;
+    if (!m_ended) {
+        m_rx.feed(bytes);
+        if (m_rx.state() == 1)
+            return {};
+        m_ended = true;
+        return m_rx.takePending();
+    }
+    QByteArray out = m_rx.takePending();
+    out += bytes;
+    return out;
+}
+
 } // namespace tcpimage

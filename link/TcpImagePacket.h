@@ -89,4 +89,30 @@ private:
     int m_interval = 32;
 };
 
+// The rest of a transfer that a capture gave up part way while the scanner
+// goes on sending it. From the receiver as the capture left it, it follows
+// the packets to the transfer's end as they announce it (the image's size and
+// its last packet; the read data's length and its last packet when the header
+// announced read data) and gives back what follows as the terminal's bytes.
+// A receiver that ended its transfer (or never started one) has no rest: what
+// it held is the terminal's. A scanner quiet for kRestQuietMs, as long as the
+// capture's watchdog waits after a packet, has stopped that transfer: what
+// was held of it is dropped and every later byte is the terminal's.
+constexpr uint32_t kRestQuietMs = 3000;
+
+class KOVA_EXPORT TransferRest {
+public:
+    // The receiver as the capture left it; lastArrivalMs: when its last bytes came.
+    TransferRest(const TcpImageReceiver& rx, uint32_t lastArrivalMs);
+    // Bytes that arrived at nowMs; returns those that follow the transfer's end.
+    QByteArray feed(const QByteArray& bytes, uint32_t nowMs);
+    // The transfer's end has come (or the scanner stopped it).
+    bool ended() const { return m_ended; }
+
+private:
+    TcpImageReceiver m_rx;
+    uint32_t m_lastMs = 0;
+    bool m_ended = false;
+};
+
 } // namespace tcpimage

@@ -11,10 +11,27 @@ namespace activelink {
 
 void ActiveLink::deliver(const QByteArray& bytes)
 {
-    if (m_transferring)
+    if (m_transferring) {
         m_w.onTransferData(m_channel, bytes);
-    else
+        return;
+    }
+    if (!m_rest) {
         m_w.onChannelData(m_channel, bytes);
+        return;
+    }
+    const QByteArray text = m_rest->feed(bytes, platform::timeGetTime());
+    if (m_rest->ended())
+        m_rest.reset();
+    if (!text.isEmpty())
+        m_w.onChannelData(m_channel, text);
+}
+
+void ActiveLink::dropTransferRest(const tcpimage::TransferRest& rest)
+{
+    if (rest.ended())
+        m_rest.reset();
+    else
+        m_rest = rest;
 }
 
 int ActiveLink::receiveImage(int, int)

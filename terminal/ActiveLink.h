@@ -3,6 +3,7 @@
 // go (the receive views, or the image transfer that runs on it). The terminal
 // owns one of each (Links) and the selected kind's is the active link.
 #pragma once
+#include "link/TcpImagePacket.h"
 #include "platform/Export.h"
 #include "platform/LinkKind.h"
 
@@ -10,6 +11,7 @@
 #include <QtGlobal>
 #include <array>
 #include <memory>
+#include <optional>
 
 class frmTerm;
 
@@ -48,9 +50,20 @@ public:
     virtual void receiveMulti(int okng, int sizeOption);
 
     // Where received bytes go: the receive views, or (while an image
-    // transfer runs on this link) the transfer.
-    void setTransferring(bool on) { m_transferring = on; }
+    // transfer runs on this link) the transfer. A transfer that starts
+    // forgets the rest of one given up before.
+    void setTransferring(bool on)
+    {
+        m_transferring = on;
+        if (on)
+            m_rest.reset();
+    }
     bool transferring() const { return m_transferring; }
+    // The rest of an image transfer given up part way while the scanner goes
+    // on sending it: dropped as it comes, up to the transfer's end; what
+    // follows goes to the receive views. Forgotten when the link opens or closes.
+    void dropTransferRest(const tcpimage::TransferRest& rest);
+    void forgetTransferRest() { m_rest.reset(); }
     // Bytes the link's component received, handed on by that state.
     void deliver(const QByteArray& bytes);
 
@@ -62,6 +75,7 @@ protected:
 private:
     const linkkind::LinkKind m_channel; // the kind whose component it reads
     bool m_transferring = false;
+    std::optional<tcpimage::TransferRest> m_rest;
 };
 
 // One link object per kind, and one for a kind number the program does not

@@ -69,6 +69,7 @@ void MultiCaptureSession::runTcp(platform::Winsock* ws, int32_t packetSize)
     const int option = m_setup.sizeOption >= 0 && m_setup.sizeOption <= 3 ? m_setup.sizeOption : 0;
     const int interval = tcpimage::progressInterval(option);
     m_held.clear();
+    m_lastArrivalMs = platform::timeGetTime();
 
     if (abort == 0) {
         m_setup.link->setTransferring(true);
@@ -144,14 +145,18 @@ void MultiCaptureSession::runTcp(platform::Winsock* ws, int32_t packetSize)
     m_setup.link->setTransferring(false);
     m_tcpRunning = false;
     // What came after the end is the terminal's, unless it is the rest of an
-    // image that was given up (cut off, or not kept).
-    QByteArray after = m_tcp.takePending();
-    after += m_held;
+    // image that was given up: one cut off is dropped up to its end as the
+    // scanner goes on sending it, what came after one not kept goes too.
+    tcpimage::TransferRest rest(m_tcp, m_lastArrivalMs);
+    QByteArray after = rest.feed(m_held, m_lastArrivalMs);
     m_held.clear();
-    if (state == 1 || state == 6)
+    if (state == 6)
         after.clear();
-    if (!after.isEmpty() && tcpUp(ws))
-        m_setup.handBack(after);
+    if (tcpUp(ws)) {
+        m_setup.link->dropTransferRest(rest);
+        if (!after.isEmpty())
+            m_setup.handBack(after);
+    }
 }
 
 bool MultiCaptureSession::tcpData(const QByteArray& bytes)
@@ -166,6 +171,7 @@ void MultiCaptureSession::tcpFeed(const QByteArray& bytes)
 {
     int16_t& state = m_progress.state;
     int16_t& abort = *m_setup.abort;
+    m_lastArrivalMs = platform::timeGetTime();
     m_setup.bytesArrived();
     // Between images, and once stopped, the bytes wait.
     if ((state != 0 && state != 1) || abort != 0) {

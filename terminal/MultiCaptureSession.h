@@ -69,6 +69,7 @@ private:
     tcpimage::TcpImageReceiver m_tcp;
     usbimage::UsbImageReceiver m_usb;
     QByteArray m_held;   // arrived while no image was being received
+    uint32_t m_lastArrivalMs = 0;
     QByteArray m_image;  // the image received
     QByteArray m_rd;
 };

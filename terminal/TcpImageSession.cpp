@@ -36,6 +36,7 @@ TcpCaptureOutcome TcpImageSession::run()
         m_display.captureBarShown();
         m_rx.reset(m_setup.packetSize, m_setup.sizeOption, tcpimage::progressInterval(m_setup.sizeOption));
         m_after.clear();
+        m_lastArrivalMs = platform::timeGetTime();
         m_setup.link->setTransferring(true);
 
         ws->SendData(transfer::framed(m_setup.framing, {QStringLiteral("MODE=1"), QStringLiteral("i"), outCmd}));
@@ -83,13 +84,13 @@ TcpCaptureOutcome TcpImageSession::run()
     }
     abort = -1;
     m_setup.link->setTransferring(false);
-    // What came after the end is the terminal's now; the rest of an image
-    // that was given up is not text.
-    outcome.after = m_rx.takePending();
-    outcome.after += m_after;
+    // What came after the transfer's end is the terminal's now; the rest of
+    // a transfer given up is not text, also what the scanner still sends of it.
+    tcpimage::TransferRest rest(m_rx, m_lastArrivalMs);
+    outcome.after = rest.feed(m_after, m_lastArrivalMs);
     m_after.clear();
-    if (!outcome.complete && m_rx.state() != 0)
-        outcome.after.clear();
+    if (connected(ws))
+        m_setup.link->dropTransferRest(rest);
     if (m_completed || m_rx.imageComplete())
         outcome.image = m_rx.image();
     if (m_completed)
@@ -102,6 +103,7 @@ TcpCaptureOutcome TcpImageSession::run()
 void TcpImageSession::feed(const QByteArray& bytes)
 {
     int16_t& state = m_progress.state;
+    m_lastArrivalMs = platform::timeGetTime();
     if (state != 0 && state != 1) {
         m_after += bytes;
         return;

@@ -1,7 +1,7 @@
 // One image capture over the TCP client: the one request, the wait for the
 // transfer (header block, typed packets, optional read-data block) and
 // "MODE=0" at the end. Bytes that arrive after the transfer ended go back to
-// the terminal.
+// the terminal; the rest of a transfer given up part way does not.
 #pragma once
 #include "link/TcpImagePacket.h"
 #include "link/TransferWorker.h"
@@ -52,5 +52,6 @@ private:
     CaptureDisplay& m_display;
     tcpimage::TcpImageReceiver m_rx;
     QByteArray m_after; // arrived after the transfer ended
+    uint32_t m_lastArrivalMs = 0;
     bool m_completed = false; // the receiver ended the transfer
 };

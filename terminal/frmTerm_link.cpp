@@ -556,6 +556,7 @@ void frmTerm::comm_OnComm(platform::SerialComm* com, int ev)
 void frmTerm::fncTCPC_Open()
 {
     m_sLinkLost.clear();
+    linkOf(linkkind::TCPClient).forgetTransferRest();
     subSetMenuState(linkkind::TCPClient, true);
     subSetConnectState(-1, QStringLiteral("Connecting"));
     if (wsTCP->State() != platform::Winsock::sckClosed)
@@ -590,6 +591,7 @@ void frmTerm::fncTCPC_Open()
 void frmTerm::fncTCPC_Close()
 {
     m_sLinkLost.clear();
+    linkOf(linkkind::TCPClient).forgetTransferRest();
     subSetMenuState(linkkind::TCPClient, false);
     wsTCP->Close();
     m_bTcpConnected = false;

@@ -187,6 +187,10 @@ void frmTerm::subReceiveMultiOn(linkkind::LinkKind kind, int okng, int sizeOptio
     }
     subCaptureEnded();
     m_multiSession = nullptr;
+    // The link went while the capture ran: say so and why. The files saved
+    // stay; the image cut off took no number.
+    if (!linkUp())
+        subLinkLostNotice(366);
 }
 
 bool frmTerm::subMultiTransferData(linkkind::LinkKind channel, const QByteArray& bytes)

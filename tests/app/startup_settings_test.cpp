@@ -215,6 +215,13 @@ TEST(CommandLine, ConverterNameKeepsOtherEndings)
     EXPECT_EQ(gConverterName, "conv.bin");
 }
 
+// The bytes of a literal, NUL bytes included.
+template <size_t N>
+QByteArray raw(const char (&s)[N])
+{
+    return QByteArray(s, qsizetype(N - 1));
+}
+
 // Root reads any file: for the length of a scope the thread drops the
 // capabilities that let it (a user's own rights apply then).
 class WithoutReadOverride {
@@ -240,7 +247,7 @@ private:
     bool m_ok = false;
 };
 
-TEST(SettingsFile, OneThatCannotBeUsedIsNamedAtStartAndLeftAsItIs)
+TEST(SettingsFile, WhatCouldNotBeReadIsNamedAtStartAndTheFileLeftAsItIs)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -257,21 +264,43 @@ TEST(SettingsFile, OneThatCannotBeUsedIsNamedAtStartAndLeftAsItIs)
     const QString unreadable = write("locked.ini", "LANG=en\r\n");
     QFile::setPermissions(unreadable, QFileDevice::Permissions());
 
+    // The Japanese texts, as the start-up speaks by default; a file that gave
+    // LANG=en is spoken to in English.
+    const char* const kDefaults = "設定ファイル %1 を読み込めません。\n%2\n\n既定の設定で起動します。";
+    const char* const kPart = "設定ファイル %1 の一部しか読み込めません。\n%2\n\n"
+                              "ファイルから読み込めた設定（%3）を使い、ほかは既定の設定で起動します。";
+    const char* const kNotText = "テキストファイルではありません。";
     struct Case {
         const char* name;
         QString path;
-        const char* reason; // Japanese, as the start-up speaks by default; "" when nothing is said
+        const char* message; // %1 the path, %2 the reason, %3 the keys taken; "" when nothing is said
+        const char* reason;
+        const char* taken;
+        int interfaceKind, comPort, langBase; // the shared state afterwards
     };
     const Case cases[] = {
-        {"a folder", dir.filePath("settings.ini"), "ファイルではなく、フォルダです。"},
-        {"no permission", unreadable, "Permission denied"},
-        {"not text", write("utf16.ini", utf16), "テキストファイルではありません。"},
-        {"no key it knows", write("lower.ini", "lang=en\r\n[KOVA]\r\nlanguage = English\r\n"),
-         "プログラムが使うキー（LANG、Interface、COM など）が 1 つもありません。"},
-        {"a key it knows", write("good.ini", "; mine\r\nlang=en\r\nCOM=3\r\n"), ""},
-        {"empty", write("empty.ini", ""), ""},
-        {"comments only", write("comments.ini", "; nothing yet\r\n\r\n"), ""},
-        {"missing", dir.filePath("missing.ini"), ""},
+        {"a folder", dir.filePath("settings.ini"), kDefaults, "ファイルではなく、フォルダです。", "", 1, 0, 100},
+        {"no permission", unreadable, kDefaults, "Permission denied", "", 1, 0, 100},
+        {"not text, nothing taken", write("utf16.ini", utf16), kDefaults, kNotText, "", 1, 0, 100},
+        {"not text, its keys' values unused", write("unused.ini", raw("COM=abc\r\nInterface=2\0\r\n")),
+         kDefaults, kNotText, "", 1, 0, 100},
+        {"partly read", write("part.ini", raw("\0LANG=en\r\nInterface=3")), kPart, kNotText, "Interface",
+         3, 0, 100},
+        {"partly read, several keys",
+         write("several.ini",
+               raw("COM=4\r\nLANG=jp\r\nCOM=x\r\nInterface=2\r\n\0\0\0\r\nTCPADDR=\"10.1.2.3\"\r\nCOM=5\r\n")),
+         kPart, kNotText, "COM、LANG、TCPADDR", 1, 5, 100},
+        {"partly read, English",
+         write("english.ini", raw("Lang=US\r\n\xff\xfe\0\0\r\nInterface=4\r\n")),
+         "The settings file %1 cannot be read whole.\n%2\n\nThe program starts with the settings it could read "
+         "from the file (%3) and the default settings for everything else.",
+         "It is not a text file.", "Lang, Interface", 4, 0, 500},
+        {"no key it knows", write("lower.ini", "lang=en\r\n[KOVA]\r\nlanguage = English\r\n"), kDefaults,
+         "プログラムが使うキー（LANG、Interface、COM など）が 1 つもありません。", "", 1, 0, 100},
+        {"a key it knows", write("good.ini", "; mine\r\nlang=en\r\nCOM=3\r\n"), "", "", "", 1, 3, 100},
+        {"empty", write("empty.ini", ""), "", "", "", 1, 0, 100},
+        {"comments only", write("comments.ini", "; nothing yet\r\n\r\n"), "", "", "", 1, 0, 100},
+        {"missing", dir.filePath("missing.ini"), "", "", "", 1, 0, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,14 +310,15 @@ TEST(SettingsFile, OneThatCannotBeUsedIsNamedAtStartAndLeftAsItIs)
             WithoutReadOverride asUser;
             said = prepareState(QStringLiteral("\"%1\"").arg(c.path));
         }
-        if (*c.reason == '\0') {
-            EXPECT_EQ(said, "");
-            continue;
-        }
-        EXPECT_EQ(said, QString::fromUtf8("設定ファイル %1 を読み込めません。\n%2\n\n既定の設定で起動します。")
-                            .arg(QDir::toNativeSeparators(c.path), QString::fromUtf8(c.reason)));
-        EXPECT_EQ(linkkind::toNumber(gInterface), 1); // the defaults stay
-        EXPECT_EQ(gLangBase, 100);
+        QString expected;
+        if (*c.message != '\0')
+            expected = QString::fromUtf8(c.message).arg(QDir::toNativeSeparators(c.path), QString::fromUtf8(c.reason));
+        if (*c.taken != '\0')
+            expected = expected.arg(QString::fromUtf8(c.taken));
+        EXPECT_EQ(said, expected);
+        EXPECT_EQ(linkkind::toNumber(gInterface), c.interfaceKind);
+        EXPECT_EQ(gComPort, c.comPort);
+        EXPECT_EQ(gLangBase, c.langBase);
         // Only read: the file is as it was.
         const QFileInfo after(c.path);
         EXPECT_EQ(after.size(), before.size());

@@ -5,6 +5,7 @@
 
 #include "app/basStartup.h"
 #include "support/program_start.h"
+#include "editor/SettingsText.h"
 #include "editor/frmSetting.h"
 #include "platform/Controls.h"
 #include "platform/IpAddressControl.h"
@@ -14,6 +15,7 @@
 #include "wizards/PortProperties.h"
 #include "wizards/CommWizard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -88,6 +90,57 @@ TEST_F(Mnemonics, TerminalOptionsAndMenusAnswerTheirOwnLetters)
     EXPECT_TRUE(desktop::waitFor([&] { return term->ui().optTerminal[0]->isChecked(); }, 3000));
     term->ui().picChar->hide();
     term->hide();
+}
+
+// The editor's keys whose captions show their letter in brackets ("読込(Q)",
+// "Calibration(J)") answer that letter, in both languages, on the page that
+// shows them.
+TEST_F(Mnemonics, EditorKeysAnswerTheLettersTheirCaptionsShow)
+{
+    frmSetting* editor = frmSetting::instance();
+    // The pages hold what a read would bring, so their keys are enabled.
+    editor->subSettingLoad(settingstext::defaultSettingsText());
+    editor->ui().picINFO[0]->hide();
+    const struct {
+        int tab;  // page of mstSettings
+        int item; // page of its inner tab control
+        const char* letter;
+        const char* key;
+    } cases[] = {
+        {0, 0, "j", "cmdMenu22"},   // Calibration / 自動調整
+        {0, 1, "x", "cmdIPCLEAR"},  // the preprocessing steps' Clear
+        {1, 0, "u", "cmdCodeType"}, // All Disable, beside the symbology list
+        // Last: the library's Load (its file dialog is answered Cancel) leaves
+        // the camera tables' frame disabled, as any key does before a read.
+        {0, 0, "q", "cmdMenu12"},
+    };
+    for (const auto& c : cases) {
+        for (int lang : {100, 500}) {
+            SCOPED_TRACE(testing::Message() << lang << " Alt+" << c.letter);
+            ASSERT_TRUE(editor->ClickCommandMenu(lang == 100 ? QStringLiteral("###Language###1")
+                                                             : QStringLiteral("###Language###0")));
+            editor->ui().mstSettings->setCurrentIndex(c.tab);
+            editor->ui().mstSettingsItem[c.tab == 0 ? 0 : 1]->setCurrentIndex(c.item);
+            ASSERT_TRUE(desktop::bringUp(editor));
+            auto* key = editor->findChild<QAbstractButton*>(QString::fromLatin1(c.key));
+            ASSERT_NE(key, nullptr);
+            ASSERT_TRUE(key->isVisible());
+            ASSERT_TRUE(key->isEnabled());
+            EXPECT_TRUE(key->text().contains(u'&' + QString::fromLatin1(c.letter).toUpper())) << key->text().toStdString();
+            int pressed = 0;
+            const QMetaObject::Connection counted =
+                QObject::connect(key, &QAbstractButton::clicked, [&pressed] { ++pressed; });
+            alt(c.letter);
+            EXPECT_TRUE(desktop::waitFor([&] { return pressed == 1; }, 3000));
+            QObject::disconnect(counted);
+            desktop::settle(50);
+            if (c.tab == 0 && c.item == 0 && lang == 100 && pressed == 1)
+                desktop::screenshot(QStringLiteral("mnemonics-editor-%1-ja").arg(QLatin1String(c.letter)));
+        }
+    }
+    editor->ui().mstSettings->setCurrentIndex(0);
+    editor->ui().mstSettingsItem[0]->setCurrentIndex(0);
+    editor->hide();
 }
 
 TEST_F(Mnemonics, PropertyDialogTellsTheUdpColumnFromTheTcpColumnAndUsb)

@@ -118,6 +118,15 @@ TEST(CameraModel, LoadRulesTable)
         {"AGC=X", "AGC", "D"},
         {"AGC=S", "AGC", "D"},   // Swing writes as fixed gain
         {"AGC= E ", "AGC", "E"},
+        // The table numbers are limited to the nine tables, at any size.
+        {"EDITDDMTBL=9", "EDITDDMTBL", "8"},
+        {"EDITDDMTBL=4444444400000", "EDITDDMTBL", "8"},
+        {"EDITDDMTBL=2147483646", "EDITDDMTBL", "8"},
+        {"EDITDDMTBL=-2147483648", "EDITDDMTBL", "0"},
+        {"EDITDDMTBL", "EDITDDMTBL", "0"},
+        {"EDITDDMTBL=7.5", "EDITDDMTBL", "8"},
+        {"ENABLEDDMTBL=-99999999999", "ENABLEDDMTBL", "0"},
+        {"ENABLEDDMTBL=2147483647", "ENABLEDDMTBL", "8"},
     };
     for (const Case& c : cases) {
         CameraModel m;

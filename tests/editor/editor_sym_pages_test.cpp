@@ -324,6 +324,99 @@ TEST(SymEditor, LoaderAndBuildersReachThePages)
     EXPECT_EQ(form->ui().mstCodeType->currentIndex(), shown);
 }
 
+// The header, footer and GS text boxes of every page only name the character
+// their list holds. While their option is off they take no typing (nothing
+// typed there would be written); switched on, the character typed into the
+// list is what the settings text (Edit > File) writes, and the box shows it.
+TEST(SymEditor, CharacterBoxesTakeNoTypingWhileTheirOptionIsOff)
+{
+    frmSetting* form = frmSetting::instance();
+    form->subSymbologyInit(form->loadRules(), form->textBuilders());
+    SymbologyPages* pages = form->m_symPages;
+    ASSERT_NE(pages, nullptr);
+    form->show();
+    form->ui().mstSettings->setCurrentIndex(1);
+    form->ui().mstSettingsItem[1]->setCurrentIndex(0);
+
+    // Each page's letter and value suffix in the settings text.
+    const struct {
+        int page;
+        const char* letter;
+        const char* suffix;
+    } kPages[] = {{kCode39, "A", ""},  {kCode128, "C", ""},    {kDataMatrix, "d", ""}, {kJAN, "E", ""},
+                  {kNW7, "F", ""},     {kITF, "I", ""},        {kPDF417, "L", ""},     {kMaxiCode, "U", ""},
+                  {kQRCode, "Q", ""},  {kPostal, "p", ""},     {kEAN128, "e", ""},     {kRSS, "e", "-RSS"},
+                  {kCode93, "G", ""},  {kComposite, "e", "-CC"}, {kAztec, "z", ""}};
+    struct Case {
+        QString what;
+        int page;
+        QString offLine; // the line that switches the option off, as written back
+        QString onLine;  // the line written once "[ETX]" is chosen with the option on
+    };
+    QVector<Case> cases;
+    for (const auto& p : kPages) {
+        for (const char* key : {"SYMHEAD", "SYMFOOT"}) {
+            const QString head = QString::fromLatin1(key) + u'=' + QLatin1String(p.letter);
+            cases.append({head + QLatin1String(p.suffix), p.page, head + "0,[NUL]" + QLatin1String(p.suffix),
+                          head + "1,[ETX]" + QLatin1String(p.suffix)});
+        }
+    }
+    cases.append({"DMGS", kDataMatrix, "DMGS=0,[GS]", "DMGS=1,[ETX]"});
+    cases.append({"E128GS", kEAN128, "E128GS=0,[GS]", "E128GS=1,[ETX]"});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        form->ui().mstCodeType->setCurrentIndex(c.page);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pages->isBuilt(c.page));
+        pages->optCodeEnable[c.page]->click();
+        form->subSettingLoad(c.offLine + "\r\n");
+
+        QLineEdit* txt;
+        QComboBox* cbo;
+        QAbstractButton* option;
+        if (c.what.endsWith("GS")) {
+            txt = c.page == kDataMatrix ? pages->txtDMGS : pages->txtE128GS;
+            cbo = c.page == kDataMatrix ? pages->cboDMGS : pages->cboE128GS;
+            option = pages->chk[c.page][c.page == kDataMatrix ? 1 : 0]; // "Transmit GS"
+        } else {
+            const bool foot = c.what.startsWith("SYMFOOT");
+            txt = (foot ? pages->txtSYMFOOT : pages->txtSYMHEAD)[c.page];
+            cbo = (foot ? pages->cboSYMFOOT : pages->cboSYMHEAD)[c.page];
+            option = (foot ? pages->chkSYMFOOT : pages->chkSYMHEAD)[c.page];
+        }
+        QWidget* frame = pages->fraCodeType[c.page];
+        ASSERT_TRUE(txt->isVisibleTo(frame));
+        const QString shown = txt->text();
+
+        // Off: what is typed into the box goes nowhere, so the box takes none of it.
+        txt->setFocus();
+        QTest::keyClicks(txt, "[ETX]");
+        QTest::keyClick(txt, Qt::Key_Backspace);
+        EXPECT_TRUE(txt->isReadOnly());
+        EXPECT_EQ(txt->text(), shown);
+        EXPECT_TRUE(form->fncSettingsText().contains(c.offLine + "\r\n"));
+
+        // On: the list shows instead, and the character typed into it is written.
+        option->click();
+        ASSERT_TRUE(cbo->isVisibleTo(frame));
+        EXPECT_FALSE(txt->isReadOnly());
+        cbo->setFocus();
+        QTest::keyClicks(cbo, "[ETX]");
+        EXPECT_EQ(cbo->currentText(), "[ETX]");
+        EXPECT_TRUE(form->fncSettingsText().contains(c.onLine + "\r\n"));
+
+        // Off again: the box names the chosen character and stays closed to typing.
+        option->click();
+        ASSERT_TRUE(txt->isVisibleTo(frame));
+        EXPECT_EQ(txt->text(), "[ETX]");
+        QTest::keyClicks(txt, "x");
+        EXPECT_EQ(txt->text(), "[ETX]");
+    }
+    frmSetting::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 KOVA_QT_GTEST_MAIN()

@@ -80,6 +80,61 @@ TEST(CameraTables, CapxAndCapyBuildTheAreaCell)
     EXPECT_EQ(g.text(2, 3), "3,1");
 }
 
+TEST(CameraTables, TableNumbersOutsideTheNineTablesFillNoRow)
+{
+    // Each EDITDDMTBL value is followed by a table block; the plain key after
+    // it always lands in table 0. Under the sanitizers, the numbers near the
+    // 32-bit limit once overflowed while finding their row.
+    struct Case {
+        const char* value;
+        int table; // the row filled, -1: none
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"8", 8},
+        {"8.4", 8},
+        {" 3", 3},
+        {"-0.5", 0}, // halves to the even neighbour
+        {"9", -1},
+        {"-1", -1},
+        {"-2", -1},
+        {"-3", -1},
+        {"2147483646", -1},
+        {"2147483647", -1},
+        {"4444444400000", -1},
+        {"-2147483647", -1},
+        {"-2147483648", -1},
+        {"-99999999999", -1},
+        {"1e300", -1},
+        {"&H7FFFFFFF", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TextGrid g = freshGrid(true);
+        loadGrid(g, QStringLiteral("EDITDDMTBL=%1\r\nDDMled=2\r\nDDMshutt=5\r\nDDMdecoder=1\r\nSHUTT=2\r\n").arg(c.value),
+                 true);
+        for (int t = 0; t < kTables; ++t) {
+            const int r = t + 2;
+            EXPECT_EQ(g.text(r, 0), QString::number(t));
+            EXPECT_EQ(g.text(r, 5), t == c.table ? "2" : "") << "table " << t;
+            EXPECT_EQ(g.text(r, 13), t == c.table ? "1" : "") << "table " << t;
+            EXPECT_EQ(g.text(r, 7), t == 0 ? "2" : (t == c.table ? "5" : "")) << "table " << t;
+        }
+        // The heading and key rows are as every load writes them.
+        TextGrid ref = freshGrid(true);
+        loadGrid(ref, QString(), true);
+        for (int row : {0, 1})
+            for (int col = 0; col < kCols; ++col)
+                EXPECT_EQ(g.text(row, col), ref.text(row, col)) << "cell " << row << ',' << col;
+    }
+    // The input the settings fuzz target found, with its table text.
+    TextGrid g = freshGrid();
+    loadGrid(g, QStringLiteral("EDITDDMTBL=4444444400000\r\nSHUTT=2\r\n"), false);
+    EXPECT_EQ(g.text(2, 7), "2");
+    EXPECT_EQ(joined(buildTable(g)), "EDITDDMTBL=0|DDMshutt=2|EDITDDMTBL=1|EDITDDMTBL=2|EDITDDMTBL=3|"
+                                     "EDITDDMTBL=4|EDITDDMTBL=5|EDITDDMTBL=6|EDITDDMTBL=7|EDITDDMTBL=8|SHUTT=2");
+}
+
 TEST(CameraTables, TableTextMapsKeys)
 {
     TextGrid g = freshGrid();

@@ -19,6 +19,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
@@ -38,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -238,7 +240,7 @@ TEST_F(EditorWindow, EveryKeyAnswersAnAltLetterOfItsOwn)
         if (!japanese)
             for (size_t i = 0; i < std::size(englishKeys); ++i)
                 EXPECT_EQ(englishKeys[i]->text(), english[i]);
-        EXPECT_EQ(f->ui().cmdMenu[0]->text(), japanese ? QString::fromUtf8("読込") : QStringLiteral("&Read"));
+        EXPECT_EQ(f->ui().cmdMenu[0]->text(), japanese ? QString::fromUtf8("読込(&R)") : QStringLiteral("&Read"));
         // The pages that bring keys of their own: camera settings, the
         // preprocessing page, the decoder settings' symbology list.
         for (int page : {0, 1, 2}) {
@@ -265,6 +267,106 @@ TEST_F(EditorWindow, EveryKeyAnswersAnAltLetterOfItsOwn)
     }
     f->ui().mstSettings->setCurrentIndex(0);
     f->ui().mstSettingsItem[0]->setCurrentIndex(0);
+}
+
+// Shows every page of the editor as a user clicking through its tabs and
+// opening the advanced frames: every page makes its controls.
+void showEveryPage(frmSetting* f)
+{
+    f->show();
+    f->ui().mstSettings->setCurrentIndex(0);
+    for (int k = 0; k < f->ui().mstSettingsItem[0]->count(); ++k) {
+        f->ui().mstSettingsItem[0]->setCurrentIndex(k);
+        pump();
+    }
+    f->ui().mstSettings->setCurrentIndex(1);
+    for (int k : {1, 0}) {
+        f->ui().mstSettingsItem[1]->setCurrentIndex(k);
+        pump();
+    }
+    for (int n = 0; n < f->ui().mstCodeType->count(); ++n) {
+        f->ui().mstCodeType->setCurrentIndex(n);
+        pump();
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* box = f->findChild<QCheckBox*>(QStringLiteral("chkAdvOption%1").arg(i));
+        if (!box || !box->isVisible())
+            continue;
+        box->click();
+        pump();
+        box->click();
+        pump();
+    }
+    f->ui().mstSettings->setCurrentIndex(2);
+    pump();
+    f->ui().mstSettings->setCurrentIndex(0);
+    f->ui().mstSettingsItem[0]->setCurrentIndex(0);
+    pump();
+}
+
+// Every control of the editor that answers an Alt+letter shows that letter,
+// in both languages and on every page: its caption marks it (underlined in
+// the caption, or after it in brackets, "読込(&R)"), and a key that shows
+// only a picture names it in its tool tip. No key answers a letter the user
+// cannot see; the letters are the same in both languages.
+TEST_F(EditorWindow, EveryKeyShowsTheAltLetterItAnswers)
+{
+    frmSetting* f = frmSetting::instance();
+    QStringList english;
+    for (const char* lang : {"###Language###0", "###Language###1"}) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(f->ClickCommandMenu(QString::fromLatin1(lang)));
+        showEveryPage(f);
+        const bool japanese = gLangBase == 100;
+        QMap<QString, QString> keys; // control -> its key
+        for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
+            const QKeySequence key = b->shortcut();
+            if (key.isEmpty())
+                continue;
+            const std::string name = b->objectName().toStdString();
+            keys.insert(b->objectName(), key.toString());
+            if (b->text().isEmpty())
+                EXPECT_TRUE(b->toolTip().contains(key.toString(QKeySequence::NativeText)))
+                    << name << " answers " << key.toString().toStdString() << ", its tool tip \""
+                    << b->toolTip().toStdString() << "\" does not say so";
+            else
+                EXPECT_EQ(QKeySequence::mnemonic(b->text()), key)
+                    << name << " answers " << key.toString().toStdString() << ", its caption \""
+                    << b->text().toStdString() << "\" does not show it";
+        }
+        for (QShortcut* s : f->findChildren<QShortcut*>())
+            EXPECT_TRUE(s->key().isEmpty() || !(s->key()[0].keyboardModifiers() & Qt::AltModifier))
+                << "a shortcut with no caption answers " << s->key().toString().toStdString();
+        // The walk reached the keys of every page.
+        for (const char* name : {"cmdMenu0", "cmdMenu12", "cmdMenu21", "cmdMenu22", "cmdAcquire", "cmdCapture",
+                                 "cmdWIZ1", "cmdIPCLEAR", "cmdCodeType", "cmdDDMLed"})
+            EXPECT_TRUE(keys.contains(QString::fromLatin1(name))) << name;
+        QStringList all;
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+            all << it.key() + u' ' + it.value();
+        if (!japanese)
+            english = all;
+        else
+            EXPECT_EQ(all, english);
+    }
+    // How the captions show their letters.
+    const struct {
+        QAbstractButton* key;
+        const char* ja;
+        const char* en;
+    } captions[] = {
+        {f->ui().cmdMenu[0], "読込(&R)", "&Read"},
+        {f->ui().cmdMenu[5], "読込(&D)", "Rea&d"},
+        {f->ui().cmdMenu[12], "読込(&Q)", "Load(&Q)"},
+        {f->ui().cmdMenu[22], "自動調整(&J)", "Calibration(&J)"},
+        {f->ui().cmdAcquire, "撮影\n転送(&K)", "Ta&ke"},
+        {f->ui().cmdLiveView, "LI&VE", "Li&ve"},
+    };
+    for (const char* lang : {"###Language###0", "###Language###1"}) {
+        ASSERT_TRUE(f->ClickCommandMenu(QString::fromLatin1(lang)));
+        for (const auto& c : captions)
+            EXPECT_EQ(c.key->text(), QString::fromUtf8(gLangBase == 100 ? c.ja : c.en));
+    }
 }
 
 // Tab in a window whose controls are placed by position follows the window
@@ -336,7 +438,7 @@ TEST_F(EditorWindow, NamesOfControlsWithoutTextOfTheirOwn)
         EXPECT_EQ(f->ui().fraSettingsItem[3]->title(), QString::fromUtf8(l.gain));
         EXPECT_EQ(f->ui().fraSettingsItem[20]->title(), QString::fromUtf8(l.keep));
         EXPECT_EQ(name(pattern), QString::fromUtf8(l.pattern));
-        EXPECT_EQ(pattern->toolTip(), QString::fromUtf8(l.pattern));
+        EXPECT_EQ(pattern->toolTip(), QString::fromUtf8(l.pattern) + QStringLiteral(" (Alt+U)")); // and its key
         EXPECT_TRUE(pattern->text().isEmpty()); // its picture shows, not a caption
         EXPECT_EQ(hint->text(), QString::fromUtf8(l.hint));
         auto* codeLabel = f->findChild<QLabel*>("lblITEM24");

@@ -174,6 +174,8 @@ def seeds():
         "read": Input().boolean(False).boolean(True).rest(expected),
         "short": Input().boolean(True).boolean(False).rest(
             b"PRAX-4938\r\nAGC=T\r\nEDITDDMTBL=2\r\nDDMwindow=2,1\r\nSET=PRED\xe9\x03\r\nPREFIX=1-02000000\r\n"),
+        # A table number beyond the 32-bit range once overflowed finding its row.
+        "table_number_overflow": Input().boolean(False).boolean(False).rest(b"EDITDDMTBL=4444444400000\r\nSHUTT=2\r\n"),
     }
     s["bmp"] = {
         "grey": bmp,

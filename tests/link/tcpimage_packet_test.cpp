@@ -194,6 +194,85 @@ TEST(TcpImagePacket, HeaderAndPacketsWaitForTheirLastByte)
     EXPECT_EQ(rx.count(), 1279);
 }
 
+// A transfer given up part way while the scanner goes on sending it: the rest
+// is dropped up to the transfer's end, what follows is the terminal's.
+TEST(TcpImagePacket, TheRestOfATransferGivenUpIsDroppedUpToItsEnd)
+{
+    const QByteArray text("OK:123\r");
+    struct Case {
+        const char* name;
+        int packetSize;
+        QByteArray rd;
+        qsizetype cut;  // bytes the capture took before it gave up
+        int split;      // the rest arrives in pieces of this size
+    };
+    const Case cases[] = {
+        {"after the header", 1280, {}, 1280, 4096},
+        {"inside a packet", 1280, {}, 1280 + 1280 * 2 + 300, 1},
+        {"before the last image packet, read data follow", 1280, "QR:ABC", 1280 + 1280 * 8, 700},
+        {"inside the read data", 1280, QByteArray(3000, 'r'), 1280 + 1280 * 10 + 5, 1280},
+        {"small packets", 128, {}, 4 + 128 * 5 + 1, 97},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bmp = testdata::greyBmp(100, 100);
+        const QByteArray stream = sim::tcpImageStream(bmp, c.packetSize, c.rd, false);
+        ASSERT_LT(c.cut, stream.size());
+        TcpImageReceiver rx;
+        rx.reset(c.packetSize, 0, 32);
+        rx.feed(stream.left(c.cut));
+        ASSERT_EQ(rx.state(), 1);
+        // What came after the capture stopped taking bytes, then the rest as it arrives.
+        TransferRest rest(rx, 1000);
+        QByteArray shown = rest.feed(QByteArray(), 1000);
+        const QByteArray tail = stream.mid(c.cut) + text + "NEXT";
+        uint32_t now = 1000;
+        for (qsizetype at = 0; at < tail.size(); at += c.split)
+            shown += rest.feed(tail.mid(at, c.split), now += 5);
+        EXPECT_EQ(shown, text + "NEXT");
+        EXPECT_TRUE(rest.ended());
+    }
+}
+
+TEST(TcpImagePacket, NoRestAfterAnEndedTransferAndNoneOnceTheScannerWentQuiet)
+{
+    const QByteArray bmp = testdata::greyBmp(64, 48);
+    const QByteArray stream = sim::tcpImageStream(bmp, 1280, QByteArray(), false);
+    {
+        SCOPED_TRACE("a complete transfer: what it held is the terminal's");
+        TcpImageReceiver rx;
+        rx.reset(1280, 0, 32);
+        rx.feed(stream + "A");
+        TransferRest rest(rx, 0);
+        EXPECT_TRUE(rest.ended());
+        EXPECT_EQ(rest.feed("B", 10), QByteArray("AB"));
+    }
+    {
+        SCOPED_TRACE("no header yet: what came is the terminal's");
+        TcpImageReceiver rx;
+        rx.reset(1280, 0, 32);
+        rx.feed("OK\r");
+        TransferRest rest(rx, 0);
+        EXPECT_TRUE(rest.ended());
+        EXPECT_EQ(rest.feed({}, 10), QByteArray("OK\r"));
+    }
+    // The scanner stopped inside a packet: its part is dropped once the line
+    // was quiet for the watchdog's time, not before.
+    struct Quiet {
+        uint32_t after;
+        const char* shown;
+    };
+    for (const Quiet q : {Quiet{kRestQuietMs - 1, ""}, Quiet{kRestQuietMs, "OK\r"}}) {
+        SCOPED_TRACE(q.after);
+        TcpImageReceiver rx;
+        rx.reset(1280, 0, 32);
+        rx.feed(stream.left(1280 * 3 + 10));
+        TransferRest rest(rx, 0xFFFFFF00u); // the millisecond clock wraps on the way
+        EXPECT_EQ(rest.feed("OK\r", 0xFFFFFF00u + q.after), QByteArray(q.shown));
+        EXPECT_EQ(rest.ended(), *q.shown != 0);
+    }
+}
+
 TEST(TcpImagePacket, SizesCommandsAndIntervals)
 {
     EXPECT_EQ(effectivePacketSize(128), 128);

@@ -8,6 +8,9 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
+
+#include <utility>
 
 namespace sim {
 
@@ -129,6 +132,13 @@ void MultiImageScanner::onCommand(ScannerSim::Channel ch, const QByteArray& comm
             sendNext();
     } else if (command == "MODE=0") {
         m_running = false;
+        if (finishAfterStop && !m_stalledRest.isEmpty()) {
+            const QByteArray rest = std::exchange(m_stalledRest, QByteArray()) + afterStop;
+            const qsizetype half = rest.size() / 2;
+            m_sim.sendRaw(channel, rest.left(half));
+            const ScannerSim::Channel ch = channel;
+            QTimer::singleShot(100, this, [this, ch, later = rest.mid(half)] { m_sim.sendRaw(ch, later); });
+        }
     }
 }
 
@@ -140,8 +150,10 @@ void MultiImageScanner::sendNext()
     QByteArray stream = channel == ScannerSim::Channel::Pty ? usbImageStream(images[m_sent])
                                                             : tcpImageStream(images[m_sent], packetSize, rd, !rd.isEmpty());
     ++m_sent;
-    if (m_sent == images.size() && stallAfterBytes >= 0)
+    if (m_sent == images.size() && stallAfterBytes >= 0) {
+        m_stalledRest = stream.mid(stallAfterBytes);
         stream = stream.left(stallAfterBytes);
+    }
     m_sim.sendRaw(channel, stream);
 }
 

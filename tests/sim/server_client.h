@@ -10,6 +10,8 @@
 // its images one after another, each after the program's "FIN" (or straight
 // on when paceByFin is off); records the commands it saw. Over USB an image
 // is "IMG" CR and 128-byte packets, and five CAN stop the image being sent.
+// A stalled last image can be finished after "MODE=0", as a scanner that
+// goes on sending the image it began.
 #pragma once
 #include <QByteArray>
 #include <QList>
@@ -62,6 +64,10 @@ public:
     int packetSize = 1280;
     bool paceByFin = true;      // wait for "FIN" before the next image
     qint64 stallAfterBytes = -1; // of the last image: bytes sent before going silent
+    // A scanner that goes on after "MODE=0": the rest of the stalled image,
+    // half at once and half 100 ms later, followed by these bytes.
+    bool finishAfterStop = false;
+    QByteArray afterStop;
 
     QStringList commands() const { return m_commands; }
     int imagesSent() const { return m_sent; }
@@ -74,6 +80,7 @@ private:
 
     ScannerSim& m_sim;
     QStringList m_commands;
+    QByteArray m_stalledRest; // what the stall held back
     int m_sent = 0;
     int m_fins = 0;
     int m_cans = 0;

@@ -4,8 +4,9 @@
 // loaded and leaves the editor as it was; a temporary folder that cannot be
 // written is named; an image transfer, a settings write and a file send that
 // the scanner cuts say so and why, and a viewer whose transfer failed holds no
-// older image; once the scanner is back, a capture or a command on the closed
-// link says that the link is closed instead of doing nothing.
+// older image; a continuous capture cut says so and keeps the files it saved;
+// once the scanner is back, a capture or a command on the closed link says
+// that the link is closed instead of doing nothing.
 #include "converter_fixture.h"
 #include "running_program.h"
 #include "test_com_folder.h"
@@ -21,6 +22,7 @@
 #include "qt_gtest_main.h"
 #include "sim/ScannerSim.h"
 #include "sim/image_usb_sim.h"
+#include "sim/server_client.h"
 #include "sim/status_replies.h"
 #include "sim/tcpimage_sender.h"
 #include "sim/xmodem_sender.h"
@@ -39,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 #include <sys/mount.h>
@@ -409,6 +412,68 @@ TEST_F(LinkLoss, ImageTransferCutSaysWhyAndKeepsNoOlderImage)
         term->cmdBitmapReceive_Click();
         EXPECT_EQ(termState().gSlotImage[1], second);
         EXPECT_EQ(prompts.shown.size(), before + 1) << prompts.lastText().toStdString();
+        term->fncComm_Close();
+        sim.stopAll();
+    }
+}
+
+TEST_F(LinkLoss, ContinuousCaptureCutSaysSoAndKeepsTheSavedFilesAndTheLostImagesNumber)
+{
+    const QByteArray a = testdata::greyBmp(80, 60, 1);
+    const QByteArray b = testdata::greyBmp(81, 60, 2);
+    for (const Road& road : {kTcpClose, kTcpReset, kUsb}) {
+        SCOPED_TRACE(road.name);
+        QTemporaryDir folder;
+        platform::SetTag(term->ui().fraMode, "1");
+        platform::SetTag(term->ui().fraOKNG, "0");
+        platform::SetTag(term->ui().lblDir, folder.path());
+        term->ui().chkFIN->setChecked(true);
+        term->ui().txtMultiCount[0]->setText("1");
+        term->ui().txtMultiCount[1]->setText("1");
+        term->ui().txtMultiCount[2]->setText("");
+        term->txtMultiCount_LostFocus(0);
+        ASSERT_TRUE(connect(road));
+        const bool usb = road.kind == linkkind::USB;
+        sim::MultiImageScanner scanner(sim);
+        scanner.channel = usb ? ScannerSim::Channel::Pty : ScannerSim::Channel::Tcp;
+        scanner.images << a << b;
+
+        // The scanner goes part way into the second image.
+        const qsizetype first = usb ? sim::usbImageStream(a).size() : sim::tcpImageStream(a, 1280, {}, false).size();
+        sim.vanishAfterBytesSent(first + 3000, road.how);
+        platform::ScriptedPrompts prompts;
+        term->cmdBitmapReceive_Click();
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        const QString text = prompts.shown[0].text;
+        EXPECT_TRUE(text.startsWith("The connection to the scanner was lost during continuous capture.")) << text.toStdString();
+        EXPECT_TRUE(text.contains(road.reason)) << text.toStdString();
+        EXPECT_FALSE(term->linkUp());
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"000001.BMP"}));
+        EXPECT_EQ(readAll(folder.filePath("000001.BMP")), a);
+        EXPECT_EQ(term->ui().txtMultiCount[0]->text(), "2");
+
+        // The scanner is back: the next capture takes the number of the image lost.
+        ASSERT_TRUE(sim.waitForVanished(3000));
+        ASSERT_TRUE(connect(road));
+        scanner.images = {b};
+        const int fins = scanner.finsSeen();
+        QElapsedTimer sincePress;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (scanner.finsSeen() == fins + 1 && (!sincePress.isValid() || sincePress.elapsed() > 2000)) {
+                sincePress.start();
+                term->cmdCancelSend_Click();
+            }
+        });
+        watch.start();
+        term->cmdBitmapReceive_Click();
+        watch.stop();
+        EXPECT_EQ(readAll(folder.filePath("000002.BMP")), b);
+        EXPECT_EQ(term->ui().txtMultiCount[0]->text(), "3");
+        EXPECT_EQ(prompts.shown.size(), 1u) << prompts.lastText().toStdString();
+        platform::SetTag(term->ui().fraMode, "0");
+        platform::SetTag(term->ui().lblDir, QString());
         term->fncComm_Close();
         sim.stopAll();
     }

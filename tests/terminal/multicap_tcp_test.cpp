@@ -186,6 +186,57 @@ TEST_F(MultiCaptureTcp, AnImageThatStopsHalfWaySavesNothing)
     EXPECT_TRUE(term()->ui().txtRxData->toPlainText().isEmpty());
 }
 
+TEST_F(MultiCaptureTcp, CancelInsideAnImageDropsTheRestTheScannerSendsAndShowsTheTextAfterIt)
+{
+    struct Case {
+        const char* name;
+        int packetSize;
+        QByteArray rd;
+        qint64 cut; // bytes of the image sent before Cancel
+    };
+    const Case cases[] = {
+        {"1280-byte packets", 1280, {}, 1280 + 1280 * 3 + 700},
+        {"read data follow", 1280, "QR:ABC\r", 1280 + 1280 * 2},
+        {"128-byte packets", 128, {}, 4 + 128 * 20 + 50},
+    };
+    QTemporaryDir logDir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCounter("1", "1", "");
+        term()->ui().txtRxData->clear();
+        const QString log = logDir.filePath(QString("%1.txt").arg(c.packetSize + c.rd.size()));
+        ASSERT_TRUE(term()->fncLogOpen(log));
+        gPacketSize = c.packetSize;
+        sim::MultiImageScanner scanner(sim);
+        scanner.packetSize = c.packetSize;
+        scanner.images << testdata::greyBmp(100, 100, 1);
+        scanner.rds << c.rd;
+        scanner.stallAfterBytes = c.cut;
+        scanner.finishAfterStop = true;
+        scanner.afterStop = "OK:123\r";
+        // Cancel once the image is arriving; the scanner sends the rest of it
+        // after "MODE=0", then its text.
+        EXPECT_EQ(captureUntil([] {
+                      const TransferProgress* p = term()->runningTransfer();
+                      return p && p->state == 1 && p->count > 0;
+                  }),
+                  1);
+        ASSERT_TRUE(sim.waitForReceived("\rMODE=0\r", 3000));
+        QElapsedTimer t;
+        t.start();
+        while (!term()->ui().txtRxData->toPlainText().contains("OK:123") && t.elapsed() < 3000)
+            ScannerSim::pump(10);
+        ScannerSim::pump(150);
+        term()->fncLogClose();
+        EXPECT_EQ(term()->ui().txtRxData->toPlainText().toStdString(), "OK:123\n");
+        EXPECT_EQ(readFile(log).toStdString(), "OK:123\r\n");
+        EXPECT_FALSE(QFile::exists(file("000001.BMP")));
+        EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "1");
+        EXPECT_EQ(scanner.commands(), QStringList({"MODE=3", "GOUTSIZE=2", "MODE=0"}));
+    }
+    gPacketSize = 1280;
+}
+
 TEST_F(MultiCaptureTcp, CounterBoxesTakeHexKeysAndACountPastTheLastNumberOverwritesNothing)
 {
     // Typed or pasted: what the hexadecimal key filter passes, six characters at most.

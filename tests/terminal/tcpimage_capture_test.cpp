@@ -90,6 +90,10 @@ TEST_F(TcpImageCapture, ImagesWithAndWithoutReadDataAndWithSmallPackets)
         sender.image = testdata::greyBmp(120, 80, c.packetSize);
         sender.packetSize = c.packetSize;
         sender.rd = c.rd;
+        // Text after the transfer, in the same write as its last packet.
+        sender.after = QByteArray("TEXT AFTER ") + c.name + "\r";
+        sender.chunk = 1 << 20;
+        term()->ui().txtRxData->clear();
         gPacketSize = c.packetSize;
         EXPECT_EQ(capture(0, c.sizeOption), 0);
         const TransferProgress& done = term()->lastTransfer();
@@ -107,6 +111,9 @@ TEST_F(TcpImageCapture, ImagesWithAndWithoutReadDataAndWithSmallPackets)
         EXPECT_EQ(seen(), framed("MODE=1") + framed("i") + framed(c.output) + framed("MODE=0"));
         EXPECT_FALSE(term()->linkOf(linkkind::TCPClient).transferring());
         EXPECT_EQ(gAbort, -1);
+        // The text after the transfer is the terminal's.
+        ScannerSim::pump(50);
+        EXPECT_EQ(term()->ui().txtRxData->toPlainText().toStdString(), std::string("TEXT AFTER ") + c.name + "\n");
     }
 }
 
