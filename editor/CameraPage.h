@@ -119,7 +119,7 @@ public:
     // Model layout of the illumination (CameraPage_light.cpp): the model's
     // picture (true) or the four side lights (false); dpi stretches the picture.
     void showIlluminationPicture(bool picture, int dpiX, int dpiY);
-    // Step 3 of the layout: side lights shown, picture hidden, dark panel.
+    // The start of every model layout: side lights shown, picture hidden, dark panel.
     void resetIlluminationPicture();
     void fgrDdmTable_MouseUp(int row, int col);
 

@@ -449,17 +449,17 @@ void frmSetting::Form_Initialize()
 
 void frmSetting::Form_Load()
 {
-    // 1. design size; a screen no larger than that starts maximised
+    // design size; a screen no larger than that starts maximised
     resize(platform::twipsToPixels(editorlayout::kDesignWidth), platform::twipsToPixels(editorlayout::kDesignHeight));
     const editorlayout::Size screenTw = editorlayout::screenSize();
     if (editorlayout::startMaximised(screenTw.width, screenTw.height))
         setWindowState(windowState() | Qt::WindowMaximized);
-    // 2. the image library, from the program folder only
+    // the image library, from the program folder only
     m_imageLib.load(programFolder());
-    // 3. centred in the work area; smaller where the work area is smaller
+    // centred in the work area; smaller where the work area is smaller
     // (a desktop panel, the title bar), the panel then scrolls
     (new platform::ScreenFit(this))->fit();
-    // 4. borders and first pages
+    // borders and first pages
     picIPFUNC->setFrameShape(QFrame::NoFrame);
     picSlideShow->setFrameShape(QFrame::NoFrame);
     picComm->setFrameShape(QFrame::NoFrame);
@@ -468,19 +468,19 @@ void frmSetting::Form_Load()
     mstCodeType->setCurrentIndex(0);
     mstSettingsItem[1]->setCurrentIndex(1);
     imgCAPs->setProperty("image", 1);
-    // 5. texts
+    // texts
     subSetLanguage();
-    // 6. the panel that asks for a read first
+    // the panel that asks for a read first
     picINFO[0]->show();
     picINFO[0]->raise();
-    // 7. grids
+    // grids
     fgrDdmTable->setRowCount(9);
     fgrLibTable->setRowCount(32);
     fraSettingsItem[18]->raise();
-    // 8. the default model
+    // the default model
     gModelName = QStringLiteral("PRAX-4937");
     subSetLightGUI();
-    // 9. SettingGUI: acquisition frame and read frame change places
+    // SettingGUI: acquisition frame and read frame change places
     if (gSettingGUI == 1) {
         const auto tops = editorlayout::swapAcquisitionAndRead(platform::twipsTop(fraSettingsItem[9]));
         platform::setTwipsGeometry(fraSettingsItem[9], platform::twipsLeft(fraSettingsItem[9]), tops.acquisitionTop,
@@ -503,9 +503,9 @@ void frmSetting::tmrStartup_Timer()
 {
     // Runs once; stopped first so that the read's waits cannot run it again.
     tmrStartup->stop();
-    // 1. the start-up defaults
+    // the start-up defaults
     subSettingLoad(settingstext::defaultSettingsText());
-    // 2. colours and picture of the terminal's indicator
+    // colours and picture of the terminal's indicator
     if (TerminalPort* term = terminalPort()) {
         if (const QColor c = term->imagePaneColour(); c.isValid()) {
             for (QWidget* w : {static_cast<QWidget*>(picImage), static_cast<QWidget*>(picTableSet)}) {
@@ -517,21 +517,21 @@ void frmSetting::tmrStartup_Timer()
         }
         picComm->setPixmap(term->indicatorPicture());
     }
-    // 3. show the window
+    // show the window
     basJWMacro::state().running = 0;
     fgrDdmTable->hide();
     if (windowState() & Qt::WindowMaximized)
         showMaximized();
     else
         show();
-    // 4. read the settings from the scanner
+    // read the settings from the scanner
     cmdMenu_Click(0);
-    // 5. nothing read: the panel that asks for a read stays in front
+    // nothing read: the panel that asks for a read stays in front
     if (!mnuFileItem[0]->isEnabled()) {
         fgrDdmTable->hide();
         picINFO[0]->raise();
     }
-    // 6. focus
+    // focus
     if (isActiveWindow() && picTableSet->isEnabled())
         picTableSet->setFocus();
 }

@@ -108,7 +108,7 @@ void frmSetting::cmdMacro_Click()
 
 void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
 {
-    // 1. busy: a macro, the terminal's macro clock, a send or capture
+    // busy: a macro, the terminal's macro clock, a send or capture
     const QStringList hookFolders = hookmacro::hookFolders();
     TerminalPort* term = terminalPort();
     if (basJWMacro::state().running == -1)
@@ -123,7 +123,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
     const bool live = B == cmdLiveView;
     const bool acquire = B == cmdAcquire;
 
-    // 2. lock
+    // lock
     gOverlayText.clear();
     for (int i : {10, 11, 3})
         fraSettingsItem[i]->setEnabled(false);
@@ -132,12 +132,12 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
         f->setEnabled(false);
     subLockForImaging(0);
 
-    // 3. focus and pointer
+    // focus and pointer
     if (!acquire || isVisible())
         picImage->setFocus();
     platform::WaitCursor pointer;
 
-    // 4. the buttons; the stop button over the neighbour
+    // the buttons; the stop button over the neighbour
     std::array<QPushButton*, 3> buttons{cmdLiveView, cmdCapture, cmdAcquire};
     B->setEnabled(false);
     formcolors::setBackColor(B, formcolors::kRunning);
@@ -151,17 +151,17 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
     cmdMacro->raise();
     cmdMacro->show();
 
-    // 5. the hook file without its last line
+    // the hook file without its last line
     QString macro = hookmacro::fncLoadHookMacro(hookmacro::findHookFile(hookFolders, hookFile));
-    // 6. the buzzer stays silent
+    // the buzzer stays silent
     if (!live && chkSilent->isChecked())
         macro = hookmacro::silenced(macro);
     editortext::setTextBoxText(txtMacroData, macro);
-    // 7. the model check
+    // the model check
     if (fncGetModelName(0, QString()).isEmpty())
         txtMacroData->clear();
 
-    // 8. the run
+    // the run
     if (!editortext::textBoxText(txtMacroData).isEmpty() && isLoaded() && term) {
         basJWMacro::state().running = -1;
         mstSettings->setCurrentIndex(0);
@@ -227,7 +227,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
         term->fncSendTextData(text, sendProgress());
     }
 
-    // 9. the buttons back
+    // the buttons back
     B->setEnabled(true);
     formcolors::setButtonFace(B);
     for (QPushButton* b : buttons)
@@ -238,7 +238,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
         for (QRadioButton* o : optSize)
             o->setEnabled(true);
 
-    // 10. unlock
+    // unlock
     subUnlockForImaging(0);
     if (isVisible())
         B->setFocus();

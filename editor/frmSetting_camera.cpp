@@ -157,17 +157,17 @@ void frmSetting::subSetLightGUI()
     camera::CameraModel& m = page->model;
     const modellayout::Layout l = modellayout::layoutFor(gModelName, m_szSystemVersion);
 
-    // 1. what the re-layout keeps
+    // what the re-layout keeps
     const int shutterIndex = cboDDMshutt->currentIndex();
     const bool first = noRestorePointYet();
-    // 2. before the first read: the side lights and the main LEDs on
+    // before the first read: the side lights and the main LEDs on
     if (first) {
         m.setSide(true);
         m.setDdmLed(true);
     }
-    // 3. side lights shown, the picture hidden
+    // side lights shown, the picture hidden
     page->resetIlluminationPicture();
-    // 4. by model
+    // by model
     if (l.firstReadDefaults && first) {
         m.setDdmLed(false);
         m.s.ledTag = QStringLiteral("1");
@@ -189,10 +189,10 @@ void frmSetting::subSetLightGUI()
         // controls into line.
         subSetAffixMode(l.affixMode.value_or(m_prefixPage->affix(0).state().mode));
     }
-    // 4 (camera rows), 5 and 6: sensor, trimming, shutter list, marker, TABLE
+    // the camera rows by model too: sensor, trimming, shutter list, marker, TABLE
     // option, field of view.
     subCameraModelLayout();
-    // 7. refresh the displays and select the remembered shutter again
+    // refresh the displays and select the remembered shutter again
     if (!m.s.side)
         formcolors::setBackColor(page->chkDDMLedSide[0], camera::kSideLedOff);
     m.ledMouseUp();

@@ -292,7 +292,7 @@ private:
 
 namespace {
 
-// Step 2-3 of the language routine over the objects of one index: tab
+// The language change over the objects of one index: tab
 // captions (tabs keep their selected page), captions, tool tips and names
 // from the text table, then the captions of the form's design.
 void applyTexts(const NameIndex& byName)
@@ -374,11 +374,11 @@ void frmSetting::subSetLanguage()
 {
     const NameIndex byName(this);
 
-    // 1.
+    // hidden while every caption changes
     Picture1->hide();
     mstSettings->hide();
 
-    // 2-3. tabs keep their selected page; every other caption by name
+    // tabs keep their selected page; every other caption by name
     applyTexts(byName);
     // Built captions.
     chkLIGHT->setText(text(chkLIGHT->isChecked() ? 69 : 68));
@@ -395,7 +395,7 @@ void frmSetting::subSetLanguage()
     // Marks of character names a load did not understand.
     bytenames::retranslateMarks(this);
 
-    // 4. the five step lists keep their selection; the step bar its value
+    // the five step lists keep their selection; the step bar its value
     const int stepValue = vsIPFUNC->value();
     for (QComboBox* c : cboIpStep) {
         const int sel = c->count() == 0 ? 0 : std::max(0, c->currentIndex());
@@ -408,7 +408,7 @@ void frmSetting::subSetLanguage()
     if (txtIPFUNC)
         subIPFUNC_Select(vsIPFUNC->value()); // the panes' titles in the new language
 
-    // 5.
+    // shown again in the new language
     mstSettings->show();
     Picture1->show();
     if (mstSettings->isVisible())

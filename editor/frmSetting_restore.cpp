@@ -18,15 +18,15 @@ void frmSetting::subGetRestore()
 
 void frmSetting::subSetRestore(QString& szData)
 {
-    // 1. the table lines into the camera table grid (not initialised again)
+    // the table lines into the camera table grid (not initialised again)
     if (m_builders.tableLoad)
         m_builders.tableLoad(szData);
-    // 2. every control
+    // every control
     subSettingLoad(szData);
-    // 3. the camera page shows the table being edited
+    // the camera page shows the table being edited
     if (m_builders.cameraOfEditedTable)
         subSettingLoad(m_builders.cameraOfEditedTable());
-    // 4.
+    // the settings text box shows the restored text
     editortext::setTextBoxText(txtSendData, szData);
 }
 

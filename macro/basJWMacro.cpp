@@ -205,8 +205,9 @@ QString fncMacroUnescape(const QString& text)
     return out;
 }
 
-// The character code as the original's Asc gives it: negative for a
-// double-byte character of the code page.
+// The character's code in the code page: its byte below 80h or as a single
+// byte, lead and trail byte as a negative 16-bit number for a double-byte
+// character, -1 for half of a surrogate pair.
 static int ansiCode(QChar c)
 {
     if (c.unicode() < 0x80)

@@ -27,7 +27,7 @@ struct KOVA_EXPORT MacroValue {
 
     static MacroValue fromNumber(double v);
     static MacroValue fromText(const QString& t);
-    // The text form (numbers as the original language writes them).
+    // The text form (numbers as macroNumberText writes them).
     QString toText() const;
     bool operator==(const MacroValue& o) const;
 };
@@ -131,7 +131,8 @@ QString macroSendStopText(int32_t line, const QString& statement, FileSendEnd wh
                           const QString& notice = QString());
 // Elapsed time as HH:MM:SS.
 KOVA_EXPORT QString macroElapsedText(qint64 ms);
-// The number as the original language writes it in text.
+// The number as text: whole numbers below 1e15 in digits, others with up to
+// 15 significant digits and an exponent as "1E+20" or "1E-05".
 KOVA_EXPORT QString macroNumberText(double v);
 
 // ---- decode overlay points ----

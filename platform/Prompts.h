@@ -14,9 +14,13 @@ class QWidget;
 
 namespace platform {
 
-// Buttons and answers of a message box (values as the original's constants).
+// Buttons and answers of a message box. A box's style is one number: the
+// buttons plus the icon (plus 256 or 512 for the second or third default
+// button), so the values are fixed.
 enum MsgButtons { vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5 };
 enum MsgIcon { vbNoIcon = 0, vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64 };
+// The style of buttons with an icon.
+constexpr int operator|(MsgButtons buttons, MsgIcon icon) { return int(buttons) | int(icon); }
 enum MsgAnswer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
 class Prompts {

@@ -30,7 +30,7 @@ int32_t roundToLong(double v)
 namespace {
 
 // Reads "&H..." / "&O..." at pos; the result is the 32-bit two's complement
-// reading of the digits (as the original language does for &HFFFFFFFF = -1).
+// reading of the digits (&HFFFFFFFF is -1).
 bool readRadix(const QString& s, qsizetype& pos, double& out, bool skipWhite)
 {
     if (pos + 1 >= s.size() || s[pos] != u'&')

@@ -79,14 +79,14 @@ void MultiCaptureSession::runTcp(platform::Winsock* ws, int32_t packetSize)
         m_tcpRunning = true;
         m_tcp.reset(packetSize, option, interval);
         do {
-            // 1. the next image
+            // the next image
             m_setup.link->setTransferring(true);
             m_image = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
             resetCounts();
             m_progress.rdSize = m_progress.rdCount = 0;
             watchdog->stop();
             m_display.captureShown(m_setup.status());
-            // 2. the previous image was saved: answer it, take what already came
+            // the previous image was saved: answer it, take what already came
             const bool next = state != 0;
             QByteArray early = m_tcp.takePending();
             early += m_held;
@@ -99,24 +99,24 @@ void MultiCaptureSession::runTcp(platform::Winsock* ws, int32_t packetSize)
             }
             if (!early.isEmpty())
                 tcpFeed(early);
-            // 3. until the image is in, Cancel, the watchdog or the link ends it
+            // until the image is in, Cancel, the watchdog or the link ends it
             transfer::waitUntil([&] { return abort == -1 || !tcpUp(ws); }, {.roundMs = 20, .limitMs = kWaitBackstopMs});
-            // 4.
+            // the watchdog off; no image begun: stop the scanner with CAN and end
             watchdog->stop();
             if (state == 0) {
                 if (tcpUp(ws))
                     ws->SendData(QByteArray(1, wire::kCAN));
                 break;
             }
-            // 5.
+            // every image byte in: the image is whole
             if (m_progress.size != 0 && m_progress.count >= m_progress.size)
                 state = 2;
-            // 6. the read data that came with the image
+            // the read data that came with the image
             if (m_progress.rdSize != 0 && m_progress.rdCount >= m_progress.rdSize)
                 m_setup.readData(m_rd.left(m_progress.rdSize));
-            // 7.
+            // the multi view shown empty until the image is kept
             m_setup.viewEmptied();
-            // 8. An image that could not be kept is a failed image: no "FIN",
+            // An image that could not be kept is a failed image: no "FIN",
             // the capture ends.
             if (state == 2) {
                 const int presses = m_setup.cancelPresses();
@@ -219,11 +219,11 @@ void MultiCaptureSession::runUsb(platform::SerialComm* com)
     const int interval = usbimage::progressInterval(option);
     m_held.clear();
 
-    // 2. what is still going out goes first
+    // what is still going out goes first
     bool go = waitOut(com, 1, kOutputWaitMs, &abort) && abort == 0;
     if (go) {
         com->setRTSEnable(false);
-        // 3. transfer mode; every received byte goes to the receiver, which
+        // transfer mode; every received byte goes to the receiver, which
         // holds a partial announce or packet until the rest comes
         m_setup.link->setTransferring(true);
         com->InputLen = 0;
@@ -237,7 +237,7 @@ void MultiCaptureSession::runUsb(platform::SerialComm* com)
         }
     }
     if (go) {
-        // 4.
+        // the output and size commands
         com->Output(transfer::framed(fr, {modeCmd, sizeCmd}));
         waitOut(com, 1, kOutputWaitMs, nullptr);
         abort = 0;
@@ -246,12 +246,12 @@ void MultiCaptureSession::runUsb(platform::SerialComm* com)
         m_usb.reset(option, interval);
         m_usbRunning = true;
         while (abort == 0) {
-            // 4.1
+            // a new image buffer
             m_setup.link->setTransferring(true);
             m_image = QByteArray(transfer::kBmpHeaderSize + 1, '\0');
             resetCounts();
             m_display.captureShown(m_setup.status());
-            // 4.2 the next image: wait for "IMG" again, answer the saved one
+            // the next image: wait for "IMG" again, answer the saved one
             if (state == usbimage::kNextImage) {
                 watchdog->stop();
                 state = usbimage::kWaiting;
@@ -264,11 +264,11 @@ void MultiCaptureSession::runUsb(platform::SerialComm* com)
                 if (!early.isEmpty())
                     usbFeed(early);
             }
-            // 4.3 (the port keeps taking what arrives while the session sleeps)
+            // the port keeps taking what arrives while the session sleeps
             transfer::Pacer pacer = transfer::Pacer::standard();
             pacer.sleep = [com](int ms) { com->SleepReceiving(ms); };
             transfer::waitUntil([&abort] { return abort == -1; }, {.roundMs = 25, .limitMs = kWaitBackstopMs}, pacer);
-            // 4.4
+            // the watchdog off; no image begun: MODE=0 and end
             watchdog->stop();
             platform::doEvents();
             if (state == usbimage::kWaiting) {
@@ -278,15 +278,15 @@ void MultiCaptureSession::runUsb(platform::SerialComm* com)
                 }
                 break;
             }
-            // 4.5
+            // the multi view shown empty until the image is kept
             m_setup.viewEmptied();
             platform::doEvents();
-            // 4.6
+            // whole once every image byte is in; a half image has failed
             if (m_progress.size != 0 && m_progress.count >= m_progress.size)
                 state = usbimage::kComplete;
             if (state == usbimage::kWaiting || state == usbimage::kReceiving)
                 state = usbimage::kFailed;
-            // 4.7 An image that could not be kept is a failed image; Cancel
+            // An image that could not be kept is a failed image; Cancel
             // pressed while it was saved ends the capture.
             const int presses = m_setup.cancelPresses();
             if (state == usbimage::kComplete && !m_setup.keep(m_image, m_progress, false))
@@ -297,12 +297,12 @@ void MultiCaptureSession::runUsb(platform::SerialComm* com)
             } else if (com->PortOpen()) {
                 com->Output(transfer::fiveCan());
             }
-            // 4.8
+            // one pass of the message loop before the next image
             platform::doEvents();
         }
     }
 
-    // 5. End; errors are ignored.
+    // End; errors are ignored.
     abort = -1;
     if (com->PortOpen()) {
         com->Output(transfer::framed(fr, QStringLiteral("MODE=0")));

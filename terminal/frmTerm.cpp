@@ -67,13 +67,13 @@ void frmTerm::postClose()
 // creation is the order of the panes' stacking and of the tab chain.
 frmTerm::frmTerm()
 {
-    // 1. each topic's own controls
+    // each topic's own controls
     buildLinkControls();
     buildTextControls();
     subImageControlsBuild();
     subMacroControlsBuild();
     subServerControlsBuild();
-    // 2. the window and the controls the topics share (panes, menus, toolbar last)
+    // the window and the controls the topics share (panes, menus, toolbar last)
     platform::installCaptionStyle();
     setObjectName("frmTerm");
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -81,7 +81,7 @@ frmTerm::frmTerm()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint);
     buildControls();
-    // 3. connected, moved into their panes, and the links' components connected
+    // connected, moved into their panes, and the links' components connected
     connectControls();
 }
 
@@ -218,13 +218,13 @@ void frmTerm::buildControls()
 
 void frmTerm::Form_Load()
 {
-    // 1. logo cleared; Close is not offered by the window frame (see constructor)
+    // logo cleared; Close is not offered by the window frame (see constructor)
     imgCopylight->clear();
 
-    // 2. splash
+    // splash
     frmSplash::Load();
 
-    // 3. sending options
+    // sending options
     chkDelay->setChecked(true);
     chkPacked->setChecked(false);
     if (QLocale::system().language() == QLocale::Japanese) {
@@ -235,7 +235,7 @@ void frmTerm::Form_Load()
         txtTxData->setFont(QFont(QString::fromUtf8("ＭＳ ゴシック")));
     }
 
-    // 4. its own size, maximised on small screens (at most 9000 twips high)
+    // its own size, maximised on small screens (at most 9000 twips high)
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect avail = s->availableGeometry();
         const layoutmath::PixelSize size = layoutmath::openingSize(
@@ -245,7 +245,7 @@ void frmTerm::Form_Load()
             setWindowState(windowState() | Qt::WindowMaximized);
     }
 
-    // 5. line elements of the image viewers
+    // line elements of the image viewers
     linBitmap.resize(1);
     for (int i = 1; i <= 3; ++i) {
         auto* l = new QFrame(centralWidget());
@@ -262,7 +262,7 @@ void frmTerm::Form_Load()
     }
     imgCopylight->setGeometry(picCopylight->rect());
 
-    // 7. framing: CR before and after each command
+    // framing: CR before and after each command
     chkACK->setChecked(gAckProtocol != 0);
     gTxHeader = "\r";
     gTxTerminator = "\r";
@@ -273,10 +273,10 @@ void frmTerm::Form_Load()
         txtTerm[i]->clear();
     }
 
-    // 8.
+    // the scanner variant (standard or verification), which the About window shows
     platform::SetTag(picCopylight, QString::number(gModelVariant));
 
-    // 10. sockets
+    // sockets
     wsTCP->RemoteHost = gTcpHost;
     wsTCP->RemotePort = gTcpPort;
     wsUDP->RemoteHost = gUdpHost;
@@ -288,7 +288,7 @@ void frmTerm::Form_Load()
     platform::SetTag(prgRxBmp, "64");
     lvwRxData->clear();
 
-    // 11. serial components
+    // serial components
     for (platform::SerialComm* c : {comUSB, comRS232C}) {
         if (gComPort != 0)
             c->CommPort = gComPort;
@@ -296,7 +296,7 @@ void frmTerm::Form_Load()
         c->Handshaking = gHandshaking;
     }
 
-    // 12. views and labels
+    // views and labels
     txtRxData->clear();
     rtfRxData->clear();
     txtSubData->clear();
@@ -310,12 +310,12 @@ void frmTerm::Form_Load()
     lblDir->setText("Please click this.");
     lblDebug->setText("!");
 
-    // 13. link flags
+    // link flags
     m_bTcpConnected = false;
     m_bSendComplete = true;
     m_szUdpHost = wsUDP->RemoteHost;
 
-    // 14. viewers
+    // viewers
     for (auto& r : termState().gViewerRect)
         r = ImageRect{0, 0, 480, 640};
     for (int i = 0; i < 4; ++i) {
@@ -330,7 +330,7 @@ void frmTerm::Form_Load()
         box->setFont(txtRxData->font());
     subSizeLabelsPlace(platform::Tag(fraDIB).toInt());
 
-    // 15. control-character names; list position = byte value
+    // control-character names; list position = byte value
     static const char* const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
                                            "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
                                            "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
@@ -340,7 +340,7 @@ void frmTerm::Form_Load()
         cboChar->addItem(QString::fromLatin1(n));
     cboChar->setCurrentIndex(3);
 
-    // 16. the settings editor, hidden until its start-up timer shows it; it
+    // the settings editor, hidden until its start-up timer shows it; it
     // mirrors the link indicator from the first update on. Then the
     // configured link is opened.
     if (auto* s = frmSplash::instance())
@@ -351,7 +351,7 @@ void frmTerm::Form_Load()
         s->Repaint();
     fncConnectLog();
 
-    // 17. centred; with the frame the window manager gives it, the window
+    // centred; with the frame the window manager gives it, the window
     // stays inside the screen's area for windows
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
@@ -364,13 +364,13 @@ void frmTerm::Form_Load()
     picComm->raise();
     picTool[0]->raise();
 
-    // 18. zoom window, editor and its start-up timer; the splash goes
+    // zoom window, editor and its start-up timer; the splash goes
     frmImage::Load();
     if (EditorWindowPort* editor = editorWindow(true))
         editor->startStartupTimer();
     frmSplash::Unload();
 
-    // 19. transfer size 1/4
+    // transfer size 1/4
     optSize[2]->setChecked(true);
     optSize_Click(2);
     subSetAccessibleNames();
@@ -510,7 +510,7 @@ void frmTerm::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    // 1-3. links; errors are ignored
+    // links; errors are ignored
     if (wsUDP->State() != platform::Winsock::sckClosed)
         wsUDP->Close();
     if (wsTCP->State() != platform::Winsock::sckClosed)
@@ -521,12 +521,13 @@ void frmTerm::Form_Unload()
             c->port()->close();
         }
     }
-    // 4. (an installed program folder gives way to the user's data folder)
+    // the program folder is the current folder again (an installed one gives way
+    // to the user's data folder)
     basStartup::enterFolder(programFolder());
-    // 5.
+    // the zoom window and the settings editor
     frmImage::Unload();
     unloadEditorWindow();
-    // 6. line elements, highest first
+    // line elements, highest first
     for (qsizetype i = linArea.size() - 1; i >= 1; --i)
         delete linArea[i];
     linArea.resize(1);

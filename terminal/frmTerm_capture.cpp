@@ -47,11 +47,6 @@ using namespace basStartup;
 
 namespace {
 
-void setRts(platform::SerialComm* c, bool on)
-{
-    c->setRTSEnable(on);
-}
-
 int sizeOptionOf(QObject* fraSize)
 {
     bool ok = false;

@@ -149,15 +149,15 @@ frmWizBaud::frmWizBaud(QWidget* owner) : WizardForm(owner, QStringLiteral("frmWi
     });
     buildPages();
 
-    // 1. captions; the start page (the page mechanism shows it)
+    // captions; the start page (the page mechanism shows it)
     subSetCaptions();
     setFinished(false);
     cmdNav[wizflow::kNavFinish]->setEnabled(false);
-    // 2., 3. the address controls and the scan button
+    // the address controls and the scan button
     comm->beginLoad(true);
-    // 4.
+    // the link settings in use into the controls
     subLoadComm();
-    // 5., 6. the option of the current link, the ACK box
+    // the option of the current link, the ACK box
     comm->endLoad();
 }
 
@@ -287,11 +287,11 @@ void frmWizBaud::subShowKeepLink()
 void frmWizBaud::subLoadComm()
 {
     TerminalPort* term = terminalPort();
-    // 1.-7. columns (the UDP one on the default broadcast address), lists, flow
+    // columns (the UDP one on the default broadcast address), lists, flow
     comm->loadLinkSettings(term, QLatin1String(kDefaultUdpHost));
     lblServerPort[0]->setText(QStringLiteral("Barcode Local Port: %1").arg(term->serverListener(false)->LocalPort));
     lblServerPort[1]->setText(QStringLiteral("Image Local Port: %1").arg(term->serverListener(true)->LocalPort));
-    // 8. what Cancel puts back
+    // what Cancel puts back
     m_snapshot.linkUp = term->linkUp();
     m_snapshot.interfaceKind = gInterface;
     m_snapshot.comPort = gComPort;
@@ -444,9 +444,9 @@ void frmWizBaud::subApplyComm()
 {
     TerminalPort* term = terminalPort();
     QString failure;
-    // 1.
+    // the command-file box
     gSaveCommandFiles = comm->chkCmd->isChecked() ? 1 : 0;
-    // 2. LAN
+    // LAN
     if (comm->optPort[3]->isChecked()) {
         term->setServerClientLimit(false, 64);
         term->setServerClientLimit(true, 64);
@@ -460,38 +460,38 @@ void frmWizBaud::subApplyComm()
             }
         }
     }
-    // 3.
+    // a serial link: RS-232C, or USB with the 8N1 frame
     if (comm->optPort[1]->isChecked()) {
         gInterface = linkkind::RS232C;
     } else if (comm->optPort[0]->isChecked()) {
         gInterface = linkkind::USB;
         comm->setFrame8N1();
     }
-    // 4.
+    // the COM number; automatic selection takes the 8N1 frame
     if (comm->autoSelected()) {
         gComPort = 0;
         comm->setFrame8N1();
     } else {
         gComPort = comm->selectedPortNumber();
     }
-    // 5.-7. (the frames stay disabled while the link opens)
+    // the serial settings (the frames stay disabled while the link opens)
     for (QWidget* w : {static_cast<QWidget*>(comm->mstNet), static_cast<QWidget*>(comm->fraPort),
                        static_cast<QWidget*>(comm->fraFrame), static_cast<QWidget*>(comm->fraBaud),
                        static_cast<QWidget*>(comm->fraFlow)})
         w->setEnabled(false);
     comm->writeSerialState(term);
-    // 8., 9.
+    // open the link, or say what is wrong
     if (!failure.isEmpty())
         platform::MsgBox(failure, platform::vbExclamation);
     else
         term->fncComm_Open();
     term->fncConnectLog();
-    // 10.
+    // the frames usable again
     for (QWidget* w : {static_cast<QWidget*>(comm->fraFlow), static_cast<QWidget*>(comm->fraBaud),
                        static_cast<QWidget*>(comm->fraFrame), static_cast<QWidget*>(comm->fraPort),
                        static_cast<QWidget*>(comm->mstNet)})
         w->setEnabled(true);
-    // 11.
+    // the baud and frame buttons mark the scanner's settings now in use
     subMarkButtons();
 }
 
@@ -545,7 +545,7 @@ void frmWizBaud::cmdFrame_Click(int index)
 
 void frmWizBaud::subHookButton(bool baud, int index)
 {
-    // 1.
+    // nothing while the terminal is busy
     if (terminalBusy())
         return;
     const int count = baud ? int(cmdBaud.size()) : int(cmdFrame.size());
@@ -553,14 +553,14 @@ void frmWizBaud::subHookButton(bool baud, int index)
         return;
     auto button = [this, baud](int i) { return baud ? cmdBaud[size_t(i)] : cmdFrame[size_t(i)]; };
     QGroupBox* other = baud ? Frame2 : Frame1;
-    // 2.
+    // the chosen button marked; the buttons and the other frame locked while the hook runs
     picNav->setEnabled(false);
     for (int i = 0; i < count; ++i) {
         setButtonColour(button(i), i == index);
         button(i)->setEnabled(false);
     }
     other->setEnabled(false);
-    // 3.
+    // the rate or frame of the button into the fields
     if (baud) {
         comm->cboSpeed->setEditText(QLatin1String(commsettings::baudButtons()[size_t(index)].speed));
     } else {
@@ -568,19 +568,19 @@ void frmWizBaud::subHookButton(bool baud, int index)
         comm->showFields({comm->cboSpeed->currentText(), QLatin1String(f.parity), QLatin1String(f.dataBits),
                           QLatin1String(f.stopBits)});
     }
-    // 4. the hook file into the editor's macro box
+    // the hook file into the editor's macro box
     wizflow::EditorPort& editor = *wizflow::settingEditor(true);
     const QString file = baud ? commsettings::baudHookFile(index) : commsettings::frameHookFile(index);
     editor.setMacroText(wizflow::loadHookFile(hookmacro::hookFolders(), file));
     {
-        // 5.
+        // run the hook file
         platform::WaitCursor pointer;
         if (!editor.macroText().isEmpty())
             editor.clickCommandMenu(QStringLiteral("###ExecMacro###"));
-        // 6.
+        // a pause for the scanner to take its new settings
         platform::sleepMs(kHookPauseMs);
     }
-    // 7.
+    // the buttons and the other frame back, the focus on the chosen button
     other->setEnabled(true);
     for (int i = 0; i < count; ++i)
         button(i)->setEnabled(true);

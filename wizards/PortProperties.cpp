@@ -51,7 +51,7 @@ bool isNumberKeyBox(const QObject* o, const std::array<QLineEdit*, 2>& boxes)
 frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
 {
     setObjectName("frmProperties");
-    // 1. the editor's icon; no Close in the system menu
+    // the editor's icon; no Close in the system menu
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     if (EditorWindowPort* editor = editorWindow(false))
@@ -59,14 +59,14 @@ frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
     buildControls();
 
     TerminalPort* term = terminalPort();
-    // 2. the Max boxes
+    // the Max boxes
     txtLocalMax[0]->setText(QString::number(term->serverClientLimit(false)));
     txtLocalMax[1]->setText(QString::number(term->serverClientLimit(true)));
-    // 3., 4. the address controls (UDP disabled) and the scan button
+    // the address controls (UDP disabled) and the scan button
     comm->beginLoad(false);
-    // 5.
+    // the link settings in use into the controls
     LoadPropertySettings();
-    // 6., 7. the option of the current link, the ACK box; 8.
+    // the option of the current link, the ACK box
     comm->endLoad();
     setCaptionFromOption();
 }
@@ -204,7 +204,7 @@ QWidget* frmProperties::buildServerTab()
 void frmProperties::LoadPropertySettings()
 {
     TerminalPort* term = terminalPort();
-    // 1. server fields and prefix boxes
+    // server fields and prefix boxes
     txtLocalPort[0]->setText(QString::number(term->serverListener(false)->LocalPort));
     txtTimeout[0]->setText(QString::number(term->serverIdleTimer(false)->interval()));
     chkTimeout[0]->setChecked(vb::Val(term->serverListener(false)->Tag) == 0);
@@ -214,7 +214,7 @@ void frmProperties::LoadPropertySettings()
     const commsettings::PrefixBoxes prefix = commsettings::prefixBoxes(gServerPrefix);
     chServ[0]->setChecked(prefix.dateTime);
     chServ[1]->setChecked(prefix.remoteIp);
-    // 2.-5. the client columns, lists, port, flow and command-file box
+    // the client columns, lists, port, flow and command-file box
     comm->loadLinkSettings(term, term->udpClient()->RemoteHost);
 }
 
@@ -314,10 +314,10 @@ void frmProperties::cmdOK_Click()
         return;
     TerminalPort* term = terminalPort();
     QString failure;
-    // 1.
+    // the command-file box
     gSaveCommandFiles = comm->chkCmd->isChecked() ? 1 : 0;
     setEnabled(false);
-    // 2. LAN: the server fields and the client columns
+    // LAN: the server fields and the client columns
     if (comm->optPort[3]->isChecked()) {
         auto serverSide = [&failure, term](bool image, QLineEdit* port, QLineEdit* timeout, QCheckBox* timeoutOn,
                                            QLineEdit* max) {
@@ -352,19 +352,19 @@ void frmProperties::cmdOK_Click()
             gPacketSize = comm->chkLSize->isChecked() ? 128 : 1280;
         }
     } else {
-        // 3.
+        // a serial link: RS-232C or USB
         gInterface = comm->optPort[1]->isChecked() ? linkkind::RS232C : linkkind::USB;
     }
-    // 4.-6.
+    // the COM number and the serial settings
     gComPort = comm->autoSelected() ? 0 : comm->selectedPortNumber();
     comm->writeSerialState(term);
-    // 7.
+    // open the chosen link, or say what is wrong
     if (!failure.isEmpty()) {
         platform::MsgBox(failure, platform::vbExclamation);
     } else {
         term->openLinkKind(gInterface);
     }
-    // 8.
+    // close the dialog
     unload();
 }
 

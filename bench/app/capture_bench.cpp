@@ -49,6 +49,12 @@ namespace {
 
 enum Link { Tcp = 0, Usb = 1, XModem = 2 };
 const char* const kLinkName[] = {"TCP", "USB", "XModem"};
+// What each link's reference is, printed with the result: the program's
+// capture polls its link between passes of the message loop, the plain
+// clients of TCP and USB block in read() until bytes come.
+const char* const kReferenceName[] = {"ref: plain client, blocking reads on a loopback socket",
+                                      "ref: plain client, blocking reads on a pty at 115200",
+                                      "ref: lrzsz sx to a plain receiver, blocking reads on a pty"};
 
 // A pseudo-terminal pair with its line raw (no echo, no line editing).
 bool rawPty(int& master, int& slave)
@@ -181,15 +187,16 @@ bool readExactly(int fd, char* to, qsizetype n)
 QByteArray plainXModemReceive(int fd)
 {
     QByteArray file;
-    char nak = 0x15, ack = 0x06;
-    ::write(fd, &nak, 1);
+    const char nak = 0x15, ack = 0x06;
+    auto answer = [fd](const char* c) { return ::write(fd, c, 1) == 1; };
+    if (!answer(&nak))
+        return {};
     for (;;) {
         char first = 0;
         if (!readExactly(fd, &first, 1))
             return {};
         if (first == 0x04) {
-            ::write(fd, &ack, 1);
-            return file;
+            return answer(&ack) ? file : QByteArray();
         }
         if (first != 0x01)
             continue;
@@ -202,7 +209,8 @@ QByteArray plainXModemReceive(int fd)
         const bool good = uint8_t(block[0]) + uint8_t(block[1]) == 255 && sum == uint8_t(block[130]);
         if (good)
             file.append(block + 2, 128);
-        ::write(fd, good ? &ack : &nak, 1);
+        if (!answer(good ? &ack : &nak))
+            return {};
     }
 }
 
@@ -386,7 +394,12 @@ void BM_ImageCapture(benchmark::State& state)
         state.counters["cpu_ms"] = best.cpu * 1e3;
         state.counters["KB_per_s"] = bmp.size() / 1024.0 / best.transfer;
     }
-    state.SetLabel(QStringLiteral("%1 %2 x %3").arg(kLinkName[link]).arg(state.range(1)).arg(state.range(2)).toStdString());
+    state.SetLabel(QStringLiteral("%1 %2 x %3; %4")
+                       .arg(kLinkName[link])
+                       .arg(state.range(1))
+                       .arg(state.range(2))
+                       .arg(QLatin1String(kReferenceName[link]))
+                       .toStdString());
 }
 
 } // namespace

@@ -93,7 +93,11 @@ Rest reference()
     if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
         return {};
     char name[256] = {};
-    ::ttyname_r(slave, name, sizeof name);
+    if (::ttyname_r(slave, name, sizeof name) != 0) {
+        ::close(master);
+        ::close(slave);
+        return {};
+    }
     QSerialPort port;
     port.setPortName(QString::fromLocal8Bit(name));
     Rest r;

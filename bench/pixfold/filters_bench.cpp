@@ -80,7 +80,7 @@ using RefCall = std::nullptr_t;
 
 // Ours and the reference in turn, each call timed; the fastest of each.
 template <class Ours>
-void runPair(benchmark::State& state, Ours ours, const RefCall& ref)
+void runPair(benchmark::State& state, Ours ours, [[maybe_unused]] const RefCall& ref)
 {
     Images& im = images(state);
     double bestOurs = 1e9, bestRef = 1e9;

@@ -61,7 +61,7 @@ TEST(SettingsText, KeyValueAndNumberOfALine)
     }
 }
 
-TEST(SettingsText, NumberReadsLikeTheOriginalVal)
+TEST(SettingsText, NumberReadsLeadingDigitsRadixAndRoundsHalfToEven)
 {
     const struct {
         const char* value;
