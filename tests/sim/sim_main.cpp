@@ -7,6 +7,7 @@
 //
 // Answers use \r, \n, \t and \xHH escapes. Every received byte is printed.
 #include "ScannerSim.h"
+#include "status_replies.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
     p.addOption({"tcp", "Listen for TCP on 127.0.0.1:PORT (0: any free port).", "PORT"});
     p.addOption({"udp", "Bind UDP on 127.0.0.1:PORT (0: any free port).", "PORT"});
     p.addOption({"reply", "Answer COMMAND with ANSWER (escapes \\r \\n \\t \\xHH).", "COMMAND=ANSWER"});
+    p.addOption({"status", "Answer \"?ver\" and the status queries as a PRAX-4938 with camera tables and "
+                           "the PLC link (the converter's full dump)."});
     p.addOption({"silent", "Never answer."});
     p.addOption({"garbage", "Answer with N bytes of garbage.", "N"});
     p.addOption({"split", "Send answers in pieces of N bytes.", "N"});
@@ -105,6 +108,9 @@ int main(int argc, char** argv)
     p.process(app);
 
     ScannerSim sim;
+    if (p.isSet("status"))
+        sim::installStatusReplies(sim, QStringLiteral("PRAX-4938"), QStringLiteral("K12C-V2.1a"),
+                                  QStringLiteral("K12A-V2.1a"));
     for (const QString& r : p.values("reply")) {
         const qsizetype eq = r.indexOf('=');
         if (eq <= 0) {
