@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -42,6 +43,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -58,6 +60,21 @@ void place(QWidget* w, int l, int t, int wd, int h)
 {
     if (w)
         platform::setTwipsGeometry(w, l, t, wd, h);
+}
+
+// The width (pixels) at which a list box shows `text` whole: its text field
+// as wide as the text takes in the box's font, with the frame and button the
+// style draws around the field.
+int listWidthFor(const QComboBox* box, const QString& text)
+{
+    const QFontMetrics fm(box->font());
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    opt.frame = box->hasFrame();
+    opt.rect = QRect(0, 0, 400, fm.height() + 8);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    return fm.boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignLeft, text).width() + opt.rect.width() - field.width();
 }
 
 
@@ -194,7 +211,8 @@ void frmSetting::subFormDesign()
         // The LIGHT list as wide as "LIGHT=" and its digit with the list's
         // button, short of the model's picture (at 2580); the automatic box
         // keeps the rest, which its captions in either language need less of.
-        const int listWidth = cboLIGHT ? std::max(1080, platform::pixelsToTwips(cboLIGHT->sizeHint().width())) : 1080;
+        const int listWidth =
+            cboLIGHT ? std::max(1080, platform::pixelsToTwips(listWidthFor(cboLIGHT, QStringLiteral("LIGHT=0")))) : 1080;
         const int listLeft = std::min(1440, 2580 - 30 - listWidth);
         place(chkLIGHT, 120, 300, listLeft - 120, kRow);
         place(cboLIGHT, listLeft, 285, listWidth, 345);

@@ -12,6 +12,7 @@
 #include "editor/PreviewChain.h"
 #include "editor/VbScrollBar.h"
 #include "macro/basJWMacro.h"
+#include "platform/Accessibility.h"
 #include "platform/CaptionStyle.h"
 #include "platform/Controls.h"
 #include "platform/Prompts.h"
@@ -71,7 +72,7 @@ public:
     {
         m_label->setText(t);
         setAccessibleName(t.isEmpty() ? emptyName : t);
-        m_label->setAccessibleName(t.isEmpty() ? emptyName : QString());
+        platform::nameValueLabel(m_label, emptyName);
     }
     QString title() const { return m_label->text(); }
     QLabel* titleLabel() const { return m_label; }

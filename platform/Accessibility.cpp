@@ -3,7 +3,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeySequence>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTextDocument>
+#include <QVariant>
 
 namespace platform {
 
@@ -75,10 +78,43 @@ private:
     QRadioButton* button() const { return static_cast<QRadioButton*>(widget()); }
 };
 
+// Where a value label keeps the caption it goes by while empty.
+constexpr char kValueCaption[] = "kovaValueCaption";
+
+class ValueLabelAccessible : public QAccessibleWidget {
+public:
+    explicit ValueLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (const QString own = widget()->accessibleName(); !own.isEmpty())
+            return own;
+        const QLabel* l = label();
+        QString shown = l->text();
+        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown))) {
+            QTextDocument doc;
+            doc.setHtml(shown);
+            shown = doc.toPlainText();
+        }
+        if (!shown.trimmed().isEmpty())
+            return shown;
+        return l->property(kValueCaption).toString();
+    }
+
+private:
+    const QLabel* label() const { return static_cast<const QLabel*>(widget()); }
+};
+
 QAccessibleInterface* describe(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("QRadioButton") && object && object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("QRadioButton"))
         return new OptionButtonAccessible(static_cast<QRadioButton*>(object));
+    if (className == QLatin1String("QLabel") && object->property(kValueCaption).isValid())
+        return new ValueLabelAccessible(static_cast<QLabel*>(object));
     return nullptr;
 }
 
@@ -91,6 +127,33 @@ void installAccessibility()
         return;
     installed = true;
     QAccessible::installFactory(describe);
+}
+
+void nameValueLabel(QLabel* label, const QString& caption)
+{
+    if (!label)
+        return;
+    installAccessibility();
+    const QVariant before = label->property(kValueCaption);
+    const bool first = !before.isValid();
+    label->setProperty(kValueCaption, caption);
+    if (!label->accessibleName().isEmpty())
+        label->setAccessibleName(QString());
+    if (first) {
+        // A description made before the label became a value label is
+        // Qt's own, kept for the label's life: it is replaced by ours.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+        if (a && !dynamic_cast<ValueLabelAccessible*>(a)) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
+            QAccessible::queryAccessibleInterface(label);
+        }
+    }
+    // A new caption of an empty label is a new name: a screen reader that
+    // shows the label reads it again.
+    if (before.toString() != caption && label->text().trimmed().isEmpty()) {
+        QAccessibleEvent changed(label, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -41,7 +42,8 @@ QMargins frameOf(const QWidget* w)
             outer.bottom() - inner.bottom()};
 }
 
-ScreenFit::ScreenFit(QWidget* window) : QObject(window), m_window(window)
+ScreenFit::ScreenFit(QWidget* window, std::function<void()> place)
+    : QObject(window), m_window(window), m_place(std::move(place))
 {
     window->installEventFilter(this);
 }
@@ -56,6 +58,12 @@ void ScreenFit::fit()
     const QRect area = scr->availableGeometry();
     if (m_window->isVisible() && area.contains(m_window->frameGeometry()))
         return;
+    if (m_place) {
+        m_fitting = true;
+        m_place();
+        m_fitting = false;
+        return;
+    }
     const QMargins frame = frameOf(m_window);
     const QRect inside = fitIntoArea(area, m_window->size(), frame);
     m_fitting = true;

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -31,11 +33,15 @@ KOVA_EXPORT QMargins frameOf(const QWidget* window);
 // Keeps a window inside its screen's area for windows: placed as it is
 // built, placed again when it is shown with the frame it has then, and when
 // the window manager gives it a frame (known only once the window is on the
-// screen). It only ever makes the window smaller. A window that fits is left
-// where it is, and so is one the user moves or sizes later.
+// screen: a window's first show is sized without it). It only ever makes the
+// window smaller. A window that fits is left where it is, and so is one the
+// user moves or sizes later.
 class KOVA_EXPORT ScreenFit : public QObject {
 public:
-    explicit ScreenFit(QWidget* window);
+    // By default a window that does not fit is made smaller and centred in
+    // the area. A window that sizes itself to what it shows gives `place`
+    // instead, which puts it inside the area with the frame it has now.
+    explicit ScreenFit(QWidget* window, std::function<void()> place = {});
     // Places the window now, with the frame it has now.
     void fit();
 
@@ -44,6 +50,7 @@ protected:
 
 private:
     QWidget* m_window;
+    std::function<void()> m_place;
     QMargins m_frame; // the frame the window had when last looked at
     bool m_fitting = false;
 };

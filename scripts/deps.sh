@@ -8,6 +8,8 @@
 # checks it with lintian and hardening-check (devscripts), validates the
 # desktop entry and the AppStream file and renders the manual pages. Ninja
 # and lld make the build quicker (scripts/test.sh, cmake/BuildCost.cmake).
+# Noto Sans Mono and Liberation, the fonts desktops bring, are the fonts of
+# the window tests' other runs (tests/fonts/, checked with fontconfig's fc-match).
 set -euo pipefail
 pkgs=(cmake make ninja-build lld g++ pkg-config
       qt6-base-dev qt6-serialport-dev
@@ -15,7 +17,7 @@ pkgs=(cmake make ninja-build lld g++ pkg-config
       lrzsz dmtx-utils libdmtx-dev
       clang libclang-rt-dev
       xvfb libxtst-dev
-      fonts-dejavu-core fonts-ipafont-gothic
+      fonts-dejavu-core fonts-ipafont-gothic fonts-noto-mono fonts-liberation2 fontconfig
       dpkg-dev file desktop-file-utils appstream groff-base lintian devscripts)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -73,12 +73,22 @@ frmImage::frmImage()
     imgBitmap->installEventFilter(this);
     picScroll->setWidget(imgBitmap);
     platform::SetTag(this, QString());
+    // Fitted again where the frame turns up only after a show, at the place
+    // the last zoom asked for.
+    new platform::ScreenFit(this, [this] {
+        if (m_picture.isValid())
+            fitPicture(m_picture, m_topLeft);
+        else
+            fitPicture(size(), frameGeometry().topLeft());
+    });
 }
 
 void frmImage::fitPicture(const QSize& picture, const QPoint& topLeft)
 {
     QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect area = scr ? scr->availableGeometry() : QRect(QPoint(0, 0), picture);
+    m_picture = picture;
+    m_topLeft = topLeft;
     const QMargins frame = platform::frameOf(this);
     setFixedSize(platform::sizeInsideArea(area, picture, frame));
     const QRect framed(topLeft, size().grownBy(frame));

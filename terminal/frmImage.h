@@ -41,7 +41,9 @@ public:
     // Sizes the window to show a picture of the given inside size, no larger
     // than the screen's area for windows leaves with the window's frame (the
     // picture then scrolls), and moves it to `topLeft` (the frame's corner)
-    // or as little from there as keeps it inside that area.
+    // or as little from there as keeps it inside that area. The window
+    // manager frames the window only once it shows the first time: then it
+    // is fitted again with that frame, to the same picture and place.
     void fitPicture(const QSize& picture, const QPoint& topLeft);
 
     QLabel* imgBitmap = nullptr;      // stretched picture with a border
@@ -58,4 +60,7 @@ private:
     bool scrollByKey(int key);
     QPoint m_pressGlobal;
     QPoint m_pressWindow;
+    // What the last fitPicture asked for: the inside size and the frame's corner.
+    QSize m_picture;
+    QPoint m_topLeft;
 };

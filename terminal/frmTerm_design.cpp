@@ -17,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,11 +198,13 @@ void frmTerm::subFormDesign()
 
 void frmTerm::subSizeLabelsPlace(int i)
 {
-    // The widest size a BMP header can give (16-bit width and height).
-    const QFontMetrics fm(lblBitmapSize[0]->font());
-    const int need = platform::pixelsToTwips(fm.horizontalAdvance(QStringLiteral("65535 x 65535")) + 4);
-    const int width = std::max(kSizeLabelWidth, need);
-    const int height = std::max(kRow, platform::pixelsToTwips(fm.height()));
+    // Room for the widest size a BMP header can give (16-bit width and
+    // height), as a label in the labels' font asks for it.
+    QLabel widest(QStringLiteral("65535 x 65535"));
+    widest.setFont(lblBitmapSize[0]->font());
+    const QSize need = widest.sizeHint();
+    const int width = std::max(kSizeLabelWidth, platform::pixelsToTwips(need.width()));
+    const int height = std::max(kRow, platform::pixelsToTwips(need.height()));
     for (int k = 0; k < 4; ++k) {
         platform::setTwipsGeometry(lblBitmapSize[k], kSizeLabelLeft, 825, width, height);
         // They share one place: the current viewer's alone shows.

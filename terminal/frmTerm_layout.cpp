@@ -8,6 +8,7 @@
 #include "app/StringTable.h"
 #include "app/basStartup.h"
 #include "macro/basJWMacro.h"
+#include "platform/Accessibility.h"
 #include "platform/Controls.h"
 #include "platform/Twips.h"
 #include "platform/TwipsPlacer.h"
@@ -685,10 +686,10 @@ void frmTerm::subSetAccessibleNames()
             w->setAccessibleName(stringtable::fncTextOrEnglish(364));
     if (cboTxData)
         cboTxData->setAccessibleName(stringtable::fncTextOrEnglish(365));
-    // The size of the image shown: a value, empty while no image shows.
+    // The size of the image shown is read as it shows ("640 x 480"); while
+    // no image shows, by its caption.
     for (QLabel* l : lblBitmapSize)
-        if (l)
-            l->setAccessibleName(stringtable::fncTextOrEnglish(387));
+        platform::nameValueLabel(l, stringtable::fncTextOrEnglish(387));
 }
 
 // ---------------------------------------------------------------- Window menu

@@ -165,8 +165,16 @@ TEST(EditorScreenDesktop, TheTerminalAndTheZoomWindowStayInTheArea)
     term->ui().mnuZoomItem[6]->trigger();
     ASSERT_TRUE(desktop::bringUp(zoom));
     EXPECT_EQ(zoom->imgBitmap->size(), QSize(1600, 1280));
-    EXPECT_TRUE(kWorkArea.contains(zoom->frameGeometry()))
+    // Its first show: the window manager frames it only now, and the title
+    // bar would push its bottom, with the horizontal bar, past the area.
+    input.frameWindow(zoom, frame);
+    EXPECT_TRUE(desktop::waitFor([&] { return zoom->geometry().top() >= frame.top(); }, 3000));
+    EXPECT_TRUE(desktop::waitFor([&] { return kWorkArea.contains(zoom->frameGeometry()); }, 3000))
+        << zoom->frameGeometry().x() << "," << zoom->frameGeometry().y() << " "
         << zoom->frameGeometry().width() << "x" << zoom->frameGeometry().height();
+    EXPECT_EQ(zoom->width(), kWorkArea.width() - frame.left() - frame.right());
+    EXPECT_EQ(zoom->height(), kWorkArea.height() - frame.top() - frame.bottom());
+    desktop::screenshot(QStringLiteral("zoom-1600-1366x768-panel-first-show"));
     QScrollBar* v = zoom->picScroll->verticalScrollBar();
     ASSERT_GT(v->maximum(), 0);
     input.click(desktop::centreOf(zoom), 5);

@@ -24,12 +24,14 @@
 // may be empty: the window marks it with the property "kovaValueLabel", or the
 // caller names it in Options::valueLabels. While it shows nothing it needs a
 // name: an accessible name of its own, or a caption label whose buddy it is;
-// else assistive technology reads a nameless label. A panel that scrolls inside its
+// else assistive technology reads a nameless label. While it shows a value,
+// the name it is read by carries that value. A panel that scrolls inside its
 // parent may run past it: a QScrollArea's widget, a panel whose parent has
 // visible scroll bars beside it, or one the caller names in Options::scrollPanels.
 #pragma once
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -71,9 +73,12 @@ struct Options {
     bool mnemonics = true;      // no two controls of a window share Alt+letter
 };
 
-// Folder of the pictures: build/layout-pictures (beside the program folder).
+// Folder of the pictures: build/layout-pictures (beside the program folder),
+// or KOVA_LAYOUT_PICTURES (the runs under other fonts keep theirs apart).
 inline QString pictureDir()
 {
+    if (const QString own = qEnvironmentVariable("KOVA_LAYOUT_PICTURES"); !own.isEmpty())
+        return own;
     QString bin = qEnvironmentVariable("KOVA_BIN_DIR");
     if (bin.isEmpty())
         bin = QCoreApplication::applicationDirPath();
@@ -305,6 +310,13 @@ inline bool isEmptyCaption(const QString& t)
     return plainCaption(t).trimmed().isEmpty();
 }
 
+// The name assistive technology reads for w.
+inline QString accessibleNameOf(const QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(w));
+    return a ? a->text(QAccessible::Name) : w->accessibleName();
+}
+
 // A shown label beside w names it: w is its buddy (assistive technology
 // reads the caption for it).
 inline bool hasCaptionLabel(const QWidget* w)
@@ -323,16 +335,24 @@ inline void checkCaption(const QWidget* w, QStringList& faults, const Options& o
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         if (!l->pixmap().isNull() || l->movie())
             return;
+        const bool valueLabel = l->property("kovaValueLabel").toBool() || opt.valueLabels.contains(l->objectName());
         if (isEmptyCaption(l->text())) {
             // Labels that show a value rather than a caption say so; while
             // they show none, a name of their own tells assistive technology
             // what they are.
-            if (!l->property("kovaValueLabel").toBool() && !opt.valueLabels.contains(l->objectName()))
+            if (!valueLabel)
                 faults << QStringLiteral("empty label: ") + describe(w);
-            else if (opt.names && l->accessibleName().trimmed().isEmpty() && !hasCaptionLabel(l))
+            else if (opt.names && accessibleNameOf(l).trimmed().isEmpty() && !hasCaptionLabel(l))
                 faults << QStringLiteral("label without a name: ") + describe(w);
             return;
         }
+        // A value label is read by its value: a fixed name in its place
+        // would be read whatever it shows.
+        if (valueLabel && opt.names && (l->textFormat() == Qt::PlainText || !Qt::mightBeRichText(l->text()))
+            && !accessibleNameOf(l).simplified().contains(plainCaption(l->text()).simplified()))
+            faults << QStringLiteral("label read as \"%1\" while it shows \"%2\": ")
+                          .arg(accessibleNameOf(l), l->text())
+                      + describe(w);
         const QRect cr = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
         if (l->wordWrap()) {
             if (l->heightForWidth(l->width()) > l->height())

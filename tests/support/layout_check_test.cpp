@@ -175,6 +175,13 @@ TEST(LayoutCheck, ReportsWhatAUserCannotReadOrReach)
              b->setIcon(pixmap());
          },
          [](QWidget& w) { w.findChild<QToolButton*>("cmdPattern")->setAccessibleName("Illumination pattern"); }},
+        {"a value label read by a fixed name, not by its value", "label read as \"Image size\" while it shows",
+         [](QWidget& w) {
+             auto* size = control<QLabel>(&w, "lblBitmapSize", "640 x 480", {10, 10, 200, 30});
+             size->setProperty("kovaValueLabel", true);
+             size->setAccessibleName("Image size");
+         },
+         [](QWidget& w) { w.findChild<QLabel*>("lblBitmapSize")->setAccessibleName("Image size: 640 x 480"); }},
         {"two controls on one Alt+letter", "Alt+F shared by",
          [](QWidget& w) {
              control<QRadioButton>(&w, "optAdd", "Add restoration point(&F)", {10, 10, 220, 20});

@@ -1,7 +1,8 @@
 // The terminal's labels and names as a user and a screen reader meet them:
-// one image size label at a time, whole for the largest pictures, and the
-// input row's boxes named in both languages. The program runs with a TCP
-// client link, whose window keeps the viewer it opened with.
+// one image size label at a time, whole for the largest pictures in the
+// monospace fonts desktops bring, read by the size it shows, and the input
+// row's boxes named in both languages. The program runs with a TCP client
+// link, whose window keeps the viewer it opened with.
 #include "app/StringTable.h"
 #include "app/basStartup.h"
 #include "startup/Startup.h"
@@ -12,13 +13,18 @@
 #include "terminal/BmpBytes.h"
 #include "terminal/frmTerm.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <map>
+#include <string>
 
 using namespace basStartup;
 
@@ -63,6 +69,15 @@ QString shownSizeLabels(frmTerm* term)
     return out.join(u',');
 }
 
+QStringList sizeLabelFaults(frmTerm* term)
+{
+    QStringList out;
+    for (const QString& fault : layoutcheck::checkShown(term))
+        if (fault.contains(QLatin1String("lblBitmapSize")) || fault.contains(QLatin1String("fraServer")))
+            out << fault;
+    return out;
+}
+
 TEST_F(TermLabels, OneSizeLabelAtATimeAndWholeForTheLargestPictures)
 {
     frmTerm* term = frmTerm::instance();
@@ -92,10 +107,7 @@ TEST_F(TermLabels, OneSizeLabelAtATimeAndWholeForTheLargestPictures)
         pump();
         EXPECT_EQ(term->ui().lblBitmapSize[0]->text(), QLatin1String(c.label));
         EXPECT_EQ(shownSizeLabels(term), QStringLiteral("lblBitmapSize0"));
-        QStringList labelFaults;
-        for (const QString& fault : layoutcheck::checkShown(term))
-            if (fault.contains(QLatin1String("lblBitmapSize")) || fault.contains(QLatin1String("fraServer")))
-                labelFaults << fault;
+        const QStringList labelFaults = sizeLabelFaults(term);
         EXPECT_TRUE(labelFaults.isEmpty()) << c.label << ": " << labelFaults.join(u'\n').toStdString();
     }
     // Another viewer chosen: its label alone.
@@ -104,6 +116,82 @@ TEST_F(TermLabels, OneSizeLabelAtATimeAndWholeForTheLargestPictures)
     term->optBitmap_Click(0);
     term->hide();
     pump();
+}
+
+// The labels take the view's font: the monospace family of the desktop,
+// whose metrics differ from one family to the next.
+TEST_F(TermLabels, SizeLabelHoldsTheLargestSizeInTheMonospaceFontsOfDesktops)
+{
+    frmTerm* term = frmTerm::instance();
+    ASSERT_NE(term, nullptr);
+    term->show();
+    pump();
+    const QFont viewFont = term->ui().lblBitmapSize[0]->font();
+    QStringList tried;
+    for (const char* family : {"DejaVu Sans Mono", "Noto Sans Mono", "Liberation Mono", "IPAGothic"}) {
+        // A run under a font configuration of its own may leave a family
+        // out; the fonts_of_the_window_tests check sees that each is installed.
+        if (!QFontDatabase::hasFamily(QString::fromLatin1(family)))
+            continue;
+        tried << QString::fromLatin1(family);
+        QFont f = viewFont;
+        f.setFamilies({QString::fromLatin1(family)});
+        for (QLabel* l : term->ui().lblBitmapSize)
+            l->setFont(f);
+        term->subSizeLabelsPlace(0);
+        term->ui().lblBitmapSize[0]->setText(QStringLiteral("65535 x 65535"));
+        pump();
+        const QStringList faults = sizeLabelFaults(term);
+        EXPECT_TRUE(faults.isEmpty()) << family << ": " << faults.join(u'\n').toStdString();
+    }
+    std::printf("families measured: %s\n", qPrintable(tried.join(QStringLiteral(", "))));
+    EXPECT_FALSE(tried.isEmpty());
+    for (QLabel* l : term->ui().lblBitmapSize)
+        l->setFont(viewFont);
+    term->ui().lblBitmapSize[0]->clear();
+    term->subSizeLabelsPlace(0);
+    term->hide();
+    pump();
+}
+
+// A screen reader reads the size the label shows; while no picture shows,
+// the label's caption in the window's language.
+TEST_F(TermLabels, SizeLabelIsReadByTheSizeItShows)
+{
+    frmTerm* term = frmTerm::instance();
+    ASSERT_NE(term, nullptr);
+    QLabel* label = term->ui().lblBitmapSize[0];
+    auto readAs = [](QLabel* l) {
+        return QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name).toStdString();
+    };
+    const QString path = s_dir.filePath(QStringLiteral("640x480.bmp"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bmpbytes::makeGreyBmp(640, 480, QByteArray(640 * 480, '\x40')));
+    f.close();
+    const std::map<int, std::string> caption{{500, "Image size"}, {100, "画像サイズ"}};
+    for (int base : {500, 100}) {
+        const int other = base == 100 ? 500 : 100;
+        SCOPED_TRACE(base);
+        gLangBase = base;
+        term->Form_Activate();
+        label->clear();
+        for (QLabel* l : term->ui().lblBitmapSize)
+            EXPECT_EQ(readAs(l), caption.at(base)) << l->objectName().toStdString();
+        ASSERT_TRUE(term->fncBitmapLoadFile(0, path));
+        pump();
+        EXPECT_EQ(label->text(), QStringLiteral("640 x 480"));
+        EXPECT_EQ(readAs(label), "640 x 480");
+        // The window's language switched while it shows a size: the size
+        // stays; emptied, the label goes by the new language's caption.
+        gLangBase = other;
+        term->Form_Activate();
+        EXPECT_EQ(readAs(label), "640 x 480");
+        label->clear();
+        EXPECT_EQ(readAs(label), caption.at(other));
+    }
+    gLangBase = 500;
+    term->Form_Activate();
 }
 
 TEST_F(TermLabels, InputRowBoxesAreNamedInBothLanguages)
