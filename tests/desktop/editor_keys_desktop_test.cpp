@@ -3,6 +3,7 @@
 // keys that need a hook file name the missing file in a real message box and
 // send nothing; the terminal's Stop ends a long macro while it is prepared,
 // and cancels a macro's capture.
+#include "support/file_bytes.h"
 #include "desktop/desktop_session.h"
 
 #include "support/converter_fixture.h"
@@ -36,11 +37,7 @@ using namespace basStartup;
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testfiles::writeFile;
 
 QString language()
 {

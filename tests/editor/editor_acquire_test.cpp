@@ -4,6 +4,7 @@
 // scanner that does not answer the model query, the stop button, a capture
 // with Silent on the USB port whose image lands in the preview, and the
 // smallest transfer size on RS-232C.
+#include "file_bytes.h"
 #include "app/basStartup.h"
 #include "editor/TextBoxText.h"
 #include "editor/frmSetting.h"
@@ -40,11 +41,7 @@ using namespace basStartup;
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testfiles::writeFile;
 
 QStringList lines(const QString& text)
 {

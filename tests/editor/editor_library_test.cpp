@@ -2,6 +2,7 @@
 // the picture rules, a preset as setting lines per gain mode, and the editor's
 // library frame with a fixture file in the program folder: refresh, apply
 // outside and inside table mode, load a chosen file, refuse a bad one.
+#include "file_bytes.h"
 #include "app/basStartup.h"
 #include "editor/CameraPage.h"
 #include "editor/SettingLibrary.h"
@@ -41,11 +42,7 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testfiles::writeFile;
 
 TextGrid loadedFixture()
 {

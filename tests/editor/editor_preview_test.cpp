@@ -4,6 +4,7 @@
 // itself: a loaded file through codes 3 then 0, a refused 24-bit file,
 // saving the shown step, the option panel, and the overlay drawn on the
 // shown image (pictures of the page in both languages in the build folder).
+#include "file_bytes.h"
 #include "app/basStartup.h"
 #include "editor/OverlayView.h"
 #include "editor/PixfoldLibrary.h"
@@ -60,11 +61,7 @@ void put32(QByteArray& b, int at, uint32_t v)
         b[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testfiles::writeFile;
 
 QByteArray readAll(const QString& path)
 {

@@ -1,6 +1,7 @@
 // Command files and the editor's command keys that need no scanner: header
 // lines, line ends, export and import, saves that fail, the busy rule and the
 // keys that are false by rule.
+#include "file_bytes.h"
 #include "app/StringTable.h"
 #include "app/basStartup.h"
 #include "app/CommandFile.h"
@@ -37,17 +38,8 @@ using namespace basStartup;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testfiles::readAll;
+using testfiles::writeFile;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // settings (model check, queries, converter, load, restore point 0), write
 // them back unchanged, keep them with WSETS, and send a command file straight
 // to the scanner.
+#include "file_bytes.h"
 #include "converter_fixture.h"
 #include "running_program.h"
 #include "sim_udp_link.h"
@@ -36,11 +37,7 @@ using namespace basStartup;
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testfiles::writeFile;
 
 QStringList lines(const QString& text)
 {

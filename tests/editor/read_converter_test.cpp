@@ -1,5 +1,6 @@
 // Starting the converter: which file may be started, the real converter on a
 // dump, a missing one and one that never ends.
+#include "file_bytes.h"
 #include "app/ConverterRun.h"
 #include "app/CommandFile.h"
 #include "app/basStartup.h"
@@ -35,11 +36,7 @@ bool makeConverterFolder(const QString& dir)
            && QFile::copy(sim::converterKeyFile(".tbl"), dir + "/Dumpwise.tbl");
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testfiles::readAll;
 
 TEST(ReadConverter, OnlyAFileInTheFolderMayBeStarted)
 {

@@ -1,6 +1,7 @@
 // The editor's model check and read, and the terminal's save as command file,
 // against a stand-in scanner that answers the status queries with the
 // simulator's replies, and the real converter.
+#include "file_bytes.h"
 #include "converter_fixture.h"
 #include "running_program.h"
 #include "app/ConverterRun.h"
@@ -72,17 +73,8 @@ private:
     }
 };
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testfiles::readAll;
+using testfiles::writeFile;
 
 const QStringList kBase = {"?", "??", "???", "?4", "?pre", "?LF", "?PROC", "?IMG"};
 

@@ -4,6 +4,7 @@
 // road that reads the settings fails, names the query left unanswered, loads
 // and writes nothing and leaves the editor as it was. And a converter that is
 // there but that the system refuses to start is named with the system's reason.
+#include "file_bytes.h"
 #include "converter_fixture.h"
 #include "running_program.h"
 #include "test_com_folder.h"
@@ -46,17 +47,8 @@ const Road kUdp{"UDP", linkkind::UDP};
 const char* const kNothingLoaded = "Nothing was loaded: the editor keeps the settings it had.";
 const char* const kNothingSaved = "Nothing was saved.";
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testfiles::readAll;
+using testfiles::writeFile;
 
 // What a failed read must leave as it was.
 struct EditorState {

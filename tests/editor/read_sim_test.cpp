@@ -1,6 +1,7 @@
 // The editor's model check and read end to end: the real link on a
 // pseudo-terminal (RS-232C), TCP and UDP, the simulator answering the status
 // queries, and the real converter.
+#include "file_bytes.h"
 #include "converter_fixture.h"
 #include "program_start.h"
 #include "app/ConverterRun.h"
@@ -25,11 +26,7 @@ using namespace basStartup;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testfiles::readAll;
 
 const QStringList kBase = {"?", "??", "???", "?4", "?pre", "?LF", "?PROC", "?IMG"};
 

@@ -2,6 +2,7 @@
 // written (a build folder), else the user's data folder (an installed program
 // folder belongs to the system). And how it writes a whole file: all of it or
 // nothing, the old file kept, on a full disk too.
+#include "file_bytes.h"
 #include "app/basStartup.h"
 #include "platform/FileWriter.h"
 #include "platform/UserFolders.h"
@@ -158,11 +159,7 @@ TEST(UserFolders, AWritableProgramFolderKeepsItsPlace)
     EXPECT_EQ(basStartup::writableFolder(dir.filePath("no such folder")), basStartup::programFolder());
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testfiles::readAll;
 
 TEST(FileWriter, ReplacesTheWholeFileKeepingItsModeAndLink)
 {

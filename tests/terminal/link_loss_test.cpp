@@ -7,6 +7,7 @@
 // older image; a continuous capture cut says so and keeps the files it saved;
 // once the scanner is back, a capture or a command on the closed link says
 // that the link is closed instead of doing nothing.
+#include "file_bytes.h"
 #include "converter_fixture.h"
 #include "running_program.h"
 #include "test_com_folder.h"
@@ -71,11 +72,7 @@ std::string boxText(const frmSetting* editor)
     return editor->ui().txtSendData->toPlainText().toStdString();
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testfiles::readAll;
 
 class LinkLoss : public RunningProgram<> {
 protected:

@@ -1,6 +1,7 @@
 // File and text sending end to end against the scanner simulator on RS-232C,
 // USB (given COM number), TCP client and UDP: the bytes on the wire, datagram
 // sizes, cut links, Cancel and the failures that must not read as success.
+#include "file_bytes.h"
 #include "program_start.h"
 #include "sim_client_links.h"
 #include "editor/BarMeter.h"
@@ -32,11 +33,7 @@ namespace {
 
 const auto kLinks = simlinks::clientLinks(7);
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testfiles::writeFile;
 
 // Starts the program once (UDP needs no peer, so start-up waits on nothing).
 void ensureProgram()

@@ -3,6 +3,7 @@
 // and write wizards, and the communication wizard's baud and frame buttons
 // followed by Cancel. Each road gives every menu of the terminal's menu bar
 // back.
+#include "file_bytes.h"
 #include "qt_gtest_main.h"
 #include "commlink_fixture.h"
 #include "editor/EditorPort.h"
@@ -26,11 +27,7 @@ using namespace basStartup;
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testfiles::writeFile;
 
 class TerminalMenus : public linktest::LinkWindows {
 protected:

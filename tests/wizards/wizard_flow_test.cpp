@@ -2,6 +2,7 @@
 // settings editor that records the command keys it is asked for: which keys run
 // for each option and outcome, the hook files, navigation buttons, the restore
 // wizard's transitions and its points.
+#include "file_bytes.h"
 #include "app/basStartup.h"
 #include "macro/HookMacro.h"
 #include "platform/Prompts.h"
@@ -22,11 +23,7 @@ using wizardtest::FakeEditor;
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testfiles::writeFile;
 
 class WizardWork : public ::testing::Test {
 protected:
