@@ -9,17 +9,18 @@
 #     ELF file of the package; the change log's newest entry is the
 #     package's version; every folder of the package is rwxr-xr-x, the
 #     programs and launchers rwxr-xr-x, every other file rw-r--r--;
-#   - a second build of only what ships, from a copy of the checkout as a
-#     clone made under umask 077 has it (files rw-------, programs and
-#     folders rwx------), built, packaged and installed under umask 077
-#     (BUILD_TESTING=OFF, with GoogleTest, Google Benchmark and Qt Test
-#     hidden from it, the first build's type, flags and compiler), makes the
-#     very same package: neither the folders' paths nor the umask get into
-#     it; it builds no test. Its results mostly come from ccache, filled by
-#     the first build: the copy and its build folder lie as the checkout
-#     and the first build do, and ccache hashes the folder a file is
-#     compiled in as the compiler records it (cmake/BuildCost.cmake), so a
-#     path that gets into a file still shows as a difference;
+#   - a second build of only what ships, in another folder beside the first,
+#     from a copy of the checkout as a clone made under umask 077 has it
+#     (files rw-------, programs and folders rwx------), built, packaged and
+#     installed under umask 077 (BUILD_TESTING=OFF, with GoogleTest, Google
+#     Benchmark and Qt Test hidden from it, the first build's type, flags and
+#     compiler), makes the very same package: neither the build folder's path
+#     nor the umask gets into it; it builds no test. Its results mostly come
+#     from ccache, filled by the first build: the build sees the copy where
+#     the checkout lies (a private mount, where one can be made), and ccache
+#     hashes the folder a file is compiled in as the compiler records it
+#     (cmake/BuildCost.cmake), so a path that gets into a file still shows as
+#     a difference;
 #   - cmake --install --strip of the second build, under umask 077 into a
 #     prefix where some folders and a file exist already, leaves no debug
 #     information, gives what it installs the package's modes, changes
@@ -124,11 +125,13 @@ tree_modes() {
   (cd "$1" && find . -mindepth 1 -printf '%M %P\n' | LC_ALL=C sort)
 }
 
-# The package of a build folder, made by cpack; its path in $deb.
+# The package of a build folder, made by cpack (run through the command that
+# follows the folder, if any); its path in $deb.
 make_package() {
   local folder=$1 debs
+  shift
   rm -f "$folder"/kova4937_*.deb
-  if ! (cd "$folder" && cpack -G DEB >"$work/cpack.log" 2>&1); then
+  if ! "$@" env -C "$folder" cpack -G DEB >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log" >&2
     fail "cpack failed in $folder"
     exit 1
@@ -192,27 +195,28 @@ grep -q 'Fortify Source functions: yes' <<<"$report" || fail "hardening-check: n
 echo "hardening-check passed; no call the compiler could check in: ${unchecked:-none}"
 
 step "second build of what ships only, from a copy of the checkout, under umask 077"
-# The copy and its build folder lie as the checkout and the first build do
-# below the folder that holds both, so that the paths ccache hashes relative
-# to the build folder are the same in both.
+# The copy, and the second build folder beside where the first lies, are laid
+# out in $work/checkout as the folder that holds the checkout and the first
+# build ($base) is. The tracked files and the new ones git does not ignore,
+# as the working tree has them: cp gives each its mode less the umask's
+# bits, as git's checkout does.
 real_source=$(pwd -P)
 real_build=$(cd "$build" && pwd -P)
 base=$real_source
 until [[ "$real_build" == "$base" || "$real_build" == "${base%/}/"* ]]; do
   base=$(dirname "$base")
 done
-copy=$work/checkout${real_source#"${base%/}"}
-second=$work/checkout${real_build#"${base%/}"}
+layout=$work/checkout
+copy=$layout${real_source#"${base%/}"}
+second=$layout$(dirname "${real_build#"${base%/}"}")
+second=${second%/}/build-shipped
 caller_umask=$(umask)
 umask 077
-# The tracked files and the new ones git does not ignore, as the working tree
-# has them; cp gives each its mode less the umask's bits, as git's checkout
-# does.
 if ! files=$(git ls-files -z --cached --others --exclude-standard | tr '\0' '\n'); then
   fail "the checkout's files: git ls-files failed (the package check needs a git checkout)"
   exit 1
 fi
-mkdir -p "$copy"
+mkdir -p "$copy" "$second"
 while IFS= read -r f; do
   if [[ -e "$f" || -L "$f" ]]; then
     printf '%s\0' "$f"
@@ -220,6 +224,29 @@ while IFS= read -r f; do
 done <<<"$files" | xargs -0 cp -P --parents -t "$copy" --
 [[ $(stat -c %a "$copy/packaging/lintian-overrides") == 600 ]] ||
   fail "the copy of the checkout does not have a clone's modes under umask 077"
+# The build sees the copy where the checkout lies, through a private mount
+# over $base for each command that reads it: its paths are then those of a
+# build beside the first, and ccache gives it the first build's results, the
+# library batches too (CMake's batch sources name each source by its full
+# path). Where no private mount can be made (no root), the copy is built
+# where it lies, and the batches are compiled again.
+in_copy() {
+  "$@"
+}
+seen_copy=$copy
+seen_second=$second
+if [[ "$base" != / && "$work/" != "${base%/}/"* ]] &&
+   unshare --mount --propagation private mount --bind "$layout" "$base" 2>/dev/null; then
+  in_copy() {
+    # shellcheck disable=SC2016 # the inner shell expands them
+    unshare --mount --propagation private \
+      sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' in-copy "$layout" "$base" "$@"
+  }
+  seen_copy=$base${copy#"$layout"}
+  seen_second=$base${second#"$layout"}
+else
+  echo "no private mount over $base: the copy is built where it lies, the library batches without ccache"
+fi
 # The first build's choices, from its cache.
 cache_args=()
 for name in CMAKE_BUILD_TYPE CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER \
@@ -236,15 +263,15 @@ if [[ -n "$build_type" ]]; then
   done
 fi
 generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$build/CMakeCache.txt")
-if ! cmake -S "$copy" -B "$second" -G "$generator" "${cache_args[@]}" -DBUILD_TESTING=OFF \
+if ! in_copy cmake -S "$seen_copy" -B "$seen_second" -G "$generator" "${cache_args[@]}" -DBUILD_TESTING=OFF \
        -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
        -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON >"$work/second.log" 2>&1 ||
-   ! cmake --build "$second" -j"$jobs" >>"$work/second.log" 2>&1; then
+   ! in_copy cmake --build "$seen_second" -j"$jobs" >>"$work/second.log" 2>&1; then
   cat "$work/second.log" >&2
   fail "the build of what ships only failed"
   exit 1
 fi
-tests=$(cd "$second" && ctest -N 2>/dev/null | sed -n 's/^Total Tests: //p')
+tests=$(in_copy env -C "$seen_second" ctest -N 2>/dev/null | sed -n 's/^Total Tests: //p')
 [[ "${tests:-0}" == 0 ]] || fail "the build of what ships only has $tests tests"
 # The udev rule beside the program is the one the USB failure page names in a
 # build folder.
@@ -256,7 +283,7 @@ mapfile -t -O "${#expected[@]}" expected < <(cd data && ls @*.prm)
 built=$(cd "$second/bin" && ls | sort)
 [[ "$built" == "$(printf '%s\n' "${expected[@]}" | sort)" ]] ||
   fail "the build of what ships only made: $(tr '\n' ' ' <<<"$built")"
-make_package "$second"
+make_package "$second" in_copy
 check_modes "package built under umask 077" "$(package_modes "$deb")"
 if ! cmp -s "$first_deb" "$deb"; then
   dpkg-deb -x "$deb" "$work/deb2"
@@ -274,7 +301,7 @@ prefix=/usr/local
 mkdir -p "$strip_root$prefix/share/man/man1" "$strip_root$prefix/bin"
 echo "another program" >"$strip_root$prefix/bin/another-program"
 before=$(tree_modes "$strip_root")
-DESTDIR=$strip_root cmake --install "$second" --prefix "$prefix" --strip >"$work/install-strip.log"
+DESTDIR=$strip_root in_copy cmake --install "$seen_second" --prefix "$prefix" --strip >"$work/install-strip.log"
 after=$(tree_modes "$strip_root")
 changed=$(LC_ALL=C comm -23 <(echo "$before") <(echo "$after"))
 [[ -z "$changed" ]] || fail "cmake --install changed what was there before: $(tr '\n' ',' <<<"$changed")"
@@ -288,14 +315,15 @@ installed=$(cd "$strip_root" && find . -type f -o -type l | sed 's|^\.||' | grep
 listed=$(sort "$second/install_manifest.txt")
 [[ "$installed" == "$listed" ]] ||
   fail "install_manifest.txt does not name what was installed: $(diff <(echo "$listed") <(echo "$installed") | tr '\n' ' ')"
-# The README's commands, as they stand there, on this build folder, from the
-# copy of the checkout.
+# The README's uninstall, which must be the uninstall script (README text is
+# not run here as root: a command that missed DESTDIR would reach this
+# machine's own /usr/local), from the copy of the checkout.
 uninstall=$(awk '/To uninstall/ { found = 1; next }
                  found && /^    / { sub(/^    /, ""); print; block = 1; next }
                  block { exit }' README.md)
-if [[ "$uninstall" != *build-release* ]]; then
-  fail "README.md: no uninstall commands on build-release after \"To uninstall\""
-elif ! (cd "$copy" && DESTDIR=$strip_root bash -euc "${uninstall//build-release/$second}") >"$work/uninstall.log" 2>&1; then
+if [[ "$uninstall" != "scripts/uninstall.sh build-release" ]]; then
+  fail "README.md: the commands after \"To uninstall\" are not \"scripts/uninstall.sh build-release\": $uninstall"
+elif ! (cd "$copy" && DESTDIR=$strip_root scripts/uninstall.sh "$second") >"$work/uninstall.log" 2>&1; then
   fail "the README's uninstall failed: $(cat "$work/uninstall.log")"
 fi
 left=$(tree_modes "$strip_root")
