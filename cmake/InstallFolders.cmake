@@ -17,7 +17,9 @@
 #   prefix=<prefix>
 #   folder=<a folder the install made>   (one line each)
 # A second install into the same DESTDIR and prefix keeps the folders that an
-# earlier one made and that are still there.
+# earlier one made and that are still there. cpack's install into its
+# staging folder (a DESTDIR under _CPack_Packages) leaves the file alone, so
+# that it still names the folders of the last install of the build folder.
 
 # cpack runs the install with no policies set; include() keeps this to the file.
 cmake_policy(VERSION 3.25)
@@ -53,8 +55,11 @@ if(EXISTS "${KOVA_INSTALL_FOLDER_RECORD}")
   file(STRINGS "${KOVA_INSTALL_FOLDER_RECORD}" kova_lines)
   if("destdir=${kova_destdir}" IN_LIST kova_lines AND "prefix=${kova_prefix}" IN_LIST kova_lines)
     foreach(line IN LISTS kova_lines)
-      if(line MATCHES "^folder=(.+)$" AND IS_DIRECTORY "${kova_destdir}${CMAKE_MATCH_1}")
-        list(APPEND kova_made "${CMAKE_MATCH_1}")
+      if(line MATCHES "^folder=(.+)$")
+        set(kova_folder "${CMAKE_MATCH_1}")
+        if(IS_DIRECTORY "${kova_destdir}${kova_folder}")
+          list(APPEND kova_made "${kova_folder}")
+        endif()
       endif()
     endforeach()
   endif()
@@ -76,8 +81,10 @@ foreach(folder IN LISTS KOVA_INSTALL_FOLDERS)
 endforeach()
 list(REMOVE_DUPLICATES kova_made)
 
-set(kova_record "destdir=${kova_destdir}\nprefix=${kova_prefix}\n")
-foreach(path IN LISTS kova_made)
-  string(APPEND kova_record "folder=${path}\n")
-endforeach()
-file(WRITE "${KOVA_INSTALL_FOLDER_RECORD}" "${kova_record}")
+if(NOT kova_destdir MATCHES "/_CPack_Packages/")
+  set(kova_record "destdir=${kova_destdir}\nprefix=${kova_prefix}\n")
+  foreach(path IN LISTS kova_made)
+    string(APPEND kova_record "folder=${path}\n")
+  endforeach()
+  file(WRITE "${KOVA_INSTALL_FOLDER_RECORD}" "${kova_record}")
+endif()

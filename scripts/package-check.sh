@@ -25,8 +25,8 @@
 #     prefix where some folders and a file exist already, leaves no debug
 #     information, gives what it installs the package's modes, changes
 #     nothing that was there, and the files its install_manifest.txt names
-#     are all it installed; then the README's uninstall leaves exactly what
-#     was there before;
+#     are all it installed; then, after the same install once more, the
+#     README's uninstall leaves exactly what was there before;
 #   - cmake --install --prefix /usr into a temporary DESTDIR; the installed
 #     converter writes what the build folder's writes for a dump fixture; the
 #     installed program starts offscreen and runs for a few seconds with no
@@ -285,6 +285,10 @@ built=$(cd "$second/bin" && ls | sort)
   fail "the build of what ships only made: $(tr '\n' ' ' <<<"$built")"
 make_package "$second" in_copy
 check_modes "package built under umask 077" "$(package_modes "$deb")"
+# cpack's install into its staging folder leaves the list of the folders an
+# install made alone (here: it writes none).
+[[ ! -e "$second/install_folders.txt" ]] ||
+  fail "cpack wrote install_folders.txt: an uninstall after it would go by cpack's staging folder"
 if ! cmp -s "$first_deb" "$deb"; then
   dpkg-deb -x "$deb" "$work/deb2"
   differing=$( (diff -rq "$work/deb" "$work/deb2" 2>&1 | sed "s|$work/||g"
@@ -315,6 +319,9 @@ installed=$(cd "$strip_root" && find . -type f -o -type l | sed 's|^\.||' | grep
 listed=$(sort "$second/install_manifest.txt")
 [[ "$installed" == "$listed" ]] ||
   fail "install_manifest.txt does not name what was installed: $(diff <(echo "$listed") <(echo "$installed") | tr '\n' ' ')"
+# The same install once more, as after a cpack: the folders the first one
+# made are still named for the uninstall.
+DESTDIR=$strip_root in_copy cmake --install "$seen_second" --prefix "$prefix" --strip >>"$work/install-strip.log"
 # The README's uninstall, which must be the uninstall script (README text is
 # not run here as root: a command that missed DESTDIR would reach this
 # machine's own /usr/local), from the copy of the checkout.

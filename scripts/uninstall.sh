@@ -6,8 +6,8 @@
 # before the install stay. DESTDIR is honoured, and must be the install's.
 #
 # Nothing is removed when the two lists do not describe one install into
-# this DESTDIR and prefix: cpack installs into a staging folder of its own and
-# rewrites both lists; so does an install elsewhere, and a failed install
+# this DESTDIR and prefix: cpack's own install rewrites the manifest with the
+# package's paths, an install elsewhere rewrites both, and a failed install
 # leaves the list of folders newer than the manifest. Installing again puts
 # them right.
 # Usage: scripts/uninstall.sh BUILD-FOLDER

@@ -52,6 +52,28 @@ protected:
 
     static QString programFolder() { return prefix + "/lib/kova4937"; }
 
+    // Every file and folder under folder, relative to it, folders with a
+    // trailing "/", sorted.
+    static QStringList entriesUnder(const QString& folder)
+    {
+        QStringList entries;
+        QDir base(folder);
+        QStringList todo{folder};
+        while (!todo.isEmpty()) {
+            QDir d(todo.takeFirst());
+            for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+                if (fi.isDir()) {
+                    todo << fi.filePath();
+                    entries << base.relativeFilePath(fi.filePath()) + "/";
+                } else {
+                    entries << base.relativeFilePath(fi.filePath());
+                }
+            }
+        }
+        entries.sort();
+        return entries;
+    }
+
     // The permission bits of a file or folder in octal, as chmod takes them;
     // "none" when it cannot be read.
     static QString mode(const QString& path)
@@ -146,6 +168,31 @@ TEST_F(InstallTree, LaysOutTheProgramFolderLaunchersAndDesktopFiles)
     // every folder the install made, the prefix too, though the umask was 077
     for (const QString& f : folders)
         EXPECT_EQ(mode(f), "755") << f.toStdString();
+}
+
+TEST_F(InstallTree, UninstallScriptRemovesWhatTheInstallMadeAndKeepsWhatWasThere)
+{
+    // The README's uninstall after the same install twice (as after cpack
+    // rewrote the list of files, or over an earlier install), into a prefix
+    // where some folders, one of them empty, and a file of another program
+    // were there before: that is all that is left, the prefix too.
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString other = work.path() + "/other prefix";
+    ASSERT_TRUE(QDir().mkpath(other + "/share/man/man1"));
+    ASSERT_TRUE(writeFile(other + "/bin/another-program", "#!/bin/sh\n", true));
+    const QStringList before = entriesUnder(work.path());
+    for (int i = 0; i < 2; ++i) {
+        const ProcessRun r =
+            run(KOVA_CMAKE_COMMAND, {"--install", KOVA_BUILD_DIR, "--prefix", other}, baseEnv(work.path()));
+        ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    }
+    ASSERT_TRUE(QFileInfo(other + "/lib/kova4937/KOVA4937").isFile());
+    ASSERT_TRUE(QFileInfo(other + "/share/icons/hicolor/48x48/apps/kova4937.png").isFile());
+
+    const ProcessRun r = run(KOVA_SOURCE_DIR "/scripts/uninstall.sh", {KOVA_BUILD_DIR}, baseEnv(work.path()));
+    EXPECT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    EXPECT_EQ(entriesUnder(work.path()), before);
 }
 
 TEST_F(InstallTree, ProgramsFindTheirLibrariesBesideThemselvesAndNotInTheBuildFolder)
