@@ -5,7 +5,10 @@
 #     link, as dpkg-shlibdeps finds them, before the Depends given by hand.
 #     CPack's own run of dpkg-shlibdeps would also add maintainer scripts that
 #     call ldconfig, which the program's private libraries do not need;
-#   - its lintian overrides (packaging/lintian-overrides, each with the reason).
+#   - its lintian overrides (packaging/lintian-overrides, each with the reason),
+#     rw-r--r-- whatever the mode of the checkout's file;
+#   - every folder rwxr-xr-x whatever the umask: cpack makes the folders of
+#     the prefix (usr/) itself by mkdir, which the umask narrows.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -13,6 +16,15 @@ endif()
 set(kova_root "${CPACK_TEMPORARY_DIRECTORY}")
 file(MAKE_DIRECTORY "${kova_root}/usr/share/lintian/overrides")
 file(COPY_FILE "${CPACK_KOVA_LINTIAN_OVERRIDES}" "${kova_root}/usr/share/lintian/overrides/kova4937")
+file(CHMOD "${kova_root}/usr/share/lintian/overrides/kova4937" PERMISSIONS ${CPACK_KOVA_MODE_DATA})
+file(GLOB_RECURSE kova_entries LIST_DIRECTORIES true "${kova_root}/*")
+set(kova_folders)
+foreach(entry ${kova_entries})
+  if(IS_DIRECTORY "${entry}" AND NOT IS_SYMLINK "${entry}")
+    list(APPEND kova_folders "${entry}")
+  endif()
+endforeach()
+file(CHMOD ${kova_folders} PERMISSIONS ${CPACK_KOVA_MODE_FOLDER})
 file(GLOB_RECURSE kova_files LIST_DIRECTORIES false RELATIVE "${kova_root}" "${kova_root}/*")
 set(kova_elf_files)
 foreach(f ${kova_files})

@@ -7,18 +7,26 @@
 #     own folder (RUNPATH $ORIGIN, no library missing);
 #   - lintian finds no error and no warning; hardening-check passes on every
 #     ELF file of the package; the change log's newest entry is the
-#     package's version;
-#   - a second build of only what ships, in another folder beside the first
-#     (BUILD_TESTING=OFF, with GoogleTest, Google Benchmark and Qt Test
-#     hidden from it, the first build's type, flags and compiler), makes the
-#     very same package: the build folder's path gets into nothing; it
-#     builds no test. Its results mostly come from ccache, filled by the
-#     first build: ccache hashes the folder a file is compiled in as the
-#     compiler records it (cmake/BuildCost.cmake), so a path that gets into
-#     a file still shows as a difference;
-#   - cmake --install --strip of the second build leaves no debug
-#     information, and the files its install_manifest.txt names are all it
-#     installed (the README's way to uninstall);
+#     package's version; every folder of the package is rwxr-xr-x, the
+#     programs and launchers rwxr-xr-x, every other file rw-r--r--;
+#   - a second build of only what ships, in another folder beside the first,
+#     from a copy of the checkout as a clone made under umask 077 has it
+#     (files rw-------, programs and folders rwx------), built, packaged and
+#     installed under umask 077 (BUILD_TESTING=OFF, with GoogleTest, Google
+#     Benchmark and Qt Test hidden from it, the first build's type, flags and
+#     compiler), makes the very same package: neither the build folder's path
+#     nor the umask gets into it; it builds no test. Its results mostly come
+#     from ccache, filled by the first build: the build sees the copy where
+#     the checkout lies (a private mount, where one can be made), and ccache
+#     hashes the folder a file is compiled in as the compiler records it
+#     (cmake/BuildCost.cmake), so a path that gets into a file still shows as
+#     a difference;
+#   - cmake --install --strip of the second build, under umask 077 into a
+#     prefix where some folders and a file exist already, leaves no debug
+#     information, gives what it installs the package's modes, changes
+#     nothing that was there, and the files its install_manifest.txt names
+#     are all it installed; then, after the same install once more, the
+#     README's uninstall leaves exactly what was there before;
 #   - cmake --install --prefix /usr into a temporary DESTDIR; the installed
 #     converter writes what the build folder's writes for a dump fixture; the
 #     installed program starts offscreen and runs for a few seconds with no
@@ -31,10 +39,7 @@ cd "$(dirname "$0")/.."
 source_dir=$(pwd)
 build=$(cd "${1:-build}" && pwd)
 work=$(mktemp -d)
-# The second build lies beside the first, so that the paths ccache hashes
-# relative to the build folder are the same in both.
-second=$(mktemp -d "$(dirname "$build")/build-shipped.XXXXXX")
-trap 'rm -rf "$work" "$second"' EXIT
+trap 'rm -rf "$work"' EXIT
 jobs=$(nproc)
 ((jobs <= 3)) || jobs=3
 # The date of the newest change log entry, as dpkg-buildpackage takes it.
@@ -100,11 +105,33 @@ check_program_folder() {
   done
 }
 
-# The package of a build folder, made by cpack; its path in $deb.
+# The modes of a tree's entries, given as "<mode as ls shows it> <path>"
+# lines: folders rwxr-xr-x; the launchers and the programs rwxr-xr-x; every
+# other file, the shared libraries too, rw-r--r--.
+check_modes() {
+  local what=$1 listing=$2 wrong
+  [[ -n "$listing" ]] || { fail "$what: nothing to check the modes of"; return; }
+  wrong=$(awk '$1 ~ /^d/ { if ($1 != "drwxr-xr-x") print; next }
+               { program = $2 ~ /(^|\/)bin\/[^\/]+$/ || $2 ~ /\/kova4937\/(KOVA4937|Dumpwise)$/
+                 if ($1 != (program ? "-rwxr-xr-x" : "-rw-r--r--")) print }' <<<"$listing")
+  [[ -z "$wrong" ]] || fail "$what: wrong modes: $(tr '\n' ',' <<<"$wrong")"
+}
+# A package's entries as check_modes takes them.
+package_modes() {
+  dpkg-deb -c "$1" | awk '{ print $1, $6 }'
+}
+# What lies under a folder, as check_modes takes it, sorted for comm.
+tree_modes() {
+  (cd "$1" && find . -mindepth 1 -printf '%M %P\n' | LC_ALL=C sort)
+}
+
+# The package of a build folder, made by cpack (run through the command that
+# follows the folder, if any); its path in $deb.
 make_package() {
   local folder=$1 debs
+  shift
   rm -f "$folder"/kova4937_*.deb
-  if ! (cd "$folder" && cpack -G DEB >"$work/cpack.log" 2>&1); then
+  if ! "$@" env -C "$folder" cpack -G DEB >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log" >&2
     fail "cpack failed in $folder"
     exit 1
@@ -125,6 +152,7 @@ for p in libqt6widgets6 libqt6serialport6 libqt6network6 libqt6core6 fonts-ipafo
 done
 dpkg-deb -x "$deb" "$work/deb"
 check_program_folder "$work/deb/usr/lib/kova4937" "package"
+check_modes "package" "$(package_modes "$deb")"
 for f in usr/bin/kova4937 usr/bin/dumpwise usr/share/applications/kova4937.desktop \
          usr/share/metainfo/com.quirba.kova4937.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/kova4937.svg \
@@ -166,7 +194,59 @@ unchecked=$(awk '/^[^ \t]/ { file = $0 } /Fortify Source functions: no, only unp
 grep -q 'Fortify Source functions: yes' <<<"$report" || fail "hardening-check: no file has a checked (fortified) call"
 echo "hardening-check passed; no call the compiler could check in: ${unchecked:-none}"
 
-step "second build of what ships only, in another folder"
+step "second build of what ships only, from a copy of the checkout, under umask 077"
+# The copy, and the second build folder beside where the first lies, are laid
+# out in $work/checkout as the folder that holds the checkout and the first
+# build ($base) is. The tracked files and the new ones git does not ignore,
+# as the working tree has them: cp gives each its mode less the umask's
+# bits, as git's checkout does.
+real_source=$(pwd -P)
+real_build=$(cd "$build" && pwd -P)
+base=$real_source
+until [[ "$real_build" == "$base" || "$real_build" == "${base%/}/"* ]]; do
+  base=$(dirname "$base")
+done
+layout=$work/checkout
+copy=$layout${real_source#"${base%/}"}
+second=$layout$(dirname "${real_build#"${base%/}"}")
+second=${second%/}/build-shipped
+caller_umask=$(umask)
+umask 077
+if ! files=$(git ls-files -z --cached --others --exclude-standard | tr '\0' '\n'); then
+  fail "the checkout's files: git ls-files failed (the package check needs a git checkout)"
+  exit 1
+fi
+mkdir -p "$copy" "$second"
+while IFS= read -r f; do
+  if [[ -e "$f" || -L "$f" ]]; then
+    printf '%s\0' "$f"
+  fi
+done <<<"$files" | xargs -0 cp -P --parents -t "$copy" --
+[[ $(stat -c %a "$copy/packaging/lintian-overrides") == 600 ]] ||
+  fail "the copy of the checkout does not have a clone's modes under umask 077"
+# The build sees the copy where the checkout lies, through a private mount
+# over $base for each command that reads it: its paths are then those of a
+# build beside the first, and ccache gives it the first build's results, the
+# library batches too (CMake's batch sources name each source by its full
+# path). Where no private mount can be made (no root), the copy is built
+# where it lies, and the batches are compiled again.
+in_copy() {
+  "$@"
+}
+seen_copy=$copy
+seen_second=$second
+if [[ "$base" != / && "$work/" != "${base%/}/"* ]] &&
+   unshare --mount --propagation private mount --bind "$layout" "$base" 2>/dev/null; then
+  in_copy() {
+    # shellcheck disable=SC2016 # the inner shell expands them
+    unshare --mount --propagation private \
+      sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' in-copy "$layout" "$base" "$@"
+  }
+  seen_copy=$base${copy#"$layout"}
+  seen_second=$base${second#"$layout"}
+else
+  echo "no private mount over $base: the copy is built where it lies, the library batches without ccache"
+fi
 # The first build's choices, from its cache.
 cache_args=()
 for name in CMAKE_BUILD_TYPE CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER \
@@ -183,15 +263,15 @@ if [[ -n "$build_type" ]]; then
   done
 fi
 generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$build/CMakeCache.txt")
-if ! cmake -S "$source_dir" -B "$second" -G "$generator" "${cache_args[@]}" -DBUILD_TESTING=OFF \
+if ! in_copy cmake -S "$seen_copy" -B "$seen_second" -G "$generator" "${cache_args[@]}" -DBUILD_TESTING=OFF \
        -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
        -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON >"$work/second.log" 2>&1 ||
-   ! cmake --build "$second" -j"$jobs" >>"$work/second.log" 2>&1; then
+   ! in_copy cmake --build "$seen_second" -j"$jobs" >>"$work/second.log" 2>&1; then
   cat "$work/second.log" >&2
   fail "the build of what ships only failed"
   exit 1
 fi
-tests=$(cd "$second" && ctest -N 2>/dev/null | sed -n 's/^Total Tests: //p')
+tests=$(in_copy env -C "$seen_second" ctest -N 2>/dev/null | sed -n 's/^Total Tests: //p')
 [[ "${tests:-0}" == 0 ]] || fail "the build of what ships only has $tests tests"
 # The udev rule beside the program is the one the USB failure page names in a
 # build folder.
@@ -203,25 +283,61 @@ mapfile -t -O "${#expected[@]}" expected < <(cd data && ls @*.prm)
 built=$(cd "$second/bin" && ls | sort)
 [[ "$built" == "$(printf '%s\n' "${expected[@]}" | sort)" ]] ||
   fail "the build of what ships only made: $(tr '\n' ' ' <<<"$built")"
-make_package "$second"
+make_package "$second" in_copy
+check_modes "package built under umask 077" "$(package_modes "$deb")"
+# cpack's install into its staging folder leaves the list of the folders an
+# install made alone (here: it writes none).
+[[ ! -e "$second/install_folders.txt" ]] ||
+  fail "cpack wrote install_folders.txt: an uninstall after it would go by cpack's staging folder"
 if ! cmp -s "$first_deb" "$deb"; then
   dpkg-deb -x "$deb" "$work/deb2"
-  differing=$(diff -rq "$work/deb" "$work/deb2" 2>&1 | sed "s|$work/||g" || true)
-  fail "two builds from different folders made different packages: ${differing:-(the control files differ)}"
+  differing=$( (diff -rq "$work/deb" "$work/deb2" 2>&1 | sed "s|$work/||g"
+                diff <(package_modes "$first_deb") <(package_modes "$deb") | grep '^[<>]') || true)
+  fail "two builds from different folders and under different umasks made different packages:" \
+       "${differing:-(the control files or the headers of the archive differ)}"
 fi
 
-step "cmake --install --strip, and its install_manifest.txt"
+step "cmake --install --strip under umask 077, and the README's uninstall"
+# Into a prefix where some folders exist already (rwx------, as made under
+# this umask), one of them empty, and a file of another program.
 strip_root=$work/strip
-DESTDIR=$strip_root cmake --install "$second" --prefix /usr/local --strip >"$work/install-strip.log"
+prefix=/usr/local
+mkdir -p "$strip_root$prefix/share/man/man1" "$strip_root$prefix/bin"
+echo "another program" >"$strip_root$prefix/bin/another-program"
+before=$(tree_modes "$strip_root")
+DESTDIR=$strip_root in_copy cmake --install "$seen_second" --prefix "$prefix" --strip >"$work/install-strip.log"
+after=$(tree_modes "$strip_root")
+changed=$(LC_ALL=C comm -23 <(echo "$before") <(echo "$after"))
+[[ -z "$changed" ]] || fail "cmake --install changed what was there before: $(tr '\n' ',' <<<"$changed")"
+check_modes "cmake --install under umask 077" "$(LC_ALL=C comm -13 <(echo "$before") <(echo "$after"))"
 while IFS= read -r f; do
   if [[ $(file -b "$f") == ELF* ]] && readelf -S "$f" | grep -q '\.debug_\|\.symtab'; then
     fail "installed with --strip, ${f#"$strip_root"} keeps debug information or symbols"
   fi
 done < <(find "$strip_root" -type f)
-installed=$(cd "$strip_root" && find . -type f -o -type l | sed 's|^\.||' | sort)
-listed=$(sed "s|^$strip_root||" "$second/install_manifest.txt" | sort)
+installed=$(cd "$strip_root" && find . -type f -o -type l | sed 's|^\.||' | grep -vxF "$prefix/bin/another-program" | sort)
+listed=$(sort "$second/install_manifest.txt")
 [[ "$installed" == "$listed" ]] ||
   fail "install_manifest.txt does not name what was installed: $(diff <(echo "$listed") <(echo "$installed") | tr '\n' ' ')"
+# The same install once more, as after a cpack: the folders the first one
+# made are still named for the uninstall.
+DESTDIR=$strip_root in_copy cmake --install "$seen_second" --prefix "$prefix" --strip >>"$work/install-strip.log"
+# The README's uninstall, which must be the uninstall script (README text is
+# not run here as root: a command that missed DESTDIR would reach this
+# machine's own /usr/local), from the copy of the checkout.
+uninstall=$(awk '/To uninstall/ { found = 1; next }
+                 found && /^    / { sub(/^    /, ""); print; block = 1; next }
+                 block { exit }' README.md)
+if [[ "$uninstall" != "scripts/uninstall.sh build-release" ]]; then
+  fail "README.md: the commands after \"To uninstall\" are not \"scripts/uninstall.sh build-release\": $uninstall"
+elif ! (cd "$copy" && DESTDIR=$strip_root scripts/uninstall.sh "$second") >"$work/uninstall.log" 2>&1; then
+  fail "the README's uninstall failed: $(cat "$work/uninstall.log")"
+fi
+left=$(tree_modes "$strip_root")
+[[ "$left" == "$before" ]] ||
+  fail "the README's uninstall left what was not there before the install, or took what was:" \
+       "$(diff <(echo "$before") <(echo "$left") | grep '^[<>]' | tr '\n' ',')"
+umask "$caller_umask"
 
 step "cmake --install into a DESTDIR"
 root=$work/root

@@ -1,8 +1,9 @@
-// The installed tree: `cmake --install` of this build into a prefix with a
-// blank in its path lays out the program folder, the launchers and the
-// desktop files; the installed programs refer to nothing in the build folder
-// and run from there: the converter through its launcher, the program through
-// its launcher with the user's settings file.
+// The installed tree: `cmake --install` of this build, under umask 077, into
+// a prefix with a blank in its path lays out the program folder, the
+// launchers and the desktop files, in modes that let every user read and run
+// them; the installed programs refer to nothing in the build folder and run
+// from there: the converter through its launcher, the program through its
+// launcher with the user's settings file.
 #include "packaging_testing.h"
 
 #include <QHostAddress>
@@ -30,10 +31,13 @@ protected:
     {
         tmp = new QTemporaryDir;
         prefix = tmp->path() + "/pre fix";
-        const ProcessRun r = run(KOVA_CMAKE_COMMAND, {"--install", KOVA_BUILD_DIR, "--prefix", prefix},
-                          QProcessEnvironment::systemEnvironment());
-        installLog = QString::fromUtf8(r.out + r.err);
-        if (!r.finished || r.exitCode != 0)
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.setChildProcessModifier([] { ::umask(077); });
+        install.start(KOVA_CMAKE_COMMAND, {"--install", KOVA_BUILD_DIR, "--prefix", prefix});
+        const bool finished = install.waitForFinished(120000);
+        installLog = QString::fromUtf8(install.readAll());
+        if (!finished || install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
             installLog.prepend("cmake --install failed\n");
     }
     static void TearDownTestSuite()
@@ -47,6 +51,38 @@ protected:
     }
 
     static QString programFolder() { return prefix + "/lib/kova4937"; }
+
+    // Every file and folder under folder, relative to it, folders with a
+    // trailing "/", sorted.
+    static QStringList entriesUnder(const QString& folder)
+    {
+        QStringList entries;
+        QDir base(folder);
+        QStringList todo{folder};
+        while (!todo.isEmpty()) {
+            QDir d(todo.takeFirst());
+            for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+                if (fi.isDir()) {
+                    todo << fi.filePath();
+                    entries << base.relativeFilePath(fi.filePath()) + "/";
+                } else {
+                    entries << base.relativeFilePath(fi.filePath());
+                }
+            }
+        }
+        entries.sort();
+        return entries;
+    }
+
+    // The permission bits of a file or folder in octal, as chmod takes them;
+    // "none" when it cannot be read.
+    static QString mode(const QString& path)
+    {
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return "none";
+        return QString::number(st.st_mode & 07777, 8);
+    }
 
     // Every file under folder, relative to it.
     static QSet<QString> filesUnder(const QString& folder)
@@ -111,13 +147,17 @@ TEST_F(InstallTree, LaysOutTheProgramFolderLaunchersAndDesktopFiles)
         expected.append({"lib/kova4937/" + h, false});
 
     QSet<QString> want;
+    QSet<QString> folders{prefix};
     for (const auto& [name, exec] : expected) {
         SCOPED_TRACE(name.toStdString());
         want << name;
         const QFileInfo fi(prefix + "/" + name);
         ASSERT_TRUE(fi.isFile());
         EXPECT_GT(fi.size(), 0);
-        EXPECT_EQ(fi.isExecutable(), exec);
+        // the shared libraries as Debian has them, without the execute bits
+        EXPECT_EQ(mode(fi.filePath()), exec ? "755" : "644");
+        for (QString f = QFileInfo(name).path(); f != "."; f = QFileInfo(f).path())
+            folders << prefix + "/" + f;
         if (name.startsWith("lib/kova4937/@") || name.startsWith("lib/kova4937/Dumpwise.")) {
             const QString source = KOVA_SOURCE_DIR "/data/" + fi.fileName();
             EXPECT_EQ(readFile(fi.filePath()), readFile(source));
@@ -125,6 +165,34 @@ TEST_F(InstallTree, LaysOutTheProgramFolderLaunchersAndDesktopFiles)
     }
     // nothing else: no test programs, no files of the build folder
     EXPECT_EQ(filesUnder(prefix), want);
+    // every folder the install made, the prefix too, though the umask was 077
+    for (const QString& f : folders)
+        EXPECT_EQ(mode(f), "755") << f.toStdString();
+}
+
+TEST_F(InstallTree, UninstallScriptRemovesWhatTheInstallMadeAndKeepsWhatWasThere)
+{
+    // The README's uninstall after the same install twice (as after cpack
+    // rewrote the list of files, or over an earlier install), into a prefix
+    // where some folders, one of them empty, and a file of another program
+    // were there before: that is all that is left, the prefix too.
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString other = work.path() + "/other prefix";
+    ASSERT_TRUE(QDir().mkpath(other + "/share/man/man1"));
+    ASSERT_TRUE(writeFile(other + "/bin/another-program", "#!/bin/sh\n", true));
+    const QStringList before = entriesUnder(work.path());
+    for (int i = 0; i < 2; ++i) {
+        const ProcessRun r =
+            run(KOVA_CMAKE_COMMAND, {"--install", KOVA_BUILD_DIR, "--prefix", other}, baseEnv(work.path()));
+        ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    }
+    ASSERT_TRUE(QFileInfo(other + "/lib/kova4937/KOVA4937").isFile());
+    ASSERT_TRUE(QFileInfo(other + "/share/icons/hicolor/48x48/apps/kova4937.png").isFile());
+
+    const ProcessRun r = run(KOVA_SOURCE_DIR "/scripts/uninstall.sh", {KOVA_BUILD_DIR}, baseEnv(work.path()));
+    EXPECT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    EXPECT_EQ(entriesUnder(work.path()), before);
 }
 
 TEST_F(InstallTree, ProgramsFindTheirLibrariesBesideThemselvesAndNotInTheBuildFolder)
