@@ -15,7 +15,8 @@
 #     installed under umask 077 (BUILD_TESTING=OFF, with GoogleTest, Google
 #     Benchmark and Qt Test hidden from it, the first build's type, flags and
 #     compiler), makes the very same package: neither the build folder's path
-#     nor the umask gets into it; it builds no test. Its results mostly come
+#     nor the umask gets into it; it builds no test and prints no compiler
+#     warning. Its results mostly come
 #     from ccache, filled by the first build: the build sees the copy where
 #     the checkout lies (a private mount, where one can be made), and ccache
 #     hashes the folder a file is compiled in as the compiler records it
@@ -270,6 +271,12 @@ if ! in_copy cmake -S "$seen_copy" -B "$seen_second" -G "$generator" "${cache_ar
   cat "$work/second.log" >&2
   fail "the build of what ships only failed"
   exit 1
+fi
+# What ships builds without a compiler warning (ccache gives a cached
+# file's warnings again).
+if grep -q 'warning:' "$work/second.log"; then
+  grep -B1 -A3 'warning:' "$work/second.log" >&2
+  fail "the build of what ships printed compiler warnings"
 fi
 tests=$(in_copy env -C "$seen_second" ctest -N 2>/dev/null | sed -n 's/^Total Tests: //p')
 [[ "${tests:-0}" == 0 ]] || fail "the build of what ships only has $tests tests"
