@@ -516,13 +516,8 @@ void frmTerm::subDropFiles(const QStringList& files)
     // UI lock), nor while a running operation holds the lock (Tools menu off).
     if (transferRunning())
         return;
-    if (mnuTool) {
-        if (!mnuTool->menuAction()->isEnabled())
-            return;
-    } else if (basJWMacro::state().running != 0 || gCollectReply() != 0 ||
-               (cmdCancelSend && !cmdCancelSend->isHidden())) {
+    if (!mnuTool->menuAction()->isEnabled())
         return;
-    }
     if (files.isEmpty())
         return;
     const QString file = files.first();
