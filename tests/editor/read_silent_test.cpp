@@ -7,6 +7,7 @@
 #include "file_bytes.h"
 #include "converter_fixture.h"
 #include "running_program.h"
+#include "sim_client_links.h"
 #include "test_com_folder.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
@@ -35,14 +36,11 @@ using namespace basStartup;
 
 namespace {
 
-struct Road {
-    const char* name;
-    linkkind::LinkKind kind;
-};
-constexpr int kCom = 33;
-const Road kTcp{"TCP", linkkind::TCPClient};
-const Road kPty{"RS-232C", linkkind::RS232C};
-const Road kUdp{"UDP", linkkind::UDP};
+using Road = simlinks::ClientLink;
+const auto kLinks = simlinks::clientLinks(33);
+const Road& kPty = kLinks[0];
+const Road& kTcp = kLinks[2];
+const Road& kUdp = kLinks[3];
 
 const char* const kNothingLoaded = "Nothing was loaded: the editor keeps the settings it had.";
 const char* const kNothingSaved = "Nothing was saved.";
@@ -117,23 +115,9 @@ protected:
 
     bool connect(const Road& road)
     {
-        gInterface = road.kind;
         gComSettings = "115200,N,8,1";
-        if (road.kind == linkkind::TCPClient) {
-            if (sim.tcpPort() == 0 && sim.startTcp(0) == 0)
-                return false;
-            term->ui().wsTCP->RemoteHost = "127.0.0.1";
-            term->ui().wsTCP->RemotePort = sim.tcpPort();
-        } else if (road.kind == linkkind::UDP) {
-            if (sim.udpPort() == 0 && sim.startUdp(0) == 0)
-                return false;
-            term->ui().wsUDP->RemoteHost = "127.0.0.1";
-            term->ui().wsUDP->RemotePort = sim.udpPort();
-        } else {
-            if (!sim.startPty(kCom, sharedComDir().path()))
-                return false;
-            gComPort = kCom;
-        }
+        if (!simlinks::startAndAim(road, sim, term))
+            return false;
         const bool up = term->fncComm_Open();
         sim.clearReceived();
         return up;
