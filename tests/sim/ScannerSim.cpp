@@ -519,27 +519,40 @@ void ScannerSim::setReplyPacing(int baud, int delayMs)
     }
 }
 
+void ScannerSim::queuePaced(const Peer& peer, const QByteArray& bytes, int delayMs, int gapMs)
+{
+    if (!m_paceTimer)
+        setReplyPacing(m_paceBaud, m_paceDelayMs);
+    m_paced.push_back(Paced{peer, bytes, Clock::now() + std::chrono::milliseconds(delayMs), gapMs});
+    if (!m_paceTimer->isActive())
+        m_paceTimer->start();
+}
+
 void ScannerSim::pacedTick()
 {
     const Clock::time_point now = Clock::now();
+    // Unpaced (baud 0), an answer goes out whole once its time has come.
     const double bytesPerUs = m_paceBaud / 10.0 / 1e6;
     while (!m_paced.empty()) {
         Paced& p = m_paced.front();
         if (!p.begun) {
-            p.begin = std::max(p.earliest, m_lineFree);
+            p.begin = std::max(p.earliest, m_lineFree + std::chrono::milliseconds(p.gapMs));
             p.begun = true;
         }
         if (now < p.begin)
             return;
         const double us = double(std::chrono::duration_cast<std::chrono::microseconds>(now - p.begin).count());
-        const qsizetype due = std::min<qsizetype>(p.bytes.size(), qsizetype(us * bytesPerUs));
+        const qsizetype due =
+            bytesPerUs > 0 ? std::min<qsizetype>(p.bytes.size(), qsizetype(us * bytesPerUs)) : p.bytes.size();
         if (due > p.sent) {
             writeNow(p.peer, p.bytes.mid(p.sent, due - p.sent));
             p.sent = due;
         }
         if (p.sent < p.bytes.size())
             return;
-        m_lineFree = p.begin + std::chrono::microseconds(qint64(double(p.bytes.size()) / bytesPerUs));
+        m_lineFree = bytesPerUs > 0
+                         ? p.begin + std::chrono::microseconds(qint64(double(p.bytes.size()) / bytesPerUs))
+                         : now;
         m_paced.pop_front();
     }
     m_paceTimer->stop();
@@ -626,6 +639,8 @@ void ScannerSim::answer(const Peer& peer, const QByteArray& command)
     }
     if (reply.isEmpty())
         return;
+    if (m_form)
+        reply = sim::applyForm(command, reply, *m_form);
     if (m_vanishReplies >= 0 && m_repliesSent >= m_vanishReplies) {
         startVanishing();
         return;
@@ -646,10 +661,16 @@ void ScannerSim::answer(const Peer& peer, const QByteArray& command)
             reply.append(char((m_garbageSeed >> 16) & 0xFF));
         }
     }
-    if (m_paceBaud > 0) {
-        m_paced.push_back(Paced{peer, reply, Clock::now() + std::chrono::milliseconds(m_paceDelayMs)});
-        if (!m_paceTimer->isActive())
-            m_paceTimer->start();
+    if (m_form && m_form->timed()) {
+        // A pause before the answer, and its last bytes late.
+        const int delay = std::max(m_paceDelayMs, m_form->pauseMs);
+        const qsizetype late = m_form->lateMs > 0 ? std::min<qsizetype>(m_form->lateBytes, reply.size()) : 0;
+        if (late < reply.size())
+            queuePaced(peer, reply.left(reply.size() - late), delay, m_form->pauseMs);
+        if (late > 0)
+            queuePaced(peer, reply.right(late), late < reply.size() ? 0 : delay, m_form->lateMs);
+    } else if (m_paceBaud > 0) {
+        queuePaced(peer, reply, m_paceDelayMs, 0);
     } else {
         sendTo(peer, reply);
     }

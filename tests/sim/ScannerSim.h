@@ -18,6 +18,8 @@
 // function if one is set); unknown commands get no answer.
 #pragma once
 
+#include "reply_form.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -123,6 +125,11 @@ public:
     // bits per second (ten bits a byte), one answer after the other as on
     // one line. baud 0: at once and whole.
     void setReplyPacing(int baud, int delayMs);
+    // Sends every answer in the given form (see reply_form.h): its echo
+    // line, empty line, line ends, framing and pauses. Without a form the
+    // answers go as the table holds them.
+    void setReplyForm(const sim::ReplyForm& form) { m_form = form; }
+    void clearReplyForm() { m_form.reset(); }
     // Ends the links as a pulled cable would: the pty disappears (master,
     // slave and link closed), TCP clients are cut, the UDP socket closes.
     // The TCP listener keeps listening.
@@ -175,6 +182,7 @@ private:
     void closePty();
     QByteArray& carryOf(const Peer& peer);
     void pacedTick();
+    void queuePaced(const Peer& peer, const QByteArray& bytes, int delayMs, int gapMs);
     void armVanish(Vanish how);
     void startVanishing();
     void finishVanishing();
@@ -209,6 +217,8 @@ private:
         Peer peer;
         QByteArray bytes;
         Clock::time_point earliest;
+        // The line stays quiet this long after the answer before.
+        int gapMs = 0;
         Clock::time_point begin{};
         qsizetype sent = 0;
         bool begun = false;
@@ -217,6 +227,7 @@ private:
     QTimer* m_paceTimer = nullptr;
     Clock::time_point m_lineFree{};
     int m_paceBaud = 0;
+    std::optional<sim::ReplyForm> m_form;
     int m_paceDelayMs = 0;
     bool m_silent = false;
     int m_silentAfterReplies = -1;

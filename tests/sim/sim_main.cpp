@@ -4,6 +4,7 @@
 //                 [--reply COMMAND=ANSWER]... [--silent] [--garbage N]
 //                 [--split N] [--vanish-after-replies N | --vanish-after-bytes N]
 //                 [--reset] [--fall-silent-after-replies N [--silent-part BYTES]]
+//                 [--form WORDS]
 //
 // Answers use \r, \n, \t and \xHH escapes. Every received byte is printed.
 #include "ScannerSim.h"
@@ -105,6 +106,11 @@ int main(int argc, char** argv)
     p.addOption({"fall-silent-after-replies", "Stop answering after N answers, the link left open.", "N"});
     p.addOption({"silent-part", "With --fall-silent-after-replies: send the first BYTES of the next answer.",
                  "BYTES"});
+    p.addOption({"form", "Send every answer in this form, words separated by commas: echo or noecho (a line "
+                         "repeating the query first), empty or noempty (the empty line ending a reply), crlf, cr "
+                         "or lfcrlf (line ends), framed (STX before and ETX after each answer), pause=MS (quiet "
+                         "before each answer), late=BYTES/MS (an answer's last BYTES come MS late).",
+                 "WORDS"});
     p.process(app);
 
     ScannerSim sim;
@@ -118,6 +124,15 @@ int main(int argc, char** argv)
             return 2;
         }
         sim.setReply(r.left(eq).toUtf8(), unescape(r.mid(eq + 1)));
+    }
+    if (p.isSet("form")) {
+        sim::ReplyForm form;
+        QString bad;
+        if (!sim::parseForm(p.value("form"), &form, &bad)) {
+            std::fprintf(stderr, "bad --form word %s\n", qPrintable(bad));
+            return 2;
+        }
+        sim.setReplyForm(form);
     }
     sim.setSilent(p.isSet("silent"));
     sim.setGarbage(p.value("garbage").toInt());
