@@ -10,10 +10,19 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstring>
+
 namespace converterrun {
 
 namespace {
 QString g_folderOverride;
+
+// The system's name of a signal ("Segmentation fault").
+QString signalName(int signal)
+{
+    const char* name = ::strsignal(signal);
+    return name ? QString::fromLocal8Bit(name) : QString::number(signal);
+}
 } // namespace
 
 QString converterFolder()
@@ -115,12 +124,13 @@ Result run(const QString& folder, const QString& name, const QStringList& args, 
     }
     platform::doEvents();
     if (proc.exitStatus() == QProcess::CrashExit) {
-        r.status = Status::Finished;
-        r.exitCode = -1;
+        // On Linux the exit code of a process a signal ended is the signal.
+        r.status = Status::Crashed;
+        r.signal = proc.exitCode();
         return r;
     }
-    r.status = Status::Finished;
     r.exitCode = proc.exitCode();
+    r.status = r.exitCode == 0 ? Status::Finished : Status::Failed;
     return r;
 }
 
@@ -130,6 +140,9 @@ QString failedRunMessage(const QString& folder, const QString& name, const Resul
     case Status::TimedOut: return timeoutMessage(name, japanese);
     case Status::FailedToStart: return cannotStartMessage(converterPath(folder, name), result.error);
     case Status::Missing: return missingMessage(name);
+    case Status::Failed: return stringtable::fncTextOrEnglish(367).arg(name).arg(result.exitCode);
+    case Status::Crashed:
+        return stringtable::fncTextOrEnglish(368).arg(name).arg(result.signal).arg(signalName(result.signal));
     case Status::Finished: break;
     }
     return QString();

@@ -41,15 +41,19 @@ KOVA_EXPORT QString noOutputReason(const QString& name);
 KOVA_EXPORT bool writeDump(const QString& path, const QByteArray& bytes, QString* error);
 
 enum class Status {
-    Finished,      // the process ran and ended (its exit code is not judged)
+    Finished,      // the process ran and ended with the exit code 0
     Missing,       // no such converter
     FailedToStart, // it could not be started
     TimedOut,      // it did not end within the limit and was killed
+    Failed,        // it ended with another exit code (exitCode)
+    Crashed,       // a signal ended it (signal)
 };
 
 struct Result {
     Status status = Status::Missing;
     int exitCode = -1;
+    // The signal that ended a crashed converter.
+    int signal = 0;
     // Why it could not be started, in the system's words.
     QString error;
 };
@@ -59,8 +63,9 @@ struct Result {
 KOVA_EXPORT Result run(const QString& folder, const QString& name, const QStringList& args,
            int timeLimitMs = kTimeLimitMs);
 
-// The warning for a run that did not finish: the converter missing, refused
-// by the system, or stopped at the time limit.
+// The warning for a run that did not finish well: the converter missing,
+// refused by the system, stopped at the time limit, ended with an error code
+// or by a signal.
 KOVA_EXPORT QString failedRunMessage(const QString& folder, const QString& name, const Result& result,
                                      bool japanese);
 

@@ -6,6 +6,7 @@
 #include "app/basStartup.h"
 #include "editor/ModelCheck.h"
 #include "link/ReadSettings.h"
+#include "link/ReplyCheck.h"
 #include "editor/ReadingOptionsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
@@ -302,8 +303,15 @@ QString frmSetting::fncGetModelName2(int bSilent)
 QString frmSetting::fncReadReaderSettings(bool forFile)
 {
     replies().clear();
+    const ModelValues before{gModelName, m_szSystemVersion, m_szDecodeVersion};
+    const bool readBefore = restorePointExists();
     if (fncGetModelName(0, QString()).isEmpty())
         return QString();
+    // After a read, a model or firmware that differs from the last check has
+    // laid the pages out anew and reloaded the library (the check said so):
+    // a read that fails from here on says what the editor now holds.
+    const bool relaid = readBefore && (gModelName != before.model || m_szSystemVersion != before.systemVersion
+                                       || m_szDecodeVersion != before.decodeVersion);
 
     TerminalPort* term = terminalPort();
     auto* bar = findChild<QProgressBar*>(QStringLiteral("prgRxTime"));
@@ -315,7 +323,8 @@ QString frmSetting::fncReadReaderSettings(bool forFile)
     }
     ReadGuard guard(bar);
 
-    // The model reply stays in the buffer: only growth means the scanner answered.
+    // The model reply stays in the buffer: only what comes after it answers
+    // the status queries.
     const qsizetype afterModelCheck = gReplyBuffer().size();
     replies().resume();
     const uint32_t t0 = platform::timeGetTime();
@@ -328,55 +337,41 @@ QString frmSetting::fncReadReaderSettings(bool forFile)
     for (const QString& q : queries)
         if (term)
             term->sendStatusQuery(q);
-    // A scanner that fell silent part way, the link still open, is named
-    // with the query it left unanswered; nothing it sent is used.
-    auto repliesMissing = [&](const readsettings::ReplyProgress& progress) {
-        replies().stop();
-        platform::MsgBox(readsettings::repliesMissingMessage(queries, progress, forFile), platform::vbExclamation,
-                         gProductName);
-        return QString();
-    };
 
-    const uint32_t limit = readsettings::replyTimeLimitMs(readsettings::expectedReplyBytes(tableMode, plc),
-                                                          readsettings::replyBaudRate(gInterface, gComSettings));
+    const int32_t baud = readsettings::replyBaudRate(gInterface, gComSettings);
+    readsettings::ReplyWait::Limits limits;
+    limits.firstReplyMs = readsettings::kFirstReplyMs;
+    limits.limitMs = readsettings::replyTimeLimitMs(readsettings::expectedReplyBytes(tableMode, plc), baud);
+    limits.quietMs = readsettings::replyQuietMs(baud);
+    readsettings::ReplyWait wait(queries, limits);
 
+    // Until the time limit; past it only while the last bytes that came
+    // before it may still be followed by the rest of their line.
     guard.show();
-    while (linkOk() && platform::elapsedSince(t0) <= readsettings::kFirstReplyMs) {
-        guard.set(readsettings::progressValue(platform::elapsedSince(t0), limit));
+    bool waiting = true;
+    while (linkOk() && waiting) {
+        guard.set(readsettings::progressValue(platform::elapsedSince(t0), limits.limitMs));
         platform::sleepMs(50);
         platform::doEvents();
-        if (platform::elapsedSince(t0) > limit)
-            break;
+        waiting = wait.keepWaiting(gReplyBuffer().mid(afterModelCheck), platform::elapsedSince(t0));
     }
     guard.set(10);
+    replies().stop();
 
     // A link that went before the replies were in has cut them off: what
     // came is not a read.
     if (!linkOk()) {
-        replies().stop();
         platform::MsgBox(linkLostMessage(), platform::vbExclamation, gProductName);
         return QString();
     }
-    if (gReplyBuffer().size() <= afterModelCheck)
-        return repliesMissing({});
-
-    while (linkOk()) {
-        guard.set(readsettings::progressValue(platform::elapsedSince(t0), limit));
-        platform::sleepMs(50);
-        platform::doEvents();
-        if (platform::elapsedSince(t0) > limit)
-            break;
-    }
-    guard.set(10);
-    replies().stop();
-    if (!linkOk()) {
-        platform::MsgBox(linkLostMessage(), platform::vbExclamation, gProductName);
+    // Replies that did not come whole, the link still open, are named as far
+    // as is known; nothing the scanner sent is used.
+    if (wait.result().end != readsettings::ReplyEnd::Whole) {
+        const QString editorNow = relaid ? stringtable::fncTextOrEnglish(389).arg(gModelName) : QString();
+        platform::MsgBox(readsettings::repliesMissingMessage(queries, wait.result(), forFile, editorNow),
+                         platform::vbExclamation, gProductName);
         return QString();
     }
-    const readsettings::ReplyProgress progress =
-        readsettings::checkReplies(queries, gReplyBuffer().mid(afterModelCheck));
-    if (!progress.whole)
-        return repliesMissing(progress);
 
     QString replies = gReplyBuffer();
     const QString override = controlText(findChild<QObject*>(QStringLiteral("Text1")));

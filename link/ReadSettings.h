@@ -31,30 +31,13 @@ KOVA_EXPORT int32_t expectedReplyBytes(bool tableMode, int32_t plcSupported);
 KOVA_EXPORT int32_t replyBaudRate(linkkind::LinkKind interfaceKind, const QString& comSettings);
 // The time limit L in ms: 100 x (1 + whole part of bytes x 120 / baud).
 KOVA_EXPORT uint32_t replyTimeLimitMs(int32_t expectedBytes, int32_t baud);
-// The longest the terminal's save as command file waits on replies that do
-// not pause: 5 s, or the time limit of its replies at the line's rate when
-// that is longer (the small "?CAM" reply lies within the limit's margin of
-// 12 bits a byte).
+// The longest the terminal's save as command file waits for its replies:
+// 5 s, or the time limit of its replies at the line's rate when that is
+// longer (the small "?CAM" reply lies within the limit's margin of 12 bits a
+// byte).
 KOVA_EXPORT uint32_t saveReplyLimitMs(linkkind::LinkKind interfaceKind, const QString& comSettings);
 // The progress bar's value (0..10) after elapsed ms of limitMs.
 KOVA_EXPORT int progressValue(uint32_t elapsed, uint32_t limitMs);
-
-// How far the replies to a series of status queries came. Replies come in the
-// order asked, each beginning with its query's echo line.
-struct ReplyProgress {
-    // How many replies, from the first, came whole.
-    int wholeCount = 0;
-    // Whether the first reply that is not whole began (its echo line came).
-    bool nextBegun = false;
-    // Every query got its whole reply.
-    bool whole = false;
-};
-// Judges the text collected while the queries were answered (as received:
-// what came before the first echo line is not looked at).
-KOVA_EXPORT ReplyProgress checkReplies(const QStringList& queries, const QString& received);
-// The warning for replies that are not whole: which query the scanner left
-// unanswered, and that nothing was loaded (saving false) or saved.
-KOVA_EXPORT QString repliesMissingMessage(const QStringList& queries, const ReplyProgress& progress, bool saving);
 
 // The collected replies made ready for the dump file: NUL and LF dropped,
 // every CR followed by LF.

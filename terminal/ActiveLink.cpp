@@ -55,7 +55,6 @@ public:
     void open() override { m_w.fncRS232_Open(); }
     void close() override { m_w.fncRS232_Close(); }
     bool isOpen() const override { return port() && port()->PortOpen(); }
-    qint64 pendingInput() const override { return port()->PortOpen() ? port()->InBufferCount() : 0; }
     platform::SerialComm* serialPort() const override { return port(); }
     int receiveImage(int viewer, int sizeOption) override { return m_w.fncReceiveImageRS232(viewer, sizeOption); }
     void cancelCapture() override
@@ -78,7 +77,6 @@ class OtherLink : public Rs232cLink {
 public:
     using Rs232cLink::Rs232cLink;
     bool takesSingleBytes() const override { return false; }
-    qint64 pendingInput() const override { return 0; }
     int receiveImage(int viewer, int sizeOption) override { return ActiveLink::receiveImage(viewer, sizeOption); }
     void cancelCapture() override {}
 };
@@ -89,7 +87,6 @@ public:
     void open() override { m_w.fncUSB_Open(); }
     void close() override { m_w.fncUSB_Close(); }
     bool isOpen() const override { return port() && port()->PortOpen(); }
-    qint64 pendingInput() const override { return port()->PortOpen() ? port()->InBufferCount() : 0; }
     platform::SerialComm* serialPort() const override { return port(); }
     int receiveImage(int viewer, int sizeOption) override { return m_w.fncReceiveImageUSB(viewer, sizeOption); }
     void cancelCapture() override
@@ -114,7 +111,6 @@ public:
     void open() override { m_w.fncTCPC_Open(); }
     void close() override { m_w.fncTCPC_Close(); }
     bool isOpen() const override { return socket() && socket()->State() == Winsock::sckConnected; }
-    qint64 pendingInput() const override { return socket()->BytesReceived(); }
     platform::SerialComm* serialPort() const override { return nullptr; }
     int receiveImage(int viewer, int sizeOption) override { return m_w.fncReceiveImageTCP(viewer, sizeOption); }
     void cancelCapture() override
@@ -142,7 +138,6 @@ public:
     void open() override { m_w.fncUDP_Open(); }
     void close() override { m_w.fncUDP_Close(); }
     bool isOpen() const override { return socket() && socket()->State() == Winsock::sckOpen; }
-    qint64 pendingInput() const override { return socket()->BytesReceived(); }
     platform::SerialComm* serialPort() const override { return nullptr; }
 
 protected:
@@ -167,7 +162,6 @@ public:
     void open() override { m_w.fncTCPS_Open(); }
     void close() override { m_w.fncTCPS_Close(); }
     bool takesSingleBytes() const override { return false; }
-    qint64 pendingInput() const override { return 0; }
     int receiveImage(int viewer, int sizeOption) override { return ActiveLink::receiveImage(viewer, sizeOption); }
     void cancelCapture() override {}
 };

@@ -36,8 +36,6 @@ public:
     // Single control bytes and the character table's keys go out on this
     // kind; the others send them nowhere.
     virtual bool takesSingleBytes() const { return true; }
-    // Received bytes still waiting in the port or the socket.
-    virtual qint64 pendingInput() const { return 0; }
     // The serial port under the link; nullptr for a socket link.
     virtual platform::SerialComm* serialPort() const = 0;
 

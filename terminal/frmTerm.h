@@ -35,6 +35,7 @@
 #include <array>
 
 #include "link/AckCounter.h"
+#include "link/ReplyCheck.h"
 #include "macro/MacroHost.h"
 #include "terminal/ActiveLink.h"
 #include "platform/CodePage.h"
@@ -210,7 +211,6 @@ public:
         static constexpr int kSlots = linkkind::toNumber(linkkind::UDP) + 1;
         std::array<platform::CodePage::Decoder, kSlots> decoder;
         std::array<AckCounter, kSlots> ack;
-        qint64 arrived = 0;              // bytes that reached the receive paths
         void clear();
     };
     RxCarry m_sRxCarry;
@@ -229,9 +229,6 @@ public:
     void fncSetup_FLOQ86();
     void fncSetup2();
     void fncSetupCancel();
-    // Returns once the link has been quiet for six samples, or after limitMs
-    // of data that never pauses.
-    void fncWaitRxIdle(uint32_t limitMs = 5000);
     // Framing from the four boxes into gTxHeader/gTxTerminator.
     void subSetFraming();
     void mnuEditHeadItem_Click(int index);
@@ -414,11 +411,13 @@ public:
     // Start time shown by the macro strip while the save runs.
     QDateTime StartMacro;
     // The status queries of the model check, the read and the save go out
-    // framed through the send path and their end is awaited here. A test puts
-    // a stand-in scanner in their place with setStatusQueryHooks (empty
-    // functions restore the send path).
+    // framed through the send path. The save waits here for their replies,
+    // sent from t0 on, until they are whole or its time is up, and says how
+    // they ended. A test puts a stand-in scanner in their place with
+    // setStatusQueryHooks (empty functions restore the send path); its wait
+    // replaces the save's, and the replies are then judged as they stand.
     void sendStatusQuery(const QString& query) override;
-    void waitStatusReplies(uint32_t limitMs);
+    readsettings::ReplyCheck waitStatusReplies(const QStringList& queries, uint32_t t0);
     static void setStatusQueryHooks(std::function<void(const QString&)> send,
                                     std::function<void()> waitIdle);
 

@@ -34,7 +34,6 @@ void frmTerm::onChannelData(linkkind::LinkKind channel, const QByteArray& bytes)
 {
     if (lblDebug)
         lblDebug->setText(QString::fromUtf8("最終受信時間") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    m_sRxCarry.arrived += bytes.size();
     if (channel != linkkind::UDP && tmrRx)
         tmrRx->start();
     if (bytes.isEmpty())

@@ -43,13 +43,26 @@ void frmTerm::sendStatusQuery(const QString& query)
     fncTxCmd2(query);
 }
 
-void frmTerm::waitStatusReplies(uint32_t limitMs)
+readsettings::ReplyCheck frmTerm::waitStatusReplies(const QStringList& queries, uint32_t t0)
 {
     if (g_waitIdleHook) {
         g_waitIdleHook();
-        return;
+        return readsettings::checkReplies(queries, gReplyBuffer());
     }
-    fncWaitRxIdle(limitMs);
+    // The editor's first-reply time; then until the replies are whole and
+    // the link quiet, or until the time they may take at the line's rate.
+    const int32_t baud = readsettings::replyBaudRate(gInterface, gComSettings);
+    readsettings::ReplyWait::Limits limits;
+    limits.firstReplyMs = readsettings::kFirstReplyMs;
+    limits.limitMs = readsettings::saveReplyLimitMs(gInterface, gComSettings);
+    limits.quietMs = readsettings::replyQuietMs(baud);
+    limits.endWhenWhole = true;
+    readsettings::ReplyWait wait(queries, limits);
+    do {
+        platform::sleepMs(25);
+        platform::doEvents();
+    } while (linkUp() && wait.keepWaiting(gReplyBuffer(), platform::elapsedSince(t0)));
+    return wait.result();
 }
 
 void frmTerm::subSaveCommands(const QString& szCmdFile)
@@ -140,10 +153,11 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
     }
 
     replies().start();
+    const uint32_t t0 = platform::timeGetTime();
     const QStringList queries = readsettings::terminalQueries();
     for (const QString& q : queries)
         sendStatusQuery(q);
-    waitStatusReplies(readsettings::saveReplyLimitMs(gInterface, gComSettings));
+    const readsettings::ReplyCheck check = waitStatusReplies(queries, t0);
     replies().stop();
 
     // A link that went while the replies came has cut them off.
@@ -152,11 +166,10 @@ void frmTerm::subSaveCommands(const QString& szCmdFile)
         finish();
         return;
     }
-    // A scanner that fell silent part way, the link still open, is named
-    // with the query it left unanswered; nothing is written.
-    const readsettings::ReplyProgress progress = readsettings::checkReplies(queries, gReplyBuffer());
-    if (!progress.whole) {
-        platform::MsgBox(readsettings::repliesMissingMessage(queries, progress, true), platform::vbExclamation,
+    // Replies that did not come whole, the link still open, are named as
+    // far as is known; nothing is written.
+    if (check.end != readsettings::ReplyEnd::Whole) {
+        platform::MsgBox(readsettings::repliesMissingMessage(queries, check, true), platform::vbExclamation,
                          gProductName);
         finish();
         return;

@@ -107,39 +107,6 @@ void frmTerm::fncSetupCancel()
     fncTxCmd2(QStringLiteral("TEST=STOP"));
 }
 
-void frmTerm::fncWaitRxIdle(uint32_t limitMs)
-{
-    if (gInterface == linkkind::TCPServer)
-        return;
-    const int step = gInterface == linkkind::RS232C ? 50 : 25;
-    // A scanner that never pauses would keep the caller here for ever.
-    const uint32_t start = platform::timeGetTime();
-
-    // Pending input: what the port still holds plus what the receive path
-    // took since the last sample.
-    qint64 seen = m_sRxCarry.arrived;
-    auto sample = [&]() -> qint64 {
-        qint64 n = m_sRxCarry.arrived - seen;
-        seen = m_sRxCarry.arrived;
-        return n + activeLink().pendingInput();
-    };
-
-    for (;;) {
-        platform::sleepMs(step);
-        bool quiet = true;
-        for (int i = 0; i < 6; ++i) {
-            if (sample() != 0)
-                quiet = false;
-            if (i < 5) {
-                platform::sleepMs(step);
-                platform::doEvents();
-            }
-        }
-        if (quiet || platform::elapsedSince(start) >= limitMs)
-            return;
-    }
-}
-
 void frmTerm::subSetFraming()
 {
     const cmdframe::Framing f =

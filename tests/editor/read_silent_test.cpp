@@ -326,6 +326,77 @@ TEST_F(ReadSilent, ConverterThatCannotBeStartedIsNamedWithTheReason)
     }
 }
 
+// A converter that starts and then fails, a library it cannot load or a
+// crash, is named with its exit code or signal on every road that runs it;
+// nothing is written or loaded.
+TEST_F(ReadSilent, ConverterThatFailsIsNamedWithItsExitCodeOrSignal)
+{
+    ASSERT_TRUE(connect(kUdp));
+    ASSERT_TRUE(writeFile(prog.filePath("NoLibrary"),
+                          "#!/bin/sh\necho 'error while loading shared libraries: libQt6Core.so.6' >&2\nexit 127\n"));
+    ASSERT_TRUE(writeFile(prog.filePath("Crashing"), "#!/bin/sh\nkill -SEGV $$\n"));
+    for (const char* name : {"NoLibrary", "Crashing"})
+        ASSERT_TRUE(QFile::setPermissions(prog.filePath(name), QFile::permissions(prog.filePath("Dumpwise"))));
+    struct Converter {
+        const char* name;
+        const char* text;
+    };
+    QTemporaryDir out;
+    const QString file = out.filePath("config.S");
+    for (const Converter& c :
+         {Converter{"NoLibrary", "The converter NoLibrary ended with the error code 127 and converted nothing.\n"
+                                 "Please repair the installation."},
+          Converter{"Crashing", "The converter Crashing was stopped by signal 11 (Segmentation fault) and converted "
+                                "nothing.\nPlease repair the installation."}}) {
+        SCOPED_TRACE(c.name);
+        gConverterName = c.name;
+        for (const char* road : {"Save Imager Config", "macro SAVE", "editor's Read"}) {
+            SCOPED_TRACE(road);
+            ASSERT_TRUE(writeFile(file, "OLD\r\n"));
+            const QString box = editor->ui().txtSendData->toPlainText();
+            platform::ScriptedPrompts prompts;
+            if (road == std::string("Save Imager Config"))
+                term->subSaveCommands(file);
+            else if (road == std::string("macro SAVE"))
+                term->subMacroDataExec("SAVE \"" + file + "\"\nEND\n");
+            else
+                EXPECT_FALSE(editor->ClickCommandMenu("###TxIR@TERM###"));
+            ASSERT_EQ(prompts.count("msgbox"), 1);
+            EXPECT_EQ(prompts.lastText().toStdString(), c.text);
+            EXPECT_EQ(readAll(file), "OLD\r\n");
+            EXPECT_EQ(editor->ui().txtSendData->toPlainText(), box);
+        }
+    }
+}
+
+// A read that finds another model or firmware lays the pages out for it and
+// reloads the library before it asks for the settings; when the settings then
+// do not come, the warning says what the editor now holds.
+TEST_F(ReadSilent, FailedReadAfterAModelChangeSaysWhatTheEditorNowHolds)
+{
+    ASSERT_TRUE(connect(kTcp));
+    gRestoreText = QStringList{""};
+    readWhole();
+    sim::installStatusReplies(sim, "PRAX-4937", "K27C-V1.1h", "K27A-V1.2a");
+    sim.fallSilentAfterReplies(1); // "?ver" only
+    platform::ScriptedPrompts prompts;
+    EXPECT_FALSE(editor->ClickCommandMenu("###TxIR@TERM###"));
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text.toStdString(), "Change device.\nLibrary reloaded.");
+    EXPECT_EQ(prompts.shown[1].text.toStdString(),
+              "The scanner did not answer \"?\" while the settings were read.\n"
+              "Nothing was loaded. The editor's pages and setting library have changed to those of the PRAX-4937 "
+              "that answered; its settings stay as they were for the items that model has.");
+    EXPECT_EQ(gModelName, "PRAX-4937");
+    // The same model again: the editor keeps what it had.
+    sim.fallSilentAfterReplies(1);
+    platform::ScriptedPrompts again;
+    EXPECT_FALSE(editor->ClickCommandMenu("###TxIR@TERM###"));
+    ASSERT_EQ(again.shown.size(), 1u);
+    EXPECT_EQ(again.shown[0].text.toStdString(),
+              std::string("The scanner did not answer \"?\" while the settings were read.\n") + kNothingLoaded);
+}
+
 } // namespace
 
 KOVA_QT_GTEST_MAIN()

@@ -1,9 +1,12 @@
 // The read's pure parts: the query lists, the time limit, the dump cleaning,
-// the judgement whether every reply came whole, and the assembly of the
-// converter's output.
+// the judgement whether every reply came whole in every form a scanner may
+// give its replies, the wait for them, and the assembly of the converter's
+// output.
 #include "link/ReadSettings.h"
+#include "link/ReplyCheck.h"
 
 #include "app/basStartup.h"
+#include "sim/reply_form.h"
 #include "sim/status_replies.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +15,12 @@ using namespace readsettings;
 
 namespace {
 
-// The replies to queries as the scanner sends them, one after the other.
-QString repliesTo(const QStringList& queries)
+// The replies to queries as the scanner sends them in form, one after the other.
+QString repliesTo(const QStringList& queries, const sim::ReplyForm& form = {})
 {
     QByteArray all;
     for (const QString& q : queries)
-        all += sim::statusReply(q);
+        all += sim::applyForm(q.toLatin1(), sim::statusReply(q), form);
     return QString::fromLatin1(all);
 }
 
@@ -110,135 +113,321 @@ TEST(ReadLogic, OutputLinesEndInCrLf)
         EXPECT_EQ(settingsTextFromOutput(c.in), c.out) << c.in.toStdString();
 }
 
-// At every point where the replies can stop, a reply counts as whole only
-// once its last line has ended, and the read only once the last reply has.
-TEST(ReadLogic, EveryCutOfTheRepliesIsFound)
+struct Form {
+    const char* name;
+    sim::ReplyForm form;
+};
+
+sim::ReplyForm formOf(bool echo, bool emptyLine, const char* lineEnd = "\r\n", bool framed = false)
 {
-    for (const QStringList& queries : {kEditorFull, kEditorBase, terminalQueries()}) {
-        SCOPED_TRACE(queries.join(' ').toStdString());
-        // The tail of the model reply may still be in the buffer.
-        const QString head = "Decode version = K12A-V2.1a\r\n";
-        QString all = head;
-        QList<qsizetype> echoEnd, lastEnd; // the CR ending each echo line, each reply
-        for (const QString& q : queries) {
-            const QString reply = QString::fromLatin1(sim::statusReply(q));
-            ASSERT_FALSE(reply.isEmpty()) << q.toStdString();
-            echoEnd << all.size() + reply.indexOf('\r');
-            all += reply;
-            lastEnd << all.lastIndexOf('\r');
+    sim::ReplyForm f;
+    f.echo = echo;
+    f.emptyLine = emptyLine;
+    f.lineEnd = lineEnd;
+    f.framed = framed;
+    return f;
+}
+
+const Form kForms[] = {
+    {"echo and empty line", formOf(true, true)},
+    {"echo only", formOf(true, false)},
+    {"empty line only", formOf(false, true)},
+    {"neither", formOf(false, false)},
+    {"LF CR LF", formOf(true, true, "\n\r\n")},
+    {"CR, neither", formOf(false, false, "\r")},
+    {"STX and ETX around each, neither", formOf(false, false, "\r\n", true)},
+    {"STX and ETX around each, echo", formOf(true, false, "\n\r\n", true)},
+};
+
+// Where the line holding needle ends (its line end included), or a few
+// characters into it.
+qsizetype afterLine(const QString& text, const char* needle, const sim::ReplyForm& form)
+{
+    const qsizetype at = text.indexOf(QLatin1String(needle));
+    return at < 0 ? -1 : at + qsizetype(qstrlen(needle)) + form.lineEnd.size();
+}
+qsizetype insideLine(const QString& text, const char* needle)
+{
+    const qsizetype at = text.indexOf(QLatin1String(needle));
+    return at < 0 ? -1 : at + 3;
+}
+
+// Every form a scanner may give its replies, against what the replies came
+// to: whole, nothing, a line cut off, a status block or table section left
+// open, and (where echo lines tell) a silence between two replies.
+TEST(ReadLogic, EveryReplyFormIsReadAndEveryTellableCutFound)
+{
+    basStartup::gLangBase = 500;
+    const QStringList q = kEditorFull;
+    // The tail of the model check's reply may still come first.
+    const QString head = "Decode version = K12A-V2.1a\r\n";
+    for (const Form& f : kForms) {
+        SCOPED_TRACE(f.name);
+        const QString all = head + repliesTo(q, f.form);
+        struct Case {
+            const char* name;
+            qsizetype cut;
+            ReplyEnd end;
+            const char* message; // the first line(s) of the warning; "" when whole
+        };
+        const char* const cutInStatus = f.form.echo
+            ? "The scanner stopped answering while the settings were read.\n"
+              "The replies up to \"?ddmtbl\" came; the reply to \"?\" is missing or cut off."
+            : "The scanner stopped answering part way through its reply to \"?\" while the settings were read.";
+        const char* const cutInTables = "The scanner stopped answering part way through its reply to \"?ddmtbl\" "
+                                        "while the settings were read.";
+        const char* const cutInLine = f.form.echo
+            ? "The scanner stopped answering while the settings were read.\n"
+              "The replies up to \"???\" came; the reply to \"?4\" is missing or cut off."
+            : "The scanner stopped answering part way while the settings were read.";
+        const Case cases[] = {
+            {"whole", all.size(), ReplyEnd::Whole, ""},
+            {"nothing", 0, ReplyEnd::NoReply,
+             "The scanner did not answer \"?ddmtbl\" while the settings were read."},
+            {"only the model reply's tail", head.size(), ReplyEnd::NoReply,
+             "The scanner did not answer \"?ddmtbl\" while the settings were read."},
+            {"a line of \"?4\" cut", insideLine(all, "VWAIT=4"), ReplyEnd::StoppedPartWay, cutInLine},
+            {"the last line cut", all.size() - f.form.lineEnd.size() - (f.form.framed ? 4 : 3),
+             ReplyEnd::StoppedPartWay, nullptr},
+            {"the status block without its END", afterLine(all, "SHUTT=5 (shutter 0-8)", f.form),
+             ReplyEnd::StoppedPartWay, cutInStatus},
+            {"the tables without their END", afterLine(all, "DDMshutt=6 (shutter 0-8)", f.form),
+             ReplyEnd::StoppedPartWay, cutInTables},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_GE(c.cut, 0);
+            const ReplyCheck check = checkReplies(q, all.left(c.cut));
+            EXPECT_EQ(check.end, c.end);
+            EXPECT_EQ(check.echoed, f.form.echo && c.end != ReplyEnd::NoReply);
+            if (c.message) {
+                EXPECT_EQ(repliesMissingMessage(q, check, true),
+                          c.end == ReplyEnd::Whole ? QString() : QString(c.message) + "\nNothing was saved.");
+            }
         }
-        const int n = int(queries.size());
-        for (qsizetype cut = 0; cut <= all.size(); ++cut) {
-            const ReplyProgress p = checkReplies(queries, all.left(cut));
-            int expected = 0;
-            while (expected < n && lastEnd[expected] < cut)
-                ++expected;
-            ASSERT_EQ(p.wholeCount, expected) << "cut at " << cut;
-            ASSERT_EQ(p.whole, expected == n) << "cut at " << cut;
-            ASSERT_EQ(p.nextBegun, expected < n && echoEnd[expected] < cut) << "cut at " << cut;
+        if (f.form.echo) {
+            // Silent after the whole reply to "??": the echo of "???" never came.
+            const qsizetype cut = all.indexOf(QString::fromLatin1(sim::applyForm("???", sim::statusReply("???"),
+                                                                                 f.form)));
+            ASSERT_GT(cut, 0);
+            const ReplyCheck check = checkReplies(q, all.left(cut));
+            EXPECT_EQ(check.end, ReplyEnd::StoppedPartWay);
+            EXPECT_EQ(repliesMissingMessage(q, check, false),
+                      "The scanner stopped answering while the settings were read.\n"
+                      "The replies up to \"??\" came; the reply to \"???\" is missing or cut off.\n"
+                      "Nothing was loaded: the editor keeps the settings it had.");
+            // Silent after exactly one reply.
+            const qsizetype afterFirst = all.indexOf(QString::fromLatin1(sim::applyForm("?", sim::statusReply("?"),
+                                                                                        f.form)));
+            EXPECT_EQ(repliesMissingMessage(q, checkReplies(q, all.left(afterFirst)), true),
+                      "The scanner stopped answering while the settings were read.\n"
+                      "The replies up to \"?ddmtbl\" came; the reply to \"?\" is missing or cut off.\n"
+                      "Nothing was saved.");
+        }
+        // Wherever a line is cut off, the replies are not whole (every
+        // third place, which meets every line).
+        for (qsizetype cut = head.size(); cut < all.size(); cut += 3) {
+            const QChar last = all.at(cut - 1), next = all.at(cut);
+            const auto ends = [](QChar c) { return c == '\r' || c == '\n' || c == QChar(3); };
+            if (!ends(last) && !ends(next) && last.unicode() >= 0x20) {
+                ASSERT_NE(checkReplies(q, all.left(cut)).end, ReplyEnd::Whole) << "cut at " << cut;
+            }
         }
     }
 }
 
-TEST(ReadLogic, ReplyFormsAndGaps)
+TEST(ReadLogic, EchoLinesOfTheTerminalsQueriesAndGaps)
 {
-    const QString full = repliesTo(kEditorFull);
-    QString lfcrlf = full;
-    lfcrlf.replace("\r\n", "\n\r\n");
-    QString framed = full;
-    framed.replace("\r\n?", "\r\n\x02?"); // a header byte before each echo line
-    QString skipped = full;
+    const QStringList t = terminalQueries();
+    const QString all = repliesTo(t);
+    QString skipped = all;
     skipped.remove(QString::fromLatin1(sim::statusReply("?4")));
     struct Case {
         const char* name;
-        QStringList queries;
         QString text;
+        ReplyEnd end;
         int wholeCount;
-        bool nextBegun;
     };
     const Case cases[] = {
-        {"CR LF", kEditorFull, full, 10, false},
-        {"LF CR LF", kEditorFull, lfcrlf, 10, false},
-        {"CR only", kEditorFull, QString(full).remove('\n'), 10, false},
-        {"NUL bytes", kEditorFull, QString(full).replace("\r\n", QString("\r") + QChar(0) + "\n"), 10, false},
-        {"header byte before each echo", kEditorFull, framed, 10, false},
-        {"?PLC's last line without its end", kEditorFull, full.left(full.size() - 2), 9, true},
-        {"?PLC ended by an empty line", kEditorFull, full + "\r\n", 10, false},
-        {"no reply to ?4, later ones came", kEditorFull, skipped, 4, false},
-        {"nothing", kEditorFull, "", 0, false},
-        {"only the model reply", kEditorFull, QString::fromLatin1(sim::verReply("PRAX-4938", "A", "B")), 0, false},
-        {"?IMG last, without its empty line", kEditorBase, repliesTo(kEditorBase).chopped(2), 7, true},
-        {"?CAM last, without its empty line", terminalQueries(), repliesTo(terminalQueries()).chopped(2), 8, true},
-        {"?CAM last, whole", terminalQueries(), repliesTo(terminalQueries()), 9, false},
+        {"whole", all, ReplyEnd::Whole, 9},
+        {"a header byte before each echo", QString(all).replace("\r\n?", "\r\n\x02?"), ReplyEnd::Whole, 9},
+        {"NUL bytes", QString(all).replace("\r\n", QString("\r") + QChar(0) + "\n"), ReplyEnd::Whole, 9},
+        {"no reply to ?4, later ones came", skipped, ReplyEnd::StoppedPartWay, 3},
+        {"text without its line end after the last reply", all + "?", ReplyEnd::StoppedPartWay, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ReplyProgress p = checkReplies(c.queries, c.text);
-        EXPECT_EQ(p.wholeCount, c.wholeCount);
-        EXPECT_EQ(p.nextBegun, c.nextBegun);
-        EXPECT_EQ(p.whole, c.wholeCount == c.queries.size());
+        const ReplyCheck check = checkReplies(t, c.text);
+        EXPECT_EQ(check.end, c.end);
+        EXPECT_EQ(check.wholeCount, c.wholeCount);
     }
 }
 
-TEST(ReadLogic, MissingReplyMessageNamesTheQuery)
+TEST(ReadLogic, MessagesSayWhatIsKnown)
 {
     const QStringList q = kEditorFull;
     basStartup::gLangBase = 500;
-    struct Case {
-        ReplyProgress progress;
-        bool saving;
-        const char* text;
-    };
-    const Case cases[] = {
-        {{0, false, false}, false,
-         "The scanner did not answer \"?ddmtbl\" while the settings were read.\n"
-         "Nothing was loaded: the editor keeps the settings it had."},
-        {{0, true, false}, true,
-         "The scanner stopped answering part way through its reply to \"?ddmtbl\" while the settings were read.\n"
-         "Nothing was saved."},
-        {{4, true, false}, false,
-         "The scanner stopped answering while the settings were read.\n"
-         "The replies up to \"???\" came; the reply to \"?4\" is missing or cut off.\n"
-         "Nothing was loaded: the editor keeps the settings it had."},
-        {{9, false, false}, true,
-         "The scanner stopped answering while the settings were read.\n"
-         "The replies up to \"?IMG\" came; the reply to \"?PLC\" is missing or cut off.\n"
-         "Nothing was saved."},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(repliesMissingMessage(q, c.progress, c.saving), c.text);
+    ReplyCheck still;
+    still.end = ReplyEnd::StillSending;
+    EXPECT_EQ(repliesMissingMessage(q, still, false),
+              "The scanner was still sending when the time for its replies was up, while the settings were read.\n"
+              "Nothing was loaded: the editor keeps the settings it had.");
+    ReplyCheck firstCut;
+    firstCut.end = ReplyEnd::StoppedPartWay;
+    firstCut.echoed = true;
+    firstCut.cutQuery = 0;
+    EXPECT_EQ(repliesMissingMessage(q, firstCut, false, "The editor changed."),
+              "The scanner stopped answering part way through its reply to \"?ddmtbl\" while the settings were "
+              "read.\nThe editor changed.");
+    EXPECT_EQ(repliesMissingMessage(q, ReplyCheck{}, true, "The editor changed."),
+              "The scanner did not answer \"?ddmtbl\" while the settings were read.\nNothing was saved.");
     basStartup::gLangBase = 100;
-    EXPECT_EQ(repliesMissingMessage(terminalQueries(), {0, false, false}, true),
+    EXPECT_EQ(repliesMissingMessage(terminalQueries(), ReplyCheck{}, true),
               QString::fromUtf8("設定の読み込み中に、イメージリーダーが \"?\" に応答しませんでした。\n"
                                 "何も保存していません。"));
     basStartup::gLangBase = 500;
 }
 
-// A scanner that answers every query at the line's rate (ten bits a byte) has
-// sent every reply whole before the time limit ends, at every rate the limit
-// knows; so does the terminal's save within its longest wait.
+TEST(ReadLogic, QuietTimeFollowsTheRate)
+{
+    EXPECT_EQ(replyQuietMs(115200), 300u);
+    EXPECT_EQ(replyQuietMs(9600), 300u);
+    EXPECT_EQ(replyQuietMs(1200), 320u);
+    EXPECT_EQ(replyQuietMs(600), 640u);
+    EXPECT_EQ(replyQuietMs(0), 300u);
+}
+
+// The wait, round by round: text arriving over time as a scanner sends it.
+struct Arrival {
+    uint32_t atMs;
+    qsizetype upTo; // the text has this many characters from then on
+};
+struct WaitRun {
+    bool over = false;
+    uint32_t endedAt = 0;
+    ReplyCheck check;
+};
+WaitRun runWait(const QStringList& queries, const QString& text, const QList<Arrival>& arrivals,
+                ReplyWait::Limits limits, uint32_t roundMs = 50, uint32_t untilMs = 200000)
+{
+    ReplyWait wait(queries, limits);
+    WaitRun run;
+    for (uint32_t t = roundMs; t <= untilMs; t += roundMs) {
+        qsizetype n = 0;
+        for (const Arrival& a : arrivals)
+            if (a.atMs <= t)
+                n = std::min(text.size(), a.upTo);
+        if (!wait.keepWaiting(text.left(n), t)) {
+            run.over = true;
+            run.endedAt = t;
+            run.check = wait.result();
+            return run;
+        }
+    }
+    return run;
+}
+
+ReplyWait::Limits limitsOf(uint32_t limitMs, bool endWhenWhole, uint32_t quietMs = 300)
+{
+    ReplyWait::Limits l;
+    l.firstReplyMs = kFirstReplyMs;
+    l.limitMs = limitMs;
+    l.quietMs = quietMs;
+    l.endWhenWhole = endWhenWhole;
+    return l;
+}
+
+TEST(ReadLogic, WaitEndsByTheLimitOrByTheQuietAfterWholeReplies)
+{
+    const QStringList t = terminalQueries();
+    const QString echoed = repliesTo(t);
+    const QString bare = repliesTo(t, formOf(false, false));
+    const qsizetype firstEnd = bare.indexOf("******** END") > 0 ? bare.indexOf("\r\n", bare.indexOf("END ****")) + 2 : -1;
+    ASSERT_GT(firstEnd, 0);
+    struct Case {
+        const char* name;
+        QString text;
+        QList<Arrival> arrivals;
+        ReplyWait::Limits limits;
+        ReplyEnd end;
+        uint32_t endedAt;
+    };
+    const Case cases[] = {
+        // The editor's wait runs to its time limit, the save's to the quiet after whole replies.
+        {"editor: whole at once", echoed, {{20, echoed.size()}}, limitsOf(800, false), ReplyEnd::Whole, 850},
+        {"save: whole at once", echoed, {{20, echoed.size()}}, limitsOf(5000, true), ReplyEnd::Whole, 350},
+        {"save, no echo: whole at once", bare, {{20, bare.size()}}, limitsOf(5000, true), ReplyEnd::Whole, 350},
+        // Nothing by the first reply's time, whatever the limit.
+        {"nothing", echoed, {}, limitsOf(6700, false), ReplyEnd::NoReply, 850},
+        {"nothing, time limit shorter", echoed, {}, limitsOf(600, false), ReplyEnd::NoReply, 650},
+        {"save: a pause of 0.2 s before the replies", echoed, {{200, echoed.size()}}, limitsOf(5000, true),
+         ReplyEnd::Whole, 500},
+        // A pause of 0.2 s between two replies of a scanner without echo
+        // lines is not the end of them.
+        {"save, no echo: a pause between replies", bare, {{20, firstEnd}, {220, bare.size()}},
+         limitsOf(5000, true), ReplyEnd::Whole, 550},
+        // The last bytes 0.25 s late, a line cut meanwhile.
+        {"save: the last bytes late", echoed, {{20, echoed.size() - 5}, {270, echoed.size()}}, limitsOf(5000, true),
+         ReplyEnd::Whole, 600},
+        // Bytes before the limit, then quiet: at most the quiet time more.
+        {"editor: the last bytes just before the limit", echoed, {{20, 100}, {780, echoed.size()}},
+         limitsOf(800, false), ReplyEnd::Whole, 1100},
+        // Bytes that come after the limit: the scanner is still sending.
+        {"editor: still sending past the limit", echoed, {{20, 100}, {700, 2000}, {900, echoed.size()}},
+         limitsOf(800, false), ReplyEnd::StillSending, 900},
+        {"save: a line cut, then quiet to the limit", echoed, {{20, echoed.size() - 5}}, limitsOf(5000, true),
+         ReplyEnd::StoppedPartWay, 5050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WaitRun run = runWait(t, c.text, c.arrivals, c.limits);
+        ASSERT_TRUE(run.over);
+        EXPECT_EQ(run.check.end, c.end);
+        EXPECT_EQ(run.endedAt, c.endedAt);
+    }
+}
+
+// A scanner that answers every query at the line's rate (ten bits a byte)
+// has sent every reply whole before the time limit ends, at every rate the
+// limit knows, and the wait ends within the limit and the quiet time; so
+// does the terminal's save within its longest wait.
 TEST(ReadLogic, WholeRepliesArriveWithinTheLimitAtEveryRate)
 {
     struct Read {
         bool table;
         int plc;
     };
+    auto atRate = [](const QString& all, int32_t baud) {
+        QList<Arrival> arrivals;
+        for (uint32_t ms = 10;; ms += 10) {
+            const qsizetype n = qsizetype(int64_t(ms) * baud / 10000);
+            arrivals << Arrival{ms, n};
+            if (n >= all.size())
+                return arrivals;
+        }
+    };
     for (const char* settings : {"115200,N,8,1", "57600,N,8,1", "38400,N,8,1", "19200,N,8,1", "9600,N,8,1",
                                  "4800,N,8,1", "2400,N,8,1", "1200,N,8,1", "14400,N,8,1"}) {
         SCOPED_TRACE(settings);
         const int32_t baud = replyBaudRate(linkkind::RS232C, settings);
-        auto arrivedBy = [baud](const QString& all, uint32_t ms) {
-            return all.left(qsizetype(int64_t(ms) * baud / 10000));
-        };
-        for (const Read r : {Read{false, 0}, Read{true, 0}, Read{false, 1}, Read{true, 1}}) {
-            const QStringList queries = editorQueries(r.table, r.plc);
-            const uint32_t limit = replyTimeLimitMs(expectedReplyBytes(r.table, r.plc), baud);
-            EXPECT_TRUE(checkReplies(queries, arrivedBy(repliesTo(queries), limit)).whole)
-                << r.table << r.plc << " limit " << limit;
+        for (const Form& f : {kForms[0], kForms[3]}) {
+            SCOPED_TRACE(f.name);
+            for (const Read r : {Read{false, 0}, Read{true, 0}, Read{false, 1}, Read{true, 1}}) {
+                const QStringList queries = editorQueries(r.table, r.plc);
+                const QString all = repliesTo(queries, f.form);
+                const uint32_t limit = replyTimeLimitMs(expectedReplyBytes(r.table, r.plc), baud);
+                const WaitRun run =
+                    runWait(queries, all, atRate(all, baud), limitsOf(limit, false, replyQuietMs(baud)));
+                EXPECT_EQ(run.check.end, ReplyEnd::Whole) << r.table << r.plc << " limit " << limit;
+                EXPECT_LE(run.endedAt, limit + replyQuietMs(baud) + 50);
+            }
+            const QStringList queries = terminalQueries();
+            const QString all = repliesTo(queries, f.form);
+            const WaitRun run = runWait(queries, all, atRate(all, baud),
+                                        limitsOf(saveReplyLimitMs(linkkind::RS232C, settings), true,
+                                                 replyQuietMs(baud)));
+            EXPECT_EQ(run.check.end, ReplyEnd::Whole);
         }
-        const QStringList queries = terminalQueries();
-        EXPECT_TRUE(checkReplies(queries, arrivedBy(repliesTo(queries), saveReplyLimitMs(linkkind::RS232C, settings)))
-                        .whole);
     }
     EXPECT_EQ(saveReplyLimitMs(linkkind::TCPClient, "1200,N,8,1"), 5000u);
     EXPECT_EQ(saveReplyLimitMs(linkkind::RS232C, "9600,N,8,1"), 6700u);

@@ -3,6 +3,7 @@
 #include "program_start.h"
 #include "running_program.h"
 #include "sim_client_links.h"
+#include "wait_until.h"
 #include "editor/frmSetting.h"
 #include "app/basStartup.h"
 #include "macro/basJWMacro.h"
@@ -97,14 +98,15 @@ TEST_P(FramingSim, FramedCommandsGoOutByteExact)
     EXPECT_EQ(simGot(), QByteArray("\x02SHUTT=3\x03\r\x18raw"));
 }
 
-TEST_P(FramingSim, ReplyCollectionAndWaitForQuiet)
+TEST_P(FramingSim, ReplyCollection)
 {
     sim.setSplitReplies(7, 10);
     replies().resume();
     term->fncTxCmd2("?ver");
-    term->fncWaitRxIdle();
+    const QString whole = QString::fromLatin1(ScannerSim::defaultVersionReply());
+    waitUntil([&] { return gReplyBuffer().size() >= whole.size(); }, 3000);
     replies().stop();
-    EXPECT_EQ(gReplyBuffer(), QString::fromLatin1(ScannerSim::defaultVersionReply())) << link->name;
+    EXPECT_EQ(gReplyBuffer(), whole) << link->name;
     EXPECT_TRUE(term->ui().txtRxData->toPlainText().isEmpty());
 }
 

@@ -23,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 using namespace basStartup;
 
@@ -283,27 +282,6 @@ TEST_F(FramingTerm, HistoryKeepsEightNewestFirst)
     EXPECT_EQ(term->ui().cboTxData->findText("h1"), -1);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(term->ui().cboHistory->itemText(i), term->ui().cboTxData->itemText(i));
-}
-
-TEST_F(FramingTerm, WaitRxIdleEndsOnQuietAndOnEndlessData)
-{
-    term->fncWaitRxIdle();
-    // A scanner that never pauses: the wait still ends.
-    QTimer chatter;
-    int pushed = 0;
-    QObject::connect(&chatter, &QTimer::timeout, [&] {
-        term->onChannelData(linkkind::RS232C, "x");
-        ++pushed;
-    });
-    chatter.start(10);
-    replies().resume(); // keep the views out of it
-    term->fncWaitRxIdle();
-    chatter.stop();
-    replies().stop();
-    replies().clear();
-    EXPECT_GT(pushed, 10);
-    gInterface = linkkind::TCPServer;
-    term->fncWaitRxIdle(); // server kind: returns at once
 }
 
 } // namespace

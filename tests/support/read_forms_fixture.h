@@ -1,0 +1,130 @@
+// The fixture of the tests that read a scanner answering in other forms
+// than the simulator's own: the running program with the real converter, the
+// simulator as the PRAX-4938 of the dump fixture, a TCP link and a serial
+// line, and a read, write back and save in one go.
+#pragma once
+#include "converter_fixture.h"
+#include "file_bytes.h"
+#include "running_program.h"
+#include "sim_client_links.h"
+#include "sim_udp_link.h"
+#include "app/basStartup.h"
+#include "editor/frmSetting.h"
+#include "macro/basJWMacro.h"
+#include "platform/Prompts.h"
+#include "sim/ScannerSim.h"
+#include "sim/reply_form.h"
+#include "sim/status_replies.h"
+#include "terminal/frmTerm.h"
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+namespace readforms {
+
+using namespace basStartup;
+
+using Road = simlinks::ClientLink;
+const auto kLinks = simlinks::clientLinks(35);
+const Road& kPty = kLinks[0];
+const Road& kTcp = kLinks[2];
+
+inline const char* const kNothingLoaded = "Nothing was loaded: the editor keeps the settings it had.";
+inline const char* const kNothingSaved = "Nothing was saved.";
+
+inline sim::ReplyForm formOf(const QString& words)
+{
+    sim::ReplyForm f;
+    QString bad;
+    EXPECT_TRUE(sim::parseForm(words, &f, &bad)) << bad.toStdString();
+    return f;
+}
+
+// What a read, a write back with nothing changed and a save as command file
+// gave.
+struct Outcome {
+    QString loaded;
+    QStringList written;
+    QByteArray saved;
+    QStringList messages;
+};
+
+class ReadForms : public RunningProgram<> {
+protected:
+    static void SetUpTestSuite()
+    {
+        useSharedComDir();
+        RunningProgram::SetUpTestSuite();
+    }
+
+    void SetUp() override
+    {
+        RunningProgram::SetUp();
+        if (HasFatalFailure())
+            return;
+        term->fncComm_Close();
+        ASSERT_TRUE(prog.isValid() && out.isValid());
+        ASSERT_TRUE(installConverterForTest(prog));
+        gLangBase = 500;
+        gTxHeader = "\r";
+        gTxTerminator = "\r";
+        gHandshaking = 0;
+        basJWMacro::state().running = 0;
+        replies().stop();
+        // The scanner the dump fixture comes from: camera tables and PLC link.
+        sim::installStatusReplies(sim, "PRAX-4938", "K12C-V2.1a", "K12A-V2.1a");
+    }
+
+    void TearDown() override
+    {
+        term->fncComm_Close();
+        sim.stopAll();
+        converterrun::setConverterFolder(QString());
+        EXPECT_EQ(gCollectReply(), 0);
+    }
+
+    // The link at the rate of settings; on the serial line the simulator
+    // sends at that rate too.
+    bool connect(const Road& road, const char* settings)
+    {
+        term->fncComm_Close();
+        sim.stopAll();
+        gComSettings = settings;
+        sim.setReplyPacing(road.channel == ScannerSim::Channel::Pty ? 9600 : 0, 0);
+        if (!simlinks::startAndAim(road, sim, term))
+            return false;
+        const bool up = term->fncComm_Open();
+        sim.clearReceived();
+        return up;
+    }
+
+    Outcome readWriteSave()
+    {
+        Outcome o;
+        const QString file = out.filePath("config.S");
+        QFile::remove(file);
+        platform::ScriptedPrompts prompts;
+        if (editor->ClickCommandMenu("###TxIR@TERM###")) {
+            o.loaded = editor->ui().txtSendData->toPlainText();
+            sim.clearReceived();
+            if (editor->ClickCommandMenu("###TERM@TxIR###")) {
+                const QStringList built =
+                    editor->ui().txtSendData->toPlainText().split(QChar('\n'), Qt::SkipEmptyParts);
+                if (!built.isEmpty())
+                    sim.waitForReceived(built.last().toLatin1() + "\r", 5000);
+                ScannerSim::pump(50);
+                o.written = settingCommandsSeen(sim);
+            }
+        }
+        term->subSaveCommands(file);
+        o.saved = testfiles::readAll(file);
+        for (const auto& shown : prompts.shown)
+            o.messages << shown.text;
+        return o;
+    }
+
+    ScannerSim sim;
+    QTemporaryDir prog, out;
+};
+
+} // namespace readforms
