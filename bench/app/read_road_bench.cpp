@@ -4,9 +4,19 @@
 // dump still arrives whole, with the queries leaving at once (ours) and, for
 // comparison, with each query leaving at the next pass of the message loop
 // as buffered sends did.
+//
+// And the time of a whole read over TCP, with the replies in the simulator's
+// form and in one without echo and empty lines, against a plain read that
+// does the same in a row: the model check, the queries, a wait of the whole
+// time limit, the converter.
 #include "bench_common.h"
 
+#include "app/ConverterRun.h"
 #include "app/basStartup.h"
+#include "link/ReadSettings.h"
+#include "platform/Timing.h"
+#include "platform/Winsock.h"
+#include "sim/reply_form.h"
 #include "editor/frmSetting.h"
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
@@ -106,6 +116,99 @@ void BM_ReadRoad(benchmark::State& state)
     }
 }
 
+// The plain read: the model check, the queries, a wait of the time limit, the
+// converter on what came; nothing judged.
+qint64 plainReadMs()
+{
+    frmTerm* term = frmTerm::instance();
+    frmSetting* editor = frmSetting::instance();
+    QElapsedTimer clock;
+    clock.start();
+    replies().clear();
+    editor->fncGetModelName(0, QString());
+    const qsizetype after = gReplyBuffer().size();
+    replies().resume();
+    const uint32_t t0 = platform::timeGetTime();
+    const QStringList queries = readsettings::editorQueries(true, gPlcSupported);
+    for (const QString& q : queries)
+        term->fncTxCmd2(q);
+    const uint32_t limit =
+        readsettings::replyTimeLimitMs(readsettings::expectedReplyBytes(true, gPlcSupported), 115200);
+    while (platform::elapsedSince(t0) <= limit) {
+        platform::sleepMs(50);
+        platform::doEvents();
+    }
+    replies().stop();
+    QTemporaryDir work;
+    QString error;
+    converterrun::writeDump(work.filePath("KOVA4937.DEF"),
+                            platform::CodePage::fromUnicode(readsettings::cleanReplies(gReplyBuffer().mid(after))),
+                            &error);
+    converterrun::run(converterrun::converterFolder(), gConverterName, {work.filePath("KOVA4937.DEF"), work.path()});
+    return clock.elapsed();
+}
+
+void BM_ReadRoadTcp(benchmark::State& state)
+{
+    if (!linkbench::ensureProgram()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    frmTerm* term = frmTerm::instance();
+    frmSetting* editor = frmSetting::instance();
+    converterrun::setConverterFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
+    gConverterName = "Dumpwise";
+    for (auto _ : state) {
+        sim::SimThread scanner;
+        term->fncComm_Close();
+        const quint16 port = scanner.run([](ScannerSim& s) {
+            sim::installStatusReplies(s, "PRAX-4938", "K12C-V2.1a", "K12A-V2.1a");
+            return s.startTcp(0);
+        });
+        gInterface = linkkind::TCPClient;
+        term->ui().wsTCP->RemoteHost = "127.0.0.1";
+        term->ui().wsTCP->RemotePort = port;
+        gTxHeader = "\r";
+        gTxTerminator = "\r";
+        replies().stop();
+        term->fncComm_Open();
+        if (!term->linkUp()) {
+            state.SkipWithError("the link did not open");
+            return;
+        }
+        auto best = [](const std::function<qint64()>& f) {
+            qint64 ms = -1;
+            for (int i = 0; i < linkbench::kRuns; ++i) {
+                const qint64 t = f();
+                ms = ms < 0 ? t : std::min(ms, t);
+            }
+            return ms;
+        };
+        auto ours = [&](const char* form) {
+            return best([&] {
+                sim::ReplyForm f;
+                QString bad;
+                sim::parseForm(QString::fromLatin1(form), &f, &bad);
+                scanner.run([&](ScannerSim& s) { s.setReplyForm(f); });
+                QElapsedTimer clock;
+                clock.start();
+                const bool read = !editor->fncReadReaderSettings().isEmpty();
+                return read ? clock.elapsed() : qint64(-1);
+            });
+        };
+        const qint64 echoed = ours("echo,empty");
+        const qint64 bare = ours("noecho,noempty");
+        scanner.run([](ScannerSim& s) { s.clearReplyForm(); });
+        const qint64 plain = best(plainReadMs);
+        term->fncComm_Close();
+        state.SetIterationTime(double(plain) / 1000.0);
+        state.counters["read_ms_echo_lines"] = double(echoed);
+        state.counters["read_ms_no_echo_lines"] = double(bare);
+        state.counters["plain_read_ms"] = double(plain);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadRoadTcp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
