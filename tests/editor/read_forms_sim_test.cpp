@@ -4,11 +4,11 @@
 // editor's read, its write back and the terminal's Save Imager Config give
 // the same result in every form as in the simulator's own, over TCP and over
 // a serial line at 9600 bit/s.
-#include "read_forms_fixture.h"
+#include "scanner_read_fixture.h"
 #include "qt_gtest_main.h"
 
 using namespace basStartup;
-using namespace readforms;
+using namespace scannerread;
 
 namespace {
 

@@ -2,24 +2,13 @@
 // serial cable, a scanner switched off behind a switch, a UDP peer gone): the
 // simulator falls silent after some replies, sending half of the next. Every
 // road that reads the settings fails, names the query left unanswered, loads
-// and writes nothing and leaves the editor as it was. And a converter that is
-// there but that the system refuses to start is named with the system's reason.
-#include "file_bytes.h"
-#include "converter_fixture.h"
-#include "running_program.h"
-#include "sim_client_links.h"
-#include "test_com_folder.h"
-#include "app/basStartup.h"
-#include "editor/frmSetting.h"
-#include "link/ReadSettings.h"
-#include "macro/basJWMacro.h"
+// and writes nothing and leaves the editor as it was; after a model change
+// the warning says what the editor now holds. And a converter that is there
+// but that the system refuses to start, or that fails once started, is named
+// with the system's reason, its error code or its signal.
+#include "scanner_read_fixture.h"
 #include "platform/Controls.h"
-#include "platform/Prompts.h"
-#include "platform/Winsock.h"
 #include "qt_gtest_main.h"
-#include "sim/ScannerSim.h"
-#include "sim/status_replies.h"
-#include "terminal/frmTerm.h"
 #include "wizards/TransferWizard.h"
 
 #include <QAction>
@@ -33,17 +22,9 @@
 #include <functional>
 
 using namespace basStartup;
+using namespace scannerread;
 
 namespace {
-
-using Road = simlinks::ClientLink;
-const auto kLinks = simlinks::clientLinks(33);
-const Road& kPty = kLinks[0];
-const Road& kTcp = kLinks[2];
-const Road& kUdp = kLinks[3];
-
-const char* const kNothingLoaded = "Nothing was loaded: the editor keeps the settings it had.";
-const char* const kNothingSaved = "Nothing was saved.";
 
 using testfiles::readAll;
 using testfiles::writeFile;
@@ -78,51 +59,8 @@ struct EditorState {
     }
 };
 
-class ReadSilent : public RunningProgram<> {
+class ReadSilent : public ScannerRead {
 protected:
-    static void SetUpTestSuite()
-    {
-        useSharedComDir();
-        RunningProgram::SetUpTestSuite();
-    }
-
-    void SetUp() override
-    {
-        RunningProgram::SetUp();
-        if (HasFatalFailure())
-            return;
-        term->fncComm_Close();
-        ASSERT_TRUE(prog.isValid());
-        ASSERT_TRUE(installConverterForTest(prog));
-        gLangBase = 500;
-        gTxHeader = "\r";
-        gTxTerminator = "\r";
-        gHandshaking = 0;
-        basJWMacro::state().running = 0;
-        replies().stop();
-        // The scanner the dump fixture comes from: camera tables and PLC link.
-        sim::installStatusReplies(sim, "PRAX-4938", "K12C-V2.1a", "K12A-V2.1a");
-    }
-
-    void TearDown() override
-    {
-        term->fncComm_Close();
-        sim.stopAll();
-        converterrun::setConverterFolder(QString());
-        gInterface = linkkind::UDP;
-        EXPECT_EQ(gCollectReply(), 0);
-    }
-
-    bool connect(const Road& road)
-    {
-        gComSettings = "115200,N,8,1";
-        if (!simlinks::startAndAim(road, sim, term))
-            return false;
-        const bool up = term->fncComm_Open();
-        sim.clearReceived();
-        return up;
-    }
-
     // The scanner answers "?ver" (when the road asks it) and `whole` status
     // replies of queries, then half of the next one (or nothing), and falls
     // silent.
@@ -142,8 +80,6 @@ protected:
         ASSERT_FALSE(gRestoreText.value(0).isEmpty());
     }
 
-    ScannerSim sim;
-    QTemporaryDir prog;
 };
 
 TEST_F(ReadSilent, EditorReadOnEveryLinkFailsAndChangesNothing)

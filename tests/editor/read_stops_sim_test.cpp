@@ -1,14 +1,13 @@
 // A scanner that stops part way, in a form with echo lines or without: what
 // can be told is still told and nothing is loaded or saved; and one that
 // pauses before its replies or sends their last bytes late is saved whole.
-#include "read_forms_fixture.h"
-#include "link/ReadSettings.h"
+#include "scanner_read_fixture.h"
 #include "qt_gtest_main.h"
 
 #include <QTimer>
 
 using namespace basStartup;
-using namespace readforms;
+using namespace scannerread;
 
 namespace {
 

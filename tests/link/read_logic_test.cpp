@@ -118,25 +118,23 @@ struct Form {
     sim::ReplyForm form;
 };
 
-sim::ReplyForm formOf(bool echo, bool emptyLine, const char* lineEnd = "\r\n", bool framed = false)
+sim::ReplyForm formOf(const char* words)
 {
     sim::ReplyForm f;
-    f.echo = echo;
-    f.emptyLine = emptyLine;
-    f.lineEnd = lineEnd;
-    f.framed = framed;
+    QString bad;
+    EXPECT_TRUE(sim::parseForm(QString::fromLatin1(words), &f, &bad)) << bad.toStdString();
     return f;
 }
 
 const Form kForms[] = {
-    {"echo and empty line", formOf(true, true)},
-    {"echo only", formOf(true, false)},
-    {"empty line only", formOf(false, true)},
-    {"neither", formOf(false, false)},
-    {"LF CR LF", formOf(true, true, "\n\r\n")},
-    {"CR, neither", formOf(false, false, "\r")},
-    {"STX and ETX around each, neither", formOf(false, false, "\r\n", true)},
-    {"STX and ETX around each, echo", formOf(true, false, "\n\r\n", true)},
+    {"echo and empty line", formOf("echo,empty")},
+    {"echo only", formOf("echo,noempty")},
+    {"empty line only", formOf("noecho,empty")},
+    {"neither", formOf("noecho,noempty")},
+    {"LF CR LF", formOf("echo,empty,lfcrlf")},
+    {"CR, neither", formOf("noecho,noempty,cr")},
+    {"STX and ETX around each, neither", formOf("noecho,noempty,framed")},
+    {"STX and ETX around each, echo", formOf("echo,noempty,lfcrlf,framed")},
 };
 
 // Where the line holding needle ends (its line end included), or a few
@@ -341,7 +339,7 @@ TEST(ReadLogic, WaitEndsByTheLimitOrByTheQuietAfterWholeReplies)
 {
     const QStringList t = terminalQueries();
     const QString echoed = repliesTo(t);
-    const QString bare = repliesTo(t, formOf(false, false));
+    const QString bare = repliesTo(t, formOf("noecho,noempty"));
     const qsizetype firstEnd = bare.indexOf("******** END") > 0 ? bare.indexOf("\r\n", bare.indexOf("END ****")) + 2 : -1;
     ASSERT_GT(firstEnd, 0);
     struct Case {

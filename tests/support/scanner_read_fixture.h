@@ -1,7 +1,8 @@
-// The fixture of the tests that read a scanner answering in other forms
-// than the simulator's own: the running program with the real converter, the
-// simulator as the PRAX-4938 of the dump fixture, a TCP link and a serial
-// line, and a read, write back and save in one go.
+// The fixture of the tests that read the scanner's settings end to end: the
+// running program with the real converter, the simulator as the PRAX-4938
+// of the dump fixture (camera tables and PLC link) on one of the client
+// links, and for the tests of reply forms a read, write back and save in one
+// go.
 #pragma once
 #include "converter_fixture.h"
 #include "file_bytes.h"
@@ -10,6 +11,7 @@
 #include "sim_udp_link.h"
 #include "app/basStartup.h"
 #include "editor/frmSetting.h"
+#include "link/ReadSettings.h"
 #include "macro/basJWMacro.h"
 #include "platform/Prompts.h"
 #include "sim/ScannerSim.h"
@@ -20,14 +22,15 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
-namespace readforms {
+namespace scannerread {
 
 using namespace basStartup;
 
 using Road = simlinks::ClientLink;
-const auto kLinks = simlinks::clientLinks(35);
+const auto kLinks = simlinks::clientLinks(33);
 const Road& kPty = kLinks[0];
 const Road& kTcp = kLinks[2];
+const Road& kUdp = kLinks[3];
 
 inline const char* const kNothingLoaded = "Nothing was loaded: the editor keeps the settings it had.";
 inline const char* const kNothingSaved = "Nothing was saved.";
@@ -49,7 +52,7 @@ struct Outcome {
     QStringList messages;
 };
 
-class ReadForms : public RunningProgram<> {
+class ScannerRead : public RunningProgram<> {
 protected:
     static void SetUpTestSuite()
     {
@@ -80,23 +83,32 @@ protected:
         term->fncComm_Close();
         sim.stopAll();
         converterrun::setConverterFolder(QString());
+        gInterface = linkkind::UDP;
         EXPECT_EQ(gCollectReply(), 0);
     }
 
-    // The link at the rate of settings; on the serial line the simulator
-    // sends at that rate too.
-    bool connect(const Road& road, const char* settings)
+    // Opens the link at the rate of settings; paced, the simulator sends at
+    // that rate too, as a serial line does.
+    bool connect(const Road& road, const char* settings = "115200,N,8,1", bool paced = false)
     {
         term->fncComm_Close();
         sim.stopAll();
         gComSettings = settings;
-        sim.setReplyPacing(road.channel == ScannerSim::Channel::Pty ? 9600 : 0, 0);
+        sim.setReplyPacing(paced ? readsettings::replyBaudRate(road.kind, gComSettings) : 0, 0);
         if (!simlinks::startAndAim(road, sim, term))
             return false;
         const bool up = term->fncComm_Open();
         sim.clearReceived();
         return up;
     }
+
+    ScannerSim sim;
+    QTemporaryDir prog, out;
+};
+
+// With a read, a write back and a save as command file in one go.
+class ReadForms : public ScannerRead {
+protected:
 
     Outcome readWriteSave()
     {
@@ -122,9 +134,6 @@ protected:
             o.messages << shown.text;
         return o;
     }
-
-    ScannerSim sim;
-    QTemporaryDir prog, out;
 };
 
-} // namespace readforms
+} // namespace scannerread
