@@ -299,7 +299,7 @@ void ReadingOptionsPage::refresh()
         return;
     m_refreshing = true;
     const ReadingState& s = m_model.state();
-    auto flag = [this](QCheckBox* b, int v) {
+    auto flag = [](QCheckBox* b, int v) {
         setChecked(b, v);
         if (!b)
             return;

@@ -49,7 +49,7 @@ void frmSetting::subImagePagesInit(settingstext::SettingLoadRegistry& rules)
 void frmSetting::subAcquireBuild()
 {
     QGroupBox* f9 = fraSettingsItem[9];
-    auto button = [this, f9](const char* name, int left) {
+    auto button = [f9](const char* name, int left) {
         auto* b = new QPushButton(f9);
         b->setObjectName(QString::fromLatin1(name));
         platform::setTwipsGeometry(b, left, 270, 1140, 900);
@@ -180,7 +180,7 @@ void frmSetting::subAcquisitionRun(QPushButton* B, const QString& hookFile)
             page->vsEDITDMTBL->setEnabled(!locked);
             page->vsENABLEDDMTBL->setEnabled(!locked);
         };
-        auto selectEditedRow = [this, page] {
+        auto selectEditedRow = [page] {
             if (!page)
                 return;
             const int r = camtable::rowOfTable(page->grid, page->vsEDITDMTBL->value());

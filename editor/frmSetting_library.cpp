@@ -77,7 +77,6 @@ void frmSetting::subLibraryBuild()
     cmdMenu[12]->setText(QString());
     cmdMenu[12]->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     cmdMenu[12]->setToolTip(QStringLiteral("Load Library"));
-    cmdMenu[12]->setAccessibleName(QStringLiteral("Load Library"));
     cmdMenu[13]->hide();
 
     // The grid lies in the frame of the camera tables, which places it.

@@ -313,7 +313,6 @@ void frmSetting::subPreviewBuild()
         // The page is not shown at start: the pictures are read when it is.
         b->setIcon(platform::standardIconWhenShown(save ? QStyle::SP_DialogSaveButton : QStyle::SP_DialogOpenButton));
         b->setToolTip(save ? QStringLiteral("Save Image") : QStringLiteral("Load Image"));
-        b->setAccessibleName(b->toolTip());
     }
     lblImage = new QLabel(f13);
     lblImage->setObjectName(QStringLiteral("lblImage"));

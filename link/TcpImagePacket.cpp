@@ -135,7 +135,7 @@ void TcpImageReceiver::takePacket(const QByteArray& p, FeedResult& r)
 }
 
 TransferRest::TransferRest(const TcpImageReceiver& rx, uint32_t lastArrivalMs)
-    : m_rx(rx), m_lastMs(lastArrivalMs), m_ended(rx.state() != 1)
+    : m_rx(rx), m_lastMs(lastArrivalMs), m_ended(rx.state() == 2 || (rx.state() == 0 && rx.pending().isEmpty()))
 {
 }
 
@@ -148,7 +148,7 @@ QByteArray TransferRest::feed(const QByteArray& bytes, uint32_t nowMs)
     m_lastMs = nowMs;
     if (!m_ended) {
         m_rx.feed(bytes);
-        if (m_rx.state() == 1)
+        if (m_rx.state() != 2)
             return {};
         m_ended = true;
         return m_rx.takePending();

@@ -90,14 +90,16 @@ private:
 };
 
 // The rest of a transfer that a capture gave up part way while the scanner
-// goes on sending it. From the receiver as the capture left it, it follows
-// the packets to the transfer's end as they announce it (the image's size and
-// its last packet; the read data's length and its last packet when the header
-// announced read data) and gives back what follows as the terminal's bytes.
-// A receiver that ended its transfer (or never started one) has no rest: what
-// it held is the terminal's. A scanner quiet for kRestQuietMs, as long as the
-// capture's watchdog waits after a packet, has stopped that transfer: what
-// was held of it is dropped and every later byte is the terminal's.
+// goes on sending it. From the receiver as the capture left it, part way
+// through the header block or through the packets, it follows the transfer
+// to its end as the header and the packets then announce it (the image's
+// size and its last packet; the read data's length and its last packet when
+// the header announced read data) and gives back what follows as the
+// terminal's bytes. A receiver that ended its transfer, or that took no byte
+// of one, has no rest: what it held is the terminal's. A scanner quiet for
+// kRestQuietMs, as long as the capture's watchdog waits after a packet, has
+// stopped that transfer: what was held of it is dropped and every later
+// byte is the terminal's.
 constexpr uint32_t kRestQuietMs = 3000;
 
 class KOVA_EXPORT TransferRest {

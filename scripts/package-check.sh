@@ -13,8 +13,8 @@
 #     from a copy of the checkout as a clone made under umask 077 has it
 #     (files rw-------, programs and folders rwx------), built, packaged and
 #     installed under umask 077 (BUILD_TESTING=OFF, with GoogleTest, Google
-#     Benchmark and Qt Test hidden from it, the first build's type, flags and
-#     compiler), makes the very same package: neither the build folder's path
+#     Benchmark and Qt Test hidden from it, the first build's type, flags,
+#     compiler and KOVA_WARNINGS_AS_ERRORS), makes the very same package: neither the build folder's path
 #     nor the umask gets into it; it builds no test and prints no compiler
 #     warning. Its results mostly come
 #     from ccache, filled by the first build: the build sees the copy where
@@ -252,7 +252,7 @@ fi
 cache_args=()
 for name in CMAKE_BUILD_TYPE CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER \
             CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS CMAKE_SHARED_LINKER_FLAGS KOVA_HARDENING \
-            KOVA_PACKAGE_MAINTAINER KOVA_PACKAGE_HOMEPAGE; do
+            KOVA_PACKAGE_MAINTAINER KOVA_PACKAGE_HOMEPAGE KOVA_WARNINGS_AS_ERRORS; do
   entry=$(grep -m1 "^$name:" "$build/CMakeCache.txt" || true)
   [[ -z "$entry" ]] || cache_args+=("-D$entry")
 done

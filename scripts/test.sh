@@ -4,7 +4,9 @@
 # everything again with clang under AddressSanitizer and UBSan, together with
 # the libFuzzer targets of tests/fuzz, runs the whole suite there (window tests
 # included, and each fuzz target over its seeds), and runs every fuzz target
-# for a while (KOVA_FUZZ_SECONDS, 15 s by default; 0 skips it).
+# for a while (KOVA_FUZZ_SECONDS, 15 s by default; 0 skips it). Both builds
+# fail on a compiler warning in the code that ships (KOVA_WARNINGS_AS_ERRORS):
+# gcc's in the first, clang's in the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -57,7 +59,7 @@ bash scripts/include-check.sh || status=1
 generator build
 cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-      "${launcher[@]}" >/dev/null
+      -DKOVA_WARNINGS_AS_ERRORS=ON "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs"
 phase "build"
 (cd build && ctest --output-on-failure -j"$jobs") || status=1
@@ -72,7 +74,7 @@ cmake -S . -B build-asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKOVA_COMPONENTS="dumpwise;pixfold;portlume;app" \
-      -DKOVA_SANITIZE=ON -DKOVA_FUZZ=ON "${launcher[@]}" >/dev/null
+      -DKOVA_SANITIZE=ON -DKOVA_FUZZ=ON -DKOVA_WARNINGS_AS_ERRORS=ON "${launcher[@]}" >/dev/null
 cmake --build build-asan -j"$jobs"
 phase "sanitizer build"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \

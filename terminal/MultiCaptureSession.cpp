@@ -97,8 +97,12 @@ void MultiCaptureSession::runTcp(platform::Winsock* ws, int32_t packetSize)
                 if (m_setup.finWanted())
                     ws->SendData(transfer::framed(fr, QStringLiteral("FIN")));
             }
-            if (!early.isEmpty())
+            // Cancel pressed while the image was kept: what came of the next
+            // one is held by the receiver, so that its rest is dropped at the end.
+            if (!early.isEmpty() && abort == 0)
                 tcpFeed(early);
+            else if (!early.isEmpty())
+                m_tcp.feed(early);
             // until the image is in, Cancel, the watchdog or the link ends it
             transfer::waitUntil([&] { return abort == -1 || !tcpUp(ws); }, {.roundMs = 20, .limitMs = kWaitBackstopMs});
             // the watchdog off; no image begun: stop the scanner with CAN and end

@@ -467,8 +467,9 @@ TEST(SymBuild, LoadBuildIsStable)
         "SET=eM20-RSS\r\nSET=eM10-CC\r\nSET=UM40",
         "SET=eM37-CC\r\nSET=pM9\r\nSET=AM7\r\nSET=dM4",
         "DIGIT=A0,0\r\nDIGIT=e3000,-1-RSS\r\nEDIT=C5,0\r\nSYMHEAD=e1,[cr]-CC\r\nSYMFOOT=A9,x",
-        "SET=AM0\r\nSET=CM0\r\nSET=dM0\r\nSET=EM0\r\nSET=FM0\r\nSET=IM0\r\nSET=LM0\r\nSET=UM0\r\nSET=QM0\r\n"
-        "SET=pM0\r\nSET=eM0\r\nSET=eM0-RSS\r\nSET=GM0\r\nSET=eM0-CC\r\nSET=zM0",
+        // One text over two lines.
+        ("SET=AM0\r\nSET=CM0\r\nSET=dM0\r\nSET=EM0\r\nSET=FM0\r\nSET=IM0\r\nSET=LM0\r\nSET=UM0\r\nSET=QM0\r\n"
+         "SET=pM0\r\nSET=eM0\r\nSET=eM0-RSS\r\nSET=GM0\r\nSET=eM0-CC\r\nSET=zM0"),
     };
     for (const char* x : texts) {
         SymbologyModel a;

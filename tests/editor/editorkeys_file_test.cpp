@@ -367,10 +367,10 @@ TEST_F(EditorKeys, FailedSaveKeepsTheOldFileAndSaysSo)
     ASSERT_TRUE(writeFile(locked + "/cfg.s", "OLD\r\n"));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
     if (!writeFile(locked + "/probe", "x"))
-        cases.push_back({"unwritable folder", locked + "/cfg.s", {}});
+        cases.push_back({"unwritable folder", locked + "/cfg.s", {}, {}});
     // A file system that takes no new files, for anyone.
     if (QFile::exists("/proc/version"))
-        cases.push_back({"read-only file system", "/proc/version", {}});
+        cases.push_back({"read-only file system", "/proc/version", {}, {}});
     ASSERT_FALSE(cases.empty());
 
     for (const Case& c : cases) {

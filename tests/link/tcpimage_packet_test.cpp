@@ -194,8 +194,9 @@ TEST(TcpImagePacket, HeaderAndPacketsWaitForTheirLastByte)
     EXPECT_EQ(rx.count(), 1279);
 }
 
-// A transfer given up part way while the scanner goes on sending it: the rest
-// is dropped up to the transfer's end, what follows is the terminal's.
+// A transfer given up part way while the scanner goes on sending it, inside
+// its header block or its packets: the rest is dropped up to the transfer's
+// end as the header and the packets announce it, what follows is the terminal's.
 TEST(TcpImagePacket, TheRestOfATransferGivenUpIsDroppedUpToItsEnd)
 {
     const QByteArray text("OK:123\r");
@@ -207,6 +208,10 @@ TEST(TcpImagePacket, TheRestOfATransferGivenUpIsDroppedUpToItsEnd)
         int split;      // the rest arrives in pieces of this size
     };
     const Case cases[] = {
+        {"inside the header", 1280, {}, 400, 4096},
+        {"the header's last byte missing", 1280, {}, 1279, 1},
+        {"before the header's read-data byte, read data follow", 1280, "QR:ABC", 5, 700},
+        {"inside the small header", 128, {}, 2, 97},
         {"after the header", 1280, {}, 1280, 4096},
         {"inside a packet", 1280, {}, 1280 + 1280 * 2 + 300, 1},
         {"before the last image packet, read data follow", 1280, "QR:ABC", 1280 + 1280 * 8, 700},
@@ -221,7 +226,7 @@ TEST(TcpImagePacket, TheRestOfATransferGivenUpIsDroppedUpToItsEnd)
         TcpImageReceiver rx;
         rx.reset(c.packetSize, 0, 32);
         rx.feed(stream.left(c.cut));
-        ASSERT_EQ(rx.state(), 1);
+        ASSERT_EQ(rx.state(), c.cut < headerLength(c.packetSize) ? 0 : 1);
         // What came after the capture stopped taking bytes, then the rest as it arrives.
         TransferRest rest(rx, 1000);
         QByteArray shown = rest.feed(QByteArray(), 1000);
@@ -248,25 +253,26 @@ TEST(TcpImagePacket, NoRestAfterAnEndedTransferAndNoneOnceTheScannerWentQuiet)
         EXPECT_EQ(rest.feed("B", 10), QByteArray("AB"));
     }
     {
-        SCOPED_TRACE("no header yet: what came is the terminal's");
+        SCOPED_TRACE("no byte of a transfer came: what comes is the terminal's");
         TcpImageReceiver rx;
         rx.reset(1280, 0, 32);
-        rx.feed("OK\r");
         TransferRest rest(rx, 0);
         EXPECT_TRUE(rest.ended());
-        EXPECT_EQ(rest.feed({}, 10), QByteArray("OK\r"));
+        EXPECT_EQ(rest.feed("OK\r", 10), QByteArray("OK\r"));
     }
-    // The scanner stopped inside a packet: its part is dropped once the line
-    // was quiet for the watchdog's time, not before.
+    // The scanner stopped inside the header or a packet: its part is dropped
+    // once the line was quiet for the watchdog's time, not before.
     struct Quiet {
+        qsizetype held; // bytes of the transfer the receiver holds
         uint32_t after;
         const char* shown;
     };
-    for (const Quiet q : {Quiet{kRestQuietMs - 1, ""}, Quiet{kRestQuietMs, "OK\r"}}) {
-        SCOPED_TRACE(q.after);
+    for (const Quiet q : {Quiet{1280 * 3 + 10, kRestQuietMs - 1, ""}, Quiet{1280 * 3 + 10, kRestQuietMs, "OK\r"},
+                          Quiet{400, kRestQuietMs - 1, ""}, Quiet{400, kRestQuietMs, "OK\r"}}) {
+        SCOPED_TRACE(testing::Message() << q.held << " held, " << q.after << " ms");
         TcpImageReceiver rx;
         rx.reset(1280, 0, 32);
-        rx.feed(stream.left(1280 * 3 + 10));
+        rx.feed(stream.left(q.held));
         TransferRest rest(rx, 0xFFFFFF00u); // the millisecond clock wraps on the way
         EXPECT_EQ(rest.feed("OK\r", 0xFFFFFF00u + q.after), QByteArray(q.shown));
         EXPECT_EQ(rest.ended(), *q.shown != 0);

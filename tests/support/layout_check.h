@@ -2,7 +2,8 @@
 // controls overlap, no caption is cut (font metrics against the control's
 // size), no control lies outside its parent, no showing label, button or
 // option has an empty caption, no button shows only a picture without a name
-// of its own for assistive technology, no frame lacks a caption, rows in a
+// of its own for assistive technology nor is read by another name than the
+// caption it shows, no frame lacks a caption, rows in a
 // scrolling area fit its width, and no two controls of a window share a
 // mnemonic (Alt+letter). checkWindow walks every page of every tab
 // widget (clicking the tabs as a user would), checks each page and writes a
@@ -395,6 +396,11 @@ inline void checkCaption(const QWidget* w, QStringList& faults, const Options& o
                 faults << QStringLiteral("button without a name of its own: ") + describe(w);
             return;
         }
+        // A button is read by what it shows: a fixed name of another
+        // language or wording in its place would be read instead.
+        if (opt.names && !accessibleNameOf(b).simplified().contains(plainCaption(b->text()).simplified()))
+            faults << QStringLiteral("button read as \"%1\" while it shows \"%2\": ").arg(accessibleNameOf(b), b->text())
+                      + describe(w);
         QSize need = captionSize(w, b->text());
         QStyleOptionButton opt;
         opt.initFrom(b);

@@ -175,6 +175,13 @@ TEST(LayoutCheck, ReportsWhatAUserCannotReadOrReach)
              b->setIcon(pixmap());
          },
          [](QWidget& w) { w.findChild<QToolButton*>("cmdPattern")->setAccessibleName("Illumination pattern"); }},
+        {"a key read by a name of another language than its caption", "button read as \"Save Image\" while it shows",
+         [pixmap](QWidget& w) {
+             auto* b = control<QPushButton>(&w, "cmdSave", QString::fromUtf8("画像保存(&G)"), {10, 10, 160, 30});
+             b->setIcon(pixmap());
+             b->setAccessibleName("Save Image");
+         },
+         [](QWidget& w) { w.findChild<QPushButton*>("cmdSave")->setAccessibleName(QString()); }},
         {"a value label read by a fixed name, not by its value", "label read as \"Image size\" while it shows",
          [](QWidget& w) {
              auto* size = control<QLabel>(&w, "lblBitmapSize", "640 x 480", {10, 10, 200, 30});

@@ -192,35 +192,53 @@ TEST_F(MultiCaptureTcp, CancelInsideAnImageDropsTheRestTheScannerSendsAndShowsTh
         const char* name;
         int packetSize;
         QByteArray rd;
-        qint64 cut; // bytes of the image sent before Cancel
+        qint64 cut;       // bytes of the last image sent before Cancel
+        bool whileKept;   // Cancel while the image before it is kept, not once the cut bytes came
     };
     const Case cases[] = {
-        {"1280-byte packets", 1280, {}, 1280 + 1280 * 3 + 700},
-        {"read data follow", 1280, "QR:ABC\r", 1280 + 1280 * 2},
-        {"128-byte packets", 128, {}, 4 + 128 * 20 + 50},
+        {"inside the header", 1280, {}, 400, false},
+        {"before the header's read-data byte, read data follow", 1280, "QR:ABC\r", 5, false},
+        {"inside the small header", 128, {}, 2, false},
+        {"1280-byte packets", 1280, {}, 1280 + 1280 * 3 + 700, false},
+        {"read data follow", 1280, "QR:ABC\r", 1280 + 1280 * 2, false},
+        {"128-byte packets", 128, {}, 4 + 128 * 20 + 50, false},
+        {"the next image's header begun while one is kept", 1280, {}, 800, true},
     };
     QTemporaryDir logDir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setCounter("1", "1", "");
         term()->ui().txtRxData->clear();
-        const QString log = logDir.filePath(QString("%1.txt").arg(c.packetSize + c.rd.size()));
+        term()->ui().chkFIN->setChecked(!c.whileKept);
+        const QString log = logDir.filePath(QString("%1-%2.txt").arg(c.packetSize).arg(c.cut));
         ASSERT_TRUE(term()->fncLogOpen(log));
         gPacketSize = c.packetSize;
         sim::MultiImageScanner scanner(sim);
         scanner.packetSize = c.packetSize;
+        if (c.whileKept) {
+            // Both images at once: the second one's start is in while the first is kept.
+            scanner.paceByFin = false;
+            scanner.images << testdata::greyBmp(60, 40, 2);
+            scanner.rds << QByteArray();
+        }
         scanner.images << testdata::greyBmp(100, 100, 1);
         scanner.rds << c.rd;
         scanner.stallAfterBytes = c.cut;
         scanner.finishAfterStop = true;
         scanner.afterStop = "OK:123\r";
-        // Cancel once the image is arriving; the scanner sends the rest of it
-        // after "MODE=0", then its text.
-        EXPECT_EQ(captureUntil([] {
+        // The scanner sends the rest of its last image after "MODE=0", then its text.
+        qint64 arrived = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            term()->ui().wsTCP, &platform::Winsock::DataArrival, [&arrived](int bytes) { arrived += bytes; });
+        const auto count = [] { return term()->ui().txtMultiCount[0]->text(); };
+        EXPECT_EQ(captureUntil([&] {
+                      if (!c.whileKept)
+                          return arrived >= c.cut;
                       const TransferProgress* p = term()->runningTransfer();
-                      return p && p->state == 1 && p->count > 0;
+                      return p && count() == "2" && (p->state == 2 || p->state == 0);
                   }),
                   1);
+        QObject::disconnect(counting);
         ASSERT_TRUE(sim.waitForReceived("\rMODE=0\r", 3000));
         QElapsedTimer t;
         t.start();
@@ -228,11 +246,23 @@ TEST_F(MultiCaptureTcp, CancelInsideAnImageDropsTheRestTheScannerSendsAndShowsTh
             ScannerSim::pump(10);
         ScannerSim::pump(150);
         term()->fncLogClose();
-        EXPECT_EQ(term()->ui().txtRxData->toPlainText().toStdString(), "OK:123\n");
-        EXPECT_EQ(readFile(log).toStdString(), "OK:123\r\n");
-        EXPECT_FALSE(QFile::exists(file("000001.BMP")));
-        EXPECT_EQ(term()->ui().txtMultiCount[0]->text(), "1");
-        EXPECT_EQ(scanner.commands(), QStringList({"MODE=3", "GOUTSIZE=2", "MODE=0"}));
+        // Nothing of the image given up is shown or logged; the text after it is.
+        const QString shown = term()->ui().txtRxData->toPlainText();
+        EXPECT_TRUE(shown == "OK:123\n") << shown.size() << " characters shown, ending "
+                                          << shown.right(20).toStdString();
+        const QByteArray logged = readFile(log);
+        EXPECT_TRUE(logged == "OK:123\r\n") << logged.size() << " bytes logged";
+        if (c.whileKept) {
+            EXPECT_EQ(readFile(file("000001.BMP")), scanner.images[0]);
+        }
+        EXPECT_FALSE(QFile::exists(file(c.whileKept ? "000002.BMP" : "000001.BMP")));
+        EXPECT_EQ(count(), c.whileKept ? "2" : "1");
+        // One CAN when the capture stopped before an image had begun, as the
+        // header block still arriving is.
+        const bool beforeAnImage = c.whileKept || c.cut < (c.packetSize == 128 ? 4 : 1280);
+        EXPECT_EQ(scanner.commands(), beforeAnImage ? QStringList({"MODE=3", "GOUTSIZE=2", "\x18", "MODE=0"})
+                                                    : QStringList({"MODE=3", "GOUTSIZE=2", "MODE=0"}));
+        sim.clearReceived();
     }
     gPacketSize = 1280;
 }

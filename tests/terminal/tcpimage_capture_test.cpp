@@ -15,6 +15,7 @@
 #include "xmodem_testdata.h"
 #include "terminal/TerminalState.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -172,6 +173,99 @@ TEST_F(TcpImageCapture, CancelStallAndSilenceFailWithCanAndModeZero)
         ScannerSim::pump(50);
         EXPECT_TRUE(term()->ui().txtRxData->toPlainText().isEmpty()) << term()->ui().txtRxData->toPlainText().size();
     }
+}
+
+// A scanner that goes on sending the image the program gave up, whatever the
+// five CAN and "MODE=0": on the output command it sends the transfer's first
+// `cut` bytes and stops; after "MODE=0" the rest, half at once and half 100 ms
+// later, followed by its text.
+class StubbornScanner {
+public:
+    StubbornScanner(ScannerSim& sim, const QByteArray& transfer, qint64 cut, const QByteArray& text)
+    {
+        QObject::connect(&sim, &ScannerSim::commandReceived, &m_context,
+                         [&sim, transfer, cut, text, this](ScannerSim::Channel ch, const QByteArray& command) {
+                             if (ch != ScannerSim::Channel::Tcp)
+                                 return;
+                             if (command == "o1") {
+                                 sim.sendRaw(ch, transfer.left(cut));
+                             } else if (command.endsWith("MODE=0") && !m_finished) {
+                                 m_finished = true;
+                                 const QByteArray rest = transfer.mid(cut) + text;
+                                 sim.sendRaw(ch, rest.left(rest.size() / 2));
+                                 QTimer::singleShot(100, &m_context, [&sim, ch, later = rest.mid(rest.size() / 2)] {
+                                     sim.sendRaw(ch, later);
+                                 });
+                             }
+                         });
+    }
+
+private:
+    QObject m_context;
+    bool m_finished = false;
+};
+
+TEST_F(TcpImageCapture, CancelWhileTheScannerGoesOnSendingShowsOnlyTheTextAfterTheImage)
+{
+    struct Case {
+        const char* name;
+        int packetSize;
+        QByteArray rd;
+        qint64 cut; // bytes of the transfer that came before Cancel
+    };
+    const Case cases[] = {
+        {"inside the header", 1280, {}, 400},
+        {"before the header's read-data byte, read data follow", 1280, "QR:ABC\r", 5},
+        {"inside the small header", 128, {}, 2},
+        {"inside a packet", 1280, {}, 1280 + 1280 * 3 + 700},
+        {"before the read data", 1280, "QR:ABC\r", 1280 + 1280 * 2},
+    };
+    QTemporaryDir logDir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bmp = testdata::greyBmp(200, 150, c.packetSize);
+        StubbornScanner scanner(sim, sim::tcpImageStream(bmp, c.packetSize, c.rd, !c.rd.isEmpty()), c.cut, "OK:123\r");
+        gPacketSize = c.packetSize;
+        term()->ui().txtRxData->clear();
+        const QString log = logDir.filePath(QString("%1-%2.txt").arg(c.packetSize).arg(c.cut));
+        ASSERT_TRUE(term()->fncLogOpen(log));
+        // Cancel once the bytes before the stop have all come.
+        qint64 arrived = 0;
+        bool pressed = false;
+        const QMetaObject::Connection counting = QObject::connect(
+            term()->ui().wsTCP, &platform::Winsock::DataArrival, [&arrived](int bytes) { arrived += bytes; });
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!pressed && arrived >= c.cut) {
+                pressed = true;
+                term()->cmdCancelSend_Click();
+            }
+        });
+        watch.start();
+        EXPECT_EQ(capture(), 1);
+        watch.stop();
+        QObject::disconnect(counting);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(term()->lastTransfer().state, 6);
+        ASSERT_TRUE(sim.waitForReceived(framed("MODE=0"), 2000));
+        QElapsedTimer t;
+        t.start();
+        while (!term()->ui().txtRxData->toPlainText().contains("OK:123") && t.elapsed() < 3000)
+            ScannerSim::pump(10);
+        ScannerSim::pump(150);
+        term()->fncLogClose();
+        // Nothing of the image is shown or logged; the text after it is.
+        const QString shown = term()->ui().txtRxData->toPlainText();
+        EXPECT_TRUE(shown == "OK:123\n") << shown.size() << " characters shown, ending "
+                                          << shown.right(20).toStdString();
+        QFile logged(log);
+        ASSERT_TRUE(logged.open(QIODevice::ReadOnly));
+        const QByteArray written = logged.readAll();
+        EXPECT_TRUE(written == "OK:123\r\n") << written.size() << " bytes logged";
+        sim.clearReceived();
+    }
+    gPacketSize = 1280;
 }
 
 TEST_F(TcpImageCapture, NotConnectedSendsNothing)

@@ -96,10 +96,21 @@ TEST_F(TerminalMenus, EveryRoadThatLocksThemGivesEveryMenuBack)
     struct Road {
         const char* name;
         std::function<void()> run;
-        const char* sent; // what the scanner gets when the road ran its macro
+        const char* sent; // what the scanner gets when the road ran its macro; nullptr: nothing
     };
+    // The editor's key sends nothing: it puts the settings text of the pages
+    // into the editor's text box.
+    const QString marker = "NOT THE SETTINGS TEXT";
     const Road roads[] = {
-        {"editor key", [&] { editor->ClickCommandMenu("###cmdSettingsDebug###2"); }, ""},
+        {"editor key",
+         [&] {
+             editortext::setTextBoxText(editor->ui().txtSendData, marker);
+             editor->ClickCommandMenu("###cmdSettingsDebug###2");
+             const QString text = editortext::textBoxText(editor->ui().txtSendData);
+             EXPECT_EQ(text, editor->fncSettingsText());
+             EXPECT_TRUE(text.contains("\r\n")) << text.toStdString();
+         },
+         nullptr},
         {"editor key ###ExecMacro###",
          [&] {
              port.setMacroText("SEND \"MACRO\\r\"\r\nWAIT 0.1\r\n");
@@ -146,7 +157,10 @@ TEST_F(TerminalMenus, EveryRoadThatLocksThemGivesEveryMenuBack)
         for (const auto& m : menus())
             m.second->setEnabled(true);
         road.run();
-        EXPECT_TRUE(sim.received().contains(road.sent)) << sim.received().toStdString();
+        if (road.sent)
+            EXPECT_TRUE(sim.received().contains(road.sent)) << sim.received().toStdString();
+        else
+            EXPECT_TRUE(sim.received().isEmpty()) << sim.received().toStdString();
         EXPECT_EQ(disabledMenus(), QStringList());
         EXPECT_EQ(basJWMacro::state().running, 0);
     }
