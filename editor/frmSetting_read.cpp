@@ -338,19 +338,15 @@ QString frmSetting::fncReadReaderSettings(bool forFile)
         if (term)
             term->sendStatusQuery(q);
 
+    // Until the time limit; past it only until the link has been quiet after
+    // the last bytes that came before it.
     const int32_t baud = readsettings::replyBaudRate(gInterface, gComSettings);
-    readsettings::ReplyWait::Limits limits;
-    limits.firstReplyMs = readsettings::kFirstReplyMs;
-    limits.limitMs = readsettings::replyTimeLimitMs(readsettings::expectedReplyBytes(tableMode, plc), baud);
-    limits.quietMs = readsettings::replyQuietMs(baud);
-    readsettings::ReplyWait wait(queries, limits);
-
-    // Until the time limit; past it only while the last bytes that came
-    // before it may still be followed by the rest of their line.
+    const uint32_t limit = readsettings::replyTimeLimitMs(readsettings::expectedReplyBytes(tableMode, plc), baud);
+    readsettings::ReplyWait wait(queries, readsettings::replyLimits(limit, baud, false));
     guard.show();
     bool waiting = true;
     while (linkOk() && waiting) {
-        guard.set(readsettings::progressValue(platform::elapsedSince(t0), limits.limitMs));
+        guard.set(readsettings::progressValue(platform::elapsedSince(t0), limit));
         platform::sleepMs(50);
         platform::doEvents();
         waiting = wait.keepWaiting(gReplyBuffer().mid(afterModelCheck), platform::elapsedSince(t0));

@@ -195,6 +195,15 @@ uint32_t replyQuietMs(int32_t baud)
     return ms > kFloorMs ? ms : kFloorMs;
 }
 
+ReplyWait::Limits replyLimits(uint32_t limitMs, int32_t baud, bool endWhenWhole)
+{
+    ReplyWait::Limits l;
+    l.limitMs = limitMs;
+    l.quietMs = replyQuietMs(baud);
+    l.endWhenWhole = endWhenWhole;
+    return l;
+}
+
 ReplyWait::ReplyWait(const QStringList& queries, const Limits& limits) : m_queries(queries), m_limits(limits) {}
 
 bool ReplyWait::keepWaiting(const QString& received, uint32_t elapsedMs)

@@ -11,6 +11,7 @@
 // echo lines every query's echo must come, and a status block or a camera
 // table section that began must reach its END line.
 #pragma once
+#include "link/ReadSettings.h"
 #include "platform/Export.h"
 
 #include <QString>
@@ -54,7 +55,7 @@ class KOVA_EXPORT ReplyWait {
 public:
     struct Limits {
         // Nothing by then (or by the time limit, when that is shorter): no reply.
-        uint32_t firstReplyMs = 800;
+        uint32_t firstReplyMs = kFirstReplyMs;
         // The time the replies may take.
         uint32_t limitMs = 0;
         // The quiet that ends them (replyQuietMs).
@@ -80,6 +81,10 @@ private:
     bool m_grewAfterLimit = false;
     ReplyCheck m_result;
 };
+
+// The limits of a wait for replies that may take limitMs at the line's rate
+// baud: the first reply's time, the quiet time of that rate.
+KOVA_EXPORT ReplyWait::Limits replyLimits(uint32_t limitMs, int32_t baud, bool endWhenWhole);
 
 // The warning for replies that are not whole: what the scanner left
 // unanswered, and that nothing was loaded (saving false) or saved.

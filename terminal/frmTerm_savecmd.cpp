@@ -51,13 +51,9 @@ readsettings::ReplyCheck frmTerm::waitStatusReplies(const QStringList& queries, 
     }
     // The editor's first-reply time; then until the replies are whole and
     // the link quiet, or until the time they may take at the line's rate.
-    const int32_t baud = readsettings::replyBaudRate(gInterface, gComSettings);
-    readsettings::ReplyWait::Limits limits;
-    limits.firstReplyMs = readsettings::kFirstReplyMs;
-    limits.limitMs = readsettings::saveReplyLimitMs(gInterface, gComSettings);
-    limits.quietMs = readsettings::replyQuietMs(baud);
-    limits.endWhenWhole = true;
-    readsettings::ReplyWait wait(queries, limits);
+    readsettings::ReplyWait wait(queries,
+                                 readsettings::replyLimits(readsettings::saveReplyLimitMs(gInterface, gComSettings),
+                                                           readsettings::replyBaudRate(gInterface, gComSettings), true));
     do {
         platform::sleepMs(25);
         platform::doEvents();

@@ -325,14 +325,9 @@ WaitRun runWait(const QStringList& queries, const QString& text, const QList<Arr
     return run;
 }
 
-ReplyWait::Limits limitsOf(uint32_t limitMs, bool endWhenWhole, uint32_t quietMs = 300)
+ReplyWait::Limits limitsOf(uint32_t limitMs, bool endWhenWhole, int32_t baud = 115200)
 {
-    ReplyWait::Limits l;
-    l.firstReplyMs = kFirstReplyMs;
-    l.limitMs = limitMs;
-    l.quietMs = quietMs;
-    l.endWhenWhole = endWhenWhole;
-    return l;
+    return replyLimits(limitMs, baud, endWhenWhole);
 }
 
 TEST(ReadLogic, WaitEndsByTheLimitOrByTheQuietAfterWholeReplies)
@@ -415,15 +410,14 @@ TEST(ReadLogic, WholeRepliesArriveWithinTheLimitAtEveryRate)
                 const QString all = repliesTo(queries, f.form);
                 const uint32_t limit = replyTimeLimitMs(expectedReplyBytes(r.table, r.plc), baud);
                 const WaitRun run =
-                    runWait(queries, all, atRate(all, baud), limitsOf(limit, false, replyQuietMs(baud)));
+                    runWait(queries, all, atRate(all, baud), limitsOf(limit, false, baud));
                 EXPECT_EQ(run.check.end, ReplyEnd::Whole) << r.table << r.plc << " limit " << limit;
                 EXPECT_LE(run.endedAt, limit + replyQuietMs(baud) + 50);
             }
             const QStringList queries = terminalQueries();
             const QString all = repliesTo(queries, f.form);
             const WaitRun run = runWait(queries, all, atRate(all, baud),
-                                        limitsOf(saveReplyLimitMs(linkkind::RS232C, settings), true,
-                                                 replyQuietMs(baud)));
+                                        limitsOf(saveReplyLimitMs(linkkind::RS232C, settings), true, baud));
             EXPECT_EQ(run.check.end, ReplyEnd::Whole);
         }
     }
