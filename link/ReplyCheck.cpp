@@ -230,16 +230,21 @@ bool ReplyWait::keepWaiting(const QString& received, uint32_t elapsedMs)
         m_result.end = ReplyEnd::StillSending;
         return false;
     }
-    const bool quiet = elapsedMs - m_lastGrowth >= m_limits.quietMs;
+    // Quiet for the quiet time in this round and the one before: after a
+    // round that came late (the window was busy) the bytes that came
+    // meanwhile may reach the buffer only in the round after it.
+    const bool quietNow = elapsedMs - m_lastGrowth >= m_limits.quietMs;
+    const bool quiet = quietNow && m_wasQuiet;
+    m_wasQuiet = quietNow;
     if (elapsedMs <= limit) {
         if (!m_limits.endWhenWhole || !quiet)
             return true;
         m_result = checkReplies(m_queries, received);
         return m_result.end != ReplyEnd::Whole;
     }
-    // Past the limit: the replies end once the link has been quiet, which
-    // takes at most the quiet time, as nothing came after the limit.
-    if (!quiet)
+    // Past the limit (nothing came after it): the replies end once the link
+    // has been quiet, at the latest the quiet time after the limit.
+    if (!quiet && elapsedMs < limit + m_limits.quietMs)
         return true;
     m_result = checkReplies(m_queries, received);
     return false;

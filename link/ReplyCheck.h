@@ -78,6 +78,7 @@ private:
     qsizetype m_seen = 0;
     uint32_t m_lastGrowth = 0;
     uint32_t m_previousRound = 0;
+    bool m_wasQuiet = false;
     bool m_grewAfterLimit = false;
     ReplyCheck m_result;
 };

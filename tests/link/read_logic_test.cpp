@@ -348,21 +348,21 @@ TEST(ReadLogic, WaitEndsByTheLimitOrByTheQuietAfterWholeReplies)
     const Case cases[] = {
         // The editor's wait runs to its time limit, the save's to the quiet after whole replies.
         {"editor: whole at once", echoed, {{20, echoed.size()}}, limitsOf(800, false), ReplyEnd::Whole, 850},
-        {"save: whole at once", echoed, {{20, echoed.size()}}, limitsOf(5000, true), ReplyEnd::Whole, 350},
-        {"save, no echo: whole at once", bare, {{20, bare.size()}}, limitsOf(5000, true), ReplyEnd::Whole, 350},
+        {"save: whole at once", echoed, {{20, echoed.size()}}, limitsOf(5000, true), ReplyEnd::Whole, 400},
+        {"save, no echo: whole at once", bare, {{20, bare.size()}}, limitsOf(5000, true), ReplyEnd::Whole, 400},
         // Nothing by the first reply's time, whatever the limit.
         {"nothing", echoed, {}, limitsOf(6700, false), ReplyEnd::NoReply, 850},
         {"nothing, time limit shorter", echoed, {}, limitsOf(600, false), ReplyEnd::NoReply, 650},
         {"save: a pause of 0.2 s before the replies", echoed, {{200, echoed.size()}}, limitsOf(5000, true),
-         ReplyEnd::Whole, 500},
+         ReplyEnd::Whole, 550},
         // A pause of 0.2 s between two replies of a scanner without echo
         // lines is not the end of them.
         {"save, no echo: a pause between replies", bare, {{20, firstEnd}, {220, bare.size()}},
-         limitsOf(5000, true), ReplyEnd::Whole, 550},
+         limitsOf(5000, true), ReplyEnd::Whole, 600},
         // The last bytes 0.25 s late, a line cut meanwhile.
         {"save: the last bytes late", echoed, {{20, echoed.size() - 5}, {270, echoed.size()}}, limitsOf(5000, true),
-         ReplyEnd::Whole, 600},
-        // Bytes before the limit, then quiet: at most the quiet time more.
+         ReplyEnd::Whole, 650},
+        // Bytes just before the limit, then quiet: the quiet time more at most.
         {"editor: the last bytes just before the limit", echoed, {{20, 100}, {780, echoed.size()}},
          limitsOf(800, false), ReplyEnd::Whole, 1100},
         // Bytes that come after the limit: the scanner is still sending.
@@ -378,6 +378,25 @@ TEST(ReadLogic, WaitEndsByTheLimitOrByTheQuietAfterWholeReplies)
         EXPECT_EQ(run.check.end, c.end);
         EXPECT_EQ(run.endedAt, c.endedAt);
     }
+}
+
+// A round that comes late, the window busy meanwhile, has not yet taken the
+// bytes that came in that time: it is not taken for the quiet after them.
+TEST(ReadLogic, ALateRoundIsNotTakenForQuiet)
+{
+    const QStringList t = terminalQueries();
+    const QString all = repliesTo(t, formOf("noecho,noempty"));
+    const QString firstReply = QString::fromLatin1(sim::applyForm("?", sim::statusReply("?"), formOf("noecho,noempty")));
+    ReplyWait wait(t, replyLimits(5000, 115200, true));
+    EXPECT_TRUE(wait.keepWaiting(firstReply, 25));
+    EXPECT_TRUE(wait.keepWaiting(firstReply, 50));
+    EXPECT_TRUE(wait.keepWaiting(firstReply, 450)); // 400 ms late
+    EXPECT_TRUE(wait.keepWaiting(all, 475));
+    uint32_t t1 = 475;
+    while (wait.keepWaiting(all, t1 += 25) && t1 < 5000) {
+    }
+    EXPECT_EQ(t1, 800u);
+    EXPECT_EQ(wait.result().end, ReplyEnd::Whole);
 }
 
 // A scanner that answers every query at the line's rate (ten bits a byte)
