@@ -7,6 +7,12 @@
 #include "sim/ScannerSim.h"
 #include "terminal/frmTerm.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
 // The simulator's port, or 0 when it could not listen or the link did not open.
 inline quint16 openTcpLinkToSim(frmTerm* term, ScannerSim& scanner)
 {
@@ -21,4 +27,24 @@ inline quint16 openTcpLinkToSim(frmTerm* term, ScannerSim& scanner)
     term->ui().wsTCP->RemoteHost = "127.0.0.1";
     term->ui().wsTCP->RemotePort = port;
     return term->fncComm_Open() ? port : 0;
+}
+
+// After an image capture given up while the scanner went on sending the
+// image and then the text textAfter: waits until that text is shown, closes
+// the receive log at logPath, and checks that the view and the log hold that
+// text and nothing of the image.
+inline void expectOnlyTheTextAfterTheImage(frmTerm* term, const QString& logPath, const QString& textAfter)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!term->ui().txtRxData->toPlainText().contains(textAfter) && t.elapsed() < 3000)
+        ScannerSim::pump(10);
+    ScannerSim::pump(150);
+    term->fncLogClose();
+    const QString shown = term->ui().txtRxData->toPlainText();
+    EXPECT_TRUE(shown == textAfter + "\n") << shown.size() << " characters shown, ending "
+                                             << shown.right(20).toStdString();
+    QFile log(logPath);
+    const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray("<no log>");
+    EXPECT_TRUE(logged == textAfter.toLatin1() + "\r\n") << logged.size() << " bytes logged";
 }

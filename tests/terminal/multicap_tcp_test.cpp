@@ -240,18 +240,8 @@ TEST_F(MultiCaptureTcp, CancelInsideAnImageDropsTheRestTheScannerSendsAndShowsTh
                   1);
         QObject::disconnect(counting);
         ASSERT_TRUE(sim.waitForReceived("\rMODE=0\r", 3000));
-        QElapsedTimer t;
-        t.start();
-        while (!term()->ui().txtRxData->toPlainText().contains("OK:123") && t.elapsed() < 3000)
-            ScannerSim::pump(10);
-        ScannerSim::pump(150);
-        term()->fncLogClose();
         // Nothing of the image given up is shown or logged; the text after it is.
-        const QString shown = term()->ui().txtRxData->toPlainText();
-        EXPECT_TRUE(shown == "OK:123\n") << shown.size() << " characters shown, ending "
-                                          << shown.right(20).toStdString();
-        const QByteArray logged = readFile(log);
-        EXPECT_TRUE(logged == "OK:123\r\n") << logged.size() << " bytes logged";
+        expectOnlyTheTextAfterTheImage(term(), log, "OK:123");
         if (c.whileKept) {
             EXPECT_EQ(readFile(file("000001.BMP")), scanner.images[0]);
         }

@@ -249,20 +249,8 @@ TEST_F(TcpImageCapture, CancelWhileTheScannerGoesOnSendingShowsOnlyTheTextAfterT
         EXPECT_TRUE(pressed);
         EXPECT_EQ(term()->lastTransfer().state, 6);
         ASSERT_TRUE(sim.waitForReceived(framed("MODE=0"), 2000));
-        QElapsedTimer t;
-        t.start();
-        while (!term()->ui().txtRxData->toPlainText().contains("OK:123") && t.elapsed() < 3000)
-            ScannerSim::pump(10);
-        ScannerSim::pump(150);
-        term()->fncLogClose();
         // Nothing of the image is shown or logged; the text after it is.
-        const QString shown = term()->ui().txtRxData->toPlainText();
-        EXPECT_TRUE(shown == "OK:123\n") << shown.size() << " characters shown, ending "
-                                          << shown.right(20).toStdString();
-        QFile logged(log);
-        ASSERT_TRUE(logged.open(QIODevice::ReadOnly));
-        const QByteArray written = logged.readAll();
-        EXPECT_TRUE(written == "OK:123\r\n") << written.size() << " bytes logged";
+        expectOnlyTheTextAfterTheImage(term(), log, "OK:123");
         sim.clearReceived();
     }
     gPacketSize = 1280;
