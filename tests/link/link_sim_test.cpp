@@ -6,12 +6,17 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QLockFile>
 #include <QNetworkDatagram>
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -165,6 +170,40 @@ TEST(LinkSim, DropLinkRemovesThePtyAndItsComLink)
     while (!failed && !deadline.hasExpired())
         ScannerSim::pump(5);
     EXPECT_TRUE(failed);
+}
+
+// A program that closes its port after the simulator has gone frees the
+// pseudo-terminal's number before it removes its lock. A new simulator must
+// not get that number: the program under test would find its port locked.
+TEST(LinkSim, PtyPassesOverANumberStillLocked)
+{
+    // The number the kernel hands out next, and the folder Qt's serial port
+    // locks in (the first it may write).
+    char next[128] = {};
+    const int probe = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(probe, 0);
+    ASSERT_EQ(::ptsname_r(probe, next, sizeof next), 0);
+    ::close(probe);
+    QString lockFolder;
+    for (const char* folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp"}) {
+        const QFileInfo info(QString::fromLatin1(folder));
+        if (info.isDir() && info.isReadable() && info.isWritable()) {
+            lockFolder = info.filePath();
+            break;
+        }
+    }
+    if (lockFolder.isEmpty())
+        GTEST_SKIP() << "no lock folder this user may write";
+    QLockFile lock(lockFolder + "/LCK.." + QString::fromLatin1(next).mid(5).replace('/', '_'));
+    ASSERT_TRUE(lock.tryLock(0));
+
+    QTemporaryDir dir;
+    ScannerSim sim;
+    ASSERT_TRUE(sim.startPty(7, dir.path())) << sim.lastError().toStdString();
+    EXPECT_NE(sim.ptySlavePath().toStdString(), std::string(next));
+    // The program opens the device the COM link names, not the link.
+    QSerialPort port(sim.ptySlavePath());
+    EXPECT_TRUE(port.open(QIODevice::ReadWrite)) << port.errorString().toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ScannerSim.h"
+#include "free_pty.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -80,22 +81,15 @@ bool ScannerSim::startPty(int comNumber, const QString& comDir)
         m_lastError = QStringLiteral("COM number must be 1 or more");
         return false;
     }
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-        m_lastError = QStringLiteral("cannot open a pseudo-terminal: ") + QString::fromLocal8Bit(strerror(errno));
-        if (master >= 0)
-            ::close(master);
-        return false;
-    }
     char name[128] = {};
-    if (::ptsname_r(master, name, sizeof name) != 0) {
-        m_lastError = QStringLiteral("ptsname failed");
-        ::close(master);
+    const int master = simpty::openMaster(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, name, sizeof name);
+    if (master < 0) {
+        m_lastError = QStringLiteral("cannot open a pseudo-terminal: ") + QString::fromLocal8Bit(strerror(errno));
         return false;
     }
     // Holding the slave open keeps the master readable-quiet (no EIO) while
     // the program has the port closed. The line starts raw so nothing echoes.
-    int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (slave < 0) {
         m_lastError = QStringLiteral("cannot open the pty slave");
         ::close(master);

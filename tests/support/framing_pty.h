@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/SerialComm.h"
 #include "platform/Timing.h"
+#include "sim/free_pty.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -19,10 +20,11 @@ class FramingPty {
 public:
     FramingPty()
     {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+        char name[128] = {};
+        m_master = simpty::openMaster(O_RDWR | O_NOCTTY | O_CLOEXEC, name, sizeof name);
+        if (m_master < 0)
             return;
-        m_slave = QString::fromLocal8Bit(ptsname(m_master));
+        m_slave = QString::fromLocal8Bit(name);
         termios t{};
         tcgetattr(m_master, &t);
         cfmakeraw(&t);

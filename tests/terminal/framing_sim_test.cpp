@@ -9,6 +9,7 @@
 #include "macro/basJWMacro.h"
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
+#include "platform/SerialComm.h"
 #include "platform/Timing.h"
 #include "platform/Winsock.h"
 #include "qt_gtest_main.h"
@@ -57,7 +58,7 @@ protected:
         term->mnuClearLog_Click();
         ASSERT_TRUE(simlinks::startAndAim(*link, sim, term)) << sim.lastError().toStdString();
         term->fncComm_Open();
-        ASSERT_TRUE(term->linkUp()) << link->name;
+        ASSERT_TRUE(term->linkUp()) << link->name << " " << term->serialPort()->lastError().toStdString() << " / " << term->usbPort()->lastError().toStdString();
     }
 
     void TearDown() override
