@@ -115,23 +115,28 @@ protected:
 
     // Starts the simulator's end of the road (again, once it vanished) and
     // opens the terminal's link on it.
-    bool connect(const Road& road)
+    ::testing::AssertionResult connect(const Road& road)
     {
         gInterface = road.kind;
         if (road.kind == linkkind::TCPClient) {
             if (sim.tcpPort() == 0 && sim.startTcp(0) == 0)
-                return false;
+                return ::testing::AssertionFailure() << sim.lastError().toStdString();
             term->ui().wsTCP->RemoteHost = "127.0.0.1";
             term->ui().wsTCP->RemotePort = sim.tcpPort();
         } else {
             if (!sim.startPty(kCom, sharedComDir().path()))
-                return false;
+                return ::testing::AssertionFailure() << sim.lastError().toStdString();
             gComPort = kCom;
             gComSettings = "115200,N,8,1";
         }
         const bool up = term->fncComm_Open();
         sim.clearReceived();
-        return up;
+        if (up)
+            return ::testing::AssertionSuccess();
+        const platform::SerialComm* port = road.kind == linkkind::USB ? term->usbPort() : term->serialPort();
+        return ::testing::AssertionFailure() << "the link did not open"
+                                             << (road.kind == linkkind::TCPClient ? std::string()
+                                                                                  : ": " + port->lastError().toStdString());
     }
 
     // The editor believes it talks to this scanner (no question before a write).
@@ -192,8 +197,9 @@ TEST_F(LinkLoss, ReadCutOffLoadsNothingAndLeavesTheEditorAsItWas)
             EXPECT_FALSE(editor->ClickCommandMenu("###TxIR@TERM###"));
             ASSERT_EQ(prompts.shown.size(), 1u);
             EXPECT_TRUE(prompts.shown[0].text.startsWith(cut.message)) << prompts.shown[0].text.toStdString();
-            if (cut.answers != 0)
+            if (cut.answers != 0) {
                 EXPECT_TRUE(prompts.shown[0].text.contains(road.reason)) << prompts.shown[0].text.toStdString();
+            }
             // Nothing the user had changed.
             EXPECT_EQ(boxText(editor), box);
             EXPECT_EQ(editor->fncSettingsText().toStdString(), settings);
@@ -391,8 +397,9 @@ TEST_F(LinkLoss, ImageTransferCutSaysWhyAndKeepsNoOlderImage)
 
         // The scanner is back, the link is not: a capture says so and sends nothing.
         ASSERT_TRUE(sim.waitForVanished(3000));
-        if (road.kind != linkkind::TCPClient)
+        if (road.kind != linkkind::TCPClient) {
             ASSERT_TRUE(sim.startPty(kCom, sharedComDir().path()));
+        }
         sim.clearReceived();
         const size_t before = prompts.shown.size();
         term->cmdBitmapReceive_Click();
