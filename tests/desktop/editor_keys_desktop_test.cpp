@@ -246,8 +246,9 @@ TEST_F(EditorKeysDesktop, AfterTheListIsEmptiedApplyLoadsNoOldPreset)
         EXPECT_EQ(editor->ui().cboTableSet->currentIndex(), -1);
         for (const QModelIndex& i : editor->ui().fgrLibTable->selectionModel()->selectedIndexes())
             EXPECT_LT(i.row(), 2) << "preset row " << i.row() << " still selected";
-        if (c.key == editor->ui().cmdMenu[0])
+        if (c.key == editor->ui().cmdMenu[0]) {
             EXPECT_TRUE(editor->fncSetCamera().contains("SHUTT=7\r\n")) << editor->fncSetCamera().toStdString();
+        }
         desktop::screenshot(QStringLiteral("library-emptied-by-%1-en").arg(c.name));
 
         // An edit of the user's own, then Apply: the edit stays.

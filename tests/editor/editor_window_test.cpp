@@ -237,9 +237,10 @@ TEST_F(EditorWindow, EveryKeyAnswersAnAltLetterOfItsOwn)
     for (const char* lang : {"###Language###0", "###Language###1"}) {
         ASSERT_TRUE(f->ClickCommandMenu(QString::fromLatin1(lang)));
         const bool japanese = gLangBase == 100;
-        if (!japanese)
+        if (!japanese) {
             for (size_t i = 0; i < std::size(englishKeys); ++i)
                 EXPECT_EQ(englishKeys[i]->text(), english[i]);
+        }
         EXPECT_EQ(f->ui().cmdMenu[0]->text(), japanese ? QString::fromUtf8("読込(&R)") : QStringLiteral("&Read"));
         // The pages that bring keys of their own: camera settings, the
         // preprocessing page, the decoder settings' symbology list.

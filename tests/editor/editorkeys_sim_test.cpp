@@ -147,8 +147,9 @@ TEST_F(EditorKeysSim, ReadThenWriteUnchangedSendsTheLoadedLines)
             continue;
         const bool taken = std::any_of(std::begin(kTaken), std::end(kTaken),
                                        [&](const Taken& t) { return r == QLatin1String(t.line); });
-        if (!taken)
+        if (!taken) {
             EXPECT_TRUE(written.contains(r.section(QChar(0x03), 0, 0))) << r.toStdString();
+        }
     }
 
     // Keep the settings.

@@ -105,8 +105,9 @@ protected:
     {
         converterrun::setConverterFolder(QString());
         EXPECT_EQ(gCollectReply(), 0);
-        if (auto* bar = editor->findChild<QProgressBar*>("prgRxTime"))
+        if (auto* bar = editor->findChild<QProgressBar*>("prgRxTime")) {
             EXPECT_FALSE(bar->isVisible());
+        }
     }
 
     QTemporaryDir prog;

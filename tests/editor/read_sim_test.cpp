@@ -37,8 +37,9 @@ protected:
         static QTemporaryDir comDir;
         qputenv("KOVA_COM_DIR", comDir.path().toLocal8Bit());
         s_comDir = comDir.path();
-        if (!frmTerm::instance())
+        if (!frmTerm::instance()) {
             ASSERT_TRUE(startProgramForTest());
+        }
     }
 
     void SetUp() override

@@ -76,8 +76,9 @@ TEST(FramingBoxes, CommandTextUsesTheCodePage)
     const QString cmd = QString::fromUtf8("AB\u3042"); // HIRAGANA A
     const QByteArray wire = frameBytes("\r", cmd, "\r");
     EXPECT_EQ(wire, QByteArray("\rAB") + platform::CodePage::fromUnicode(QString::fromUtf8("\u3042")) + "\r");
-    if (platform::CodePage::name() != "ISO-8859-1")
+    if (platform::CodePage::name() != "ISO-8859-1") {
         EXPECT_EQ(wire.mid(3, 2), bytes({0x82, 0xA0}));
+    }
 }
 
 TEST(FramingBoxes, HexKeyFilter)

@@ -316,8 +316,9 @@ TEST_F(MacroRun, IfTable)
         else
             EXPECT_EQ(shown, (QStringList{"fall", "target"}));
         EXPECT_EQ(!fake.asked.isEmpty(), c.warns);
-        if (c.warns)
+        if (c.warns) {
             EXPECT_EQ(fake.asked.last(), macrotext::kBadIf);
+        }
     }
 }
 

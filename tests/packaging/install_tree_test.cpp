@@ -414,12 +414,14 @@ TEST_F(InstallTree, ProgramNeverWritesIntoItsInstalledFolderWhoeverRunsIt)
         ASSERT_TRUE(work.isValid());
         ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0755), 0);
         const QString home = work.path() + "/home of user";
-        if (!c.ini.isEmpty())
+        if (!c.ini.isEmpty()) {
             ASSERT_TRUE(writeFile(home + "/.config/kova4937/KOVA4937.ini", c.ini));
+        }
         ASSERT_TRUE(QDir().mkpath(home));
         for (const QString& d : {home, home + "/.config", home + "/.config/kova4937"}) {
-            if (QFileInfo::exists(d))
+            if (QFileInfo::exists(d)) {
                 ASSERT_EQ(::chown(QFile::encodeName(d).constData(), c.uid, c.gid), 0);
+            }
         }
 
         QProcessEnvironment e = baseEnv(home);

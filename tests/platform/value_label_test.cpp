@@ -24,8 +24,9 @@ TEST(ValueLabel, ReadByItsValueAndByItsCaptionWhileEmpty)
     for (bool describedBefore : {true, false}) {
         SCOPED_TRACE(describedBefore ? "described before" : "not described before");
         QLabel size;
-        if (describedBefore)
+        if (describedBefore) {
             EXPECT_EQ(nameOf(&size), "");
+        }
         size.setAccessibleName(QStringLiteral("Image size")); // a fixed name hides the value
         platform::nameValueLabel(&size, QStringLiteral("Image size"));
         EXPECT_EQ(nameOf(&size), "Image size");

@@ -186,8 +186,9 @@ TEST_F(ImageCapture, FailuresSendFiveCanDrainAndModeZero)
         EXPECT_EQ(gAbort, -1);
         EXPECT_FALSE(term->linkOf(linkkind::USB).transferring());
         EXPECT_TRUE(term->ui().lblBitmapSize[0]->text().isEmpty());
-        if (c.sizeByte >= 0)
+        if (c.sizeByte >= 0) {
             EXPECT_EQ(term->lastTransfer().count, 0); // nothing stored
+        }
         ASSERT_TRUE(sim.waitForReceived("MODE=0\r", 2000));
         const QByteArray got = sim.receivedOn(ScannerSim::Channel::Pty);
         const qsizetype can = got.indexOf(kFiveCan);
@@ -540,8 +541,9 @@ TEST_F(UsbMultiCapture, NumberedFilesAnsweredWithFinOnlyWhenAskedAndAFailedImage
         EXPECT_EQ(QDir(folderOfCase.path()).entryList(QDir::Files, QDir::Name), k.files);
         EXPECT_EQ(file("000001.BMP"), a);
         EXPECT_EQ(file("000002.BMP"), b);
-        if (k.files.size() == 3)
+        if (k.files.size() == 3) {
             EXPECT_EQ(file("000003.BMP"), c);
+        }
         EXPECT_EQ(commandsAfter(scanner), k.commands);
         EXPECT_EQ(term->ui().txtMultiCount[0]->text(), k.count);
         EXPECT_FALSE(term->linkOf(linkkind::USB).transferring());

@@ -125,8 +125,9 @@ TEST(ImageUsbReceiver, AnnounceHeaderAndFaults)
             EXPECT_EQ(rx.size(), 0);
             EXPECT_EQ(rx.count(), 0); // nothing stored
         }
-        if (c.refused)
+        if (c.refused) {
             EXPECT_LT(rx.image().size(), 2000); // no allocation of the announced size
+        }
     }
 }
 
@@ -299,8 +300,9 @@ TEST(ImageViewerMath, FitAndPlace)
     for (const Fit& f : fits) {
         auto r = viewermath::fitImage(f.boxW, f.boxH, f.w, f.h, f.stretch);
         EXPECT_EQ(r.has_value(), f.expected.has_value());
-        if (r && f.expected)
+        if (r && f.expected) {
             EXPECT_EQ(*r, *f.expected) << f.boxW << "x" << f.boxH << " " << f.w << "x" << f.h;
+        }
     }
     EXPECT_EQ(viewermath::placeFitted(4800, 2400, 640, 480), (viewermath::TwipsSize{3200, 2400}));
     EXPECT_EQ(viewermath::placeFitted(4800, 4800, 640, 480), (viewermath::TwipsSize{4800, 3600}));
@@ -551,8 +553,9 @@ TEST(ImageFileHelpers, WriteBinaryFileReplacesWholeOrNothing)
     EXPECT_FALSE(error.isEmpty());
     QFile o(old);
     ASSERT_TRUE(o.open(QIODevice::ReadOnly));
-    if (!rootIgnoresModes)
+    if (!rootIgnoresModes) {
         EXPECT_EQ(o.readAll(), QByteArray("old"));
+    }
 }
 
 } // namespace

@@ -34,8 +34,9 @@ protected:
     static void SetUpTestSuite()
     {
         useSharedComDir();
-        if (!frmTerm::instance())
+        if (!frmTerm::instance()) {
             ASSERT_TRUE(startProgramForTest());
+        }
     }
 
     void SetUp() override

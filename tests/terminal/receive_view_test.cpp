@@ -115,8 +115,9 @@ TEST(ReceiveViewText, BoundedAppendKeepsTheNewestWithinTheBound)
                 EXPECT_LE(oldLen - t.fromOld + addLen - t.fromNew, kTrimAt) << oldLen << " + " << addLen;
                 EXPECT_LE(t.fromOld, oldLen);
                 EXPECT_LE(t.fromNew, addLen);
-                if (t.fromNew > 0)
+                if (t.fromNew > 0) {
                     EXPECT_EQ(t.fromOld, oldLen);
+                }
             }
         }
     }
@@ -149,8 +150,9 @@ TEST(ReceiveViewText, ViewTailShowsWhatTheWholeDataWouldShow)
         if (tail.size() < data.size()) {
             const qsizetype shown = tail.size() - tail.count(QChar(0)) - tail.count(QLatin1Char('\n'));
             EXPECT_EQ(shown, keep);
-            if (!tail.isEmpty())
+            if (!tail.isEmpty()) {
                 EXPECT_TRUE(tail.front() != QChar(0) && tail.front() != QLatin1Char('\n'));
+            }
         }
         // Its plain and rich forms end the same as those of all the data,
         // for at least keep characters.

@@ -348,14 +348,16 @@ TEST_F(ServerWindow, AnImageWithoutItsOwnSizeIsRefusedAndNotSaved)
         // Each image that ends so is refused at once as a failed image is,
         // with five CAN, never "FIN" (a scanner waiting for it goes on).
         const QByteArray fiveCan(5, '\x18');
-        if (c.oneImage)
+        if (c.oneImage) {
             EXPECT_TRUE(next.waitForReceived(fiveCan, 3000));
+        }
         // Half a second for the server to read all of it.
         waitUntil([] { return false; }, 500);
         EXPECT_EQ(next.received().count('\x18') % 5, 0);
         EXPECT_EQ(next.received().count('\x18'), next.received().size()) << next.received().toStdString();
-        if (c.oneImage)
+        if (c.oneImage) {
             EXPECT_EQ(next.received(), fiveCan);
+        }
         next.close();
         ASSERT_TRUE(waitUntil([&] { return term()->ui().prgRxBmp->value() == 0; }));
     }
@@ -485,8 +487,9 @@ TEST_F(ServerWindow, AFullDiskKeepsTheUsersFilesAndTheImageIsRefused)
         EXPECT_EQ(client.received(), fiveCan);
         EXPECT_EQ(disk.read("000002.BMP"), QByteArray("THE USER'S OWN"));
         EXPECT_EQ(disk.files(), c.files);
-        if (c.files.size() == 2)
+        if (c.files.size() == 2) {
             EXPECT_EQ(disk.read("000003.BMP"), image);
+        }
         const QString expected = c.message.startsWith('/') ? disk.path() + c.message : c.message;
         EXPECT_EQ(prompts.lastText().toStdString(), expected.toStdString());
         EXPECT_EQ(term()->ui().txtMultiCount[0]->text().toStdString(), c.count);

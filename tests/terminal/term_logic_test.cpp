@@ -28,8 +28,9 @@ TEST(TermKeyTable, BusyLineAndUnknownKeys)
     for (const Case& c : cases) {
         const auto k = commandKey(QString::fromLatin1(c.key));
         EXPECT_EQ(k.has_value(), c.known) << c.key;
-        if (k && c.known)
+        if (k && c.known) {
             EXPECT_EQ(k->anyTime, c.anyTime) << c.key;
+        }
     }
 }
 
@@ -219,8 +220,9 @@ TEST(TermKeyTable, ComSettingsSplit)
         EXPECT_EQ(p.dataBits, c.data) << c.s;
         EXPECT_EQ(p.stopBits, c.stop) << c.s;
         EXPECT_EQ(p.parity.has_value(), c.parity != nullptr) << c.s;
-        if (c.parity && p.parity)
+        if (c.parity && p.parity) {
             EXPECT_EQ(*p.parity, c.parity) << c.s;
+        }
     }
     // Too short for the four fields: nothing, and no read outside the text.
     for (const char* s : {"", "9600", "N,8,1", "1.5"}) {
