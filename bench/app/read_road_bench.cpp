@@ -77,6 +77,21 @@ int longestDelay(sim::SimThread& scanner, bool sendsAtNextPass)
     return lo;
 }
 
+// Opens the link aimed at the scanner, with CR before and after each
+// command and nothing collected yet; false (the benchmark skipped) when it
+// did not open.
+bool openLink(frmTerm* term, benchmark::State& state)
+{
+    gTxHeader = "\r";
+    gTxTerminator = "\r";
+    replies().stop();
+    term->fncComm_Open();
+    if (term->linkUp())
+        return true;
+    state.SkipWithError("the link did not open");
+    return false;
+}
+
 void BM_ReadRoad(benchmark::State& state)
 {
     if (!linkbench::ensureProgram()) {
@@ -94,14 +109,8 @@ void BM_ReadRoad(benchmark::State& state)
         gInterface = linkkind::RS232C;
         gComPort = 7;
         gComSettings = "115200,N,8,1";
-        gTxHeader = "\r";
-        gTxTerminator = "\r";
-        replies().stop();
-        term->fncComm_Open();
-        if (!term->linkUp()) {
-            state.SkipWithError("the link did not open");
+        if (!openLink(term, state))
             return;
-        }
         if (wholeDump().isEmpty()) {
             state.SkipWithError("the status replies of the simulator were not found");
             return;
@@ -168,14 +177,8 @@ void BM_ReadRoadTcp(benchmark::State& state)
         gInterface = linkkind::TCPClient;
         term->ui().wsTCP->RemoteHost = "127.0.0.1";
         term->ui().wsTCP->RemotePort = port;
-        gTxHeader = "\r";
-        gTxTerminator = "\r";
-        replies().stop();
-        term->fncComm_Open();
-        if (!term->linkUp()) {
-            state.SkipWithError("the link did not open");
+        if (!openLink(term, state))
             return;
-        }
         auto best = [](const std::function<qint64()>& f) {
             qint64 ms = -1;
             for (int i = 0; i < linkbench::kRuns; ++i) {

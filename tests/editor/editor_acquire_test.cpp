@@ -48,14 +48,8 @@ QStringList lines(const QString& text)
     return QString(text).replace("\r\n", "\r").split('\r', Qt::SkipEmptyParts);
 }
 
-class EditorAcquire : public RunningProgram<::testing::Test> {
+class EditorAcquire : public RunningProgramWithComs<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
-    {
-        useSharedComDir();
-        RunningProgram::SetUpTestSuite();
-    }
-
     void SetUp() override
     {
         RunningProgram::SetUp();

@@ -3,6 +3,7 @@
 #pragma once
 #include "editor/frmSetting.h"
 #include "program_start.h"
+#include "test_com_folder.h"
 #include "terminal/frmTerm.h"
 
 #include <gtest/gtest.h>
@@ -26,4 +27,16 @@ protected:
 
     frmTerm* term = nullptr;
     frmSetting* editor = nullptr;
+};
+
+// The same for tests whose scanner may sit on a serial port: the program
+// finds its COM ports in the test program's one COM folder (sharedComDir).
+template <class Base = ::testing::Test>
+class RunningProgramWithComs : public RunningProgram<Base> {
+protected:
+    static void SetUpTestSuite()
+    {
+        useSharedComDir();
+        RunningProgram<Base>::SetUpTestSuite();
+    }
 };

@@ -52,14 +52,8 @@ struct Outcome {
     QStringList messages;
 };
 
-class ScannerRead : public RunningProgram<> {
+class ScannerRead : public RunningProgramWithComs<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        useSharedComDir();
-        RunningProgram::SetUpTestSuite();
-    }
-
     void SetUp() override
     {
         RunningProgram::SetUp();

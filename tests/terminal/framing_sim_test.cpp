@@ -32,14 +32,8 @@ namespace {
 
 const auto kLinks = simlinks::clientLinks(5);
 
-class FramingSim : public RunningProgram<::testing::TestWithParam<int>> {
+class FramingSim : public RunningProgramWithComs<::testing::TestWithParam<int>> {
 protected:
-    static void SetUpTestSuite()
-    {
-        useSharedComDir();
-        RunningProgram::SetUpTestSuite();
-    }
-
     void SetUp() override
     {
         RunningProgram::SetUp();

@@ -60,14 +60,8 @@ QByteArray greyBmp(int w, int h)
 
 const QByteArray kFiveCan(5, '\x18');
 
-class ImageCapture : public RunningProgram<::testing::Test> {
+class ImageCapture : public RunningProgramWithComs<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
-    {
-        useSharedComDir();
-        RunningProgram::SetUpTestSuite();
-    }
-
     void SetUp() override
     {
         RunningProgram::SetUp();

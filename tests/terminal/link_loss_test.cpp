@@ -74,14 +74,8 @@ std::string boxText(const frmSetting* editor)
 
 using testfiles::readAll;
 
-class LinkLoss : public RunningProgram<> {
+class LinkLoss : public RunningProgramWithComs<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        useSharedComDir();
-        RunningProgram::SetUpTestSuite();
-    }
-
     void SetUp() override
     {
         RunningProgram::SetUp();
